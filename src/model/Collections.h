@@ -1,0 +1,45 @@
+#pragma once
+// The proposal list of a pole calculation and the study (list of pole
+// calculations with the four study options).
+#include "clsZOR.h"
+#include <vector>
+
+class clsSupportCol {
+public:
+    void AddObj(const SupportPtr& Objet) { m_liste.push_back(Objet); }
+    int Count() const { return int(m_liste.size()); }
+    const SupportPtr& Item(int i) const;
+    // Stable sort on EffortDispoMin, largest first.
+    void TrierSupportsProposes();
+
+    auto begin() const { return m_liste.begin(); }
+    auto end() const { return m_liste.end(); }
+
+private:
+    std::vector<SupportPtr> m_liste;
+};
+
+class clsZORCol {
+public:
+    int Cuivre = 0;
+    int FTTxMutualise = 0;
+    int FTTxAmont = 0;
+    int FTTxBranchement = 0;
+
+    void AddObj(const ZORPtr& Objet) { m_liste.push_back(Objet); }
+    // By zero-based position: fails for a position outside 0 to Count - 1.
+    const ZORPtr& Item(int vntIndexKey) const;
+    // By name of the studied pole (exact comparison): nothing when absent.
+    ZORPtr Item(const QString& vntIndexKey, bool SearchByNom) const;
+    int Count() const { return int(m_liste.size()); }
+    int IndexOf(const clsZOR* zor) const;
+
+    auto begin() const { return m_liste.begin(); }
+    auto end() const { return m_liste.end(); }
+
+private:
+    std::vector<ZORPtr> m_liste;
+};
+
+using SupportColPtr = std::shared_ptr<clsSupportCol>;
+using ZORColPtr = std::shared_ptr<clsZORCol>;

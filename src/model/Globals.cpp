@@ -1,0 +1,67 @@
+#include "Globals.h"
+
+QString ggRepInitial;
+QString ggFichierEtude;
+QString ggFichierListeAppuis;
+int ggEtatEtude = 0;
+bool ggAvecRemplacement = false;
+std::array<QString, 4> ggNomsNappes;
+bool ggAffichageEnCours = false;
+bool ggChargementEnCours = false;
+bool ggEnveloppeOuverte = false;
+bool ggVisuPlusOuverte = false;
+bool ggModeERDF = false;
+QString ggFichierCOMAC;
+double ggForfaitCuivre = 0;
+double ggForfaitFibre = 0;
+double ggForfaitCuivreDP = 0;
+double ggForfaitFibreDP = 0;
+std::array<double, 6> ggPortees{};
+std::array<double, 6> ggFleches{};
+std::array<double, 6> ggFlechesERDF{};
+QString ggFichierRaster;
+std::array<double, 3> ggCalageX{};
+std::array<double, 3> ggCalageY{};
+std::array<QString, 3> ggCalageAppui;
+int ggNbAppuisChoisis = 0;
+std::vector<QString> ggAppuisChoisis;
+
+ZORPtr& ggZOR()
+{
+    static ZORPtr z;
+    if (!z)
+        z = std::make_shared<clsZOR>();
+    return z;
+}
+
+ZORColPtr& ggZORCol()
+{
+    static ZORColPtr c;
+    if (!c)
+        c = std::make_shared<clsZORCol>();
+    return c;
+}
+
+void InitNomsNappes()
+{
+    ggNomsNappes = {QStringLiteral("Haute"), QStringLiteral("Standard"), QStringLiteral("Basse"),
+                    QStringLiteral("Armement ERDF")};
+}
+
+void ReinitialiseEtatPartage()
+{
+    ggZOR() = std::make_shared<clsZOR>();
+    ggZORCol() = std::make_shared<clsZORCol>();
+    ggFichierEtude.clear();
+    ggFichierListeAppuis.clear();
+    ggEtatEtude = 0;
+    ggAvecRemplacement = false;
+    InitNomsNappes();
+    ggAffichageEnCours = ggChargementEnCours = ggEnveloppeOuverte = ggVisuPlusOuverte = ggModeERDF = false;
+    ggFichierRaster.clear();
+    ggCalageX = {};
+    ggCalageY = {};
+    ggCalageAppui = {};
+    ggNbAppuisChoisis = 0;
+    ggAppuisChoisis.clear();
+}

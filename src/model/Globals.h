@@ -1,0 +1,58 @@
+#pragma once
+// The program's shared state: the current pole calculation and study, the
+// study files, the shared flags, the level names, the settings read from the
+// reference database and the chosen poles of an export.
+#include "Collections.h"
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+constexpr const char* ggVersion = "2.13";
+constexpr const char* ggNomProgramme = "ZOR NX";
+
+// Application folder: the program file's folder.
+extern QString ggRepInitial;
+
+// Current pole calculation and current study, created on first use.
+ZORPtr& ggZOR();
+ZORColPtr& ggZORCol();
+
+extern QString ggFichierEtude;
+extern QString ggFichierListeAppuis;
+extern int ggEtatEtude;
+extern bool ggAvecRemplacement;
+extern std::array<QString, 4> ggNomsNappes;
+
+extern bool ggAffichageEnCours;
+extern bool ggChargementEnCours;
+extern bool ggEnveloppeOuverte;
+extern bool ggVisuPlusOuverte;
+extern bool ggModeERDF;
+
+// Settings of the reference database (Config row).
+extern QString ggFichierCOMAC;
+extern double ggForfaitCuivre;
+extern double ggForfaitFibre;
+extern double ggForfaitCuivreDP;
+extern double ggForfaitFibreDP;
+
+// Standard sag tables: six rows by increasing span.
+extern std::array<double, 6> ggPortees;
+extern std::array<double, 6> ggFleches;
+extern std::array<double, 6> ggFlechesERDF;
+
+// Raster background and its calibration.
+extern QString ggFichierRaster;
+extern std::array<double, 3> ggCalageX;
+extern std::array<double, 3> ggCalageY;
+extern std::array<QString, 3> ggCalageAppui;
+
+// Poles chosen for an export.
+extern int ggNbAppuisChoisis;
+extern std::vector<QString> ggAppuisChoisis;
+
+// Fills the four level names.
+void InitNomsNappes();
+// Puts the shared state back as at start (tests).
+void ReinitialiseEtatPartage();

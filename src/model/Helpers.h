@@ -1,0 +1,58 @@
+#pragma once
+// Small stateless helpers shared by every part of the program: rounding,
+// text to number, angles, Yes/No codes, nature codes, file and folder tests.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace ModMain {
+// Rounds to n decimals: up only when the remainder is strictly above one half
+// (so an exact half goes down, for negative values too); 0 stays 0.
+double Arrondi(double x, int n);
+// The same for a database or grid value: Null or a text that is not a number gives 0.
+double Arrondi(const QVariant& x, int n);
+// Commas read as points, then the number at the start of the text (blanks
+// skipped anywhere); 0 when there is none.
+double ValeurTexte(const QString& texte);
+double GradesEnRadians(double angle);
+// Key filter of numeric boxes: returns the key, or 0 when it is refused (the
+// caller beeps).
+int FiltreTouchesNumeriques(int KeyAscii);
+}
+
+namespace Utile {
+template <class T> T Maxi(const T& a, const T& b) { return b < a ? a : b; }
+template <class T> T Mini(const T& a, const T& b) { return b < a ? b : a; }
+
+// Position of the first entry equal to texte (trimmed, upper-cased); -1 when none.
+int IndexDansListe(const QString& texte, const QStringList& liste);
+// The same on the first three characters; -1 for a text of two characters or fewer.
+int IndexDansListeDebut(const QString& texte, const QStringList& liste);
+
+bool FichierExiste(const QString& chemin);
+// File name after the last separator ("/" or "\").
+QString NomFichierSeul(const QString& chemin);
+// Folder up to and including the last separator; the application folder when none.
+QString RepertoireFichier(const QString& chemin);
+double ZeroIfNull(const QVariant& valeur);
+QString ZLSIfNull(const QVariant& valeur);
+void CreeArborescence(const QString& chemin);
+bool RepertoireExiste(const QString& chemin);
+// An ordinary file matching the pattern (wildcards allowed in the file name).
+bool FichierPresent(const QString& chemin);
+QString OuiNon(int valeur);
+int CodeOuiNon(const QString& texte);
+bool EstClasseFiltree(const QString& classe);
+QString NomFichierValide(const QString& texte);
+QString LibelleNature(const QString& code);
+QString CodeNature(const QString& libelle);
+// Joins a folder and a name with the platform separator.
+QString Chemin(const QString& dossier, const QString& nom);
+}
+
+namespace calcom {
+double ArcCos(double x);
+double ArgCh(double x);
+double Ch(double x);
+double HauteurHorsSol(double Hauteur);
+}

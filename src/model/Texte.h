@@ -1,0 +1,34 @@
+#pragma once
+// Numbers to text and back, code page and dates, independent of the locale
+// of the process (Qt sets the C library's locale from the environment).
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace Texte {
+
+// General form: full stop, a leading blank for a value that is not negative,
+// no zero before the point, 15 significant digits (" .5", "-.5", " 10.1").
+QString Str(double x);
+// The same without the leading blank (a number concatenated into a text).
+QString StrSansBlanc(double x);
+// Regional form: the user's decimal separator, no group separator, no
+// trailing zeros, no leading blank, 15 significant digits.
+QString CStr(double x);
+// Regional form with an explicit decimal separator (tests, fixed locales).
+QString CStr(double x, QChar separateur);
+// Decimal separator of the user's locale.
+QChar SeparateurDecimal();
+
+// Shortest text that reads back to the same double, with a point ("0.1", "-2.5", "3").
+QString Exact(double x);
+
+// Windows-1252 bytes of a text; a character outside the code page becomes "?".
+QByteArray EnWindows1252(const QString& texte);
+QString DeWindows1252(const QByteArray& octets);
+
+// "dd/mm/yyyy hh:nn:ss" (log) and "d / m / yyyy" (report headers).
+QString DateHeureLog(const QDateTime& t);
+QString DateRapport(const QDate& d);
+
+}

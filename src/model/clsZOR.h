@@ -1,0 +1,59 @@
+#pragma once
+// One pole calculation of a study: the studied pole with its directions on
+// four levels, the attachment heights, the hypotheses, the proposals, the
+// chosen replacement and the study's general data.
+#include "Records.h"
+#include <array>
+
+class clsSupportCol;
+
+class clsZOR {
+public:
+    static constexpr int NbNappes = 4;
+    static constexpr int NbDirMax = 41;
+
+    clsZOR();
+
+    SupportPtr Support;
+    double DirVent = 0;
+    int NumHypoDim = 0;
+    double AngleRef = 0;
+    std::shared_ptr<clsSupportCol> SupportsProposes;
+    SupportPtr SupportRetenu;
+    SupportPtr SupportInitial;
+    SupportPtr SupportRemplacement;
+    bool optSupportRemplacement = false;
+    int OptionRemplacement = 0;
+    double EffortSupplementaire = 0;
+    double EffortSupplementaireFibre = 0;
+    int NbHypo = 0;
+    bool EstDessine = false;
+    QString Commune;
+    QString Insee;
+    QString Operateur;
+    QString Adresse;
+    QString Commentaire;
+    QString Centre;
+    QString SousTraitant;
+    QString RefCommande;
+    QString DateCommande;
+
+    int nbDirTV(int r) const;
+    void nbDirTV(int r, int n);
+    double HAccro(int r) const;
+    void HAccro(int r, double h);
+    // Get never returns nothing: an empty slot first receives a new direction.
+    const DirTVPtr& DirTV(int NumDir, int NumRes);
+    void DirTV(int NumDir, int NumRes, DirTVPtr dir);
+    const HypoPtr& Hypotheses(int i) const;
+
+    double porteeMax();
+
+private:
+    std::array<int, NbNappes> m_nbDirTV{};
+    std::array<double, NbNappes> m_HAccro{};
+    std::array<std::array<DirTVPtr, NbNappes>, NbDirMax> m_DirTV{};
+    std::array<HypoPtr, 4> m_Hypotheses{};
+};
+
+using ZORPtr = std::shared_ptr<clsZOR>;

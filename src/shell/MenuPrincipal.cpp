@@ -1,0 +1,49 @@
+#include "MenuPrincipal.h"
+#include "Globals.h"
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QVBoxLayout>
+
+namespace {
+MenuPrincipal* g_menu = nullptr;
+}
+
+MenuPrincipal::MenuPrincipal(QWidget* parent) : QMainWindow(parent)
+{
+    m_mdi = new QMdiArea(this);
+    setCentralWidget(m_mdi);
+    resize(1024, 720);
+
+    FrameAttente = new QFrame(this);
+    FrameAttente->setFrameShape(QFrame::Box);
+    FrameAttente->setAutoFillBackground(true);
+    auto* l = new QVBoxLayout(FrameAttente);
+    auto* titre = new QLabel(QStringLiteral("Calcul en cours..."), FrameAttente);
+    Label2 = new QLabel(FrameAttente);
+    l->addWidget(titre);
+    l->addWidget(Label2);
+    FrameAttente->resize(260, 70);
+    FrameAttente->hide();
+    MDIForm_Load();
+}
+
+void MenuPrincipal::MDIForm_Load()
+{
+    setWindowTitle(QString::fromLatin1(ggNomProgramme) + QStringLiteral(" Version : ") + QString::fromLatin1(ggVersion));
+}
+
+void MenuPrincipal::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    FrameAttente->move((width() - FrameAttente->width()) / 2, (height() - FrameAttente->height()) / 2);
+}
+
+MenuPrincipal& menuPrincipal()
+{
+    if (!g_menu)
+        g_menu = new MenuPrincipal;
+    return *g_menu;
+}
+
+bool menuPrincipalCharge() { return g_menu != nullptr; }

@@ -1,0 +1,155 @@
+#include "Erreur.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "UiScriptee.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+TEST(Arrondi, Cas)
+{
+    const std::tuple<double, int, double> cas[] = {
+        {2.5, 0, 2},      {2.51, 0, 3},   {-2.5, 0, -3},       {-2.4, 0, -2},  {0.125, 2, 0.12},
+        {1234.5678, -2, 1200}, {0, 3, 0}, {1.005, 2, 1.0},     {2.675, 2, 2.67}, {0.5, 0, 0},
+        {1.5, 0, 1},      {-0.5, 0, -1},  {12.3456, 1, 12.3},  {149.99, -2, 100}, {150.01, -2, 200},
+    };
+    for (auto [x, n, attendu] : cas)
+        EXPECT_DOUBLE_EQ(ModMain::Arrondi(x, n), attendu) << x << " " << n;
+    // The result is a multiplication by the power of ten, with its binary artefacts.
+    EXPECT_EQ(ModMain::Arrondi(0.3, 1), 0.1 * 3);
+    EXPECT_EQ(ModMain::Arrondi(QVariant(), 2), 0);
+    EXPECT_EQ(ModMain::Arrondi(QVariant(QStringLiteral("abc")), 2), 0);
+    EXPECT_EQ(ModMain::Arrondi(QVariant(2.5), 0), 2);
+    EXPECT_EQ(ModMain::Arrondi(std::nan(""), 0), 0);
+}
+
+TEST(ValeurTexte, Cas)
+{
+    const std::pair<const char*, double> cas[] = {
+        {"12,5", 12.5}, {"1 2", 12}, {"3,5 m", 3.5}, {"abc", 0}, {"", 0},   {"-4.25", -4.25},
+        {"  7", 7},     {"1.2.3", 1.2}, {"1e3", 1000}, {"2E-2x", 0.02}, {"-", 0}, {".5", 0.5},
+        {"+3", 3},      {"12abc", 12},  {"1e", 1},     {"1,5e2", 150},
+    };
+    for (auto [t, attendu] : cas)
+        EXPECT_DOUBLE_EQ(ModMain::ValeurTexte(QString::fromUtf8(t)), attendu) << t;
+}
+
+TEST(Angles, GradesEnRadiansAvecLaConstanteDuProgramme)
+{
+    EXPECT_EQ(ModMain::GradesEnRadians(200), 3.1415926);
+    EXPECT_EQ(ModMain::GradesEnRadians(100), 100 * 3.1415926 / 200);
+    EXPECT_EQ(calcom::ArcCos(1), 0);
+    EXPECT_DOUBLE_EQ(calcom::ArcCos(0), 1.5707963);
+    EXPECT_THROW(calcom::ArcCos(-1), ErreurZor);
+    EXPECT_THROW(calcom::ArcCos(1.5), ErreurZor);
+    EXPECT_THROW(calcom::ArgCh(0.5), ErreurZor);
+    EXPECT_DOUBLE_EQ(calcom::ArgCh(calcom::Ch(0.7)), 0.7);
+    EXPECT_DOUBLE_EQ(calcom::HauteurHorsSol(10), 8.3);
+    EXPECT_DOUBLE_EQ(calcom::HauteurHorsSol(7), 5.6);
+}
+
+TEST(FiltreTouches, Cas)
+{
+    EXPECT_EQ(ModMain::FiltreTouchesNumeriques(8), 8);
+    EXPECT_EQ(ModMain::FiltreTouchesNumeriques(13), 13);
+    EXPECT_EQ(ModMain::FiltreTouchesNumeriques(','), 0);
+    EXPECT_EQ(ModMain::FiltreTouchesNumeriques('a'), 0);
+    EXPECT_EQ(ModMain::FiltreTouchesNumeriques('-'), '-');
+    EXPECT_EQ(ModMain::FiltreTouchesNumeriques('.'), '.');
+    EXPECT_EQ(ModMain::FiltreTouchesNumeriques('7'), '7');
+}
+
+TEST(MiniMaxi, EgalitesDonnentLeBonArgument)
+{
+    struct V {
+        double v;
+        int id;
+        bool operator<(const V& o) const { return v < o.v; }
+    };
+    EXPECT_EQ(Utile::Maxi(V{1, 1}, V{1, 2}).id, 2);
+    EXPECT_EQ(Utile::Mini(V{1, 1}, V{1, 2}).id, 1);
+    EXPECT_EQ(Utile::Maxi(3.0, 2.0), 3.0);
+    EXPECT_EQ(Utile::Mini(3.0, 2.0), 2.0);
+}
+
+TEST(Listes, IndexDansListe)
+{
+    const QStringList l = {"Bois", " BETON ", "Composite", "NXX"};
+    EXPECT_EQ(Utile::IndexDansListe("beton", l), 1);
+    EXPECT_EQ(Utile::IndexDansListe(" nxx ", l), 3);
+    EXPECT_EQ(Utile::IndexDansListe("Métal", l), -1);
+    EXPECT_EQ(Utile::IndexDansListeDebut("Co", l), -1);
+    EXPECT_EQ(Utile::IndexDansListeDebut("com", l), 2);
+    EXPECT_EQ(Utile::IndexDansListeDebut("BETONNE", l), 1);
+    EXPECT_EQ(Utile::IndexDansListeDebut(" b", l), -1);
+}
+
+TEST(Codes, OuiNonNaturesClasses)
+{
+    EXPECT_EQ(Utile::OuiNon(0), "Non");
+    EXPECT_EQ(Utile::OuiNon(2), "Non");
+    EXPECT_EQ(Utile::OuiNon(1), "Oui");
+    EXPECT_EQ(Utile::CodeOuiNon("Oui"), 1);
+    EXPECT_EQ(Utile::CodeOuiNon("oui"), 1);
+    EXPECT_EQ(Utile::CodeOuiNon(" oui"), 2);
+    EXPECT_EQ(Utile::CodeOuiNon(""), 2);
+    EXPECT_TRUE(Utile::EstClasseFiltree(" NXX "));
+    EXPECT_FALSE(Utile::EstClasseFiltree("nxx"));
+    EXPECT_FALSE(Utile::EstClasseFiltree("NX"));
+    const std::pair<const char*, const char*> natures[] = {
+        {"BO", "BOIS"}, {"BE", "Béton"}, {"NX", "Bois"}, {"F", "Composite"}, {"FM", "Métal"},
+        {"PO", "Potelet"}, {"ML", "Mât Lorrain"}, {"AU", "Autre"}};
+    for (auto [code, libelle] : natures) {
+        EXPECT_EQ(Utile::LibelleNature(code), QString::fromUtf8(libelle));
+        EXPECT_EQ(Utile::CodeNature(QString::fromUtf8(libelle)), QString::fromUtf8(code));
+    }
+    EXPECT_EQ(Utile::CodeNature("BETON"), "BE");
+    EXPECT_EQ(Utile::CodeNature("bois"), "");
+    EXPECT_EQ(Utile::LibelleNature("XX"), "");
+}
+
+TEST(Fichiers, NomsEtChemins)
+{
+    EXPECT_EQ(Utile::NomFichierValide("a/b\\c:d*e?f\"g<h>i|j"), "abcdefghij");
+    EXPECT_EQ(Utile::NomFichierSeul("/tmp/etude/x.xlsx"), "x.xlsx");
+    EXPECT_EQ(Utile::NomFichierSeul("C:\\etudes\\x.xls"), "x.xls");
+    EXPECT_EQ(Utile::NomFichierSeul("x.xls"), "x.xls");
+    ggRepInitial = "/opt/zornx";
+    EXPECT_EQ(Utile::RepertoireFichier("x.xls"), "/opt/zornx/");
+    EXPECT_EQ(Utile::RepertoireFichier("/tmp/etude/x.xlsx"), "/tmp/etude/");
+    EXPECT_EQ(Utile::RepertoireFichier("C:\\etudes\\x.xls"), "C:\\etudes\\");
+    EXPECT_EQ(Utile::ZLSIfNull(QVariant()), "");
+    EXPECT_EQ(Utile::ZLSIfNull(QVariant("t")), "t");
+}
+
+TEST(Fichiers, ArborescenceEtPresence)
+{
+    QTemporaryDir tmp;
+    const QString base = tmp.path();
+    const QString profond = base + "/a/b/c";
+    EXPECT_FALSE(Utile::RepertoireExiste(profond));
+    Utile::CreeArborescence(profond + "/");
+    EXPECT_TRUE(Utile::RepertoireExiste(profond));
+    EXPECT_FALSE(Utile::RepertoireExiste(""));
+    QFile f(profond + "/P1_1.jpg");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_TRUE(Utile::FichierExiste(profond + "/P1_1.jpg"));
+    EXPECT_FALSE(Utile::FichierExiste(profond));
+    EXPECT_TRUE(Utile::FichierPresent(profond + "/P1_*.jpg"));
+    EXPECT_FALSE(Utile::FichierPresent(profond + "/P2_*.jpg"));
+    Utile::CreeArborescence("ab"); // too short: nothing
+}
+
+TEST(ZeroIfNull, MessagePourUneValeurNonNumerique)
+{
+    AvecUiScriptee ui;
+    EXPECT_EQ(Utile::ZeroIfNull(QVariant()), 0);
+    EXPECT_EQ(Utile::ZeroIfNull(QVariant(3.5)), 3.5);
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_EQ(Utile::ZeroIfNull(QVariant("xx")), 0);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0], "ZeroIfNull");
+}

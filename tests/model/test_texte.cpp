@@ -1,0 +1,48 @@
+#include "Texte.h"
+#include <gtest/gtest.h>
+
+TEST(FormeGenerale, Cas)
+{
+    const std::pair<double, const char*> cas[] = {
+        {0.5, " .5"},   {-0.5, "-.5"},   {10.1, " 10.1"}, {0, " 0"},      {12, " 12"},
+        {-3, "-3"},     {1234.5678, " 1234.5678"},        {12 * 0.9 - 0.7, " 10.1"},
+        {0.1 * 3, " .3"}, {1e15, " 1E+15"}, {123456789012345.0, " 123456789012345"},
+        {0.001, " .001"}, {1.5e-7, " 1.5E-07"}, {-2.25, "-2.25"},
+    };
+    for (auto [x, attendu] : cas)
+        EXPECT_EQ(Texte::Str(x), QString::fromLatin1(attendu)) << x;
+    EXPECT_EQ(Texte::StrSansBlanc(0.5), ".5");
+}
+
+TEST(FormeRegionale, Cas)
+{
+    const std::pair<double, const char*> cas[] = {
+        {0.5, "0,5"}, {-0.5, "-0,5"}, {1234.5, "1234,5"}, {7, "7"}, {10.100000000000001, "10,1"}, {-1234567, "-1234567"},
+    };
+    for (auto [x, attendu] : cas)
+        EXPECT_EQ(Texte::CStr(x, QLatin1Char(',')), QString::fromLatin1(attendu)) << x;
+    EXPECT_EQ(Texte::CStr(7.5, QLatin1Char('.')), "7.5");
+}
+
+TEST(Exact, RelitLeMemeDouble)
+{
+    for (double x : {0.1, 1.0 / 3, 279.912345678901, -2.5, 1e-300, 392.4})
+        EXPECT_EQ(Texte::Exact(x).toDouble(), x);
+    EXPECT_EQ(Texte::Exact(3), "3");
+}
+
+TEST(Windows1252, Octets)
+{
+    EXPECT_EQ(Texte::EnWindows1252(QStringLiteral("é€")), QByteArray("\xE9\x80"));
+    EXPECT_EQ(Texte::EnWindows1252(QStringLiteral("aΩb")), QByteArray("a?b"));
+    EXPECT_EQ(Texte::EnWindows1252(QString::fromUtf8("\xF0\x9F\x98\x80")), QByteArray("?"));
+    EXPECT_EQ(Texte::EnWindows1252(QStringLiteral("œŒ’…")), QByteArray("\x9C\x8C\x92\x85"));
+    EXPECT_EQ(Texte::DeWindows1252(QByteArray("\xE9\x80\x9C")), QStringLiteral("é€œ"));
+}
+
+TEST(Dates, Formats)
+{
+    const QDateTime t(QDate(2026, 3, 5), QTime(9, 7, 2));
+    EXPECT_EQ(Texte::DateHeureLog(t), "05/03/2026 09:07:02");
+    EXPECT_EQ(Texte::DateRapport(QDate(2026, 3, 5)), "5 / 3 / 2026");
+}
