@@ -1,0 +1,167 @@
+#pragma once
+// The results window of the current pole calculation: efforts per climatic
+// hypothesis, available efforts, verdict, surroundings, efforts per cable,
+// proposed poles, the pole's plan and orientation, photos and the study's
+// network options. One instance, created on first reference.
+#include "Controles.h"
+#include "Grille.h"
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QGroupBox;
+class QPushButton;
+class QTabWidget;
+
+class ZORSupportEnveloppe : public QWidget {
+    Q_OBJECT
+public:
+    explicit ZORSupportEnveloppe(QWidget* parent = nullptr);
+    ~ZORSupportEnveloppe() override;
+
+    // Set around the window's own changes of the orientation box and by the
+    // study reader while it recalculates; nothing depends on it.
+    bool gInitAngle = false;
+
+    // Areas of the window.
+    QFrame* framePrincipale;
+    QFrame* FrameRosace;
+    QFrame* CadreNonCalcule;
+    Etiquette* Label4;
+    QGroupBox* FramePhotos;
+    std::array<QLabel*, 4> Photo{};
+    QPushButton* BtnFermerPhotos;
+    Etiquette* lblAvertPortees;
+    Etiquette* lblBranchementReel;
+
+    // Main frame.
+    Etiquette* Label3;
+    Grille* ListeRecap;
+    Etiquette* Titre;
+    Etiquette *Label10, *EffortDisponibleAvantFibre, *Label8, *TauxDisponibleAvantFibre, *Label6;
+    Etiquette *Label2, *EffortDisponible, *Label5, *TauxDisponible, *EnDP;
+    Etiquette *Label17, *EffortDisponibleRemplacement, *Label13, *TauxDisponibleRemplacement, *Label16;
+    Etiquette* lblUtilisable;
+    QGroupBox* Frame1;
+    // Caption labels: indices 0 to 5, 9, 11 and 12 exist.
+    std::array<Etiquette*, 13> Label1{};
+    std::array<CaseVB*, 2> optCuivre{}, optFTTxMutualise{}, optFTTxAmont{}, optFTTxBranchement{};
+    CaseVB* optRemplacement;
+    std::array<OptionVB*, 2> OptionRemplacement{};
+    Etiquette *lblMilieu, *lblVoisinageElectrique, *lblAppuiStrategique, *lblInaccessibleVehicule;
+    CaseVB* optDemandeHauteur;
+    TexteVB* CauseDemandeHauteur;
+    QTabWidget* BoiteOnglets;
+    Grille* ListeResultats;
+    Etiquette *Label15, *Label9;
+    Grille* ListeSupportsProposes;
+    QFrame* gbPasdeSolution;
+    Etiquette* lblPasdesolution;
+    QFrame* gbErreurCalcul;
+    Etiquette* Label14;
+    QFrame* gbPasdeSolutionIN8;
+    Etiquette* lblIN8;
+    Etiquette* lblSurenfouissement;
+    Etiquette* lblRemplacementRenforce;
+
+    // Right-hand frame.
+    Etiquette* NumSup;
+    Etiquette* NomSupport;
+    Etiquette* lblDescription;
+    Etiquette* Adresse;
+    QFrame* FrameOrientation;
+    Etiquette* lblPortee;
+    TexteVB* Orientation;
+    Etiquette* Label11;
+    QPushButton* BtnOrienterPlus;
+    QPushButton* BtnOrienterMoins;
+    QPushButton* BtnValiderOrientation;
+    std::array<QPushButton*, 1> BtnPhoto1{};
+    QWidget* Dessin;
+    QWidget* DessinLegende;
+    Etiquette* Label7;
+    Etiquette* Label12;
+    QPushButton* BtnValiderchoix;
+    QPushButton* BtnFermer;
+    QPushButton* BtnSupportInitial;
+
+    // Loading, layout and closing.
+    void Form_Load();
+    void Form_Resize();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void Form_QueryUnload();
+    void BtnFermer_Click();
+
+    // Network options of the study.
+    void AfficheFTTH();
+    // The operator's rules applied to the proposals grid.
+    void FiltreRemplacement();
+
+    // Replacement and reinforcement choice.
+    void ListeSupportsProposes_BeforeEdit(int Row, int Col, bool& Cancel);
+    void ListeSupportsProposes_AfterEdit(int Row, int Col);
+    void OptionRemplacement_Click(int Index);
+    void optRemplacement_Click();
+    void BtnValiderchoix_Click();
+    void BtnSupportInitial_Click();
+    void CopieDirection(int& iresSource, int& idirSource, int& iresDest, int& idirDest);
+    void AfficheResultatsSupportRemplacement();
+
+    // Actions.
+    void BtnPhoto1_Click(int Index);
+    void BtnFermerPhotos_Click();
+    void Photo_DblClick(int Index);
+    void BtnOrienterPlus_Click();
+    void BtnOrienterMoins_Click();
+    void BtnValiderOrientation_Click();
+    void optDemandeHauteur_Click();
+    void CauseDemandeHauteur_Change();
+    void optCuivre_Click(int Index);
+    void optFTTxMutualise_Click(int Index);
+    void optFTTxAmont_Click(int Index);
+    void optFTTxBranchement_Click(int Index);
+
+    // The layout rule for an outer window size in twips.
+    struct Disposition {
+        int largeur, hauteur;                  // outer size after the minimum
+        int largeurPrincipale, hauteurPrincipale;
+        int gaucheRosace;
+        int W;                                 // width of the main frame, whole twips
+        int largeurRecap, largeurOnglets, hauteurOnglets;
+        int largeurGrilles, hauteurResultats, hauteurPropositions;
+        std::array<int, 6> colonnesRecap;
+        std::array<int, 7> colonnesResultats;
+        std::array<int, 6> colonnesPropositions;
+        int hautAvertissements;
+        int hautSurenfouissement, hautRemplacementRenforce;
+    };
+    static Disposition calculeDisposition(int largeurTwips, int hauteurTwips);
+
+    // Where the shell hosts the window (a child of the main window) and how wide
+    // the main window is, in twips; unset, the window stands on its own.
+    static std::function<void(ZORSupportEnveloppe&)> accueil;
+    static std::function<int()> largeurFenetrePrincipale;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void construitPrincipale();
+    void construitRosace();
+    void construitOnglets();
+    void construitCadres();
+    void optPaire(std::array<CaseVB*, 2>& paire, int Index, int& drapeau, bool avertissement);
+    void redessinePlan();
+    QWidget* exterieur();
+    bool m_dispositionEnCours = false;
+};
+
+// The window, created and loaded on its first reference; the instance is kept
+// from before its loading runs, so a display started by the loading finds it.
+ZORSupportEnveloppe& zorSupportEnveloppe();
+bool zorSupportEnveloppeChargee();
+// Closes and destroys the window when it is loaded (the next reference loads it again).
+void dechargeZORSupportEnveloppe();
