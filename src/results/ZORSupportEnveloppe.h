@@ -5,6 +5,7 @@
 // network options. One instance, created on first reference.
 #include "Controles.h"
 #include "Grille.h"
+#include "clsZOR.h"
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -105,6 +106,10 @@ public:
     void BtnValiderchoix_Click();
     void BtnSupportInitial_Click();
     void CopieDirection(int& iresSource, int& idirSource, int& iresDest, int& idirDest);
+    // Moves the cables of a pole calculation down one level for a replacement
+    // (once per pole calculation), and puts them back as they were.
+    void DecaleDirections(const ZORPtr& zor);
+    bool RetablitDirections(const ZORPtr& zor);
     void AfficheResultatsSupportRemplacement();
 
     // Actions.
@@ -155,6 +160,7 @@ private:
     void construitCadres();
     void optPaire(std::array<CaseVB*, 2>& paire, int Index, int& drapeau, bool avertissement);
     void redessinePlan();
+    void pasOrientation(int pas);
     QWidget* exterieur();
     bool m_dispositionEnCours = false;
 };

@@ -1,0 +1,205 @@
+// Actions of the results window: photos, orientation of the pole, request for
+// a higher pole and the study's four network options.
+#include "AfficheResultats.h"
+#include "Crochets.h"
+#include "Globals.h"
+#include "Graphique.h"
+#include "Helpers.h"
+#include "Ihm.h"
+#include "Photos.h"
+#include "Texte.h"
+#include "Utile.h"
+#include "ZORSupportEnveloppe.h"
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QPixmap>
+#include <QPointer>
+
+namespace {
+
+// The number a text begins with, a full stop as decimal separator, blanks
+// skipped; 0 when the text does not begin with a number ("12,5" gives 12).
+double nombreEnTete(const QString& texte)
+{
+    QString t;
+    for (QChar c : texte)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+            t += c;
+    int i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        ++i;
+    while (i < t.size() && t[i].isDigit())
+        ++i;
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < t.size() && t[i].isDigit())
+            ++i;
+    }
+    bool ok = false;
+    const double v = t.left(i).toDouble(&ok);
+    return ok ? v : 0;
+}
+
+}
+
+// Photos.
+
+void ZORSupportEnveloppe::BtnPhoto1_Click(int)
+{
+    if (FramePhotos->isVisible()) {
+        FramePhotos->hide();
+        return;
+    }
+    FramePhotos->show();
+    FramePhotos->raise();
+    if (ggFichierEtude.size() < 5)
+        return;
+    for (int k = 1; k <= 4; ++k) {
+        const QString fichier = photos::FichierPhoto(ggFichierEtude, NumSup->Caption(), k);
+        QPixmap image;
+        if (!fichier.isEmpty() && QFileInfo(fichier).isFile())
+            image.load(fichier);
+        if (image.isNull())
+            Photo[k - 1]->clear();
+        else
+            Photo[k - 1]->setPixmap(image);
+    }
+}
+
+void ZORSupportEnveloppe::BtnFermerPhotos_Click() { FramePhotos->hide(); }
+
+void ZORSupportEnveloppe::Photo_DblClick(int Index)
+{
+    const QString fichier = photos::FichierPhoto(ggFichierEtude, NumSup->Caption(), Index + 1);
+    if (!fichier.isEmpty() && QFileInfo(fichier).isFile())
+        ihm::ui().ouvrirDocument(fichier);
+}
+
+// Orientation.
+
+void ZORSupportEnveloppe::redessinePlan()
+{
+    Graphique::CalculeFenetre(*Dessin);
+    Graphique::DessinePlan(*Dessin, false, 10, true, *DessinLegende);
+}
+
+void ZORSupportEnveloppe::pasOrientation(int pas)
+{
+    gInitAngle = true;
+    const double valeur = ModMain::ValeurTexte(Orientation->Text()) + pas;
+    Orientation->setTexte(Texte::CStr(valeur));
+    gInitAngle = false;
+    // The plan shows the pole turned by the pending value; the directions of
+    // the study are turned only once, by the validation.
+    const ZORPtr zor = ggZOR();
+    std::vector<std::pair<DirTVPtr, double>> angles;
+    for (int r = 0; r < clsZOR::NbNappes; ++r)
+        for (int d = 0; d < zor->nbDirTV(r); ++d) {
+            const DirTVPtr& dir = zor->DirTV(d, r);
+            angles.emplace_back(dir, dir->Angle);
+            dir->Angle -= valeur;
+        }
+    try {
+        redessinePlan();
+    } catch (const std::exception&) {
+    }
+    for (auto& [dir, angle] : angles)
+        dir->Angle = angle;
+}
+
+void ZORSupportEnveloppe::BtnOrienterPlus_Click() { pasOrientation(1); }
+
+void ZORSupportEnveloppe::BtnOrienterMoins_Click() { pasOrientation(-1); }
+
+void ZORSupportEnveloppe::BtnValiderOrientation_Click()
+{
+    const QPointer<ZORSupportEnveloppe> moi(this);
+    const double v = nombreEnTete(Orientation->Text());
+    const ZORPtr zor = ggZOR();
+    for (int r = 0; r < clsZOR::NbNappes; ++r)
+        for (int d = 0; d < zor->nbDirTV(r); ++d)
+            zor->DirTV(d, r)->Angle -= v;
+    zor->Support->Omega += v;
+    redessinePlan();
+    Orientation->setTexte(QStringLiteral("0"));
+    if (ggVisuPlusOuverte && crochets::VisuZORPlusVisuGlobale)
+        crochets::VisuZORPlusVisuGlobale();
+    Utile::ChercheSupportsProposes();
+    ZORCalc::AfficheResultats();
+}
+
+// Higher pole.
+
+void ZORSupportEnveloppe::optDemandeHauteur_Click()
+{
+    const QPointer<ZORSupportEnveloppe> moi(this);
+    ggAvecRemplacement = false;
+    const SupportPtr S = ggZOR()->Support;
+    S->DemandeHauteur = optDemandeHauteur->Value();
+    Utile::ChercheSupportsProposes();
+    ZORCalc::AfficheResultats();
+    if (S->DemandeHauteur != 0 && S->Strategique == QLatin1String("TRM")) {
+        if (moi)
+            CauseDemandeHauteur->setTexte(QStringLiteral("TRM"));
+        S->CauseDemandeHauteur = QStringLiteral("TRM");
+    }
+}
+
+void ZORSupportEnveloppe::CauseDemandeHauteur_Change()
+{
+    if (const SupportPtr S = ggZOR()->Support)
+        S->CauseDemandeHauteur = CauseDemandeHauteur->Text();
+}
+
+// Network options of the study: each pair keeps exactly one box checked.
+
+void ZORSupportEnveloppe::optPaire(std::array<CaseVB*, 2>& paire, int Index, int& drapeau, bool avertissement)
+{
+    const int autre = 1 - Index;
+    if (paire[Index]->Value() != 0)
+        paire[autre]->setValue(0);
+    else
+        paire[autre]->setValue(1);
+    drapeau = paire[0]->Value() != 0 ? CodesOuiNon::Oui : CodesOuiNon::Non;
+    // The warning belongs to the user's "Oui": the pairing rule that checks
+    // "Oui" back from an unchecked "Non" inside this handler stays silent.
+    if (avertissement && Index == 0 && paire[0]->Value() != 0 && !ggAffichageEnCours)
+        ihm::ui().message(QStringLiteral(
+            "Attention : en déploiement FTTH amont PM/NRA-SR/RCA/Liaison de collecte on applique un calcul 1+1"));
+}
+
+void ZORSupportEnveloppe::optCuivre_Click(int Index) { optPaire(optCuivre, Index, ggZORCol()->Cuivre, false); }
+
+void ZORSupportEnveloppe::optFTTxMutualise_Click(int Index)
+{
+    optPaire(optFTTxMutualise, Index, ggZORCol()->FTTxMutualise, false);
+}
+
+void ZORSupportEnveloppe::optFTTxAmont_Click(int Index) { optPaire(optFTTxAmont, Index, ggZORCol()->FTTxAmont, true); }
+
+void ZORSupportEnveloppe::optFTTxBranchement_Click(int Index)
+{
+    optPaire(optFTTxBranchement, Index, ggZORCol()->FTTxBranchement, false);
+}
+
+void ZORSupportEnveloppe::AfficheFTTH()
+{
+    ggAffichageEnCours = true;
+    const ZORColPtr etude = ggZORCol();
+    const std::array<std::pair<std::array<CaseVB*, 2>*, int>, 4> paires = {{{&optCuivre, etude->Cuivre},
+                                                                             {&optFTTxMutualise, etude->FTTxMutualise},
+                                                                             {&optFTTxAmont, etude->FTTxAmont},
+                                                                             {&optFTTxBranchement, etude->FTTxBranchement}}};
+    for (const auto& [paire, drapeau] : paires) {
+        if (drapeau == CodesOuiNon::Oui) {
+            (*paire)[0]->setValue(1);
+        } else if (drapeau != CodesOuiNon::NonRenseigne) {
+            (*paire)[1]->setValue(1);
+        } else {
+            // An option not set yet shows neither box and stays not set.
+            (*paire)[0]->setChecked(false);
+            (*paire)[1]->setChecked(false);
+        }
+    }
+    ggAffichageEnCours = false;
+}

@@ -1,0 +1,450 @@
+// The results display of the current pole calculation: recap per hypothesis,
+// identity and surroundings, verdict colours, available efforts, efforts per
+// cable, pole diagram and proposals; then the proposal filter.
+#include "AfficheResultats.h"
+#include "Ecran.h"
+#include "Erreur.h"
+#include "FiltreRemplacement.h"
+#include "Globals.h"
+#include "Graphique.h"
+#include "Helpers.h"
+#include "Ihm.h"
+#include "Texte.h"
+#include "ZORCalc.h"
+#include "ZORSupportEnveloppe.h"
+#include "lectbd.h"
+#include "lecture.h"
+#include <QPointer>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int Gris = CouleursVerdict::Gris;
+constexpr int Vert = CouleursVerdict::Vert;
+constexpr int Orange = CouleursVerdict::Orange;
+constexpr int Rouge = CouleursVerdict::Rouge;
+constexpr int JaunePale = 0xC0FFFF;
+constexpr int JauneClair = 0x80FFFF;
+constexpr int VertClair = 0xC0FFC0;
+constexpr int RougeClair = 0xC0C0FF;
+
+// Numbers of the grids and captions: rounded, then in the user's regional form.
+QString R(double x) { return Texte::CStr(ModMain::Arrondi(x, 0)); }
+QString R1(double x) { return Texte::CStr(ModMain::Arrondi(x, 1)); }
+QString nb(double x) { return Texte::CStr(x); }
+
+// A statement of the display: a failure skips it and the display goes on.
+template <class F> void etape(const QPointer<ZORSupportEnveloppe>& f, F&& fn)
+{
+    if (!f)
+        return;
+    try {
+        fn();
+    } catch (const std::exception&) {
+    }
+}
+
+// Colour without the added fibre: the verdict rule on the quantities without it.
+int couleurSansFibre(const clsSupport& S)
+{
+    if (S.EffortAComparerSansFibre * 1000 >= S.EffortMaxiSansFibre)
+        return Vert;
+    if (!S.EstBois())
+        return Rouge;
+    const bool A = S.EffortMaxiHypoSansFibre(0) / 1000 > S.EffortN;
+    const bool B = S.EffortMaxiHypoSansFibre(1) / 1000 > S.EffortN;
+    const bool C = S.EffortMaxiHypoSansFibre(2) / 1000 > 2 * S.EffortDP;
+    if (S.Classe.trimmed() == QLatin1String("NX"))
+        return (C && (A || B)) ? Rouge : Orange;
+    return (A || B || C) ? Rouge : Orange;
+}
+
+bool nonCalcule(const clsSupport& S)
+{
+    const QString haut = S.RefMirald.toUpper().left(3);
+    return (haut == QLatin1String("POT") && S.RefMirald.trimmed() != QLatin1String("POT")) || S.EstERDF() ||
+           haut == QLatin1String("ORT");
+}
+
+// Recap per hypothesis.
+void recap(ZORSupportEnveloppe& f, clsZOR& zor, const clsSupport& S)
+{
+    f.ListeRecap->setRows(1);
+    for (int h = 0; h <= 3; ++h) {
+        const HypoPtr& hypo = zor.Hypotheses(h);
+        if (!hypo || hypo->Nom.trimmed().isEmpty() || (h == 2 && !S.EstBois()))
+            continue;
+        const double nominal = hypo->Nom.startsWith(QLatin1String("DP")) ? S.EffortDP : S.EffortN;
+        const double e = S.EffortMaxiHypo(h);
+        const QString inconnu = QStringLiteral("?");
+        QStringList cellules = {hypo->Nom,
+                                R(e / 10),
+                                R(nominal * 100),
+                                nominal > 0 ? R(e / nominal / 10) : inconnu,
+                                R((nominal - e / 1000) * 100),
+                                nominal > 0 ? R((nominal - e / 1000) / nominal * 100) : inconnu};
+        f.ListeRecap->AddItem(cellules.join(QLatin1Char('\t')));
+    }
+}
+
+// The label of an environment code: the code, or "Non" when it says none.
+void environnement(Etiquette* e, const QString& valeur, bool legendeNon)
+{
+    const QString haut = valeur.toUpper();
+    const bool aucun = haut == QLatin1String("NON") || haut.isEmpty();
+    e->setCaption(legendeNon && aucun ? QStringLiteral("Non") : valeur);
+    e->setBackColor(aucun ? VertClair : RougeClair);
+}
+
+// Efforts per cable of the dimensioning hypothesis; gives the span warning.
+bool effortsParCable(const QPointer<ZORSupportEnveloppe>& f, clsZOR& zor, const clsSupport& S)
+{
+    etape(f, [&] {
+        f->BoiteOnglets->setTabText(0, QStringLiteral("  Efforts calculés pour chaque câble, hypothèse ") +
+                                           zor.Hypotheses(zor.NumHypoDim)->Nom.trimmed());
+    });
+    etape(f, [&] { f->ListeResultats->setRows(1); });
+    float plusCourte = 999;
+    float plusLongue = 0;
+    bool avertissement = false;
+    clsCable cable;
+    const double nominal = S.EffortAComparer;
+    for (int n = 0; n <= 3; ++n) {
+        const int nbDir = zor.nbDirTV(n);
+        for (int d = 0; d < nbDir; ++d) {
+            const DirTVPtr D = zor.DirTV(d, n);
+            etape(f, [&] {
+                const QStringList cellules = {ggNomsNappes[n],
+                                              QString::number(d + 1) + QStringLiteral("->") + D->SupportAdjacent,
+                                              nb(D->Portee),
+                                              D->Cable.trimmed(),
+                                              R(D->EffortMaxi / 10),
+                                              R(D->EffortMaxi / nominal / 10),
+                                              nb(D->Fleche)};
+                f->ListeResultats->AddItem(cellules.join(QLatin1Char('\t')));
+            });
+            etape(f, [&] {
+                cable.Nom = D->Cable;
+                lectbd::LitCable(cable);
+            });
+            etape(f, [&] {
+                const double defaut = lecture::FlecheInitiale(D->Portee, cable.TypeCable);
+                if (std::abs(ModMain::Arrondi(D->Fleche - defaut, 2)) > 0.01) {
+                    const int r = f->ListeResultats->Rows() - 1;
+                    f->ListeResultats->setCellBackColor(r, 6, Orange);
+                }
+            });
+            plusCourte = std::min(float(D->Portee), plusCourte);
+            plusLongue = std::max(float(D->Portee), plusLongue);
+        }
+        if (plusLongue - 5.0f > plusCourte)
+            avertissement = true;
+        if (nbDir > 0)
+            etape(f, [&] {
+                f->ListeResultats->AddItem(QStringLiteral("Sous-Total\t\t\t\t") + R(S.Effort(n) / 10) +
+                                           QLatin1Char('\t') + R(S.Effort(n) / nominal / 10));
+                const int r = f->ListeResultats->Rows() - 1;
+                f->ListeResultats->setCellBackColor(r, 0, r, f->ListeResultats->Cols() - 1, JaunePale);
+            });
+    }
+    etape(f, [&] {
+        f->ListeResultats->AddItem(QStringLiteral("Branchements cuivre\t\t\t\t") + R1(zor.EffortSupplementaire / 10) +
+                                   QLatin1Char('\t') + R(zor.EffortSupplementaire / nominal / 10));
+    });
+    etape(f, [&] {
+        f->ListeResultats->AddItem(QStringLiteral("Branchements Fibre + PB\t\t\t\t") +
+                                   R1(zor.EffortSupplementaireFibre / 10) + QLatin1Char('\t') +
+                                   R(zor.EffortSupplementaireFibre / nominal / 10));
+    });
+    etape(f, [&] {
+        f->ListeResultats->AddItem(QStringLiteral("TOTAL\t\t\t\t") + R(S.EffortMaxi / 10) + QLatin1Char('\t') +
+                                   R(S.EffortMaxi / nominal / 10));
+        const int r = f->ListeResultats->Rows() - 1;
+        f->ListeResultats->setCellBackColor(r, 0, r, f->ListeResultats->Cols() - 1, JauneClair);
+    });
+    return avertissement;
+}
+
+void diagramme(const QPointer<ZORSupportEnveloppe>& f)
+{
+    etape(f, [&] { Graphique::CalculeFenetre(*f->Dessin); });
+    etape(f, [&] { Graphique::DessinePlan(*f->Dessin, false, 10, true, *f->DessinLegende); });
+}
+
+void propositions(const QPointer<ZORSupportEnveloppe>& f, clsZOR& zor)
+{
+    etape(f, [&] { f->ListeSupportsProposes->setRows(1); });
+    if (!zor.SupportsProposes)
+        return;
+    etape(f, [&] { zor.SupportsProposes->TrierSupportsProposes(); });
+    const SupportPtr remplacement = zor.SupportRemplacement;
+    for (const SupportPtr& P : *zor.SupportsProposes) {
+        if (!f)
+            return;
+        // A proposal whose nominal effort is 0 cannot give its rates: no row.
+        if (!P || P->EffortAComparer == 0)
+            continue;
+        Grille* g = f->ListeSupportsProposes;
+        etape(f, [&] {
+            const double reste = P->EffortAComparer - P->EffortMaxi / 1000;
+            const QStringList cellules = {P->RefMirald, P->Description, R(P->EffortN * 100), R(reste * 100),
+                                          R(100 - P->EffortMaxi / 1000 / P->EffortAComparer * 100)};
+            g->AddItem(cellules.join(QLatin1Char('\t')));
+            const int r = g->Rows() - 1;
+            if (reste < 0 && P->EstBois())
+                g->setCellBackColor(r, 3, r, 4, Orange);
+            else
+                g->setCellBackColor(r, 5, 0);
+            g->setRowData(r, QVariant::fromValue(P));
+            if (remplacement && P->RefMirald == remplacement->RefMirald)
+                g->setTextMatrix(r, 5, QStringLiteral("1"));
+        });
+    }
+    etape(f, [&] {
+        Grille* g = f->ListeSupportsProposes;
+        for (int c = 0; c < g->Cols(); ++c)
+            g->setColSort(c, c == 4 ? Grille::Tri::NumeriqueCroissant : Grille::Tri::Aucun);
+        g->TrieParColonnes();
+    });
+}
+
+}
+
+namespace ZORCalc {
+
+void AfficheResultats()
+{
+    const ZORPtr zorPtr = ggZOR();
+    clsZOR& zor = *zorPtr;
+    if (!zor.Support)
+        return;
+    const SupportPtr supportPtr = zor.Support;
+    clsSupport& S = *supportPtr;
+
+    // 1. Catalogue row of the pole.
+    try {
+        lectbd::LitSupport(S);
+    } catch (const std::exception&) {
+    }
+    // 2.
+    ggAffichageEnCours = true;
+    // 3. Referring to the window loads it (and its loading runs this display).
+    const QPointer<ZORSupportEnveloppe> f = &zorSupportEnveloppe();
+    const bool remplacement = ggAvecRemplacement;
+    const SupportPtr SR = zor.SupportRemplacement;
+    etape(f, [&] { recap(*f, zor, S); });
+
+    // 4. Identity.
+    if (remplacement) {
+        etape(f, [&] {
+            if (SR)
+                f->NomSupport->setCaption(S.RefMirald + QStringLiteral(" remplacé par ") + SR->RefMirald);
+        });
+        etape(f, [&] {
+            if (SR)
+                f->lblDescription->setCaption(SR->Description);
+        });
+        etape(f, [&] { f->OptionRemplacement[0]->setValue(zor.OptionRemplacement == 0); });
+        etape(f, [&] { f->OptionRemplacement[1]->setValue(zor.OptionRemplacement == 1); });
+    } else {
+        etape(f, [&] { f->NomSupport->setCaption(S.RefMirald); });
+        etape(f, [&] { f->lblDescription->setCaption(S.Description); });
+    }
+    etape(f, [&] { f->NumSup->setCaption(S.Nom); });
+
+    // 5. Surroundings.
+    etape(f, [&] {
+        f->lblMilieu->setCaption(S.Milieu);
+        f->Adresse->setCaption(S.Adresse);
+        environnement(f->lblVoisinageElectrique, S.VoisinageElec, false);
+        environnement(f->lblInaccessibleVehicule, S.Vehicule, true);
+        environnement(f->lblAppuiStrategique, S.Strategique, true);
+    });
+
+    // 6. Usability.
+    if (S.o_EtiquetteJaune == 0)
+        S.optUtilisable = CodesOuiNon::Non;
+    etape(f, [&] {
+        const bool utilisable = S.optUtilisable == CodesOuiNon::Oui;
+        f->lblUtilisable->setCaption(utilisable ? QStringLiteral("Appui utilisable en l'état")
+                                                : QStringLiteral("Appui non utilisable en l'état"));
+        f->OptionRemplacement[1]->setEnabled(utilisable);
+        f->lblUtilisable->setBackColor(S.o_EtiquetteJaune == 0 ? JauneClair : (utilisable ? Vert : Orange));
+    });
+
+    // 7. Verdict colours.
+    int couleurAvec = 0, couleurSans = 0, couleurRemplacement = 0;
+    bool avertCuivre = false;
+    try {
+        couleurAvec = CouleurSupport(S);
+    } catch (const std::exception&) {
+    }
+    avertCuivre = S.ForfaitBranchementsTV == 1 && couleurAvec == Rouge;
+    couleurRemplacement = couleurAvec;
+    if (SR)
+        try {
+            couleurRemplacement = CouleurSupport(*SR);
+        } catch (const std::exception&) {
+        }
+    couleurSans = couleurSansFibre(S);
+    if (S.EstERDF()) {
+        if (couleurAvec == Orange)
+            couleurAvec = Rouge;
+        if (couleurSans == Orange)
+            couleurSans = Rouge;
+    }
+    S.Couleur = couleurAvec;
+    S.CouleurSansFibre = couleurSans;
+    S.CouleurRemplacement = couleurRemplacement;
+
+    // 8. Poles that are not calculated show grey.
+    if (nonCalcule(S)) {
+        etape(f, [&] { f->NumSup->setBackColor(Gris); });
+        couleurAvec = couleurSans = Gris;
+        etape(f, [&] {
+            f->framePrincipale->hide();
+            f->ListeRecap->hide();
+        });
+    } else {
+        etape(f, [&] { f->NumSup->setBackColor(remplacement ? couleurRemplacement : couleurAvec); });
+        etape(f, [&] {
+            f->framePrincipale->show();
+            f->ListeRecap->show();
+        });
+    }
+
+    // 9. Available efforts.
+    etape(f, [&] {
+        if (SR) {
+            f->EffortDisponibleRemplacement->setCaption(R((SR->EffortAComparer - SR->EffortMaxi / 1000) * 100));
+            f->EffortDisponibleRemplacement->setBackColor(couleurRemplacement);
+            f->TauxDisponibleRemplacement->setBackColor(couleurRemplacement);
+        } else {
+            f->EffortDisponibleRemplacement->setCaption(QString());
+            f->TauxDisponibleRemplacement->setCaption(QString());
+            f->EffortDisponibleRemplacement->setBackColor(JaunePale);
+            f->TauxDisponibleRemplacement->setBackColor(JaunePale);
+        }
+    });
+    const double dispo = ModMain::Arrondi((S.EffortAComparer - S.EffortMaxi / 1000) * 100, 0);
+    S.EffortDisponible = dispo;
+    etape(f, [&] {
+        f->EffortDisponible->setCaption(nb(dispo));
+        f->EffortDisponible->setBackColor(couleurAvec);
+        f->TauxDisponible->setBackColor(couleurAvec);
+    });
+    const double dispoAvant = ModMain::Arrondi(S.EffortDispoMinSansFibre / 1000 * 100, 0);
+    S.EffortDisponibleAvantFibre = dispoAvant;
+    etape(f, [&] {
+        f->EffortDisponibleAvantFibre->setCaption(nb(dispoAvant));
+        f->EffortDisponibleAvantFibre->setBackColor(couleurSans);
+        f->TauxDisponibleAvantFibre->setBackColor(couleurSans);
+    });
+
+    if (S.EffortAComparer != 0) {
+        // 11. Rates (a rate whose divisor is 0 keeps its text).
+        etape(f, [&] {
+            if (remplacement) {
+                if (SR && SR->EffortAComparer != 0)
+                    f->TauxDisponibleRemplacement->setCaption(
+                        R(100 - SR->EffortMaxi / 1000 / SR->EffortAComparer * 100));
+            } else {
+                f->TauxDisponible->setCaption(R(100 - S.EffortMaxi / 1000 / S.EffortAComparer * 100));
+            }
+        });
+        etape(f, [&] {
+            if (S.EffortAComparerSansFibre != 0)
+                f->TauxDisponibleAvantFibre->setCaption(
+                    R(100 - S.EffortMaxiSansFibre / 1000 / S.EffortAComparerSansFibre * 100));
+        });
+        // 12 to 14.
+        const bool avertPortees = effortsParCable(f, zor, S);
+        diagramme(f);
+        propositions(f, zor);
+        // 15 and 16.
+        etape(f, [&] { f->gbErreurCalcul->setVisible(S.EffortMaxi / 1000 / S.EffortAComparer > 3); });
+        etape(f, [&] { f->lblAvertPortees->setVisible(avertPortees); });
+        etape(f, [&] { f->lblBranchementReel->setVisible(avertCuivre); });
+    } else {
+        // A pole without a nominal effort to compare (not in the catalogue, or
+        // without a governing case) has no rates, cables, diagram or proposals
+        // of its own: clear what the previous pole left so that nothing of it
+        // is shown, or exported, as this pole's.
+        etape(f, [&] {
+            (remplacement ? f->TauxDisponibleRemplacement : f->TauxDisponible)->setCaption(QString());
+            f->TauxDisponibleAvantFibre->setCaption(QString());
+        });
+        etape(f, [&] { f->ListeResultats->setRows(1); });
+        etape(f, [&] { f->ListeSupportsProposes->setRows(1); });
+        etape(f, [&] { Graphique::EffacePlan(*f->Dessin, *f->DessinLegende); });
+        etape(f, [&] {
+            f->gbErreurCalcul->hide();
+            f->lblAvertPortees->hide();
+            f->lblBranchementReel->setVisible(avertCuivre);
+        });
+    }
+    // 17 to 19 (also for a pole without a nominal effort, so that its own
+    // higher-pole request and filter frames are shown).
+    etape(f, [&] { f->Orientation->setTexte(QStringLiteral("0")); });
+    etape(f, [&] { f->optDemandeHauteur->setValue(S.DemandeHauteur); });
+    etape(f, [&] { f->CauseDemandeHauteur->setTexte(S.CauseDemandeHauteur); });
+    etape(f, [&] { f->FiltreRemplacement(); });
+
+    // 20. Initial pole.
+    if (zor.SupportRetenu) {
+        auto initial = std::make_shared<clsSupport>();
+        initial->RefMirald = S.RefMirald;
+        zor.SupportInitial = initial;
+    }
+    // 21.
+    ggAffichageEnCours = false;
+}
+
+}
+
+void ZORSupportEnveloppe::FiltreRemplacement()
+{
+    try {
+        const bool renforcement = OptionRemplacement[1]->Value();
+        // 1 and 2.
+        BoiteOnglets->setTabText(1, renforcement ? QStringLiteral("Appuis proposés en renforcement")
+                                                 : QStringLiteral("Appuis proposés en remplacement"));
+        Grille* g = ListeSupportsProposes;
+        for (int r = 1; r < g->Rows(); ++r)
+            g->setRowHidden(r, false);
+        const SupportPtr S = ggZOR()->Support;
+        if (!S)
+            throw ErreurZor(ErreurZor::ErreurApplication, QStringLiteral("Appui absent"));
+        // 3 and 4.
+        int visibles = 0;
+        for (int r = 1; r < g->Rows(); ++r) {
+            const QVariant donnee = g->RowData(r);
+            if (!donnee.isValid() || donnee.isNull())
+                continue;
+            const SupportPtr P = g->RowSupport(r);
+            if (!P)
+                throw ErreurZor(ErreurZor::TypeIncompatible);
+            const int couleurP = renforcement ? ZORCalc::CouleurSupport(*P) : 0;
+            if (filtre::PropositionCachee(*S, *P, renforcement, couleurP))
+                g->setRowHidden(r, true);
+            else
+                ++visibles;
+        }
+        // 5.
+        const int c = EffortDisponible->BackColor();
+        if ((c == CouleursVerdict::Rouge || c == CouleursVerdict::Orange) && visibles == 0) {
+            gbPasdeSolution->show();
+            lblPasdesolution->setCaption(
+                renforcement
+                    ? QStringLiteral("ZORNX n'a pas de proposition de renforcement pour le calcul de charge sur l'appui")
+                    : QStringLiteral(
+                          "ZORNX n'a pas de proposition de remplacement pour le calcul de charge sur l'appui"));
+        } else {
+            gbPasdeSolution->hide();
+        }
+        // 6.
+        gbPasdeSolutionIN8->setVisible(S->Vehicule.trimmed() == QLatin1String("IN8"));
+    } catch (const std::exception& e) {
+        ihm::ui().message(QStringLiteral("Erreur Filtre remplacement : ") + descriptionErreur(e));
+    }
+}

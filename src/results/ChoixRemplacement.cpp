@@ -1,0 +1,262 @@
+// Choice of a replacement or reinforcement pole in the results window: the
+// tick in the proposals grid, the mode options, "&Remplacer appui" and
+// "Retour appui initial".
+#include "AfficheResultats.h"
+#include "Crochets.h"
+#include "Erreur.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "Ihm.h"
+#include "Utile.h"
+#include "ZORSupportEnveloppe.h"
+#include "lectbd.h"
+#include <QPointer>
+#include <algorithm>
+#include <vector>
+
+std::function<void()> crochets::VisuZORPlusVisuGlobale;
+
+namespace {
+
+// The levels 0 to 2 of a pole calculation as they were before its directions
+// were moved down for a replacement: the move is made once per pole
+// calculation and undone by "Retour appui initial".
+struct NiveauxOrigine {
+    std::weak_ptr<clsZOR> zor;
+    std::array<std::vector<clsDirTV>, 3> niveaux;
+};
+std::vector<NiveauxOrigine> g_origines;
+
+NiveauxOrigine* origine(const ZORPtr& zor)
+{
+    std::erase_if(g_origines, [](const NiveauxOrigine& o) { return o.zor.expired(); });
+    for (NiveauxOrigine& o : g_origines)
+        if (o.zor.lock() == zor)
+            return &o;
+    return nullptr;
+}
+
+// A text read as a number; false for an empty or non-numeric text.
+bool nombre(const QString& texte, double& v)
+{
+    QString t = texte.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    v = t.toDouble(&ok);
+    return ok;
+}
+
+}
+
+void ZORSupportEnveloppe::ListeSupportsProposes_BeforeEdit(int, int Col, bool& Cancel) { Cancel = Col != 5; }
+
+void ZORSupportEnveloppe::ListeSupportsProposes_AfterEdit(int Row, int Col)
+{
+    if (Col != 5)
+        return;
+    const QPointer<ZORSupportEnveloppe> moi(this);
+    try {
+        const ZORPtr zor = ggZOR();
+        // 1 and 2: one proposal at most is ticked.
+        zor->SupportRetenu.reset();
+        Grille* g = ListeSupportsProposes;
+        for (int r = 1; r < g->Rows(); ++r)
+            if (r != Row)
+                g->setTextMatrix(r, 5, QStringLiteral("0"));
+        // 3.
+        double coche = 0;
+        if (!nombre(g->TextMatrix(Row, 5), coche) || coche == 0)
+            return;
+        // 4.
+        auto retenu = std::make_shared<clsSupport>();
+        retenu->RefMirald = g->TextMatrix(Row, 0);
+        zor->SupportRetenu = retenu;
+        lectbd::LitSupport(*retenu);
+        // 5. Replacement mode: cables moved down, then confirmation.
+        if (OptionRemplacement[0]->Value()) {
+            DecaleDirections(zor);
+            zor->Support->optPoseRehausse = CodesOuiNon::Non;
+            AfficheResultatsSupportRemplacement();
+        }
+        // 6. Warnings on the pole in place.
+        if (!moi)
+            return;
+        const SupportPtr remplacement = zor->SupportRemplacement;
+        if (!remplacement)
+            return;
+        if (remplacement->RefMirald == QLatin1String("M20"))
+            ihm::ui().message(QStringLiteral("L'installation d'isolateur de ligne électrique fils nus est obligatoire "
+                                             "pour un remplacement à moins de 5 m, avec un poteau métal R0 10 m."));
+        if (remplacement->RefMirald.startsWith(QLatin1String("MI")))
+            ihm::ui().message(QStringLiteral("Le poteau métal ligne 7 et 8 m n'est plus en approvisionnement en 2022. "
+                                             "Merci de choisir un poteau R0 en remplacement."));
+    } catch (const std::exception&) {
+    }
+}
+
+void ZORSupportEnveloppe::DecaleDirections(const ZORPtr& zor)
+{
+    if (origine(zor))
+        return;
+    // Room on the levels that receive cables, checked before anything moves.
+    std::vector<bool> fibre;
+    for (int j = 0; j < zor->nbDirTV(1); ++j)
+        fibre.push_back(Utile::EstFibre(zor->DirTV(j, 1)->Cable));
+    const int fibres = int(std::count(fibre.begin(), fibre.end(), true));
+    const int autres = int(fibre.size()) - fibres;
+    const int k = fibres + zor->nbDirTV(0);
+    const int h = zor->nbDirTV(2) + autres;
+    if (k > clsZOR::NbDirMax || h > clsZOR::NbDirMax) {
+        ihm::ui().message(QStringLiteral("Attention : les câbles ne peuvent pas être reportés sur les nappes "
+                                         "inférieures, une nappe recevrait plus de 41 directions."));
+        return;
+    }
+    NiveauxOrigine o;
+    o.zor = zor;
+    for (int n = 0; n < 3; ++n)
+        for (int d = 0; d < zor->nbDirTV(n); ++d)
+            o.niveaux[n].push_back(*zor->DirTV(d, n));
+    g_origines.push_back(std::move(o));
+
+    int iresH = 2, iresK = 1;
+    int nh = zor->nbDirTV(2), nk = 0;
+    for (int j = 0; j < int(fibre.size()); ++j) {
+        int niveau = 1, dir = j;
+        if (fibre[j]) {
+            CopieDirection(niveau, dir, iresK, nk);
+            ++nk;
+        } else {
+            CopieDirection(niveau, dir, iresH, nh);
+            ++nh;
+        }
+    }
+    for (int j = 0; j < zor->nbDirTV(0); ++j) {
+        int niveau = 0, dir = j;
+        CopieDirection(niveau, dir, iresK, nk);
+        ++nk;
+    }
+    zor->nbDirTV(2, nh);
+    zor->nbDirTV(1, nk);
+    zor->nbDirTV(0, 0);
+}
+
+bool ZORSupportEnveloppe::RetablitDirections(const ZORPtr& zor)
+{
+    NiveauxOrigine* o = origine(zor);
+    if (!o)
+        return false;
+    for (int n = 0; n < 3; ++n) {
+        const auto& niveau = o->niveaux[n];
+        for (int d = 0; d < int(niveau.size()); ++d)
+            *zor->DirTV(d, n) = niveau[d];
+        zor->nbDirTV(n, int(niveau.size()));
+    }
+    std::erase_if(g_origines, [&](const NiveauxOrigine& x) { return x.zor.lock() == zor; });
+    return true;
+}
+
+void ZORSupportEnveloppe::CopieDirection(int& iresSource, int& idirSource, int& iresDest, int& idirDest)
+{
+    try {
+        const ZORPtr zor = ggZOR();
+        const DirTVPtr source = zor->DirTV(idirSource, iresSource);
+        const DirTVPtr dest = zor->DirTV(idirDest, iresDest);
+        dest->Angle = source->Angle;
+        dest->SupportAdjacent = source->SupportAdjacent;
+        dest->Portee = source->Portee;
+        dest->Cable = source->Cable;
+        dest->Parame0 = source->Parame0;
+        dest->Tension0 = source->Tension0;
+        dest->TensionSaisie = source->TensionSaisie;
+        dest->teta0 = source->teta0;
+        dest->Fleche = source->Fleche;
+        dest->ReleveFleche = source->ReleveFleche;
+        dest->NbFils = source->NbFils;
+        dest->NumDir = source->NumDir;
+        dest->EstDirectionAjoutee = source->EstDirectionAjoutee;
+    } catch (const std::exception& e) {
+        ihm::ui().message(QStringLiteral("Erreur affichage : ") + descriptionErreur(e));
+    }
+}
+
+void ZORSupportEnveloppe::AfficheResultatsSupportRemplacement()
+{
+    const QPointer<ZORSupportEnveloppe> moi(this);
+    try {
+        const ZORPtr zor = ggZOR();
+        // 1.
+        if (!zor->SupportRetenu) {
+            ihm::ui().message(QStringLiteral("Veuillez d'abord confirmer l'appui choisi en remplacement."));
+            optRemplacement->setValue(0);
+            return;
+        }
+        // 2 to 6.
+        auto remplacement = std::make_shared<clsSupport>();
+        zor->SupportRemplacement = remplacement;
+        zor->optSupportRemplacement = true;
+        remplacement->RefMirald = zor->SupportRetenu->RefMirald;
+        const clsSupport& S = *zor->Support;
+        remplacement->ForfaitBranchementsTV = S.ForfaitBranchementsTV;
+        remplacement->ForfaitBranchementsFO = S.ForfaitBranchementsFO;
+        remplacement->nb59 = S.nb59;
+        remplacement->TypeBranchementElec = S.TypeBranchementElec;
+        remplacement->TypeBoitier = S.TypeBoitier;
+        remplacement->optLovage = S.optLovage;
+        remplacement->optTransitionAS = S.optTransitionAS;
+        remplacement->optPoseRehausse = S.optPoseRehausse;
+        zor->OptionRemplacement = OptionRemplacement[0]->Value() ? 0 : 1;
+        lectbd::LitSupport(*remplacement);
+        // 7 and 8.
+        ggAvecRemplacement = true;
+        gInitAngle = true;
+        Utile::ChercheSupportsProposes();
+        ZORCalc::AfficheResultats();
+        // 9.
+        if (remplacement->Tau > 0)
+            ihm::ui().message(QStringLiteral(
+                "Attention : vérifiez la possibilité d'implantation sur le terrain avec la bonne orientation du "
+                "renforcement sur le support en fonction des efforts les plus contraignants dus aux câbles, pour "
+                "optimiser le calcul."));
+        // 10 and 11.
+        if (ggVisuPlusOuverte && crochets::VisuZORPlusVisuGlobale)
+            crochets::VisuZORPlusVisuGlobale();
+        if (moi)
+            gInitAngle = false;
+    } catch (const std::exception& e) {
+        ihm::ui().message(QStringLiteral("Erreur affichage : ") + descriptionErreur(e));
+    }
+}
+
+void ZORSupportEnveloppe::BtnValiderchoix_Click()
+{
+    const QPointer<ZORSupportEnveloppe> moi(this);
+    optRemplacement->setValue(1);
+    if (moi)
+        AfficheResultatsSupportRemplacement();
+}
+
+void ZORSupportEnveloppe::optRemplacement_Click()
+{
+    if (OptionRemplacement[0]->Value())
+        return;
+    const ZORPtr zor = ggZOR();
+    if (!zor->SupportInitial)
+        return;
+    zor->Support->RefMirald = zor->SupportInitial->RefMirald;
+    Utile::ChercheSupportsProposes();
+    ZORCalc::AfficheResultats();
+}
+
+void ZORSupportEnveloppe::BtnSupportInitial_Click()
+{
+    const ZORPtr zor = ggZOR();
+    zor->SupportRemplacement.reset();
+    zor->optSupportRemplacement = false;
+    ggAvecRemplacement = false;
+    // The cables go back to the levels they had before the replacement.
+    RetablitDirections(zor);
+    Utile::ChercheSupportsProposes();
+    ZORCalc::AfficheResultats();
+}
+
+void ZORSupportEnveloppe::OptionRemplacement_Click(int) { FiltreRemplacement(); }

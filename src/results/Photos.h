@@ -1,0 +1,16 @@
+#pragma once
+// The photo folder of a study and the photo files of a pole.
+#include <QString>
+
+namespace photos {
+
+// The study file's folder, then its file name upper-cased less the last five
+// characters of the path, then "_Photos"; the folder part keeps its case.
+// Empty for a path of fewer than five characters.
+QString RepertoirePhotos(const QString& fichierEtude);
+// Photo k (1 to 4) of a pole: "<name>_<k>.jpg" in the photo folder. The name is
+// cleaned of the characters a file name cannot hold, so that no pole name can
+// lead out of the photo folder. Empty when there is no photo folder.
+QString FichierPhoto(const QString& fichierEtude, const QString& nomAppui, int k);
+
+}

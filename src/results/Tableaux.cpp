@@ -1,0 +1,171 @@
+#include "Tableaux.h"
+#include "Ecran.h"
+#include "Erreur.h"
+#include "Globals.h"
+#include "Ihm.h"
+#include <QApplication>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+TableaudePose* g_pose = nullptr;
+TensionsCables* g_tensions = nullptr;
+
+QFont titre()
+{
+    QFont f = QApplication::font();
+    f.setPointSizeF(12);
+    f.setBold(true);
+    return f;
+}
+}
+
+FenetreListeAppuis::FenetreListeAppuis(const QString& titreFenetre, int largeur, int hauteur, QRect cadreListe,
+                                       int hauteurListe, int hautOptions)
+{
+    setWindowTitle(titreFenetre);
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(ecran::px(largeur), ecran::px(hauteur));
+
+    Label1 = new Etiquette(QString(), this);
+    Label1->setFont(titre());
+    Label1->setWordWrap(false);
+    FrameBT = new QGroupBox(this);
+    ecran::placer(FrameBT, cadreListe.x(), cadreListe.y(), cadreListe.width(), cadreListe.height());
+    ListeSup = new QListWidget(FrameBT);
+    ecran::placer(ListeSup, 120, 240, 1965, hauteurListe);
+    connect(ListeSup, &QListWidget::currentRowChanged, this, [this] { ListeSup_Click(); });
+
+    Options = new QGroupBox(this);
+    ecran::placer(Options, 90, hautOptions, 10995, 1095);
+    BtnImprimer = new QPushButton(Options);
+    ecran::placer(BtnImprimer, 180, 360, 435, 375);
+    BtnImprimer->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    BtnImprimer->setAutoDefault(false);
+    BtnFermer = new QPushButton(Options);
+    ecran::placer(BtnFermer, 10020, 420, 855, 375);
+    BtnFermer->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(BtnImprimer, &QPushButton::clicked, this, [this] { BtnImprimer_Click(); });
+    connect(BtnFermer, &QPushButton::clicked, this, [this] { BtnFermer_Click(); });
+}
+
+void FenetreListeAppuis::Form_Load()
+{
+    try {
+        ListeSup->clear();
+    } catch (const std::exception&) {
+    }
+    try {
+        for (const ZORPtr& zor : *ggZORCol())
+            ListeSup->addItem(zor && zor->Support ? zor->Support->Nom : QString());
+    } catch (const std::exception&) {
+    }
+}
+
+void FenetreListeAppuis::ListeSup_Click()
+{
+    if (ggChargementEnCours)
+        return;
+    const int i = ListeSup->currentRow();
+    const ZORColPtr etude = ggZORCol();
+    // A line beyond the study (the study was replaced meanwhile) chooses nothing.
+    if (etude->Count() == 0 || i < 0 || i >= etude->Count())
+        return;
+    ggZOR() = etude->Item(i);
+    apresChoix();
+}
+
+void FenetreListeAppuis::BtnFermer_Click() { close(); }
+
+TableaudePose::TableaudePose()
+    : FenetreListeAppuis(QStringLiteral("Tableaux de pose"), 13560, 7245, QRect(120, 510, 2235, 5355), 4905, 6000)
+{
+    Label1->setCaption(QStringLiteral("Tableaux de pose"));
+    ecran::placer(Label1, 3330, 60, 4500, 375);
+    gbFleches = new QGroupBox(this);
+    ecran::placer(gbFleches, 2400, 510, 11055, 3495);
+    lblAttentionMAG = new Etiquette(QStringLiteral("Flèches aux différentes températures de réglage :"), gbFleches);
+    ecran::placer(lblAttentionMAG, 120, 180, 6000, 225);
+    lblAttentionMAG->setWordWrap(false);
+    GrilleFleche = new Grille(gbFleches);
+    ecran::placer(GrilleFleche, 120, 420, 10740, 2895);
+    GrilleFleche->setCols(12);
+    for (int c = 0; c < 12; ++c) {
+        GrilleFleche->setColWidth(c, 960);
+        GrilleFleche->setColAlignment(c, Grille::Alignement::Centre);
+    }
+    BtnFermer->setDefault(true);
+}
+
+TableaudePose::~TableaudePose()
+{
+    if (g_pose == this)
+        g_pose = nullptr;
+}
+
+void TableaudePose::InitFleches()
+{
+    try {
+        GrilleFleche->setRows(1);
+        GrilleFleche->setCols(12);
+        for (int c = 0; c < 12; ++c)
+            GrilleFleche->setTextMatrix(0, c, QString());
+        GrilleFleche->setTextMatrix(0, 0, QStringLiteral("Portées"));
+        GrilleFleche->setTextMatrix(0, 1, QStringLiteral("Longueur (m)"));
+        const int largeur = ecran::rectangle(GrilleFleche).width();
+        GrilleFleche->setColWidth(0, ecran::arrondiPair(largeur * 10.0 / 100));
+        GrilleFleche->setColWidth(1, ecran::arrondiPair(largeur * 10.0 / 100));
+    } catch (const std::exception& e) {
+        ihm::ui().message(QStringLiteral("Erreur init Flèches :") + descriptionErreur(e));
+    }
+}
+
+TensionsCables::TensionsCables()
+    : FenetreListeAppuis(QStringLiteral("Tensions dans les câbles"), 13095, 5910, QRect(90, 540, 2235, 4365), 3930, 4890)
+{
+    Label1->setCaption(QStringLiteral("Tensions calculées dans les câbles"));
+    ecran::placer(Label1, 3300, 120, 5000, 375);
+    FrameBT->setTitle(QStringLiteral("Support :"));
+    ListeRecap = new Grille(this);
+    ecran::placer(ListeRecap, 2430, 750, 10545, 1215);
+    ListeRecap->setCols(6);
+    ListeRecap->setEnTete({QStringLiteral("Hypothèse\nClimatique"), QStringLiteral("Effort Calculé\ndaN"),
+                           QStringLiteral("Effort nominal\ndaN"), QStringLiteral("Taux\n%"),
+                           QStringLiteral("Reste disponible\ndaN"), QStringLiteral("Taux disponible\n%")});
+    const int largeurs[] = {2130, 1800, 1800, 1200, 1800, 780};
+    for (int c = 0; c < 6; ++c) {
+        ListeRecap->setColWidth(c, largeurs[c]);
+        ListeRecap->setColAlignment(c, Grille::Alignement::Centre);
+    }
+}
+
+TensionsCables::~TensionsCables()
+{
+    if (g_tensions == this)
+        g_tensions = nullptr;
+}
+
+TableaudePose& tableaudePose()
+{
+    if (!g_pose) {
+        g_pose = new TableaudePose;
+        g_pose->Form_Load();
+    }
+    return *g_pose;
+}
+
+bool tableaudePoseChargee() { return g_pose != nullptr; }
+
+TensionsCables& tensionsCables()
+{
+    if (!g_tensions) {
+        g_tensions = new TensionsCables;
+        g_tensions->Form_Load();
+    }
+    return *g_tensions;
+}
+
+bool tensionsCablesChargee() { return g_tensions != nullptr; }

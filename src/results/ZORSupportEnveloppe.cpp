@@ -1,0 +1,608 @@
+#include "ZORSupportEnveloppe.h"
+#include "AfficheResultats.h"
+#include "Ecran.h"
+#include "Globals.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+#include <QTabWidget>
+#include <cmath>
+
+namespace {
+
+ZORSupportEnveloppe* g_fenetre = nullptr;
+
+// Design size of the window and height of the tab control's tab strip (the
+// tab pages' controls are designed in the coordinates of the whole control).
+constexpr int LargeurMini = 16500;
+constexpr int HauteurMini = 9200;
+constexpr int HauteurOnglets = 360;
+constexpr int TopPropositions = 810;
+constexpr int GrisFenetre = 0xC0C0C0;
+constexpr int JauneClair = 0x80FFFF;
+constexpr int BleuClair = 0xFFC0C0;
+constexpr int BleuFonce = 0x800000;
+constexpr int Rouge = 0xFF;
+
+QFont police(double taille, bool gras, bool souligne = false, const QString& famille = QString())
+{
+    QFont f = QApplication::font();
+    if (!famille.isEmpty())
+        f.setFamily(famille);
+    f.setPointSizeF(taille);
+    f.setBold(gras);
+    f.setUnderline(souligne);
+    return f;
+}
+
+Etiquette* etiquette(QWidget* parent, const QString& caption, int l, int t, int w, int h)
+{
+    auto* e = new Etiquette(caption, parent);
+    ecran::placer(e, l, t, w, h);
+    return e;
+}
+
+// A bordered value label.
+Etiquette* valeur(QWidget* parent, int l, int t, int w, int h, double taille, Qt::Alignment a)
+{
+    Etiquette* e = etiquette(parent, QString(), l, t, w, h);
+    e->setBordure(true);
+    e->setFont(police(taille, true));
+    e->setAlignment(a | Qt::AlignVCenter);
+    return e;
+}
+
+QPushButton* bouton(QWidget* parent, const QString& caption, int l, int t, int w, int h)
+{
+    auto* b = new QPushButton(caption, parent);
+    ecran::placer(b, l, t, w, h);
+    return b;
+}
+
+QFrame* cadre(QWidget* parent, int l, int t, int w, int h, bool bordure)
+{
+    auto* f = new QFrame(parent);
+    f->setFrameShape(bordure ? QFrame::Box : QFrame::NoFrame);
+    ecran::placer(f, l, t, w, h);
+    return f;
+}
+
+}
+
+std::function<void(ZORSupportEnveloppe&)> ZORSupportEnveloppe::accueil;
+std::function<int()> ZORSupportEnveloppe::largeurFenetrePrincipale;
+
+ZORSupportEnveloppe::ZORSupportEnveloppe(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Résultats du calcul"));
+    setFont(police(8.25, true));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    construitPrincipale();
+    construitOnglets();
+    construitRosace();
+    construitCadres();
+    framePrincipale->lower();
+    FramePhotos->raise();
+
+    // Escape closes the window wherever the focus is.
+    auto* echap = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    echap->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(echap, &QShortcut::activated, this, [this] { Form_KeyDown(27, 0); });
+
+    ecran::placer(this, 0, 0, LargeurMini, HauteurMini);
+}
+
+ZORSupportEnveloppe::~ZORSupportEnveloppe()
+{
+    if (g_fenetre == this)
+        g_fenetre = nullptr;
+}
+
+void ZORSupportEnveloppe::construitPrincipale()
+{
+    framePrincipale = cadre(this, 30, 60, 10815, 8355, true);
+    QWidget* p = framePrincipale;
+
+    Label3 = etiquette(p, QStringLiteral("  Récapitulatif des efforts :  "), 90, 15, 2850, 300);
+    Label3->setFont(police(9.75, true));
+    Label3->setBackColor(BleuClair);
+    Label3->setBordure(true);
+    Label3->setWordWrap(false);
+
+    lblUtilisable = valeur(p, 3000, 0, 3525, 345, 12, Qt::AlignHCenter);
+    lblUtilisable->setBackColor(JauneClair);
+
+    Frame1 = new QGroupBox(QStringLiteral("Réseau à déployer :"), p);
+    ecran::placer(Frame1, 90, 360, 6045, 1335);
+    const std::array<std::pair<int, const char*>, 4> reseaux = {{{9, "Cuivre"},
+                                                                 {1, "Déploiement massif"},
+                                                                 {2, "Déploiements ponctuels, NRA-SR, liaison de Collecte"},
+                                                                 {3, "Branchement optique"}}};
+    std::array<std::array<CaseVB*, 2>*, 4> paires = {&optCuivre, &optFTTxMutualise, &optFTTxAmont, &optFTTxBranchement};
+    for (int i = 0; i < 4; ++i) {
+        const int top = 240 + 270 * i;
+        Label1[reseaux[i].first] = etiquette(Frame1, QString::fromUtf8(reseaux[i].second), 120, top, 4500, 255);
+        Label1[reseaux[i].first]->setWordWrap(false);
+        for (int k = 0; k < 2; ++k) {
+            auto* c = new CaseVB(k == 0 ? QStringLiteral("Oui") : QStringLiteral("Non"), Frame1);
+            ecran::placer(c, k == 0 ? 4695 : 5355, top, 630, 255);
+            (*paires[i])[k] = c;
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        optCuivre[k]->Click = [this, k] { optCuivre_Click(k); };
+        optFTTxMutualise[k]->Click = [this, k] { optFTTxMutualise_Click(k); };
+        optFTTxAmont[k]->Click = [this, k] { optFTTxAmont_Click(k); };
+        optFTTxBranchement[k]->Click = [this, k] { optFTTxBranchement_Click(k); };
+    }
+
+    // Surroundings of the pole.
+    const std::array<std::pair<int, const char*>, 4> env = {{{11, "Milieu :"},
+                                                             {12, "Environnement électrique :"},
+                                                             {5, "Appui stratégique :"},
+                                                             {4, "Inaccessible véhicule :"}}};
+    std::array<Etiquette**, 4> valeursEnv = {&lblMilieu, &lblVoisinageElectrique, &lblAppuiStrategique,
+                                             &lblInaccessibleVehicule};
+    for (int i = 0; i < 4; ++i) {
+        const int top = 420 + 315 * i;
+        Label1[env[i].first] = etiquette(p, QString::fromUtf8(env[i].second), 6240, top, 2460, 285);
+        Label1[env[i].first]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Label1[env[i].first]->setWordWrap(false);
+        Etiquette* v = valeur(p, 8760, top, 1845, 285, 9.75, Qt::AlignHCenter);
+        v->setFont(police(9.75, false));
+        v->setForeColor(BleuFonce);
+        *valeursEnv[i] = v;
+    }
+
+    ListeRecap = new Grille(p);
+    ecran::placer(ListeRecap, 60, 1740, 10545, 1215);
+    ListeRecap->setCols(6);
+    ListeRecap->setEnTete({QStringLiteral("Hypothèse\nClimatique"), QStringLiteral("Effort Calculé\ndaN"),
+                           QStringLiteral("Effort nominal\ndaN"), QStringLiteral("Taux\n%"),
+                           QStringLiteral("Reste disponible\ndaN"), QStringLiteral("Taux disponible\n%")});
+    const int largeursRecap[] = {2130, 1800, 1800, 1200, 1800, 780};
+    for (int c = 0; c < 6; ++c) {
+        ListeRecap->setColWidth(c, largeursRecap[c]);
+        ListeRecap->setColAlignment(c, Grille::Alignement::Centre);
+    }
+
+    // Available effort before and after the added cable and on a new pole.
+    Titre = etiquette(p, QStringLiteral("Disponibilité restante de l'appui :"), 90, 2970, 4185, 225);
+    Titre->setFont(police(9.75, true, true));
+    Titre->setWordWrap(false);
+    struct Ligne {
+        const char* libelle;
+        Etiquette **cap, **effort, **soit, **taux, **pc;
+    };
+    const Ligne lignes[] = {
+        {"Avant ajout de câble :", &Label10, &EffortDisponibleAvantFibre, &Label8, &TauxDisponibleAvantFibre, &Label6},
+        {"Après ajout de câble :", &Label2, &EffortDisponible, &Label5, &TauxDisponible, &EnDP},
+        {"Nouveau appui :", &Label17, &EffortDisponibleRemplacement, &Label13, &TauxDisponibleRemplacement, &Label16},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const int top = 3195 + 195 * i;
+        *lignes[i].cap = etiquette(p, QString::fromUtf8(lignes[i].libelle), 90, top, 1680, 195);
+        (*lignes[i].cap)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        *lignes[i].effort = valeur(p, 1800, top, 795, 195, 9.75, Qt::AlignRight);
+        *lignes[i].soit = etiquette(p, QStringLiteral("daN, soit"), 2640, top, 690, 195);
+        *lignes[i].taux = valeur(p, 3360, top, 525, 195, 9.75, Qt::AlignRight);
+        *lignes[i].pc = etiquette(p, QStringLiteral("%"), 3915, top, 225, 195);
+        (*lignes[i].effort)->setBackColor(JauneClair);
+        (*lignes[i].taux)->setBackColor(JauneClair);
+        for (Etiquette* e : {*lignes[i].cap, *lignes[i].soit, *lignes[i].pc})
+            e->setWordWrap(false);
+    }
+
+    optRemplacement = new CaseVB(QStringLiteral("Détails efforts avec nouveau support"), p);
+    ecran::placer(optRemplacement, 4350, 3045, 2800, 255);
+    optRemplacement->hide();
+    optRemplacement->Click = [this] { optRemplacement_Click(); };
+
+    OptionRemplacement[0] = new OptionVB(QStringLiteral("Remplacement"), p);
+    OptionRemplacement[1] = new OptionVB(QStringLiteral("Renforcement"), p);
+    ecran::placer(OptionRemplacement[0], 7200, 3150, 1575, 255);
+    ecran::placer(OptionRemplacement[1], 8850, 3150, 1650, 255);
+    OptionVB::grouper({OptionRemplacement[0], OptionRemplacement[1]});
+    OptionRemplacement[1]->setChecked(true);
+    for (int k = 0; k < 2; ++k)
+        OptionRemplacement[k]->Click = [this, k] { OptionRemplacement_Click(k); };
+
+    optDemandeHauteur = new CaseVB(QStringLiteral("Demande hauteur supérieure, cause :"), p);
+    ecran::placer(optDemandeHauteur, 4350, 3390, 3450, 330);
+    optDemandeHauteur->Click = [this] { optDemandeHauteur_Click(); };
+    CauseDemandeHauteur = new TexteVB(p);
+    ecran::placer(CauseDemandeHauteur, 7860, 3450, 2685, 285);
+    CauseDemandeHauteur->setToolTip(QStringLiteral("Touches Atl et + ou - pour incrémenter la valeur"));
+    CauseDemandeHauteur->Change = [this] { CauseDemandeHauteur_Change(); };
+}
+
+void ZORSupportEnveloppe::construitOnglets()
+{
+    BoiteOnglets = new QTabWidget(framePrincipale);
+    ecran::placer(BoiteOnglets, 120, 3780, 10605, 4515);
+    auto* page0 = new QWidget;
+    auto* page1 = new QWidget;
+    BoiteOnglets->addTab(page0, QStringLiteral("Efforts calculés pour chaque câble"));
+    BoiteOnglets->addTab(page1, QStringLiteral("Appuis proposés en remplacement"));
+    auto dansPage = [](QWidget* w, int l, int t, int larg, int haut) {
+        ecran::placer(w, l, t - HauteurOnglets, larg, haut);
+    };
+
+    ListeResultats = new Grille(page0);
+    dansPage(ListeResultats, 120, 390, 10305, 3975);
+    ListeResultats->setCols(7);
+    ListeResultats->setEnTete({QStringLiteral("Réseau"), QStringLiteral("Direction"), QStringLiteral("Portée \nm"),
+                               QStringLiteral("Câble"), QStringLiteral("Effort sur appui \ndaN"),
+                               QStringLiteral("Taux\n%"), QStringLiteral("Flèche\nm")});
+    const int largeursRes[] = {2505, 960, 885, 2145, 1545, 780, 1530};
+    for (int c = 0; c < 7; ++c) {
+        ListeResultats->setColWidth(c, largeursRes[c]);
+        ListeResultats->setColAlignment(c, Grille::Alignement::Centre);
+    }
+
+    Label15 = etiquette(page1, QStringLiteral("Résultats du calcul après ajout de fibre pour avoir des efforts < Nominal :"),
+                        120, 0, 8000, 240);
+    Label15->setFont(police(8.25, true, true));
+    Label15->setForeColor(0xFF0000);
+    Label15->setWordWrap(false);
+    Label9 = etiquette(page1,
+                       QStringLiteral("Toujours vérifier que l'environnement de l'appui permet la mise en oeuvre de la "
+                                      "solution retenue"),
+                       120, 225, 10305, 225);
+    Label9->setWordWrap(false);
+
+    ListeSupportsProposes = new Grille(page1);
+    dansPage(ListeSupportsProposes, 120, TopPropositions, 10305, 3045);
+    ListeSupportsProposes->setCols(6);
+    ListeSupportsProposes->setEnTete({QStringLiteral("Support"), QStringLiteral("Description"),
+                                      QStringLiteral("Effort Nominal\ndaN"), QStringLiteral("Reste disponible\ndaN"),
+                                      QStringLiteral("Dispo\n%"), QStringLiteral("Choix")});
+    const int largeursProp[] = {1650, 4005, 1335, 1575, 780, 960};
+    const Grille::Alignement alProp[] = {Grille::Alignement::Centre, Grille::Alignement::Gauche,
+                                         Grille::Alignement::Centre, Grille::Alignement::Centre,
+                                         Grille::Alignement::Centre, Grille::Alignement::General};
+    for (int c = 0; c < 6; ++c) {
+        ListeSupportsProposes->setColWidth(c, largeursProp[c]);
+        ListeSupportsProposes->setColAlignment(c, alProp[c]);
+    }
+    ListeSupportsProposes->setToolTip(QStringLiteral("Click sur la barre de titre pour trier selon la colonne"));
+    ListeSupportsProposes->BeforeEdit = [this](int r, int c, bool& annule) {
+        ListeSupportsProposes_BeforeEdit(r, c, annule);
+    };
+    ListeSupportsProposes->AfterEdit = [this](int r, int c) { ListeSupportsProposes_AfterEdit(r, c); };
+
+    auto message = [](QFrame* f, const QString& texte, int encre, int fond) {
+        auto* e = new Etiquette(texte, f);
+        e->setGeometry(f->rect().adjusted(4, 4, -4, -4));
+        e->setForeColor(encre);
+        e->setBackColor(fond);
+        e->setAlignment(Qt::AlignCenter);
+        e->setFont(police(9.75, true));
+        return e;
+    };
+    gbPasdeSolution = cadre(page1, 1200, 1500 - HauteurOnglets, 7905, 1065, true);
+    lblPasdesolution = message(gbPasdeSolution,
+                               QStringLiteral("ZORNX n'a pas de proposition de remplacement ou de renforcement pour le "
+                                              "calcul de charge sur l'appui"),
+                               Rouge, JauneClair);
+    gbErreurCalcul = cadre(page1, 1200, 2640 - HauteurOnglets, 7905, 1065, true);
+    Label14 = message(gbErreurCalcul,
+                      QStringLiteral("Attention, votre calcul théorique comporte a priori des erreurs, veuillez "
+                                     "vérifier vos données terrain"),
+                      Rouge, 0xC0E0FF);
+    gbPasdeSolutionIN8 = cadre(page1, 600, 1140 - HauteurOnglets, 9105, 1965, true);
+    lblIN8 = message(gbPasdeSolutionIN8,
+                     QStringLiteral("L'intervention est interdite sur un appui avec étiquette rouge sans DT DICT auprès "
+                                    "du gestionnaire du réseau électrique. La pose d'un nouveau câble en tête de poteau "
+                                    "doit respecter les distances de l'arrêté du 17 mai 2001 de voisinage avec les "
+                                    "lignes aériennes de télécommunications sur support indépendant"),
+                     Rouge, JauneClair);
+    for (QFrame* f : {gbPasdeSolution, gbErreurCalcul, gbPasdeSolutionIN8})
+        f->hide();
+
+    lblSurenfouissement = etiquette(page1, QStringLiteral("Prévoir sur-enfouissement de 15 cm"), 120,
+                                    TopPropositions + 3045 + 20 - HauteurOnglets, 10305, 225);
+    lblRemplacementRenforce = etiquette(page1,
+                                        QStringLiteral("  Il est conseillé de choisir en remplacement un poteau de type "
+                                                       "R0 en priorité par rapport à un poteau de type R1   "),
+                                        120, TopPropositions + 3045 + 265 - HauteurOnglets, 10305, 225);
+    for (Etiquette* e : {lblSurenfouissement, lblRemplacementRenforce}) {
+        e->setForeColor(Rouge);
+        e->setBackColor(JauneClair);
+        e->setWordWrap(false);
+    }
+    lblSurenfouissement->hide();
+}
+
+void ZORSupportEnveloppe::construitRosace()
+{
+    FrameRosace = cadre(this, 10890, 60, 5055, 8355, false);
+    QWidget* p = FrameRosace;
+
+    NumSup = valeur(p, 360, 120, 3885, 735, 36, Qt::AlignHCenter);
+    NumSup->setFont(police(36, false, false, QStringLiteral("Arial")));
+    NumSup->setCaption(QStringLiteral("APPUI"));
+    NumSup->setWordWrap(false);
+    NomSupport = valeur(p, 150, 870, 4185, 405, 12, Qt::AlignHCenter);
+    lblDescription = valeur(p, 150, 1290, 4185, 285, 9.75, Qt::AlignHCenter);
+    lblDescription->setFont(police(9.75, false));
+    lblDescription->setBordure(false);
+    Adresse = etiquette(p, QString(), 180, 1680, 4155, 195);
+    Adresse->setWordWrap(false);
+
+    FrameOrientation = cadre(p, 165, 1950, 2985, 405, false);
+    lblPortee = etiquette(FrameOrientation, QStringLiteral("Tourner appui :"), 0, 75, 1245, 255);
+    lblPortee->setWordWrap(false);
+    Orientation = new TexteVB(FrameOrientation);
+    ecran::placer(Orientation, 1260, 45, 615, 300);
+    Orientation->setToolTip(QStringLiteral("Touches Atl et + ou - pour incrémenter la valeur"));
+    Label11 = etiquette(FrameOrientation, QStringLiteral("gr"), 1905, 75, 240, 255);
+    BtnOrienterPlus = bouton(FrameOrientation, QStringLiteral("&+"), 2160, 30, 390, 330);
+    BtnOrienterPlus->setToolTip(QStringLiteral("tourne le support dans le sens trigonométrique"));
+    BtnOrienterMoins = bouton(FrameOrientation, QStringLiteral("&-"), 2580, 30, 390, 330);
+    BtnOrienterMoins->setToolTip(QStringLiteral("tourne le support dans le sens inverse trigonométrique"));
+    connect(BtnOrienterPlus, &QPushButton::clicked, this, [this] { BtnOrienterPlus_Click(); });
+    connect(BtnOrienterMoins, &QPushButton::clicked, this, [this] { BtnOrienterMoins_Click(); });
+
+    BtnValiderOrientation = bouton(p, QString(), 3060, 1950, 540, 405);
+    BtnValiderOrientation->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    BtnValiderOrientation->setToolTip(QStringLiteral("Valider orientation support pour calculs"));
+    connect(BtnValiderOrientation, &QPushButton::clicked, this, [this] { BtnValiderOrientation_Click(); });
+    BtnPhoto1[0] = bouton(p, QString(), 3750, 1920, 540, 435);
+    BtnPhoto1[0]->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+    connect(BtnPhoto1[0], &QPushButton::clicked, this, [this] { BtnPhoto1_Click(0); });
+
+    Dessin = new QWidget(p);
+    ecran::placer(Dessin, 150, 2250, 4215, 3945);
+    DessinLegende = new QWidget(p);
+    ecran::placer(DessinLegende, 390, 2280, 2100, 3600);
+    DessinLegende->hide();
+
+    Label1[0] = valeur(p, 150, 6285, 4215, 255, 8.25, Qt::AlignHCenter);
+    Label1[0]->setCaption(QStringLiteral("Utilisation possible"));
+    Label1[0]->setBackColor(0xC000);
+    Label7 = valeur(p, 150, 6555, 4215, 255, 8.25, Qt::AlignHCenter);
+    Label7->setCaption(QStringLiteral("Utilisation possible sous réserve"));
+    Label7->setBackColor(0x80FF);
+    Label12 = valeur(p, 150, 6825, 4215, 255, 8.25, Qt::AlignHCenter);
+    Label12->setCaption(QStringLiteral("Utilisation interdite"));
+    Label12->setBackColor(0xFF);
+
+    BtnValiderchoix = bouton(p, QStringLiteral("&Remplacer appui"), 210, 7200, 2565, 615);
+    BtnValiderchoix->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    BtnFermer = bouton(p, QStringLiteral("&Fermer"), 3030, 7200, 1335, 615);
+    BtnFermer->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BtnSupportInitial = bouton(p, QStringLiteral("Retour appui initial"), 210, 7950, 2565, 375);
+    connect(BtnValiderchoix, &QPushButton::clicked, this, [this] { BtnValiderchoix_Click(); });
+    connect(BtnFermer, &QPushButton::clicked, this, [this] { BtnFermer_Click(); });
+    connect(BtnSupportInitial, &QPushButton::clicked, this, [this] { BtnSupportInitial_Click(); });
+}
+
+void ZORSupportEnveloppe::construitCadres()
+{
+    CadreNonCalcule = cadre(this, 60, 270, 10815, 1155, true);
+    Label4 = etiquette(CadreNonCalcule, QStringLiteral("  Type d'appui non calculé  "), 360, 360, 3600, 375);
+    Label4->setFont(police(9.75, true));
+    Label4->setBackColor(BleuClair);
+    Label4->setBordure(true);
+    Label4->setAlignment(Qt::AlignCenter);
+    CadreNonCalcule->hide();
+
+    FramePhotos = new QGroupBox(QStringLiteral("Photos"), this);
+    ecran::placer(FramePhotos, 60, 210, 14355, 7755);
+    FramePhotos->setAutoFillBackground(true);
+    const int gauches[] = {210, 3420, 6720, 9930};
+    for (int k = 0; k < 4; ++k) {
+        Photo[k] = new QLabel(FramePhotos);
+        ecran::placer(Photo[k], gauches[k], 360, 2985, 3255);
+        Photo[k]->setScaledContents(true);
+        Photo[k]->setFrameShape(QFrame::Box);
+        Photo[k]->installEventFilter(this);
+    }
+    BtnFermerPhotos = bouton(FramePhotos, QStringLiteral("&Fermer"), 12615, 7170, 1455, 435);
+    connect(BtnFermerPhotos, &QPushButton::clicked, this, [this] { BtnFermerPhotos_Click(); });
+    FramePhotos->hide();
+
+    lblAvertPortees = etiquette(this,
+                                QStringLiteral("Attention : Les portées sur l'appui sont déséquilibrées, il est "
+                                               "conseillé d'ajuster les flèches en fonction du relevé terrain"),
+                                60, 8460, 9315, 225);
+    lblAvertPortees->setForeColor(0xFF0000);
+    lblAvertPortees->setBackColor(JauneClair);
+    lblBranchementReel =
+        etiquette(this, QStringLiteral("Faire un calcul au réel des câbles de branchement"), 8670, 8460, 9315, 225);
+    lblBranchementReel->setFont(police(8.25, true));
+    lblBranchementReel->setForeColor(Rouge);
+    lblBranchementReel->setBackColor(JauneClair);
+    for (Etiquette* e : {lblAvertPortees, lblBranchementReel}) {
+        e->setWordWrap(false);
+        e->hide();
+    }
+}
+
+bool ZORSupportEnveloppe::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick)
+        for (int k = 0; k < 4; ++k)
+            if (o == Photo[k]) {
+                Photo_DblClick(k);
+                return true;
+            }
+    return QWidget::eventFilter(o, e);
+}
+
+void ZORSupportEnveloppe::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), ecran::couleur(GrisFenetre));
+}
+
+QWidget* ZORSupportEnveloppe::exterieur()
+{
+    QWidget* p = parentWidget();
+    return (p && p->inherits("QMdiSubWindow")) ? p : this;
+}
+
+void ZORSupportEnveloppe::Form_Load()
+{
+    // 1. Place and size.
+    QWidget* ext = exterieur();
+    int largeurPrincipale = 0;
+    if (largeurFenetrePrincipale)
+        largeurPrincipale = largeurFenetrePrincipale();
+    else if (QScreen* s = QApplication::primaryScreen())
+        largeurPrincipale = ecran::twips(s->availableGeometry().width());
+    const int gauche = largeurPrincipale - ecran::twips(ext->frameGeometry().width()) - 300;
+    ext->move(ecran::px(gauche), ecran::px(100));
+    ext->resize(ecran::px(LargeurMini), ecran::px(HauteurMini));
+    // 2. Proposals grid.
+    ListeSupportsProposes->setTextMatrix(0, 0, QStringLiteral("Appui"));
+    ListeSupportsProposes->setColSort(4, Grille::Tri::NumeriqueCroissant);
+    ListeSupportsProposes->setColCaseACocher(5, true);
+    ListeSupportsProposes->setEditable(true);
+    // 3. Frames that take the place of the main frame.
+    ecran::deplacer(FramePhotos, 60, ecran::rectangle(FramePhotos).top());
+    ecran::deplacer(CadreNonCalcule, 60, ecran::rectangle(CadreNonCalcule).top());
+    // 4 to 7.
+    NumSup->setCaption(ggZOR()->Support ? ggZOR()->Support->Nom : QString());
+    ZORCalc::AfficheResultats();
+    ggEnveloppeOuverte = true;
+    AfficheFTTH();
+}
+
+ZORSupportEnveloppe::Disposition ZORSupportEnveloppe::calculeDisposition(int largeur, int hauteur)
+{
+    Disposition d{};
+    d.largeur = std::max(largeur, LargeurMini);
+    d.hauteur = std::max(hauteur, HauteurMini);
+    constexpr int largeurRosace = 5055;
+    d.hauteurPrincipale = d.hauteur - 900;
+    d.largeurPrincipale = d.largeur - largeurRosace - 500;
+    d.gaucheRosace = d.largeur - largeurRosace - 400;
+    d.W = d.largeurPrincipale;
+    d.largeurRecap = d.W - 300;
+    d.largeurOnglets = d.largeurRecap;
+    d.hauteurOnglets = d.hauteurPrincipale - 3780 - 100;
+    d.largeurGrilles = d.largeurOnglets - 300;
+    d.hauteurResultats = d.hauteurOnglets - 900;
+    d.hauteurPropositions = d.hauteurOnglets - 1500;
+    const int pRecap[] = {28, 12, 14, 12, 12, 12};
+    const int pRes[] = {28, 16, 8, 10, 15, 8, 15};
+    const int pProp[] = {15, 38, 12, 15, 8, 9};
+    for (int c = 0; c < 6; ++c)
+        d.colonnesRecap[c] = ecran::arrondiPair(double(d.W) * pRecap[c] / 100);
+    for (int c = 0; c < 7; ++c)
+        d.colonnesResultats[c] = ecran::arrondiPair(double(d.W) * pRes[c] / 100);
+    for (int c = 0; c < 6; ++c)
+        d.colonnesPropositions[c] = ecran::arrondiPair(double(d.W) * pProp[c] / 100);
+    d.hautAvertissements = d.hauteur - 800;
+    d.hautSurenfouissement = TopPropositions + d.hauteurPropositions + 20;
+    d.hautRemplacementRenforce = d.hautSurenfouissement + 225 + 20;
+    return d;
+}
+
+void ZORSupportEnveloppe::Form_Resize()
+{
+    if (m_dispositionEnCours)
+        return;
+    m_dispositionEnCours = true;
+    QWidget* ext = exterieur();
+    const int largeur = ecran::twips(ext->frameGeometry().width());
+    const int hauteur = ecran::twips(ext->frameGeometry().height());
+    const Disposition d = calculeDisposition(largeur, hauteur);
+    // 1. Minimum size.
+    if (largeur < LargeurMini || hauteur < HauteurMini)
+        ext->resize(ext->width() + ecran::px(d.largeur - largeur), ext->height() + ecran::px(d.hauteur - hauteur));
+    // 2 to 8.
+    const QRect rp = ecran::rectangle(framePrincipale);
+    ecran::placer(framePrincipale, rp.left(), rp.top(), d.largeurPrincipale, d.hauteurPrincipale);
+    const QRect rr = ecran::rectangle(FrameRosace);
+    ecran::deplacer(FrameRosace, d.gaucheRosace, rr.top());
+    const QRect rc = ecran::rectangle(ListeRecap);
+    ecran::placer(ListeRecap, rc.left(), rc.top(), d.largeurRecap, rc.height());
+    const QRect ro = ecran::rectangle(BoiteOnglets);
+    ecran::placer(BoiteOnglets, ro.left(), ro.top(), d.largeurOnglets, d.hauteurOnglets);
+    const QRect rl = ecran::rectangle(ListeResultats);
+    ecran::placer(ListeResultats, rl.left(), rl.top(), d.largeurGrilles, d.hauteurResultats);
+    const QRect rs = ecran::rectangle(ListeSupportsProposes);
+    ecran::placer(ListeSupportsProposes, rs.left(), rs.top(), d.largeurGrilles, d.hauteurPropositions);
+    for (int c = 0; c < 6; ++c)
+        ListeRecap->setColWidth(c, d.colonnesRecap[c]);
+    for (int c = 0; c < 7; ++c)
+        ListeResultats->setColWidth(c, d.colonnesResultats[c]);
+    for (int c = 0; c < 6; ++c)
+        ListeSupportsProposes->setColWidth(c, d.colonnesPropositions[c]);
+    const QRect ra = ecran::rectangle(lblAvertPortees);
+    ecran::deplacer(lblAvertPortees, ra.left(), d.hautAvertissements);
+    const QRect rb = ecran::rectangle(lblBranchementReel);
+    ecran::deplacer(lblBranchementReel, rb.left(), d.hautAvertissements);
+    const QRect r1 = ecran::rectangle(lblSurenfouissement);
+    ecran::placer(lblSurenfouissement, r1.left(), d.hautSurenfouissement - HauteurOnglets, d.largeurGrilles,
+                  r1.height());
+    const QRect r2 = ecran::rectangle(lblRemplacementRenforce);
+    ecran::placer(lblRemplacementRenforce, r2.left(), d.hautRemplacementRenforce - HauteurOnglets, d.largeurGrilles,
+                  r2.height());
+    m_dispositionEnCours = false;
+}
+
+void ZORSupportEnveloppe::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+void ZORSupportEnveloppe::Form_KeyDown(int KeyCode, int)
+{
+    if (KeyCode == 27)
+        BtnFermer_Click();
+}
+
+void ZORSupportEnveloppe::Form_QueryUnload() { ggEnveloppeOuverte = false; }
+
+void ZORSupportEnveloppe::BtnFermer_Click() { dechargeZORSupportEnveloppe(); }
+
+void ZORSupportEnveloppe::closeEvent(QCloseEvent* e)
+{
+    Form_QueryUnload();
+    e->accept();
+    if (g_fenetre == this)
+        g_fenetre = nullptr;
+    QWidget* ext = exterieur();
+    if (ext != this)
+        ext->deleteLater();
+    else
+        deleteLater();
+}
+
+ZORSupportEnveloppe& zorSupportEnveloppe()
+{
+    if (!g_fenetre) {
+        g_fenetre = new ZORSupportEnveloppe;
+        if (ZORSupportEnveloppe::accueil)
+            ZORSupportEnveloppe::accueil(*g_fenetre);
+        g_fenetre->Form_Load();
+    }
+    return *g_fenetre;
+}
+
+bool zorSupportEnveloppeChargee() { return g_fenetre != nullptr; }
+
+void dechargeZORSupportEnveloppe()
+{
+    if (!g_fenetre)
+        return;
+    ZORSupportEnveloppe* f = g_fenetre;
+    f->close();
+    if (g_fenetre == f) {
+        // Hidden windows receive no close event: unload them the same way.
+        f->Form_QueryUnload();
+        g_fenetre = nullptr;
+        f->deleteLater();
+    }
+}
