@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -84,7 +85,16 @@ protected:
                             (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space ||
                              static_cast<QKeyEvent*>(event)->key() == Qt::Key_Select);
         if (clic || touche) {
-            m_grille->BasculeCase(index.row() + 1, index.column());
+            // The edit may refill the grid: it runs once the view has finished
+            // with the event.
+            const int row = index.row() + 1, col = index.column();
+            QPointer<Grille> g(m_grille);
+            QMetaObject::invokeMethod(
+                m_grille, [g, row, col] {
+                    if (g && row < g->Rows())
+                        g->BasculeCase(row, col);
+                },
+                Qt::QueuedConnection);
             return true;
         }
         return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
