@@ -315,6 +315,24 @@ void ErreurBaseFermee()
 
 void ErreurNull() { throw ErreurZor(94, QStringLiteral("Utilisation incorrecte de Null")); }
 
+QString TexteNonNul(const QVariant& v)
+{
+    if (v.isNull())
+        ErreurNull();
+    return v.toString();
+}
+
+double NombreNonNul(const QVariant& v)
+{
+    if (v.isNull())
+        ErreurNull();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        throw ErreurZor(ErreurZor::TypeIncompatible);
+    return d;
+}
+
 QVariant Valeur(const QSqlQuery& q, const QString& colonne)
 {
     const int i = q.record().indexOf(colonne);

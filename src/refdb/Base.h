@@ -104,6 +104,10 @@ EtatBase Etat();
 [[noreturn]] void ErreurRequete(const QSqlQuery& q);
 [[noreturn]] void ErreurBaseFermee();
 [[noreturn]] void ErreurNull();
+// A database value that must be there: Null fails ("Utilisation incorrecte
+// de Null"), a text that is not a number fails ("Type incompatible").
+QString TexteNonNul(const QVariant& v);
+double NombreNonNul(const QVariant& v);
 // Value of a column of the query's current row; throws when the column does
 // not exist.
 QVariant Valeur(const QSqlQuery& q, const QString& colonne);

@@ -16,6 +16,26 @@ QVariant nombreBD(double x)
     return x;
 }
 
+// The row a writer works on: the first one with that key, invalid when none.
+QVariant premiereLigne(const QString& sql, const QString& cle)
+{
+    QSqlQuery q = lectbd::Requete(sql, {cle});
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// Mode 1 deletes the row found, or says there is none: true when the
+// writer's work is done.
+bool supprime(int mode, const QVariant& ligne, const QString& sqlSuppression, const QString& absent)
+{
+    if (mode != 1)
+        return false;
+    if (ligne.isValid())
+        lectbd::Requete(sqlSuppression, {ligne});
+    else
+        ihm::ui().message(absent);
+    return true;
+}
+
 }
 
 namespace lectbd {
@@ -36,20 +56,11 @@ void EcritCable(clsCable& cable, int mode)
 {
     if (!TableCable().ouverte())
         ErreurBaseFermee();
-    QVariant id;
-    {
-        QSqlQuery q = Requete(QStringLiteral("SELECT Id FROM \"Câble\" WHERE Nom = ? ORDER BY Id LIMIT 1"), {cable.Nom});
-        if (q.next())
-            id = q.value(0);
-    }
-    if (!id.isValid() && mode == 1) {
-        ihm::ui().message(QStringLiteral("Erreur : cable ") + cable.Nom + QStringLiteral(" non trouvé en BD"));
+    const QVariant id =
+        premiereLigne(QStringLiteral("SELECT Id FROM \"Câble\" WHERE Nom = ? ORDER BY Id LIMIT 1"), cable.Nom);
+    if (supprime(mode, id, QStringLiteral("DELETE FROM \"Câble\" WHERE Id = ?"),
+                 QStringLiteral("Erreur : cable ") + cable.Nom + QStringLiteral(" non trouvé en BD")))
         return;
-    }
-    if (mode == 1) {
-        Requete(QStringLiteral("DELETE FROM \"Câble\" WHERE Id = ?"), {id});
-        return;
-    }
     QVariantList valeurs{texteBD(cable.TypeCable), nombreBD(cable.Sec),   nombreBD(cable.Diac),
                          nombreBD(cable.MCond),    nombreBD(cable.E),     nombreBD(cable.Alpha),
                          nombreBD(cable.Rupt),     texteBD(cable.Description)};
@@ -72,21 +83,11 @@ void EcritSupport(clsSupport& support, int mode, bool ecritClasse)
 {
     if (!TableSup().ouverte())
         ErreurBaseFermee();
-    QVariant ligne;
-    {
-        QSqlQuery q = Requete(QStringLiteral("SELECT rowid FROM Support WHERE RefMirald = ? ORDER BY rowid LIMIT 1"),
-                              {support.RefMirald});
-        if (q.next())
-            ligne = q.value(0);
-    }
-    if (!ligne.isValid() && mode == 1) {
-        ihm::ui().message(QStringLiteral("Erreur : appui ") + support.RefMirald + QStringLiteral(" non trouvé en BD"));
+    const QVariant ligne = premiereLigne(
+        QStringLiteral("SELECT rowid FROM Support WHERE RefMirald = ? ORDER BY rowid LIMIT 1"), support.RefMirald);
+    if (supprime(mode, ligne, QStringLiteral("DELETE FROM Support WHERE rowid = ?"),
+                 QStringLiteral("Erreur : appui ") + support.RefMirald + QStringLiteral(" non trouvé en BD")))
         return;
-    }
-    if (mode == 1) {
-        Requete(QStringLiteral("DELETE FROM Support WHERE rowid = ?"), {ligne});
-        return;
-    }
     QVariantList valeurs{texteBD(CodeNatureEcrite(support.Nature)),
                          nombreBD(support.Hauteur),
                          nombreBD(support.EffortN),

@@ -95,26 +95,8 @@ template <class F> void champ(F&& f)
     }
 }
 
-QString texte(const QVariant& v)
-{
-    if (v.isNull())
-        lectbd::ErreurNull();
-    return v.toString();
-}
-
-double nombre(const QVariant& v)
-{
-    if (v.isNull())
-        lectbd::ErreurNull();
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok)
-        throw ErreurZor(ErreurZor::TypeIncompatible);
-    return d;
-}
-
 // Yes/no column as the records hold it: -1 for yes, 0 for no.
-int ouiNon(const QVariant& v) { return nombre(v) != 0 ? -1 : 0; }
+int ouiNon(const QVariant& v) { return lectbd::NombreNonNul(v) != 0 ? -1 : 0; }
 
 const QString kSqlCable = QStringLiteral("SELECT * FROM \"Câble\" WHERE \"Nom\" = ?");
 const QStringList kColonnesCable = {
@@ -143,14 +125,14 @@ const QStringList kColonnesSupport = {
 int copieLignesSupport(const std::vector<LigneLue>& lignes, clsSupport& s)
 {
     for (const LigneLue& l : lignes) {
-        champ([&] { s.Classe = texte(l[0]); });
-        champ([&] { s.Nature = texte(l[1]); });
-        champ([&] { s.Hauteur = nombre(l[2]); });
-        champ([&] { s.EffortN = nombre(l[3]); });
-        champ([&] { s.Description = texte(l[4]); });
-        champ([&] { s.Tau = nombre(l[5]); });
-        champ([&] { s.EffortDP = nombre(l[6]); });
-        champ([&] { s.TauDP = nombre(l[7]); });
+        champ([&] { s.Classe = lectbd::TexteNonNul(l[0]); });
+        champ([&] { s.Nature = lectbd::TexteNonNul(l[1]); });
+        champ([&] { s.Hauteur = lectbd::NombreNonNul(l[2]); });
+        champ([&] { s.EffortN = lectbd::NombreNonNul(l[3]); });
+        champ([&] { s.Description = lectbd::TexteNonNul(l[4]); });
+        champ([&] { s.Tau = lectbd::NombreNonNul(l[5]); });
+        champ([&] { s.EffortDP = lectbd::NombreNonNul(l[6]); });
+        champ([&] { s.TauDP = lectbd::NombreNonNul(l[7]); });
         champ([&] { s.ElementBase = ouiNon(l[8]); });
         champ([&] { s.Image = Utile::ZLSIfNull(l[9]); });
         champ([&] { s.ElementRemplacement = int(Utile::ZeroIfNull(l[10])); });
@@ -177,11 +159,11 @@ bool LitCable(clsCable& cable)
         if (!r.empty()) {
             trouve = true;
             const LigneLue& l = r.front();
-            champ([&] { cable.Id = int(nombre(l[0])); });
-            champ([&] { cable.Nom = texte(l[1]); });
-            champ([&] { cable.TypeCable = texte(l[2]); });
+            champ([&] { cable.Id = int(lectbd::NombreNonNul(l[0])); });
+            champ([&] { cable.Nom = lectbd::TexteNonNul(l[1]); });
+            champ([&] { cable.TypeCable = lectbd::TexteNonNul(l[2]); });
             champ([&] { cable.Sec = Utile::ZeroIfNull(l[3]) / 1000000; });
-            champ([&] { cable.Diac = nombre(l[4]) / 1000; });
+            champ([&] { cable.Diac = lectbd::NombreNonNul(l[4]) / 1000; });
             champ([&] { cable.MCond = Utile::ZeroIfNull(l[5]); });
             champ([&] { cable.E = Utile::ZeroIfNull(l[6]) * 10000000; });
             champ([&] { cable.Alpha = Utile::ZeroIfNull(l[7]); });
@@ -209,15 +191,15 @@ void LitHypothese(clsHypo& hypo)
         return;
     }
     const LigneLue& l = r.front();
-    hypo.Nom = texte(l[0]);
-    hypo.Volt = texte(l[1]);
-    hypo.Teta = nombre(l[2]);
+    hypo.Nom = lectbd::TexteNonNul(l[0]);
+    hypo.Volt = lectbd::TexteNonNul(l[1]);
+    hypo.Teta = lectbd::NombreNonNul(l[2]);
     // An empty description is no reason to leave the wind pressure unread.
     hypo.Description = Utile::ZLSIfNull(l[3]);
-    hypo.Prcond = nombre(l[4]);
+    hypo.Prcond = lectbd::NombreNonNul(l[4]);
     const QVariant c = l[5];
     if (!c.isNull())
-        hypo.Complementaire = int(nombre(c));
+        hypo.Complementaire = int(lectbd::NombreNonNul(c));
 }
 
 bool LitSupport(clsSupport& support)
@@ -246,7 +228,7 @@ QString TrouveClasse(const QString& reference, QString& description, QString& re
         if (q.next()) {
             description = Utile::ZLSIfNull(q.value(1));
             refMirald = Utile::ZLSIfNull(q.value(2));
-            classe = texte(q.value(0)).trimmed();
+            classe = lectbd::TexteNonNul(q.value(0)).trimmed();
         }
     } catch (const std::exception& e) {
         ihm::ui().message(QStringLiteral("Erreur TrouveClasse : ") + descriptionErreur(e));

@@ -12,13 +12,6 @@ QStringList collecte(const std::function<void(const lectbd::AjoutItem&)>& rempli
     return l;
 }
 
-QString texteNonNul(const QVariant& v)
-{
-    if (v.isNull())
-        lectbd::ErreurNull();
-    return v.toString();
-}
-
 bool estCache(const QVariant& v) { return v.toInt() != 0; }
 
 }
@@ -32,7 +25,7 @@ void ListeHypotheses(int zone, const AjoutItem& ajoute)
         throw ErreurZor(3021, QStringLiteral("Aucun enregistrement en cours."));
     QStringList listes;
     for (const QSqlRecord& r : lignes) {
-        const QString nom = texteNonNul(r.value(QStringLiteral("Nom")));
+        const QString nom = TexteNonNul(r.value(QStringLiteral("Nom")));
         const bool cache = estCache(r.value(QStringLiteral("Caché")));
         const bool dejaListe = !cache && listes.contains(nom);
         const QChar initiale = nom.isEmpty() ? QChar() : nom.at(0);
@@ -61,7 +54,7 @@ void ListeCables(const QString& type, const QString& motCle, const AjoutItem& aj
     const QString cle = motCle.toUpper();
     QSqlQuery q = Requete(sql, valeurs);
     while (q.next()) {
-        const QString nom = texteNonNul(q.value(0));
+        const QString nom = TexteNonNul(q.value(0));
         if (cle.isEmpty() || nom.contains(cle, Qt::CaseInsensitive))
             ajoute(nom);
     }
@@ -98,7 +91,7 @@ void ListeSupportsEdition(double hauteur, const QString& nature, bool cache, con
         const bool ligneCachee = estCache(q.value(2));
         const QVariant description = q.value(3);
         if (cache && ligneCachee) {
-            ajoute(ref.trimmed() + QLatin1Char('|') + texteNonNul(description).trimmed());
+            ajoute(ref.trimmed() + QLatin1Char('|') + TexteNonNul(description).trimmed());
         } else if (!cache && !ligneCachee) {
             QString item = ref.leftJustified(12, QLatin1Char(' '), true);
             if (!description.isNull())

@@ -10,17 +10,6 @@ QString ggVersionBD;
 
 namespace {
 
-double nombreNonNul(const QVariant& v)
-{
-    if (v.isNull())
-        lectbd::ErreurNull();
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok)
-        throw ErreurZor(ErreurZor::TypeIncompatible);
-    return d;
-}
-
 // A typed number, comma or point as decimal separator, blanks around it
 // allowed and nothing else: what a numeric SQL literal would accept.
 double nombreSaisi(const QString& saisie)
@@ -46,7 +35,7 @@ void chargeTableFleches(const QString& table, std::array<double, 6>* portees, st
     QSqlQuery q = lectbd::Requete(QStringLiteral("SELECT Fleche,Portee FROM %1 ORDER BY Portee").arg(table));
     size_t i = 0;
     while (q.next()) {
-        const double portee = nombreNonNul(q.value(1));
+        const double portee = lectbd::NombreNonNul(q.value(1));
         if (portees)
             (*portees)[i] = portee;
         fleches[i] = ModMain::Arrondi(q.value(0), 2);
@@ -96,10 +85,10 @@ void LectureConfig()
         }
     };
     lit("FichierCOMAC", [](const QVariant& v) { ggFichierCOMAC = v.toString(); });
-    lit("ForfaitBranchementCuivreNX", [](const QVariant& v) { ggForfaitCuivre = nombreNonNul(v); });
-    lit("ForfaitBranchementFibreNX", [](const QVariant& v) { ggForfaitFibre = nombreNonNul(v); });
-    lit("ForfaitBranchementCuivreNX_DP", [](const QVariant& v) { ggForfaitCuivreDP = nombreNonNul(v); });
-    lit("ForfaitBranchementFibreNX_DP", [](const QVariant& v) { ggForfaitFibreDP = nombreNonNul(v); });
+    lit("ForfaitBranchementCuivreNX", [](const QVariant& v) { ggForfaitCuivre = lectbd::NombreNonNul(v); });
+    lit("ForfaitBranchementFibreNX", [](const QVariant& v) { ggForfaitFibre = lectbd::NombreNonNul(v); });
+    lit("ForfaitBranchementCuivreNX_DP", [](const QVariant& v) { ggForfaitCuivreDP = lectbd::NombreNonNul(v); });
+    lit("ForfaitBranchementFibreNX_DP", [](const QVariant& v) { ggForfaitFibreDP = lectbd::NombreNonNul(v); });
 }
 
 void ChargeFleches() { chargeTableFleches(QStringLiteral("Fleche"), &ggPortees, ggFleches); }

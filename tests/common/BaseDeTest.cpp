@@ -5,7 +5,31 @@
 #include <stdexcept>
 
 namespace {
-const QString kCreation = QStringLiteral("BaseDeTest-creation");
+
+// Runs a script on a database file through a connection of its own.
+void executeSurFichier(const QString& chemin, const QString& sql)
+{
+    const QString connexion = QStringLiteral("BaseDeTest-fichier");
+    QString erreur;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connexion);
+        db.setDatabaseName(chemin);
+        if (!db.open()) {
+            erreur = QStringLiteral("BaseDeTest: cannot open ") + chemin;
+        } else {
+            try {
+                lectbd::ExecuteScript(db, sql);
+            } catch (const ErreurZor& e) {
+                erreur = e.description();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connexion);
+    if (!erreur.isEmpty())
+        throw std::runtime_error(erreur.toStdString());
+}
+
 }
 
 BaseDeTest::BaseDeTest(const QString& sql) { cree(fichierSql(QStringLiteral("schema.sql")) + QLatin1Char('\n') + sql, true); }
@@ -35,34 +59,17 @@ void BaseDeTest::cree(const QString& scripts, bool ouvrir)
     if (!m_dossier->isValid())
         throw std::runtime_error("BaseDeTest: no temporary folder");
     m_chemin = lectbd::CheminBase(m_dossier->path());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kCreation);
-        db.setDatabaseName(m_chemin);
-        if (!db.open())
-            throw std::runtime_error("BaseDeTest: cannot create the database file");
-        lectbd::ExecuteScript(db, scripts);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(kCreation);
+    executeSurFichier(m_chemin, scripts);
     if (ouvrir)
         ouvre();
 }
 
 void BaseDeTest::execute(const QString& sql)
 {
-    if (ggBaseOuverte()) {
+    if (ggBaseOuverte())
         lectbd::ExecuteScript(ggBase(), sql);
-        return;
-    }
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kCreation);
-        db.setDatabaseName(m_chemin);
-        if (!db.open())
-            throw std::runtime_error("BaseDeTest: cannot open the database file");
-        lectbd::ExecuteScript(db, sql);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(kCreation);
+    else
+        executeSurFichier(m_chemin, sql);
 }
 
 void BaseDeTest::ouvre()
