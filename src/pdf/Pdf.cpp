@@ -147,6 +147,7 @@ void Pdf::newPage()
 
 void Pdf::EndDoc()
 {
+    m_documentEcrit = false;
     try {
         exigeDocument();
         finPage();
@@ -194,6 +195,7 @@ void Pdf::EndDoc()
         if (m_echecEcriture || !m_fichier->commit())
             throw ErreurZor(57, QStringLiteral("Erreur d'entrée/sortie de périphérique"));
         m_fichier.reset();
+        m_documentEcrit = true;
     } catch (const std::exception&) {
         ihm::ui().message(QStringLiteral(
             "Erreur à la fermeture du fichier .pdf, veuillez réessayer SVP ou contacter l'assistance"));

@@ -92,6 +92,8 @@ public:
     void ImprimeNoPage();
 
     bool DocumentOuvert() const { return m_fichier != nullptr; }
+    // The last EndDoc wrote its file completely.
+    bool DocumentEcrit() const { return m_documentEcrit; }
 
 private:
     struct Police {
@@ -122,6 +124,7 @@ private:
 
     std::unique_ptr<QSaveFile> m_fichier;
     bool m_echecEcriture = false;
+    bool m_documentEcrit = false;
     qint64 m_position = 0;                // bytes written so far
     std::vector<qint64> m_positions;      // offset of object n (index n)
     QByteArray m_page;                    // content stream of the current page
