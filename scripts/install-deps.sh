@@ -5,7 +5,7 @@ set -euo pipefail
 paquets=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite qt6-gtk-platformtheme
-  libzip-dev libpugixml-dev sqlite3
+  libzip-dev libpugixml-dev sqlite3 libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   qpdf poppler-utils python3 python3-openpyxl

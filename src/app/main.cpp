@@ -1,14 +1,21 @@
-#include "Globals.h"
+#include "APropos.h"
+#include "Base.h"
 #include "InterfaceWidgets.h"
 #include "MenuPrincipal.h"
+#include "lectbd.h"
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    ggRepInitial = QCoreApplication::applicationDirPath();
     ihm::installer(std::make_unique<InterfaceWidgets>());
-    InitNomsNappes();
-    menuPrincipal().show();
-    return app.exec();
+    // Start-up shows these windows; they live above the database layer.
+    auto& fenetres = lectbd::fenetresDemarrage();
+    fenetres.afficheAPropos = [] { aPropos().show(); };
+    fenetres.dechargeAPropos = [] { dechargeAPropos(); };
+    fenetres.afficheMenuPrincipal = [] { menuPrincipal().show(); };
+    lectbd::Main();
+    const int rc = app.exec();
+    lectbd::FermeBase();
+    return rc;
 }

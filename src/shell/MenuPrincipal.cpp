@@ -1,5 +1,9 @@
 #include "MenuPrincipal.h"
+#include "Base.h"
 #include "Globals.h"
+#include "Journal.h"
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
@@ -31,6 +35,23 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMainWindow(parent)
 void MenuPrincipal::MDIForm_Load()
 {
     setWindowTitle(QString::fromLatin1(ggNomProgramme) + QStringLiteral(" Version : ") + QString::fromLatin1(ggVersion));
+}
+
+void MenuPrincipal::MDIForm_Unload()
+{
+    if (m_decharge)
+        return;
+    m_decharge = true;
+    Utile::EcritLog(QStringLiteral("   Fermeture, err=") + ggDerniereErreur);
+    Utile::EcritLog(QStringLiteral("MDIForm_Unload"));
+    lectbd::FermeBase();
+    QCoreApplication::quit();
+}
+
+void MenuPrincipal::closeEvent(QCloseEvent* e)
+{
+    MDIForm_Unload();
+    e->accept();
 }
 
 void MenuPrincipal::resizeEvent(QResizeEvent* e)

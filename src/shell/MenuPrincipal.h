@@ -17,12 +17,17 @@ public:
     QLabel* Label2 = nullptr;
 
     void MDIForm_Load();
+    // Unloading: logs the closing, closes the reference database and ends
+    // the program (quit command and close box).
+    void MDIForm_Unload();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     QMdiArea* m_mdi = nullptr;
+    bool m_decharge = false;
 };
 
 // The single main window, loaded on first reference.

@@ -1,0 +1,19 @@
+#pragma once
+// The program's log "Zornx.log" in the application folder: one line per call,
+// "dd/mm/yyyy hh:nn:ss - text", Windows-1252, CRLF. The file is opened and
+// closed at each call; a line that cannot be written is lost silently.
+#include <QString>
+
+// Log switch: nothing is written while it is false (set by start-up).
+extern bool ggLogActif;
+// Full path of the log file.
+extern QString ggFichierLog;
+// Description of the last error a procedure reported (logged at shutdown).
+extern QString ggDerniereErreur;
+
+namespace Utile {
+// Creates or truncates the log file and writes its first line.
+void CreeLog(const QString& texte);
+// Appends one line (creating the file when absent).
+void EcritLog(const QString& texte);
+}

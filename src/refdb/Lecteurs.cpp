@@ -1,0 +1,239 @@
+// Catalogue readers: rows of "Câble", "Hypothèse" and "Support" into the
+// study's records, with the units of the records (SI for cables).
+#include "Helpers.h"
+#include "Ihm.h"
+#include "lectbd.h"
+
+namespace {
+
+// Puts a statement back to rest whatever happens while its rows are read.
+struct FinRequete {
+    QSqlQuery& q;
+    ~FinRequete() { q.finish(); }
+};
+
+// One row of a look-up: the values of the asked columns, in their order; a
+// column the table lacks is absent and fails when read.
+struct LigneLue {
+    std::vector<QVariant> valeurs;
+    std::vector<bool> presentes;
+    QVariant operator[](int k) const
+    {
+        if (!presentes.at(size_t(k)))
+            throw ErreurZor(3265, QStringLiteral("Élément non trouvé dans cette collection."));
+        return valeurs[size_t(k)];
+    }
+};
+
+// Runs a prepared look-up and gives its rows.
+std::vector<LigneLue> lignes(TableBD& table, const QString& sql, const QStringList& colonnes,
+                             const QVariantList& valeurs)
+{
+    QSqlQuery& q = lectbd::Execute(table, sql, valeurs);
+    FinRequete fin{q};
+    std::vector<LigneLue> r;
+    while (q.next()) {
+        const std::vector<int>& pos = table.positions(sql, colonnes);
+        LigneLue l;
+        l.valeurs.reserve(pos.size());
+        for (int p : pos) {
+            l.presentes.push_back(p >= 0);
+            l.valeurs.push_back(p >= 0 ? q.value(p) : QVariant());
+        }
+        r.push_back(std::move(l));
+    }
+    return r;
+}
+
+// The rows of each look-up, kept while the database stays as it was: the
+// calculation asks for the same cables and hypotheses for every span and
+// every candidate pole.
+template <class Cle> class Memo {
+public:
+    const std::vector<LigneLue>* cherche(const Cle& cle)
+    {
+        verifie();
+        auto it = m_lignes.constFind(cle);
+        return it == m_lignes.constEnd() ? nullptr : &it.value();
+    }
+    const std::vector<LigneLue>& garde(const Cle& cle, std::vector<LigneLue> lignes)
+    {
+        verifie();
+        if (m_lignes.size() > 10000)
+            m_lignes.clear();
+        return m_lignes.insert(cle, std::move(lignes)).value();
+    }
+
+private:
+    void verifie()
+    {
+        const lectbd::EtatBase e = lectbd::Etat();
+        if (!(e == m_etat)) {
+            m_lignes.clear();
+            m_etat = e;
+        }
+    }
+    lectbd::EtatBase m_etat;
+    QHash<Cle, std::vector<LigneLue>> m_lignes;
+};
+
+template <class Cle>
+const std::vector<LigneLue>& lignesMemo(Memo<Cle>& memo, const Cle& cle, TableBD& table, const QString& sql,
+                                        const QStringList& colonnes, const QVariantList& valeurs)
+{
+    if (const auto* l = memo.cherche(cle))
+        return *l;
+    return memo.garde(cle, lignes(table, sql, colonnes, valeurs));
+}
+
+// Each field on its own: a value that cannot be converted leaves its field.
+template <class F> void champ(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+// Yes/no column as the records hold it: -1 for yes, 0 for no.
+int ouiNon(const QVariant& v) { return lectbd::NombreNonNul(v) != 0 ? -1 : 0; }
+
+const QString kSqlCable = QStringLiteral("SELECT * FROM \"Câble\" WHERE \"Nom\" = ?");
+const QStringList kColonnesCable = {
+    QStringLiteral("Id"), QStringLiteral("Nom"), QStringLiteral("Type"), QStringLiteral("Section réelle"),
+    QStringLiteral("Diamètre"), QStringLiteral("Masse linéique"), QStringLiteral("Module d'Young"),
+    QStringLiteral("Coef de dilatation"), QStringLiteral("Charge de rupture nominale"),
+    QStringLiteral("Description"), QStringLiteral("ElementBase")};
+
+const QString kSqlHypo = QStringLiteral(
+    "SELECT * FROM \"Hypothèse\" WHERE \"Nom\" = ? AND \"Volt\" = ? AND \"Caché\" = 0 "
+    "ORDER BY \"Nom\", \"Volt\", \"Caché\", rowid LIMIT 1");
+const QStringList kColonnesHypo = {
+    QStringLiteral("Nom"), QStringLiteral("Volt"), QStringLiteral("Température"), QStringLiteral("Description"),
+    QStringLiteral("Pression de Vent conducteurs"), QStringLiteral("Complementaire")};
+
+const QString kSqlSupportNature =
+    QStringLiteral("SELECT * FROM \"Support\" WHERE \"RefMirald\" = ? AND \"Nature\" = ? ORDER BY rowid");
+const QString kSqlSupport = QStringLiteral("SELECT * FROM \"Support\" WHERE \"RefMirald\" = ? ORDER BY rowid");
+const QStringList kColonnesSupport = {
+    QStringLiteral("Classe"), QStringLiteral("Nature"), QStringLiteral("Hauteur totale"),
+    QStringLiteral("Effort nominal"), QStringLiteral("Description"), QStringLiteral("Tau"),
+    QStringLiteral("Effort transversal en DP"), QStringLiteral("Tau en DP"), QStringLiteral("ElementBase"),
+    QStringLiteral("Image"), QStringLiteral("ElementRemplacement")};
+
+// Copies the rows of a pole-type look-up into the record; the number of rows.
+int copieLignesSupport(const std::vector<LigneLue>& lignes, clsSupport& s)
+{
+    for (const LigneLue& l : lignes) {
+        champ([&] { s.Classe = lectbd::TexteNonNul(l[0]); });
+        champ([&] { s.Nature = lectbd::TexteNonNul(l[1]); });
+        champ([&] { s.Hauteur = lectbd::NombreNonNul(l[2]); });
+        champ([&] { s.EffortN = lectbd::NombreNonNul(l[3]); });
+        champ([&] { s.Description = lectbd::TexteNonNul(l[4]); });
+        champ([&] { s.Tau = lectbd::NombreNonNul(l[5]); });
+        champ([&] { s.EffortDP = lectbd::NombreNonNul(l[6]); });
+        champ([&] { s.TauDP = lectbd::NombreNonNul(l[7]); });
+        champ([&] { s.ElementBase = ouiNon(l[8]); });
+        champ([&] { s.Image = Utile::ZLSIfNull(l[9]); });
+        champ([&] { s.ElementRemplacement = int(Utile::ZeroIfNull(l[10])); });
+    }
+    return int(lignes.size());
+}
+
+Memo<QString> g_cables;
+Memo<QPair<QString, QString>> g_hypos;
+Memo<QPair<QString, QString>> g_supportsNature;
+Memo<QString> g_supports;
+
+}
+
+namespace lectbd {
+
+bool LitCable(clsCable& cable)
+{
+    if (cable.Nom.trimmed().isEmpty())
+        return false;
+    bool trouve = false;
+    try {
+        const auto& r = lignesMemo(g_cables, cable.Nom, TableCable(), kSqlCable, kColonnesCable, {cable.Nom});
+        if (!r.empty()) {
+            trouve = true;
+            const LigneLue& l = r.front();
+            champ([&] { cable.Id = int(lectbd::NombreNonNul(l[0])); });
+            champ([&] { cable.Nom = lectbd::TexteNonNul(l[1]); });
+            champ([&] { cable.TypeCable = lectbd::TexteNonNul(l[2]); });
+            champ([&] { cable.Sec = Utile::ZeroIfNull(l[3]) / 1000000; });
+            champ([&] { cable.Diac = lectbd::NombreNonNul(l[4]) / 1000; });
+            champ([&] { cable.MCond = Utile::ZeroIfNull(l[5]); });
+            champ([&] { cable.E = Utile::ZeroIfNull(l[6]) * 10000000; });
+            champ([&] { cable.Alpha = Utile::ZeroIfNull(l[7]); });
+            champ([&] { cable.Rupt = Utile::ZeroIfNull(l[8]) * 10; });
+            champ([&] {
+                if (!l[9].isNull())
+                    cable.Description = l[9].toString();
+            });
+            champ([&] { cable.ElementBase = ouiNon(l[10]); });
+        }
+    } catch (const std::exception&) {
+        trouve = false;
+    }
+    if (!trouve)
+        ihm::ui().message(QStringLiteral("Erreur : cable ") + cable.Nom + QStringLiteral(" non trouvé en BD"));
+    return trouve;
+}
+
+void LitHypothese(clsHypo& hypo)
+{
+    const auto& r = lignesMemo(g_hypos, qMakePair(hypo.Nom, hypo.Volt), TableHypo(), kSqlHypo, kColonnesHypo,
+                               {hypo.Nom, hypo.Volt});
+    if (r.empty()) {
+        ihm::ui().message(QStringLiteral("Erreur : hypothèse ") + hypo.Nom + QStringLiteral(" non trouvé en BD"));
+        return;
+    }
+    const LigneLue& l = r.front();
+    hypo.Nom = lectbd::TexteNonNul(l[0]);
+    hypo.Volt = lectbd::TexteNonNul(l[1]);
+    hypo.Teta = lectbd::NombreNonNul(l[2]);
+    // An empty description is no reason to leave the wind pressure unread.
+    hypo.Description = Utile::ZLSIfNull(l[3]);
+    hypo.Prcond = lectbd::NombreNonNul(l[4]);
+    const QVariant c = l[5];
+    if (!c.isNull())
+        hypo.Complementaire = int(lectbd::NombreNonNul(c));
+}
+
+bool LitSupport(clsSupport& support)
+{
+    try {
+        // The nature is read back from the row: bind a copy of it.
+        const QString ref = support.RefMirald, nature = support.Nature;
+        if (copieLignesSupport(lignesMemo(g_supportsNature, qMakePair(ref, nature), TableSup(), kSqlSupportNature,
+                                          kColonnesSupport, {ref, nature}),
+                               support) > 0)
+            return true;
+        return copieLignesSupport(lignesMemo(g_supports, ref, TableSup(), kSqlSupport, kColonnesSupport, {ref}),
+                                  support) > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString TrouveClasse(const QString& reference, QString& description, QString& refMirald)
+{
+    QString classe;
+    try {
+        QSqlQuery q = Requete(QStringLiteral("SELECT DISTINCT \"Classe\", \"Description\", \"RefMirald\" FROM \"Support\" "
+                                             "WHERE \"RefMirald\" = ? AND \"Caché\" = 0 ORDER BY \"Classe\""),
+                              {reference});
+        if (q.next()) {
+            description = Utile::ZLSIfNull(q.value(1));
+            refMirald = Utile::ZLSIfNull(q.value(2));
+            classe = lectbd::TexteNonNul(q.value(0)).trimmed();
+        }
+    } catch (const std::exception& e) {
+        ihm::ui().message(QStringLiteral("Erreur TrouveClasse : ") + descriptionErreur(e));
+    }
+    return classe;
+}
+
+}

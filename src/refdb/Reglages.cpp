@@ -1,0 +1,137 @@
+// Settings row, database version and its upgrade, sag tables; and the saves
+// of the settings editors (sag tables, connection lump sums).
+#include "Globals.h"
+#include "Helpers.h"
+#include "lectbd.h"
+#include <charconv>
+#include <cmath>
+
+QString ggVersionBD;
+
+namespace {
+
+// A typed number, comma or point as decimal separator, blanks around it
+// allowed and nothing else: what a numeric SQL literal would accept.
+double nombreSaisi(const QString& saisie)
+{
+    QString t = saisie.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QByteArray o = t.toLatin1();
+    const char* debut = o.constData();
+    const char* fin = debut + o.size();
+    if (debut != fin && *debut == '+')
+        ++debut;
+    double d = 0;
+    const auto r = std::from_chars(debut, fin, d, std::chars_format::general);
+    if (t.isEmpty() || r.ec != std::errc() || r.ptr != fin || !std::isfinite(d))
+        throw ErreurZor(ErreurZor::TypeIncompatible,
+                        QStringLiteral("Type incompatible : « %1 » n'est pas un nombre").arg(saisie));
+    return d;
+}
+
+// Loads the first six rows of a sag table; spans into portees when given.
+void chargeTableFleches(const QString& table, std::array<double, 6>* portees, std::array<double, 6>& fleches)
+{
+    QSqlQuery q = lectbd::Requete(QStringLiteral("SELECT Fleche,Portee FROM %1 ORDER BY Portee").arg(table));
+    size_t i = 0;
+    while (q.next()) {
+        const double portee = lectbd::NombreNonNul(q.value(1));
+        if (portees)
+            (*portees)[i] = portee;
+        fleches[i] = ModMain::Arrondi(q.value(0), 2);
+        if (++i == 6)
+            break;
+    }
+}
+
+}
+
+namespace lectbd {
+
+void LectureVersionBD()
+{
+    try {
+        QSqlQuery q = Requete(QStringLiteral("Select Version from config"));
+        if (!q.next() || q.value(0).isNull())
+            throw ErreurZor(3021, QStringLiteral("Aucun enregistrement en cours."));
+        ggVersionBD = q.value(0).toString();
+    } catch (const std::exception&) {
+        ggVersionBD = QStringLiteral("1.16");
+    }
+}
+
+void MajBD()
+{
+    if (ggVersionBD != QLatin1String("1.16"))
+        return;
+    Requete(QStringLiteral("alter table Config add column version varchar(10)"));
+    Requete(QStringLiteral("alter table Config add column FichierCOMAC varchar(200)"));
+    Requete(QStringLiteral("update Config set version='1.17'"));
+    Requete(QStringLiteral("update Config set FichierCOMAC='C:\\COMAC\\COMAC.EXE'"));
+}
+
+void LectureConfig()
+{
+    QSqlQuery q = Requete(QStringLiteral("Select * from config"));
+    if (!q.next())
+        throw ErreurZor(3021, QStringLiteral("Aucun enregistrement en cours."));
+    // Each column on its own: an empty COMAC path must not drop the lump sums.
+    auto lit = [&](const char* colonne, auto&& affecte) {
+        try {
+            const QVariant v = Valeur(q, QString::fromLatin1(colonne));
+            if (!v.isNull())
+                affecte(v);
+        } catch (const std::exception&) {
+        }
+    };
+    lit("FichierCOMAC", [](const QVariant& v) { ggFichierCOMAC = v.toString(); });
+    lit("ForfaitBranchementCuivreNX", [](const QVariant& v) { ggForfaitCuivre = lectbd::NombreNonNul(v); });
+    lit("ForfaitBranchementFibreNX", [](const QVariant& v) { ggForfaitFibre = lectbd::NombreNonNul(v); });
+    lit("ForfaitBranchementCuivreNX_DP", [](const QVariant& v) { ggForfaitCuivreDP = lectbd::NombreNonNul(v); });
+    lit("ForfaitBranchementFibreNX_DP", [](const QVariant& v) { ggForfaitFibreDP = lectbd::NombreNonNul(v); });
+}
+
+void ChargeFleches() { chargeTableFleches(QStringLiteral("Fleche"), &ggPortees, ggFleches); }
+
+void ChargeFlechesERDF() { chargeTableFleches(QStringLiteral("FlecheERDF"), nullptr, ggFlechesERDF); }
+
+void EnregistreLigneFleche(bool erdf, int k, const QString& textePortee, const QString& texteFleche)
+{
+    if (k < 0 || k > 5)
+        throw ErreurZor(ErreurZor::IndiceHorsLimites);
+    const double portee = ModMain::ValeurTexte(textePortee);
+    const double fleche = nombreSaisi(texteFleche);
+    Requete(erdf ? QStringLiteral("UPDATE FlecheERDF SET Portee = ?, Fleche = ? WHERE Numero = ?")
+                 : QStringLiteral("UPDATE Fleche SET Portee = ?, Fleche = ? WHERE Numero = ?"),
+            {portee, fleche, k});
+    ggPortees[size_t(k)] = portee;
+    (erdf ? ggFlechesERDF : ggFleches)[size_t(k)] = fleche;
+}
+
+void EnregistreFleches(bool erdf, const std::array<QString, 6>& portees, const std::array<QString, 6>& fleches)
+{
+    for (int k = 0; k < 6; ++k)
+        EnregistreLigneFleche(erdf, k, portees[size_t(k)], fleches[size_t(k)]);
+}
+
+void EnregistreForfaits(const QString& cuivre, const QString& fibre, const QString& cuivreDP, const QString& fibreDP)
+{
+    const std::pair<const char*, const QString*> colonnes[] = {
+        {"ForfaitBranchementCuivreNX", &cuivre},
+        {"ForfaitBranchementFibreNX", &fibre},
+        {"ForfaitBranchementCuivreNX_DP", &cuivreDP},
+        {"ForfaitBranchementFibreNX_DP", &fibreDP},
+    };
+    std::array<double, 4> valeurs{};
+    for (size_t i = 0; i < 4; ++i) {
+        valeurs[i] = nombreSaisi(*colonnes[i].second);
+        Requete(QStringLiteral("UPDATE Config SET %1 = ?").arg(QLatin1String(colonnes[i].first)), {valeurs[i]});
+    }
+    Requete(QStringLiteral("UPDATE Config SET ForfaitBranchementFibreERDF = 30"));
+    ggForfaitCuivre = valeurs[0];
+    ggForfaitFibre = valeurs[1];
+    ggForfaitCuivreDP = valeurs[2];
+    ggForfaitFibreDP = valeurs[3];
+}
+
+}

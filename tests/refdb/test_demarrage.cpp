@@ -1,0 +1,177 @@
+// Start-up: the log, the order of the steps, the database and its settings,
+// and a start without a database.
+#include "BaseDeTest.h"
+#include "Globals.h"
+#include "Journal.h"
+#include "Texte.h"
+#include "UiScriptee.h"
+#include "lectbd.h"
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kLignesDemarrage = {
+    "ZORNX 2.13 : fichier de log créé", "ggRepInitial=%1", "APropos:Form_Load", "Après APropos", "Unload APropos",
+    "ReDim PdfDocument", "OpenDatabase", "   TableCable", "   TableHypo", "   TableSup", "   LectureVersionBD",
+    "   MajBD", "   LectureConfig", "   ChargeFleches", "MenuPrincipal", "MenuPrincipal OK"};
+
+// The texts of the log lines, after checking each line's form.
+QStringList lignesDuLog(const QString& dossier)
+{
+    QFile f(QDir(dossier).filePath(QStringLiteral("Zornx.log")));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray octets = f.readAll();
+    EXPECT_TRUE(octets.endsWith("\r\n"));
+    QStringList textes;
+    static const QRegularExpression forme(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d - "));
+    for (const QByteArray& ligne : octets.split('\n')) {
+        if (ligne.isEmpty())
+            continue;
+        EXPECT_TRUE(ligne.endsWith('\r'));
+        const QString t = Texte::DeWindows1252(ligne.chopped(1));
+        EXPECT_TRUE(forme.match(t).hasMatch()) << t.toStdString();
+        textes << t.mid(22);
+    }
+    return textes;
+}
+
+class Demarrage : public ::testing::Test {
+protected:
+    AvecUiScriptee ui;
+    QStringList fenetres;
+
+    void SetUp() override
+    {
+        ReinitialiseEtatPartage();
+        ggFichierCOMAC.clear();
+        ggForfaitCuivre = ggForfaitFibre = ggForfaitCuivreDP = ggForfaitFibreDP = 0;
+        ggPortees = ggFleches = ggFlechesERDF = {};
+        auto& f = lectbd::fenetresDemarrage();
+        f.afficheAPropos = [this] {
+            fenetres << QStringLiteral("APropos");
+            Utile::EcritLog(QStringLiteral("APropos:Form_Load"));
+        };
+        f.dechargeAPropos = [this] { fenetres << QStringLiteral("Unload"); };
+        f.afficheMenuPrincipal = [this] { fenetres << QStringLiteral("MenuPrincipal"); };
+    }
+    void TearDown() override
+    {
+        lectbd::fenetresDemarrage() = {};
+        lectbd::FermeBase();
+        ggLogActif = false;
+    }
+    QStringList attendues(const QString& dossier) const
+    {
+        QStringList l = kLignesDemarrage;
+        l[1] = l[1].arg(dossier);
+        return l;
+    }
+};
+
+TEST_F(Demarrage, DemarrageNormal)
+{
+    BaseDeTest base{BaseDeTest::SansOuvrir{}, BaseDeTest::fichierSql(QStringLiteral("catalogue.sql"))};
+    lectbd::Demarre(base.dossier());
+    EXPECT_EQ(lignesDuLog(base.dossier()), attendues(base.dossier()));
+    EXPECT_EQ(fenetres, (QStringList{"APropos", "Unload", "MenuPrincipal"}));
+    EXPECT_EQ(ui->pointeurs, (std::vector<ihm::Pointeur>{ihm::Pointeur::Sablier, ihm::Pointeur::Fleche}));
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_EQ(ggRepInitial, base.dossier());
+    EXPECT_EQ(ggNomsNappes[3], QStringLiteral("Armement ERDF"));
+    EXPECT_TRUE(ggBaseOuverte());
+    EXPECT_TRUE(TableCable().ouverte() && TableHypo().ouverte() && TableSup().ouverte());
+    EXPECT_EQ(ggVersionBD, QStringLiteral("1.17"));
+    EXPECT_EQ(ggForfaitCuivre, 20);
+    EXPECT_EQ(ggPortees[0], 20);
+    EXPECT_DOUBLE_EQ(ggFleches[0], 0.35);
+    EXPECT_GT(ggFlechesERDF[5], 0);
+    // The log bytes are Windows-1252: "créé" and "Après" take one byte per letter.
+    QFile f(QDir(base.dossier()).filePath(QStringLiteral("Zornx.log")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray octets = f.readAll();
+    EXPECT_TRUE(octets.contains("cr\xE9\xE9\r\n"));
+    EXPECT_TRUE(octets.contains("Apr\xE8s APropos"));
+
+    // A second start replaces the log.
+    lectbd::Demarre(base.dossier());
+    EXPECT_EQ(lignesDuLog(base.dossier()).size(), 16);
+}
+
+TEST_F(Demarrage, SansBaseUnSeulMessageEtAucunFichierCree)
+{
+    QTemporaryDir dossier;
+    lectbd::Demarre(dossier.path());
+    EXPECT_EQ(lignesDuLog(dossier.path()), attendues(dossier.path()));
+    EXPECT_EQ(fenetres.last(), QStringLiteral("MenuPrincipal"));
+    EXPECT_FALSE(QFile::exists(lectbd::CheminBase(dossier.path())));
+    EXPECT_FALSE(ggBaseOuverte());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->messages[0].contains(lectbd::CheminBase(dossier.path()))) << ui->messages[0].toStdString();
+    EXPECT_TRUE(ui->messages[0].contains(QStringLiteral("introuvable")));
+    EXPECT_EQ(ggVersionBD, QStringLiteral("1.16"));
+    EXPECT_EQ(ggForfaitCuivre, 0);
+    EXPECT_EQ(ggPortees, (std::array<double, 6>{}));
+
+    // A file that is not a database is left as it is.
+    QFile faux(lectbd::CheminBase(dossier.path()));
+    ASSERT_TRUE(faux.open(QIODevice::WriteOnly));
+    faux.write("Standard Jet DB, pas du SQLite");
+    faux.close();
+    ui->messages.clear();
+    lectbd::Demarre(dossier.path());
+    EXPECT_FALSE(ggBaseOuverte());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->messages[0].contains(QStringLiteral("ZOR nx.db")));
+    EXPECT_EQ(QFileInfo(faux.fileName()).size(), 30);
+}
+
+TEST_F(Demarrage, MiseANiveauAuDemarrage)
+{
+    BaseDeTest base{BaseDeTest::SansOuvrir{},
+                    QStringLiteral("ALTER TABLE Config DROP COLUMN Version; ALTER TABLE Config DROP COLUMN FichierCOMAC;"
+                                   "INSERT INTO Config (ForfaitBranchementFibreNX) VALUES (12);")};
+    lectbd::Demarre(base.dossier());
+    EXPECT_EQ(ggVersionBD, QStringLiteral("1.16"));
+    EXPECT_EQ(ggFichierCOMAC, QStringLiteral("C:\\COMAC\\COMAC.EXE"));
+    EXPECT_EQ(ggForfaitFibre, 12);
+    lectbd::LectureVersionBD();
+    EXPECT_EQ(ggVersionBD, QStringLiteral("1.17"));
+}
+
+TEST_F(Demarrage, JournalImpossibleAEcrire)
+{
+    QTemporaryDir dossier;
+    // A folder where the log file should be: every line is lost, start-up goes on.
+    ASSERT_TRUE(QDir(dossier.path()).mkdir(QStringLiteral("Zornx.log")));
+    lectbd::Demarre(dossier.path());
+    EXPECT_EQ(fenetres, (QStringList{"APropos", "Unload", "MenuPrincipal"}));
+    EXPECT_EQ(ui->messages.size(), 1u);  // only the missing database
+}
+
+TEST(Journal, LigneVideEtAjout)
+{
+    QTemporaryDir dossier;
+    ggFichierLog = QDir(dossier.path()).filePath(QStringLiteral("Zornx.log"));
+    ggLogActif = false;
+    Utile::EcritLog(QStringLiteral("rien"));
+    EXPECT_FALSE(QFile::exists(ggFichierLog));
+    ggLogActif = true;
+    Utile::EcritLog(QString());
+    Utile::CreeLog(QStringLiteral("premier"));
+    Utile::EcritLog(QString());
+    Utile::EcritLog(QStringLiteral("œ €"));
+    ggLogActif = false;
+    QFile f(ggFichierLog);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lignes = f.readAll().split('\n');
+    ASSERT_EQ(lignes.size(), 4);
+    EXPECT_TRUE(lignes[0].endsWith(" - premier\r"));
+    EXPECT_TRUE(lignes[1].endsWith(" - \r"));
+    EXPECT_TRUE(lignes[2].endsWith(" - \x9C \x80\r"));
+}
+
+}
