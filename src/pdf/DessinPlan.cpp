@@ -41,8 +41,27 @@ QString texteLegende(const clsDirTV& D, const char* avant, const char* apres)
 
 QString texteTravee(const clsDirTV& D) { return Texte::Str(D.Portee) + QStringLiteral(" m"); }
 
-double xPlan(int n) { return ggXAppuis.at(size_t(n)); }
-double yPlan(int n) { return ggYAppuis.at(size_t(n)); }
+// The directions of level k in order, each numbered (NumDir) from the running
+// number n, with its plan point n (0 when it cannot be read).
+template <class F> void pourChaqueDirection(const ZORPtr& z, int k, int& n, F&& f)
+{
+    int nb = 0;
+    saute([&] { nb = z->nbDirTV(k); });
+    for (int d = 0; d < nb; ++d) {
+        ++n;
+        DirTVPtr D;
+        saute([&] { D = z->DirTV(d, k); });
+        if (!D)
+            continue;
+        D->NumDir = n;
+        double X = 0, Y = 0;
+        saute([&] {
+            X = ggXAppuis.at(size_t(n));
+            Y = ggYAppuis.at(size_t(n));
+        });
+        f(d, *D, X, Y);
+    }
+}
 
 } // namespace
 
@@ -111,20 +130,12 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
             ++j;
         }
 
-        int nb = 0;
-        saute([&] { nb = z->nbDirTV(k); });
-        for (int d = 0; d < nb; ++d) {
-            ++n;
-            DirTVPtr D;
-            saute([&] { D = z->DirTV(d, k); });
-            if (!D)
-                continue;
-            D->NumDir = n;
+        pourChaqueDirection(z, k, n, [&](int d, clsDirTV& D, double X, double Y) {
             if (Niveau != 10 && Niveau != k)
-                continue;
+                return;
 
-            const bool erdf = Utile::EstCableERDF(D->Cable);
-            const bool ajoutee = D->EstDirectionAjoutee && !erdf;
+            const bool erdf = Utile::EstCableERDF(D.Cable);
+            const bool ajoutee = D.EstDirectionAjoutee && !erdf;
             if (ajoutee)
                 couleur = kRouge;
             else if (k == 0)
@@ -148,34 +159,29 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
                 Legende.CurrentY = j;
                 Legende.Print(double(n));
             }
-            double X = 0, Y = 0;
-            saute([&] {
-                X = xPlan(n);
-                Y = yPlan(n);
-            });
             // Each level shifted by 1 - k metres so that the levels of one
             // angle stay apart; the end circle and labels are not shifted.
             Dessin.Line(0, 1 - k, ModMain::Arrondi(X, 1), Y + 1 - k, couleur);
             Dessin.Circle(X, Y, 0.2, 0);
-            const QString adjacent = D->SupportAdjacent.trimmed();
+            const QString adjacent = D.SupportAdjacent.trimmed();
             Dessin.CurrentX = X - Dessin.TextWidth(adjacent) / 2;
             Dessin.CurrentY = Y;
             Dessin.Print(adjacent);
             Dessin.CurrentX = X / 2 - Dessin.TextWidth(QStringLiteral("12345")) / 2;
             Dessin.CurrentY = Y / 2;
-            Dessin.Print(texteTravee(*D));
+            Dessin.Print(texteTravee(D));
             if (L) {
                 L->CurrentX = 15;
                 L->CurrentY = d + 2;
-                L->Print(texteLegende(*D, "/ ", " gr."));
+                L->Print(texteLegende(D, "/ ", " gr."));
             }
             if (AvecListeDirections) {
                 Legende.CurrentX = 15;
                 Legende.CurrentY = j;
-                Legende.Print(texteLegende(*D, "/ ", " gr."));
+                Legende.Print(texteLegende(D, "/ ", " gr."));
                 ++j;
             }
-        }
+        });
     }
 
     saute([&] { DessineSymboleSupport(Dessin, 0, 0, XMin, YMin, XMax, YMax, 0); });
@@ -183,8 +189,8 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
 
 QString FichierPlanPdf()
 {
-    if (ggFichierEtude.isEmpty())
-        return QStringLiteral(".graphique.pdf");
+    if (ggFichierEtude.isEmpty()) // no study file: in the current folder
+        return QDir::current().absoluteFilePath(QStringLiteral(".graphique.pdf"));
     // Beside the study file whatever its path holds: only the file name gets
     // the suffix.
     const QFileInfo etude(ggFichierEtude);
@@ -246,21 +252,8 @@ void DessinePlanPdf()
         saute([&] { pdf.ligne(colonne, top - my / 8, colonne + (XMax - XMin) / 8, top - my / 8, 0); });
 
         int listees = 0;
-        int nb = 0;
-        saute([&] { nb = z->nbDirTV(k); });
-        for (int d = 0; d < nb; ++d) {
-            ++n;
-            DirTVPtr D;
-            saute([&] { D = z->DirTV(d, k); });
-            if (!D)
-                continue;
-            D->NumDir = n;
-            pdf.SetDrawWidth(D->EstDirectionAjoutee ? 2 : 1);
-            double X = 0, Y = 0;
-            saute([&] {
-                X = xPlan(n);
-                Y = yPlan(n);
-            });
+        pourChaqueDirection(z, k, n, [&](int, clsDirTV& D, double X, double Y) {
+            pdf.SetDrawWidth(D.EstDirectionAjoutee ? 2 : 1);
             saute([&] { pdf.ligne(0, 1 - k, ModMain::Arrondi(X, 1), Y + 1 - k, 0); });
             saute([&] {
                 pdf.SetCurrentX(X);
@@ -268,7 +261,7 @@ void DessinePlanPdf()
                 pdf.DessineCercle(X, Y, 0.2);
             });
             saute([&] {
-                const QString adjacent = D->SupportAdjacent.trimmed();
+                const QString adjacent = D.SupportAdjacent.trimmed();
                 pdf.SetCurrentX(X - pdf.TextWidth(adjacent) / 2);
                 pdf.SetCurrentY(Y);
                 pdf.Imprime(adjacent, -1, -1, 0, 0, 0);
@@ -276,18 +269,18 @@ void DessinePlanPdf()
             saute([&] {
                 pdf.SetCurrentX(X / 2 - pdf.TextWidth(QStringLiteral("12345")) / 2);
                 pdf.SetCurrentY(Y / 2);
-                pdf.Imprime(texteTravee(*D), -1, -1, 0, 0, 0);
+                pdf.Imprime(texteTravee(D), -1, -1, 0, 0, 0);
             });
             ++listees;
             pdf.SetFontSize(8);
             saute([&] {
                 pdf.SetCurrentX(colonne);
                 pdf.SetCurrentY(top - (0.8 * listees + 1.2) * H / 40);
-                pdf.Imprime(texteLegende(*D, " (", " gr)"), -1, -1, 0, 0, 0);
+                pdf.Imprime(texteLegende(D, " (", " gr)"), -1, -1, 0, 0, 0);
             });
             pdf.SetFontSize(10);
             pdf.SetDrawWidth(1);
-        }
+        });
     }
 
     saute([&] { lectbd::DessineSupportPdf(0, 0, XMin, YMin, XMax, YMax, 3); });

@@ -218,15 +218,14 @@ void Pdf::Afficher(bool)
             "'Edition/Préférences' d'Acrobat reader"));
 }
 
-void Pdf::NouvelObjet(const char* suffixe)
+void Pdf::NouvelObjet()
 {
     if (int(m_positions.size()) <= m_numObjet)
         m_positions.resize(size_t(m_numObjet + 1));
     m_positions[size_t(m_numObjet)] = m_position;
     QByteArray l;
     ajouteEntier(l, static_cast<long long>(m_numObjet));
-    l.append(suffixe);
-    l.append(kFin);
+    l.append(" 0 obj\r\n");
     ecrire(l);
     ++m_numObjet;
 }

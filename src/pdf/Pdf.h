@@ -102,7 +102,7 @@ private:
         bool gras = false;
     };
 
-    void NouvelObjet(const char* suffixe = " 0 obj");
+    void NouvelObjet();
     void debutPage();
     void finPage();
     void ecrire(const QByteArray& octets);

@@ -7,8 +7,6 @@
 #include "Signale.h"
 #include "Texte.h"
 #include "VuesPlan.h"
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,7 +28,6 @@ VisuZOR* VisuZOR::SiChargee() { return gInstance; }
 
 VisuZOR::VisuZOR()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Visualisation des données d'une étude d'un appui"));
     resize(820, 560);
 
@@ -137,20 +134,4 @@ void VisuZOR::BtnImprimer_Click()
         Graphique::DessinePlanPdf();
     } catch (const std::exception&) {
     }
-}
-
-void VisuZOR::BtnFermer_Click() { close(); }
-
-void VisuZOR::closeEvent(QCloseEvent* e)
-{
-    Form_Unload();
-    QWidget::closeEvent(e);
-}
-
-void VisuZOR::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape)
-        BtnFermer_Click();
-    else
-        QWidget::keyPressEvent(e);
 }

@@ -3,20 +3,22 @@
 // its legend and one legend box per cable level, the reference angle that
 // turns the plan, the whole view, zoom out and the print to PDF.
 // One instance, loaded on first reference and unloaded when closed.
-#include <QWidget>
+#include "VuePlan.h"
 #include <array>
 
 class Canevas;
 class QLineEdit;
 class QPushButton;
 
-class VisuZOR : public QWidget {
+class VisuZOR : public VuePlan {
     Q_OBJECT
 public:
     // The window, loaded (Form_Load) on first reference.
     static VisuZOR& Instance();
     // The window when it is loaded, else nothing.
     static VisuZOR* SiChargee();
+    // Unloading: the open flag goes down and the hooks are cleared.
+    ~VisuZOR() override;
 
     // Whole view: the window of the directions, drawn, then one zoom-out step.
     void BtnVisuglobale_click();
@@ -28,7 +30,6 @@ public:
     // The plan in "<study file>.graphique.pdf"; failures are ignored.
     void BtnImprimer_Click();
     void Alpha_Change();
-    void BtnFermer_Click();
 
     Canevas* Dessin = nullptr;
     Canevas* DessinLegende = nullptr;
@@ -39,15 +40,10 @@ public:
     int NappeAffichee = 10;
     int ModeSouris = 0;
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     VisuZOR();
-    ~VisuZOR() override;
     void Form_Load();
-    void Form_Unload();
+    void Form_Unload() override;
     void dessine();
 
     QPushButton* BtnZoomMoins = nullptr;

@@ -4,9 +4,7 @@
 #include "Graphique.h"
 #include "Signale.h"
 #include "VuesPlan.h"
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,7 +32,6 @@ VisuZORPlus* VisuZORPlus::SiChargee() { return gInstance; }
 
 VisuZORPlus::VisuZORPlus()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Visualisation d'une artère "));
 
     auto* label = new QLabel(QStringLiteral("Artère :"), this);
@@ -188,20 +185,4 @@ void VisuZORPlus::DessineArtere()
         z->EstDessine = true;
     }
     ggZOR() = courant;
-}
-
-void VisuZORPlus::BtnFermer_Click() { close(); }
-
-void VisuZORPlus::closeEvent(QCloseEvent* e)
-{
-    Form_Unload();
-    QWidget::closeEvent(e);
-}
-
-void VisuZORPlus::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape)
-        BtnFermer_Click();
-    else
-        QWidget::keyPressEvent(e);
 }

@@ -3,7 +3,7 @@
 // their plan positions, with their spans per level. One instance, loaded on
 // first reference and unloaded when closed; ggVisuPlusOuverte tells the other
 // windows that it is loaded.
-#include <QWidget>
+#include "VuePlan.h"
 #include <array>
 
 class Canevas;
@@ -14,11 +14,13 @@ class QPushButton;
 // Artery shown (0 to 150).
 extern int ggArtereCourante;
 
-class VisuZORPlus : public QWidget {
+class VisuZORPlus : public VuePlan {
     Q_OBJECT
 public:
     static VisuZORPlus& Instance();
     static VisuZORPlus* SiChargee();
+    // Unloading: the open flag goes down and the hooks are cleared.
+    ~VisuZORPlus() override;
 
     // Whole view: rebuilds the arteries and the plan positions, then draws the
     // current artery whole. No trap of its own: failures go to the caller.
@@ -26,7 +28,6 @@ public:
     // Refills the artery list from the artery labels; nothing is selected.
     void InitcbArteres();
     void cbArteres_Click();
-    void BtnFermer_Click();
     // Draws the current artery: each pole calculation of the artery once,
     // its symbol at its plan position, its spans, its name.
     void DessineArtere();
@@ -38,15 +39,10 @@ public:
     int NappeAffichee = 10;
     int ModeSouris = 0;
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     VisuZORPlus();
-    ~VisuZORPlus() override;
     void Form_Load();
-    void Form_Unload();
+    void Form_Unload() override;
 
     bool m_enChargement = false;
     QPushButton* BtnVisuGlobale = nullptr;

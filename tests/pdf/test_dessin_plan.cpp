@@ -270,15 +270,16 @@ TEST_F(PlanAppui, FichierBesideEtude)
         QString attendu;
     };
     const Cas cas[] = {
-        {dossier + "/sous/../plan.zor", QDir(dossier + "/sous/..").filePath("plan.zor.graphique.pdf")},
+        {dossier + "/sous/../plan.zor", QDir(dossier).filePath("plan.zor.graphique.pdf")},
         {dossier + "/a b/c.d.zor", QDir(dossier + "/a b").filePath("c.d.zor.graphique.pdf")},
-        {QString(), QStringLiteral(".graphique.pdf")},
+        {QString(), QDir::current().absoluteFilePath(".graphique.pdf")},
     };
     for (const Cas& c : cas) {
         ggFichierEtude = c.etude;
         EXPECT_EQ(Graphique::FichierPlanPdf(), c.attendu);
-        if (!c.etude.isEmpty())
+        if (!c.etude.isEmpty()) {
             EXPECT_EQ(QFileInfo(Graphique::FichierPlanPdf()).absolutePath(), QFileInfo(c.etude).absolutePath());
+        }
     }
 
     // A file that cannot be written: the writer's message, nothing opened.

@@ -9,6 +9,7 @@
 #include "VisuZOR.h"
 #include "VisuZORPlus.h"
 #include "VuesPlan.h"
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QComboBox>
 #include <gtest/gtest.h>
