@@ -6,6 +6,7 @@
 #include "Erreur.h"
 #include "Globals.h"
 #include "Ihm.h"
+#include "PartieCommune.h"
 #include "ZORCalc.h"
 #include <cmath>
 
@@ -27,6 +28,15 @@ double produit(double a, double b, double c)
     return r;
 }
 
+// The governing case so far, and what the calculation from the shared part
+// writes into the directions at the end.
+struct Suivi {
+    double minAvec = 99999;
+    double minSans = 99999;
+    int hGouvernant = -1, kGouvernant = -1;
+    double tauGouvernant = 0, coefGouvernant = 0;
+    int hDernier = -1;
+};
 
 }
 
@@ -47,6 +57,18 @@ void EffortsBranchements(int NbCuivre, int NbFibre, double& EffortCuivre, double
 void CalculSupport(clsZOR& zor, clsSupport& pole)
 {
     calc::MessagesUniques messagesUniques;
+    calc::PartieCommune* partie = nullptr;
+    Suivi suivi;
+    // Writes what the calculation from the shared part keeps until the end.
+    auto termine = [&] {
+        if (!partie)
+            return;
+        if (suivi.hGouvernant >= 0)
+            partie->ecritEffortsDirections(zor, suivi.hGouvernant, suivi.kGouvernant, suivi.tauGouvernant,
+                                           suivi.coefGouvernant);
+        if (suivi.hDernier >= 0)
+            partie->ecritDernierPas(zor, suivi.hDernier);
+    };
     try {
         if (!zor.Support)
             throw ErreurZor(91, QStringLiteral("Variable objet ou variable de bloc With non définie"));
@@ -79,8 +101,19 @@ void CalculSupport(clsZOR& zor, clsSupport& pole)
         }
         const bool inexistant = pole.RefMirald.trimmed() == QLatin1String("INEXISTANT");
 
-        // The kept minima of the governing case, with and without the fibre.
-        double minAvec = 99999, minSans = 99999;
+        if (!calc::options().calculLitteral) {
+            std::array<bool, 4> requises{};
+            for (int h = 0; h < zor.NbHypo; ++h) {
+                const QString& nom = zor.Hypotheses(h)->Nom;
+                requises[h] = !nom.trimmed().isEmpty() && (nom.left(2) != QLatin1String("DP") || pole.EstBois());
+            }
+            partie = &calc::partieCommune();
+            if (partie->prepare(zor, propre, requises))
+                ++calc::statistiques().rapides;
+            else
+                partie = nullptr;
+        }
+
         double effortAvec = 0, effortSans = 0;
         for (int h = 0; h < zor.NbHypo; ++h) {
             for (int n = 0; n < 4; ++n)
@@ -106,35 +139,63 @@ void CalculSupport(clsZOR& zor, clsSupport& pole)
             if (!calculee)
                 continue;
 
-            for (int k = 0; k < 41; ++k) {
+            const double tau = ggHypoDP ? pole.TauDP : pole.Tau;
+            const calc::PartieCommune::EffortsHypothese* efforts =
+                partie ? &partie->efforts(h, tau, ggEffortBranchementsCuivre,
+                                          ggEffortBranchementsCuivre + ggEffortBranchementsFibre, ggCoefHypo)
+                       : nullptr;
+            for (int k = 0; k < calc::PartieCommune::NbPas; ++k) {
                 const double e = -200 + ggPasVent * k;
                 ggAngleVent = e * 0.015707963;
-                ZORCalc::CalculeChargesVent(zor, h);
-                ZORCalc::CalculeTensions(zor, h);
-                ZORCalc::CalculeComposantesEfforts(zor);
-                ZORCalc::EvalueEfforts(zor, pole, effortAvec, effortSans);
+                if (!efforts) {
+                    ZORCalc::CalculeChargesVent(zor, h);
+                    ZORCalc::CalculeTensions(zor, h);
+                    ZORCalc::CalculeComposantesEfforts(zor);
+                    ZORCalc::EvalueEfforts(zor, pole, effortAvec, effortSans);
+                } else {
+                    try {
+                        if (ggTauCalcul == -1)
+                            ggTauCalcul = tau;
+                        const calc::EffortsPas& ep = (*efforts)[size_t(k)];
+                        calc::MetAJourExtremes(pole, ep);
+                        effortAvec = ep.avec;
+                        effortSans = ep.sans;
+                    } catch (const std::exception& ex) {
+                        calc::SignaleErreurEvaluation(ex);
+                    }
+                }
 
-                if (minSans - 0.001 > pole.EffortDispoMinSansFibre || inexistant) {
-                    minSans = pole.EffortDispoMinSansFibre;
+                if (suivi.minSans - 0.001 > pole.EffortDispoMinSansFibre || inexistant) {
+                    suivi.minSans = pole.EffortDispoMinSansFibre;
                     pole.EffortMaxiSansFibre = effortSans;
                     pole.EffortAComparerSansFibre = ggHypoDP ? pole.EffortDP : pole.EffortN;
                 }
-                if (minAvec - 0.001 > pole.EffortDispoMin || inexistant) {
+                if (suivi.minAvec - 0.001 > pole.EffortDispoMin || inexistant) {
                     zor.NumHypoDim = h;
                     pole.EffortMaxi = effortAvec;
                     zor.EffortSupplementaire = ggEffortBranchementsCuivre;
                     zor.EffortSupplementaireFibre = ggEffortBranchementsFibre;
                     pole.EffortAComparer = ggHypoDP ? pole.EffortDP : pole.EffortN;
-                    minAvec = pole.EffortDispoMin;
-                    for (int n = 0; n < 4; ++n) {
+                    suivi.minAvec = pole.EffortDispoMin;
+                    for (int n = 0; n < 4; ++n)
                         pole.Effort(n, ggEffortNappe[n]);
-                        for (int d = 0; d < calc::nbDirections(zor, n); ++d)
-                            zor.DirTV(d, n)->EffortMaxi = ggEffortDirection[d][n];
+                    if (efforts) {
+                        suivi.hGouvernant = h;
+                        suivi.kGouvernant = k;
+                        suivi.tauGouvernant = ggTauCalcul;
+                        suivi.coefGouvernant = ggCoefHypo;
+                    } else {
+                        for (int n = 0; n < 4; ++n)
+                            for (int d = 0; d < calc::nbDirections(zor, n); ++d)
+                                zor.DirTV(d, n)->EffortMaxi = ggEffortDirection[d][n];
                     }
                 }
             }
+            suivi.hDernier = h;
         }
+        termine();
     } catch (const std::exception& e) {
+        termine();
         ihm::ui().message(QStringLiteral("Erreur calcul : ") + descriptionErreur(e));
     }
 }

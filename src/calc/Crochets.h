@@ -33,6 +33,7 @@ Options& options();
 struct Statistiques {
     long recherches = 0;   // searches that went through the catalogue
     long candidats = 0;    // candidate poles calculated
+    long rapides = 0;      // pole calculations made from the shared part
 };
 Statistiques& statistiques();
 

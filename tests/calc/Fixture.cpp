@@ -54,9 +54,11 @@ void chargeReglages()
     lectbd::ChargeFlechesERDF();
 }
 
+BaseCalcul::BaseCalcul(const QString& sqlEnPlus) : BaseDeTest(sqlCatalogueCalcul() + sqlEnPlus) { chargeReglages(); }
+
 Zorcalc::Zorcalc(const QString& sqlEnPlus) : m_base(sqlCatalogueCalcul() + sqlEnPlus) {}
 
-QByteArray Zorcalc::calculeBrut(const QJsonObject& etude)
+QByteArray Zorcalc::calculeBrut(const QJsonObject& etude, bool litteral)
 {
     const QString fichier = m_base.dossier() + QStringLiteral("/etude.json");
     QFile f(fichier);
@@ -65,6 +67,8 @@ QByteArray Zorcalc::calculeBrut(const QJsonObject& etude)
     f.write(QJsonDocument(etude).toJson());
     f.close();
     QStringList args = {QStringLiteral("--db"), m_base.chemin(), fichier};
+    if (litteral)
+        args << QStringLiteral("--litteral");
     QByteArray sortie;
     QString erreur;
     if (zorcalc::principal(args, sortie, erreur) != 0)
@@ -72,9 +76,9 @@ QByteArray Zorcalc::calculeBrut(const QJsonObject& etude)
     return sortie;
 }
 
-QJsonArray Zorcalc::calcule(const QJsonObject& etude)
+QJsonArray Zorcalc::calcule(const QJsonObject& etude, bool litteral)
 {
-    const QJsonDocument d = QJsonDocument::fromJson(calculeBrut(etude));
+    const QJsonDocument d = QJsonDocument::fromJson(calculeBrut(etude, litteral));
     if (!d.isArray())
         throw std::runtime_error("zorcalc output is not a JSON array");
     return d.array();

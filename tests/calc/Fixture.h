@@ -22,14 +22,20 @@ QString sqlCatalogueCalcul();
 // The settings of the open database, as the program's start-up reads them.
 void chargeReglages();
 
+// The test catalogue (and more SQL) opened as the shared database, with its settings.
+class BaseCalcul : public BaseDeTest {
+public:
+    explicit BaseCalcul(const QString& sqlEnPlus = {});
+};
+
 // Runs zorcalc's recalculation on a study against a database; the parsed
 // output (one object per pole).
 class Zorcalc {
 public:
     explicit Zorcalc(const QString& sqlEnPlus = {});
     BaseDeTest& base() { return m_base; }
-    QJsonArray calcule(const QJsonObject& etude);
-    QByteArray calculeBrut(const QJsonObject& etude);
+    QJsonArray calcule(const QJsonObject& etude, bool litteral = false);
+    QByteArray calculeBrut(const QJsonObject& etude, bool litteral = false);
 
 private:
     BaseDeTest m_base;

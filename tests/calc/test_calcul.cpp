@@ -426,8 +426,7 @@ TEST(CalculSupport, CableInconnuNePorteRien)
 TEST(CalculSupport, EtaNulArreteLeCalculUneFois)
 {
     AvecUiScriptee ui;
-    BaseDeTest base(sqlCatalogueCalcul());
-    chargeReglages();
+    BaseCalcul base;
     // A direction on the fourth level while its attachment height is 0.
     auto zor = std::make_shared<clsZOR>();
     zor->Support->RefMirald = "NX7-TEST";

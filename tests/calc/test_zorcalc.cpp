@@ -50,7 +50,8 @@ TEST(Zorcalc, SortieEtStatut)
     for (const char* cle : {"Nom", "HSol", "NbHypo", "EffortMaxi", "EffortMaxiSansFibre", "EffortAComparer",
                             "EffortAComparerSansFibre", "EffortDispoMin", "EffortDispoMinSansFibre",
                             "EffortMaxiHypo", "EffortMaxiHypoSansFibre", "Effort", "NumHypoDim",
-                            "EffortSupplementaire", "EffortSupplementaireFibre", "Couleur", "DirTV"})
+                            "EffortSupplementaire", "EffortSupplementaireFibre", "Couleur", "DirTV",
+                            "SupportsProposes"})
         EXPECT_TRUE(p.contains(cle)) << cle;
     EXPECT_EQ(p["Couleur"].toInt(), 0xC000);
     // Directions in input order, levels interleaved.

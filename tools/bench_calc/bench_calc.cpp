@@ -1,10 +1,14 @@
-// Benchmarks of the load calculation: one pole (8 directions, 4 hypotheses).
+// Benchmarks of the load calculation: one pole (8 directions, 4 hypotheses)
+// and a generated study of 500 poles, every one searched against a catalogue
+// of about forty candidates per pole.
 //
 //   bench_calc [google benchmark options]
 //   bench_calc --ecris DIR    writes DIR/ZOR nx.db and DIR/etude.json for zorcalc
 #include "CalculSupport.h"
+#include "Crochets.h"
 #include "EtudeGeneree.h"
 #include "Globals.h"
+#include "PartieCommune.h"
 #include "Zorcalc.h"
 #include "lectbd.h"
 #include <QCoreApplication>
@@ -24,21 +28,49 @@ zorcalc::Etude lit(const QByteArray& json)
     return e;
 }
 
-// One pole (8 directions, 4 hypotheses) calculated again and again.
+// One pole calculated again and again. range(0): 0 from the shared part of
+// an earlier calculation (the cost of one more candidate), 1 with the shared
+// part built anew each time (a first calculation), 2 step by step.
 void CalculUnAppui(benchmark::State& state)
 {
+    calc::options().calculLitteral = state.range(0) == 2;
     const zorcalc::Etude e = lit(bench::etudeJson(1, 8));
     const ZORPtr zor = e.poles->Item(0);
     ggZOR() = zor;
     for (auto _ : state) {
+        if (state.range(0) == 1)
+            calc::partieCommune().oublie();
         Global::CalculSupport(*zor, *zor->Support);
         benchmark::DoNotOptimize(zor->Support->EffortMaxi);
     }
+    calc::options().calculLitteral = false;
+}
+
+// The whole study recalculated with its proposal searches; range(0) poles,
+// range(1) 1 for the step-by-step calculation.
+void RecalculeEtude(benchmark::State& state)
+{
+    calc::options().calculLitteral = state.range(1) != 0;
+    const QByteArray json = bench::etudeJson(int(state.range(0)), 8);
+    long candidats = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const zorcalc::Etude e = lit(json);
+        const long avant = calc::statistiques().candidats;
+        state.ResumeTiming();
+        zorcalc::calculeEtude(e);
+        candidats = calc::statistiques().candidats - avant;
+    }
+    state.counters["appuis/s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["candidats"] = double(candidats);
+    calc::options().calculLitteral = false;
 }
 
 }
 
-BENCHMARK(CalculUnAppui)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CalculUnAppui)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RecalculeEtude)->Args({500, 0})->Args({20, 1})->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

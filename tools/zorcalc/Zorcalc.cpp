@@ -2,6 +2,7 @@
 #include "CalculSupport.h"
 #include "Crochets.h"
 #include "Globals.h"
+#include "Recherche.h"
 #include "Texte.h"
 #include "ZORCalc.h"
 #include "lectbd.h"
@@ -102,48 +103,28 @@ const Definition<clsDirTV> kChampsDirection[] = {
     {"EstDirectionAjoutee", &clsDirTV::EstDirectionAjoutee},
 };
 
-double nombre(const QJsonValue& v, const QString& ou)
+// The value when it has the expected type; a refusal naming the place otherwise.
+const QJsonValue& verifie(const QJsonValue& v, bool bonType, const QString& ou, const char* attendu)
 {
-    if (!v.isDouble())
-        throw EntreeInvalide(ou + QStringLiteral(" : nombre attendu"));
-    return v.toDouble();
+    if (!bonType)
+        throw EntreeInvalide(ou + QStringLiteral(" : ") + QString::fromUtf8(attendu));
+    return v;
 }
+
+double nombre(const QJsonValue& v, const QString& ou) { return verifie(v, v.isDouble(), ou, "nombre attendu").toDouble(); }
 
 int entier(const QJsonValue& v, const QString& ou)
 {
     const double d = nombre(v, ou);
-    if (d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-        throw EntreeInvalide(ou + QStringLiteral(" : nombre entier attendu"));
+    verifie(v, d == std::floor(d) && d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max(), ou,
+            "nombre entier attendu");
     return int(d);
 }
 
-QString texte(const QJsonValue& v, const QString& ou)
-{
-    if (!v.isString())
-        throw EntreeInvalide(ou + QStringLiteral(" : texte attendu"));
-    return v.toString();
-}
-
-bool booleen(const QJsonValue& v, const QString& ou)
-{
-    if (!v.isBool())
-        throw EntreeInvalide(ou + QStringLiteral(" : booléen attendu"));
-    return v.toBool();
-}
-
-QJsonObject objet(const QJsonValue& v, const QString& ou)
-{
-    if (!v.isObject())
-        throw EntreeInvalide(ou + QStringLiteral(" : objet attendu"));
-    return v.toObject();
-}
-
-QJsonArray tableau(const QJsonValue& v, const QString& ou)
-{
-    if (!v.isArray())
-        throw EntreeInvalide(ou + QStringLiteral(" : liste attendue"));
-    return v.toArray();
-}
+QString texte(const QJsonValue& v, const QString& ou) { return verifie(v, v.isString(), ou, "texte attendu").toString(); }
+bool booleen(const QJsonValue& v, const QString& ou) { return verifie(v, v.isBool(), ou, "booléen attendu").toBool(); }
+QJsonObject objet(const QJsonValue& v, const QString& ou) { return verifie(v, v.isObject(), ou, "objet attendu").toObject(); }
+QJsonArray tableau(const QJsonValue& v, const QString& ou) { return verifie(v, v.isArray(), ou, "liste attendue").toArray(); }
 
 QString cle(const QString& ou, const QString& nom) { return ou + QStringLiteral(", clé « ") + nom + QStringLiteral(" »"); }
 
@@ -215,6 +196,8 @@ ZORPtr pole(const QJsonValue& v, const QStringList& hypotheses, const QJsonValue
         zor->Hypotheses(i)->Nom = hypotheses[i];
     if (!hAccro.isUndefined())
         hauteursAccrochage(*zor, hAccro, QStringLiteral("HAccro"));
+    QString remplacement;
+    bool avecRemplacement = false;
     for (auto it = o.begin(); it != o.end(); ++it) {
         const QString& k = it.key();
         if (k == QLatin1String("HAccro")) {
@@ -223,9 +206,30 @@ ZORPtr pole(const QJsonValue& v, const QStringList& hypotheses, const QJsonValue
             const QJsonArray dirs = tableau(it.value(), cle(ou, k));
             for (int i = 0; i < dirs.size(); ++i)
                 ordre.push_back(direction(*zor, dirs[i], ou + QStringLiteral(", direction ") + QString::number(i)));
+        } else if (k == QLatin1String("SupportRemplacement")) {
+            remplacement = texte(it.value(), cle(ou, k));
+            avecRemplacement = true;
         } else if (!champ(*zor->Support, kChampsSupport, k, it.value(), ou)) {
             throw EntreeInvalide(cle(ou, k) + QStringLiteral(" : clé inconnue"));
         }
+    }
+    if (avecRemplacement) {
+        // As the results window confirms a replacement pole: the studied
+        // pole's connections and options, then the catalogue row.
+        const clsSupport& s = *zor->Support;
+        auto r = std::make_shared<clsSupport>();
+        r->RefMirald = remplacement;
+        r->ForfaitBranchementsTV = s.ForfaitBranchementsTV;
+        r->ForfaitBranchementsFO = s.ForfaitBranchementsFO;
+        r->nb59 = s.nb59;
+        r->TypeBranchementElec = s.TypeBranchementElec;
+        r->TypeBoitier = s.TypeBoitier;
+        r->optLovage = s.optLovage;
+        r->optTransitionAS = s.optTransitionAS;
+        r->optPoseRehausse = s.optPoseRehausse;
+        lectbd::LitSupport(*r);
+        zor->SupportRemplacement = r;
+        zor->optSupportRemplacement = true;
     }
     return zor;
 }
@@ -347,6 +351,22 @@ void ecritPole(Json& j, clsZOR& zor, const std::vector<std::pair<int, int>>& ord
         j.ferme('}');
     }
     j.ferme(']');
+    j.cle("SupportsProposes");
+    j.ouvre('[');
+    if (zor.SupportsProposes) {
+        for (const SupportPtr& p : *zor.SupportsProposes) {
+            j.ouvre('{');
+            j.texte("RefMirald", p->RefMirald);
+            j.texte("Classe", p->Classe);
+            j.texte("Nature", p->Nature);
+            j.nombre("Hauteur", p->Hauteur);
+            j.nombre("EffortAComparer", p->EffortAComparer);
+            j.nombre("EffortMaxi", p->EffortMaxi);
+            j.nombre("EffortDispoMin", p->EffortDispoMin);
+            j.ferme('}');
+        }
+    }
+    j.ferme(']');
     j.ferme('}');
 }
 
@@ -398,10 +418,7 @@ bool litEtude(const QByteArray& json, Etude& etude, QString& raison)
 void calculeEtude(const Etude& etude)
 {
     ggZORCol() = etude.poles;
-    for (const ZORPtr& zor : *etude.poles) {
-        ggZOR() = zor;
-        Global::CalculSupport(*zor, *zor->Support);
-    }
+    Utile::RecalculeEtude();
 }
 
 QByteArray ecritResultats(const Etude& etude)
@@ -421,22 +438,24 @@ QByteArray ecritResultats(const Etude& etude)
 int principal(const QStringList& arguments, QByteArray& sortie, QString& erreur)
 {
     QString base, fichier;
-    bool temps = false;
+    bool litteral = false, temps = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == QLatin1String("--db") && i + 1 < arguments.size())
             base = arguments[++i];
+        else if (a == QLatin1String("--litteral"))
+            litteral = true;
         else if (a == QLatin1String("--temps"))
             temps = true;
         else if (!a.startsWith(QLatin1String("--")) && fichier.isEmpty())
             fichier = a;
         else {
-            erreur = QStringLiteral("usage : zorcalc --db BASE [--temps] ETUDE.json");
+            erreur = QStringLiteral("usage : zorcalc --db BASE [--litteral] [--temps] ETUDE.json");
             return 2;
         }
     }
     if (base.isEmpty() || fichier.isEmpty()) {
-        erreur = QStringLiteral("usage : zorcalc --db BASE [--temps] ETUDE.json");
+        erreur = QStringLiteral("usage : zorcalc --db BASE [--litteral] [--temps] ETUDE.json");
         return 2;
     }
     QFile f(fichier);
@@ -458,6 +477,7 @@ int principal(const QStringList& arguments, QByteArray& sortie, QString& erreur)
     lectbd::ChargeFleches();
     lectbd::ChargeFlechesERDF();
 
+    calc::options().calculLitteral = litteral;
     QElapsedTimer chrono;
     chrono.start();
     calculeEtude(etude);

@@ -19,7 +19,7 @@ struct Etude {
 
 // A study read from JSON: false with a one-line reason.
 bool litEtude(const QByteArray& json, Etude& etude, QString& raison);
-// Calculates every pole of the study with its own pole calculation.
+// What the study recalculation runs for every pole, the display excepted.
 void calculeEtude(const Etude& etude);
 // The results of every pole, in study order.
 QByteArray ecritResultats(const Etude& etude);
