@@ -1,0 +1,168 @@
+#include "Recherche.h"
+#include "CalculSupport.h"
+#include "Catalogue.h"
+#include "Crochets.h"
+#include "Erreur.h"
+#include "Globals.h"
+#include "Ihm.h"
+#include "CalculInterne.h"
+#include <vector>
+
+namespace Utile {
+
+namespace {
+
+// Wait frame and hourglass for the length of a search, also when it fails.
+class Attente {
+public:
+    explicit Attente(const QString& nom)
+    {
+        auto& c = calc::crochets();
+        if (c.attenteVisible)
+            c.attenteVisible(true);
+        if (c.attenteTexte)
+            c.attenteTexte(nom);
+        ihm::ui().pointeur(ihm::Pointeur::Sablier);
+    }
+    ~Attente()
+    {
+        ihm::ui().pointeur(ihm::Pointeur::Defaut);
+        auto& c = calc::crochets();
+        if (c.attenteVisible)
+            c.attenteVisible(false);
+    }
+    Attente(const Attente&) = delete;
+    Attente& operator=(const Attente&) = delete;
+};
+
+// The values of the pole calculation that the candidates' calculations
+// overwrite, put back after the search.
+struct Sauvegarde {
+    int NumHypoDim;
+    double EffortSupplementaire, EffortSupplementaireFibre;
+    QString RefMirald;
+    std::vector<double> effortsDirections;
+
+    Sauvegarde(clsZOR& zor, const clsSupport& calcule)
+        : NumHypoDim(zor.NumHypoDim), EffortSupplementaire(zor.EffortSupplementaire),
+          EffortSupplementaireFibre(zor.EffortSupplementaireFibre), RefMirald(calcule.RefMirald)
+    {
+        for (int n = 0; n < clsZOR::NbNappes; ++n)
+            for (int d = 0; d < calc::nbDirections(zor, n); ++d)
+                effortsDirections.push_back(zor.DirTV(d, n)->EffortMaxi);
+    }
+    void restaure(clsZOR& zor, clsSupport& calcule) const
+    {
+        calcule.RefMirald = RefMirald;
+        zor.NumHypoDim = NumHypoDim;
+        zor.EffortSupplementaire = EffortSupplementaire;
+        zor.EffortSupplementaireFibre = EffortSupplementaireFibre;
+        size_t i = 0;
+        for (int n = 0; n < clsZOR::NbNappes; ++n)
+            for (int d = 0; d < calc::nbDirections(zor, n) && i < effortsDirections.size(); ++d)
+                zor.DirTV(d, n)->EffortMaxi = effortsDirections[i++];
+    }
+};
+
+bool rechercheNecessaire(const clsSupport& etudie, const clsSupport& calcule)
+{
+    if (etudie.optUtilisable == CodesOuiNon::Non)
+        return true;
+    if (!etudie.Vehicule.trimmed().isEmpty() && etudie.Vehicule.toUpper() != QLatin1String("NON") && etudie.EstBois())
+        return true;
+    return calcule.EffortAComparer * 1000 < calcule.EffortMaxi;
+}
+
+}
+
+void ChercheSupportsProposes()
+{
+    // The pole calculation is held for the whole search, whatever happens to
+    // ggZOR meanwhile.
+    const ZORPtr zorPtr = ggZOR();
+    clsZOR& zor = *zorPtr;
+    calc::SessionCatalogue session;
+    calc::MessagesUniques messagesUniques;
+    Attente attente(zor.Support ? zor.Support->Nom : QString());
+    try {
+        const bool remplacement = ggAvecRemplacement && zor.SupportRemplacement;
+        SupportPtr calcule;
+        if (!remplacement) {
+            zor.SupportsProposes = std::make_shared<clsSupportCol>();
+            zor.optSupportRemplacement = false;
+            calcule = zor.Support;
+        } else {
+            calcule = zor.SupportRemplacement;
+        }
+        if (!calcule || !zor.Support)
+            throw ErreurZor(91, QStringLiteral("Variable objet ou variable de bloc With non définie"));
+
+        Global::CalculSupport(zor, *calcule);
+        const Sauvegarde sauvegarde(zor, *calcule);
+
+        if (rechercheNecessaire(*zor.Support, *calcule)) {
+            ++calc::statistiques().recherches;
+            const clsSupport& etudie = *zor.Support;
+            const bool hauteurExacte = etudie.DemandeHauteur != 0 || calcule->Hauteur >= 7;
+            const double hauteur = etudie.DemandeHauteur != 0 ? calcule->HauteurSuperieure() : calcule->Hauteur;
+            for (const QString& classe : calc::ClassesCandidates()) {
+                for (const QString& reference : calc::ReferencesCandidates(classe, hauteurExacte, hauteur)) {
+                    if (reference != sauvegarde.RefMirald || calcule->optUtilisable == CodesOuiNon::Non) {
+                        auto candidat = std::make_shared<clsSupport>();
+                        candidat->RefMirald = reference;
+                        candidat->ForfaitBranchementsTV = calcule->ForfaitBranchementsTV;
+                        candidat->ForfaitBranchementsFO = calcule->ForfaitBranchementsFO;
+                        candidat->TypeBoitier = calcule->TypeBoitier;
+                        candidat->NbBoitiers = calcule->NbBoitiers;
+                        candidat->TypeBranchementElec = calcule->TypeBranchementElec;
+                        candidat->Omega = calcule->Omega;
+                        calc::LitSupport(*candidat);
+                        Global::CalculSupport(zor, *candidat);
+                        ++calc::statistiques().candidats;
+                        if (candidat->EffortAComparer * 1000 > candidat->EffortMaxi &&
+                            candidat->ElementRemplacement != 0 && !remplacement)
+                            zor.SupportsProposes->AddObj(candidat);
+                    }
+                    ihm::ui().evenementsEnAttente();
+                }
+            }
+        }
+        sauvegarde.restaure(zor, *calcule);
+    } catch (const std::exception& e) {
+        ihm::ui().message(QStringLiteral("Erreur calcul : ") + descriptionErreur(e));
+    }
+}
+
+void RecalculeEtude()
+{
+    ggAvecRemplacement = false;
+    calc::SessionCatalogue session;
+    const ZORColPtr etude = ggZORCol();
+    auto affiche = [] {
+        if (calc::crochets().afficheResultats)
+            calc::crochets().afficheResultats();
+    };
+    for (int i = 0; i < etude->Count(); ++i) {
+        const ZORPtr zor = etude->Item(i);
+        ggZOR() = zor;
+        zor->SupportsProposes = std::make_shared<clsSupportCol>();
+        {
+            calc::MessagesUniques messagesUniques;
+            ChercheSupportsProposes();
+            Global::CalculSupport(*zor, *zor->Support);
+        }
+        affiche();
+        if (zor->SupportRemplacement) {
+            ggAvecRemplacement = true;
+            {
+                calc::MessagesUniques messagesUniques;
+                ChercheSupportsProposes();
+                Global::CalculSupport(*zor, *zor->Support);
+            }
+            affiche();
+            ggAvecRemplacement = false;
+        }
+    }
+}
+
+}

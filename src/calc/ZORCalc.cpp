@@ -1,0 +1,341 @@
+#include "ZORCalc.h"
+#include "Catalogue.h"
+#include "CalculInterne.h"
+#include "EtatCalcul.h"
+#include "Erreur.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "Ihm.h"
+#include <cmath>
+
+// A statement that fails is skipped: its target keeps its value. With finite
+// operands, every failure of these statements (division by zero, overflow,
+// square root or logarithm out of range) shows as a value that is not finite.
+#define SI_FINI(cible, expr)                \
+    do {                                    \
+        const double v_ = (expr);           \
+        if (std::isfinite(v_))              \
+            (cible) = v_;                   \
+    } while (0)
+
+namespace calc {
+
+double diviser(double a, double b)
+{
+    if (b == 0)
+        throw ErreurZor(a == 0 ? ErreurZor::DepassementCapacite : ErreurZor::DivisionParZero);
+    const double q = a / b;
+    if (!std::isfinite(q))
+        throw ErreurZor(ErreurZor::DepassementCapacite);
+    return q;
+}
+
+double Combine(double FX1, double FY1, double FX2, double FY2, double X, double Tau, double coef)
+{
+    double E1 = 0, E2 = 0;
+    if (Tau != 0) {
+        SI_FINI(E1, std::abs(FX1) + std::abs(FY1) / Tau + X);
+        SI_FINI(E2, std::abs(FX2) + std::abs(FY2) / Tau + X);
+    } else {
+        SI_FINI(E1, std::sqrt(FX1 * FX1 + FY1 * FY1) + X);
+        SI_FINI(E2, std::sqrt(FX2 * FX2 + FY2 * FY2) + X);
+    }
+    double r = Utile::Maxi(E1, E2);
+    if (coef > 0)
+        SI_FINI(r, r / coef);
+    return r;
+}
+
+void SommeComposantes(clsZOR& zor, SommesPas& s)
+{
+    s = SommesPas{};
+    for (int n = 0; n < clsZOR::NbNappes; ++n) {
+        double* nap = s.nappe[n];
+        for (int d = 0; d < nbDirections(zor, n); ++d) {
+            const double c[4] = {ggFX1[d][n], ggFY1[d][n], ggFX2[d][n], ggFY2[d][n]};
+            const bool ajoutee = zor.DirTV(d, n)->EstDirectionAjoutee;
+            for (int i = 0; i < 4; ++i) {
+                s.avec[i] = s.avec[i] + c[i];
+                nap[i] = nap[i] + c[i];
+                if (!ajoutee)
+                    s.sans[i] = s.sans[i] + c[i];
+            }
+        }
+        for (int i = 0; i < 4; ++i)
+            if (!std::isfinite(nap[i]))
+                throw ErreurZor(ErreurZor::DepassementCapacite);
+    }
+    for (int i = 0; i < 4; ++i)
+        if (!std::isfinite(s.avec[i]) || !std::isfinite(s.sans[i]))
+            throw ErreurZor(ErreurZor::DepassementCapacite);
+}
+
+EffortsPas CombineSommes(const SommesPas& s, double Tau, double xSans, double xAvec, double coef)
+{
+    EffortsPas e;
+    for (int n = 0; n < 4; ++n)
+        e.nappe[n] = Combine(s.nappe[n][0], s.nappe[n][1], s.nappe[n][2], s.nappe[n][3], 0, Tau, coef);
+    e.sans = Combine(s.sans[0], s.sans[1], s.sans[2], s.sans[3], xSans, Tau, coef);
+    e.avec = Combine(s.avec[0], s.avec[1], s.avec[2], s.avec[3], xAvec, Tau, coef);
+    return e;
+}
+
+void MetAJourExtremes(clsSupport& S, const EffortsPas& e)
+{
+    const double N = ggHypoDP ? S.EffortDP : S.EffortN;
+    const double dispo = N * 1000 - e.avec;
+    if (!std::isfinite(dispo))
+        throw ErreurZor(ErreurZor::DepassementCapacite);
+    S.EffortDispoMin = Utile::Mini(S.EffortDispoMin, dispo);
+    const double dispoSans = N * 1000 - e.sans;
+    if (!std::isfinite(dispoSans))
+        throw ErreurZor(ErreurZor::DepassementCapacite);
+    S.EffortDispoMinSansFibre = Utile::Mini(S.EffortDispoMinSansFibre, dispoSans);
+    for (int n = 0; n < 4; ++n)
+        ggEffortNappe[n] = Utile::Maxi(ggEffortNappe[n], e.nappe[n]);
+    S.EffortMaxiHypo(ggNumHypo, Utile::Maxi(S.EffortMaxiHypo(ggNumHypo), e.avec));
+    S.EffortMaxiHypoSansFibre(ggNumHypo, Utile::Maxi(S.EffortMaxiHypoSansFibre(ggNumHypo), e.sans));
+}
+
+void SignaleErreurEvaluation(const std::exception& e)
+{
+    ihm::ui().message(QStringLiteral("Erreur au calcul : ") + descriptionErreur(e));
+}
+
+} // namespace calc
+
+using namespace calc;
+
+namespace ZORCalc {
+
+void PrepareCalcul(clsZOR& zor, clsSupport& support)
+{
+    if (support.RefMirald.trimmed() != QLatin1String("INEXISTANT"))
+        SI_FINI(support.HSol, calcom::HauteurHorsSol(support.Hauteur));
+
+    zor.NbHypo = zor.Hypotheses(3)->Nom.trimmed().isEmpty() ? 3 : 4;
+
+    for (int n = 0; n < clsZOR::NbNappes; ++n) {
+        for (int d = 0; d < nbDirections(zor, n); ++d) {
+            clsDirTV& D = *zor.DirTV(d, n);
+            const double a = ModMain::GradesEnRadians(D.Angle);
+            SI_FINI(ggCosDir[d][n], std::cos(a));
+            SI_FINI(ggSinDir[d][n], std::sin(a));
+            {
+                // Brings a force at the level's attachment height down to the
+                // height above ground; a height of 0 keeps the previous Eta.
+                const double q = (zor.HAccro(n) - support.HSol) / support.HSol + 1;
+                if (std::isfinite(q))
+                    SI_FINI(D.Eta, 1 / q);
+            }
+            // The slot is emptied before each reading: a cable that the
+            // catalogue does not know carries nothing, rather than the data of
+            // whatever cable the slot held for an earlier calculation.
+            auto& cable = ggCablesCalcul[d][n];
+            if (!cable)
+                cable = std::make_shared<clsCable>();
+            *cable = clsCable();
+            cable->Nom = D.Cable;
+            calc::LitCable(*cable);
+
+            SI_FINI(ggES[d][n], cable->Sec * cable->E);
+            SI_FINI(ggPoidsLineique[d][n], cable->MCond * 9.81);
+
+            if (D.Fleche != 0)
+                SI_FINI(D.Fleche, ModMain::Arrondi(D.Fleche, 2));
+            else
+                SI_FINI(D.Fleche, ModMain::Arrondi(lecture::FlecheInitiale(D.Portee, cable->TypeCable), 2));
+            if (D.Fleche != 0)
+                SI_FINI(D.Parame0, D.Portee * D.Portee / 8 / D.Fleche);
+            SI_FINI(ggT0[d][n], D.Parame0 * ggPoidsLineique[d][n]);
+        }
+    }
+
+    for (int h = 0; h < zor.NbHypo; ++h) {
+        const QString nom = zor.Hypotheses(h)->Nom.trimmed();
+        if (nom.isEmpty())
+            continue;
+        auto hypo = std::make_shared<clsHypo>();
+        hypo->Nom = nom;
+        hypo->Volt = QStringLiteral("BT ");
+        ggHyposCalcul[h] = hypo;
+        try {
+            calc::LitHypothese(*hypo);
+        } catch (const std::exception&) {
+            // The fields not read keep their values.
+        }
+    }
+}
+
+void CalculeChargesVent(clsZOR& zor, int h)
+{
+    const clsHypo* hypo = ggHyposCalcul[h].get();
+    for (int n = 0; n < clsZOR::NbNappes; ++n) {
+        for (int d = 0; d < nbDirections(zor, n); ++d) {
+            const clsDirTV& D = *zor.DirTV(d, n);
+            const clsCable* cable = ggCablesCalcul[d][n].get();
+            const double s = std::sin(ModMain::GradesEnRadians(D.Angle) - ggAngleVent);
+            if (cable && hypo)
+                SI_FINI(ggChargeVent[d][n], cable->Diac * hypo->Prcond * s * std::abs(s));
+            const double w = ggPoidsLineique[d][n];
+            const double v = ggChargeVent[d][n];
+            if (w > 0)
+                SI_FINI(ggCoefSurcharge[d][n], std::sqrt(w * w + v * v) / w);
+        }
+    }
+}
+
+void CalculeTensions(clsZOR& zor, int h)
+{
+    const clsHypo* hypo = ggHyposCalcul[h].get();
+    for (int n = 0; n < clsZOR::NbNappes; ++n) {
+        for (int d = 0; d < nbDirections(zor, n); ++d) {
+            const clsDirTV& D = *zor.DirTV(d, n);
+            const clsCable* cable = ggCablesCalcul[d][n].get();
+            if (cable && hypo) {
+                double a = D.Portee, T0 = ggT0[d][n], teta0 = D.teta0, teta = hypo->Teta;
+                double m = ggCoefSurcharge[d][n], w = ggPoidsLineique[d][n], ES = ggES[d][n], alpha = cable->Alpha;
+                ResoutEquationChangementEtat(a, T0, teta0, teta, m, w, ES, alpha, ggTension[d][n]);
+            }
+            if (D.NbFils >= 2)
+                SI_FINI(ggTension[d][n], ggTension[d][n] * D.NbFils);
+        }
+    }
+}
+
+void ResoutEquationChangementEtat(double& a, double& T0, double& teta0, double& teta, double& m, double& w,
+                                  double& ES, double& alpha, double& T)
+{
+    if (w == 0 || T0 == 0) {
+        T = 0;
+        return;
+    }
+    T = 0;
+    // A T^3 + B T^2 + C = 0, solved as T^3 + 3 b3 T^2 + 2 c2 = 0.
+    double A = 0, B = 0, C = 0, b3 = 0, c2 = 0, k = 0, phi = 0, psi = 0;
+    SI_FINI(A, 1 / ES);
+    SI_FINI(B, a * a * (w * w) / (24 * (T0 * T0)) + (teta - teta0) * alpha - T0 / ES);
+    SI_FINI(C, -(a * a * (m * m) * (w * w)) / 24);
+    SI_FINI(b3, B / 3 / A);
+    SI_FINI(c2, C / 2 / A);
+    SI_FINI(k, c2 / std::pow(b3, 3) + 1);
+    if (std::abs(k) < 1) {
+        // Trigonometric branch.
+        try {
+            const double x = -(b3 / std::abs(b3)) * k;
+            if (std::isfinite(x))
+                SI_FINI(phi, calcom::ArcCos(x) / 3);
+        } catch (const std::exception&) {
+        }
+        SI_FINI(T, 2 * std::abs(b3) * std::cos(phi) - b3);
+    } else {
+        // Hyperbolic branch.
+        try {
+            SI_FINI(psi, calcom::ArgCh(std::abs(k)) / 3);
+        } catch (const std::exception&) {
+        }
+        SI_FINI(T, 2 * std::abs(b3) * calcom::Ch(psi) - b3);
+    }
+}
+
+void CalculeComposantesEfforts(clsZOR& zor)
+{
+    for (int n = 0; n < clsZOR::NbNappes; ++n) {
+        for (int d = 0; d < nbDirections(zor, n); ++d)
+            ggFX1[d][n] = ggFY1[d][n] = ggFX2[d][n] = ggFY2[d][n] = 0;
+        if (zor.nbDirTV(n) > clsZOR::NbDirMax)
+            throw ErreurZor(ErreurZor::IndiceHorsLimites);
+    }
+    for (int n = 0; n < clsZOR::NbNappes; ++n) {
+        for (int d = 0; d < nbDirections(zor, n); ++d) {
+            clsDirTV& D = *zor.DirTV(d, n);
+            const double c = ggCosDir[d][n];
+            const double s = ggSinDir[d][n];
+            D.H = diviser(D.Portee * ggChargeVent[d][n] / 2, D.Eta);
+            D.L = diviser(ggTension[d][n], D.Eta);
+            const double H = D.H, L = D.L;
+            ggFX1[d][n] = L * c - H * s;
+            ggFY1[d][n] = L * s + H * c;
+            ggFX2[d][n] = L * c + H * s;
+            ggFY2[d][n] = L * s - H * c;
+        }
+    }
+}
+
+void CombineEfforts(double& resultat, double FX1, double FY1, double FX2, double FY2, double X, double Tau)
+{
+    resultat = Combine(FX1, FY1, FX2, FY2, X, Tau, ggCoefHypo);
+}
+
+void EvalueEfforts(clsZOR& zor, clsSupport& S, double& EffortAvecFibre, double& EffortSansFibre)
+{
+    try {
+        if (ggTauCalcul == -1)
+            ggTauCalcul = ggHypoDP ? S.TauDP : S.Tau;
+        SommesPas sommes;
+        SommeComposantes(zor, sommes);
+        for (int n = 0; n < clsZOR::NbNappes; ++n)
+            for (int d = 0; d < nbDirections(zor, n); ++d)
+                CombineEfforts(ggEffortDirection[d][n], ggFX1[d][n], ggFY1[d][n], ggFX2[d][n], ggFY2[d][n], 0,
+                               ggTauCalcul);
+        const EffortsPas e = CombineSommes(sommes, ggTauCalcul, ggEffortBranchementsCuivre,
+                                           ggEffortBranchementsCuivre + ggEffortBranchementsFibre, ggCoefHypo);
+        MetAJourExtremes(S, e);
+        EffortAvecFibre = e.avec;
+        EffortSansFibre = e.sans;
+    } catch (const std::exception& e) {
+        SignaleErreurEvaluation(e);
+    }
+}
+
+int CouleurSupport(const clsSupport* S)
+{
+    if (!S)
+        return CouleursVerdict::NonCalcule;
+    if (S->EffortAComparer * 1000 >= S->EffortMaxi)
+        return CouleursVerdict::Vert;
+    if (!S->EstBois())
+        return CouleursVerdict::Rouge;
+    const bool A = S->EffortMaxiHypo(0) / 1000 > S->EffortN;
+    const bool B = S->EffortMaxiHypo(1) / 1000 > S->EffortN;
+    const bool C = S->EffortMaxiHypo(2) / 1000 > 2 * S->EffortDP;
+    if (S->Classe.trimmed() == QLatin1String("NX"))
+        return (A || B) && C ? CouleursVerdict::Rouge : CouleursVerdict::Orange;
+    return A || B || C ? CouleursVerdict::Rouge : CouleursVerdict::Orange;
+}
+
+} // namespace ZORCalc
+
+namespace lecture {
+
+double FlecheInitiale(double Portee, const QString& TypeCable)
+{
+    try {
+        const auto& P = ggPortees;
+        const bool erdf = TypeCable == QLatin1String("I") || TypeCable == QLatin1String("N");
+        const auto& S = erdf ? ggFlechesERDF : ggFleches;
+        double r = 0;
+        if (Portee <= 0)
+            r = 0;
+        else if (Portee <= P[0])
+            r = S[0];
+        else if (Portee > P[5])
+            r = S[5] + diviser((S[5] - S[4]) * (Portee - P[5]), P[5] - P[4]);
+        else {
+            for (int i = 0; i <= 4; ++i) {
+                if (P[i] <= Portee && Portee <= P[i + 1]) {
+                    r = S[i] + diviser((S[i + 1] - S[i]) * (Portee - P[i]), P[i + 1] - P[i]);
+                    break;
+                }
+            }
+        }
+        if (!std::isfinite(r))
+            throw ErreurZor(ErreurZor::DepassementCapacite);
+        return r;
+    } catch (const std::exception& e) {
+        ihm::ui().message(QStringLiteral("Erreur détermination conditions initiales : ") + descriptionErreur(e));
+        return 0;
+    }
+}
+
+}

@@ -1,0 +1,350 @@
+#include "Canevas.h"
+#include "Erreur.h"
+#include "Texte.h"
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+constexpr int kTwipsParPixel = 15;
+constexpr int kPointsParMetre96Dpi = 3780; // 96 dots an inch
+
+int boutonVb(Qt::MouseButtons b)
+{
+    int r = 0;
+    if (b & Qt::LeftButton)
+        r |= 1;
+    if (b & Qt::RightButton)
+        r |= 2;
+    if (b & Qt::MiddleButton)
+        r |= 4;
+    return r;
+}
+
+int shiftVb(Qt::KeyboardModifiers m)
+{
+    int r = 0;
+    if (m & Qt::ShiftModifier)
+        r |= 1;
+    if (m & Qt::ControlModifier)
+        r |= 2;
+    if (m & Qt::AltModifier)
+        r |= 4;
+    return r;
+}
+} // namespace
+
+Canevas::Canevas(QWidget* parent) : QWidget(parent)
+{
+    m_police = QFont(QStringLiteral("Arial"));
+    m_police.setPointSizeF(8);
+    m_police.setStyleStrategy(QFont::NoAntialias);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+// ---------------------------------------------------------------------------
+// Scale
+
+void Canevas::Scale(double x1, double y1, double x2, double y2)
+{
+    if (x1 == x2 || y1 == y2 || !std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(y1) || !std::isfinite(y2))
+        throw ErreurZor(ErreurZor::AppelIncorrect);
+    m_gauche = x1;
+    m_haut = y1;
+    m_largeur = x2 - x1;
+    m_hauteur = y2 - y1;
+    m_echellePixels = false;
+}
+
+void Canevas::ScalePixels()
+{
+    m_gauche = 0;
+    m_haut = 0;
+    m_echellePixels = true;
+}
+
+double Canevas::ScaleWidth() const { return m_echellePixels ? width() : m_largeur; }
+double Canevas::ScaleHeight() const { return m_echellePixels ? height() : m_hauteur; }
+
+void Canevas::TailleTwips(int largeur, int hauteur) { resize(largeur / kTwipsParPixel, hauteur / kTwipsParPixel); }
+
+// Pixels a user unit; 0 for a surface without pixels on that axis.
+double Canevas::pixelsParUniteX() const { return width() > 0 ? width() / ScaleWidth() : 0; }
+double Canevas::pixelsParUniteY() const { return height() > 0 ? height() / ScaleHeight() : 0; }
+
+QPointF Canevas::VersPixels(double x, double y) const
+{
+    return QPointF((x - m_gauche) * pixelsParUniteX(), (y - m_haut) * pixelsParUniteY());
+}
+
+QPointF Canevas::VersUtilisateur(const QPointF& pixel) const
+{
+    const double kx = pixelsParUniteX(), ky = pixelsParUniteY();
+    return QPointF(m_gauche + (kx != 0 ? pixel.x() / kx : 0), m_haut + (ky != 0 ? pixel.y() / ky : 0));
+}
+
+QColor Canevas::Couleur(int bbggrr) { return QColor(bbggrr & 0xFF, (bbggrr >> 8) & 0xFF, (bbggrr >> 16) & 0xFF); }
+int Canevas::CodeCouleur(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+// ---------------------------------------------------------------------------
+// Attributes
+
+void Canevas::setBackColor(int couleur)
+{
+    m_fond = couleur;
+    Cls();
+}
+
+void Canevas::setFontName(const QString& nom) { m_police.setFamily(nom); }
+void Canevas::setFontSize(double points)
+{
+    if (points > 0 && std::isfinite(points))
+        m_police.setPointSizeF(points);
+}
+void Canevas::setFontBold(bool gras) { m_police.setBold(gras); }
+
+// ---------------------------------------------------------------------------
+// Image
+
+void Canevas::assureImage()
+{
+    if (m_image.size() == size())
+        return;
+    QImage nouvelle(size(), QImage::Format_RGB32);
+    if (nouvelle.isNull()) {
+        m_image = QImage();
+        return;
+    }
+    nouvelle.setDotsPerMeterX(kPointsParMetre96Dpi);
+    nouvelle.setDotsPerMeterY(kPointsParMetre96Dpi);
+    nouvelle.fill(Couleur(m_fond));
+    if (!m_image.isNull()) {
+        QPainter p(&nouvelle);
+        p.drawImage(0, 0, m_image);
+    }
+    m_image = nouvelle;
+}
+
+const QImage& Canevas::Image()
+{
+    assureImage();
+    return m_image;
+}
+
+QPen Canevas::stylo(int couleur, int largeur) const
+{
+    QPen pen(Couleur(couleur));
+    pen.setWidth(std::max(1, largeur));
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    if (largeur <= 1) { // dashes only on thin lines
+        switch (DrawStyle) {
+        case TraitTirets: pen.setStyle(Qt::DashLine); break;
+        case TraitPoints: pen.setStyle(Qt::DotLine); break;
+        case TraitTiretPoint: pen.setStyle(Qt::DashDotLine); break;
+        case TraitTiretPointPoint: pen.setStyle(Qt::DashDotDotLine); break;
+        case TraitInvisible: pen.setStyle(Qt::NoPen); break;
+        default: break;
+        }
+    }
+    return pen;
+}
+
+void Canevas::prepare(QPainter& p) const
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    switch (DrawMode) {
+    case ModeInverse: p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
+    case ModeXor: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void Canevas::Cls()
+{
+    assureImage();
+    if (!m_image.isNull())
+        m_image.fill(Couleur(m_fond));
+    m_textes.clear();
+    CurrentX = 0;
+    CurrentY = 0;
+    update();
+}
+
+void Canevas::Print(const QString& texte)
+{
+    assureImage();
+    const QFontMetricsF fm(m_police, &m_image);
+    if (!m_image.isNull()) {
+        const QPointF coin = VersPixels(CurrentX, CurrentY);
+        QPainter p(&m_image);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(m_police);
+        p.setPen(Couleur(ForeColor));
+        p.drawText(QPointF(coin.x(), coin.y() + fm.ascent()), texte);
+    }
+    m_textes.push_back({texte, CurrentX, CurrentY, ForeColor, m_police.bold()});
+    CurrentX = m_gauche;
+    if (pixelsParUniteY() != 0)
+        CurrentY = CurrentY + fm.height() / pixelsParUniteY();
+    update();
+}
+
+void Canevas::Print(double nombre)
+{
+    Print((nombre >= 0 ? QStringLiteral(" ") : QString()) + Texte::CStr(nombre) + QLatin1Char(' '));
+}
+
+double Canevas::TextWidth(const QString& texte) const
+{
+    const QFontMetricsF fm(m_police, m_image.isNull() ? nullptr : &m_image);
+    const double k = std::fabs(pixelsParUniteX());
+    return k > 0 ? fm.horizontalAdvance(texte) / k : 0;
+}
+
+double Canevas::TextHeight(const QString&) const
+{
+    const QFontMetricsF fm(m_police, m_image.isNull() ? nullptr : &m_image);
+    const double k = std::fabs(pixelsParUniteY());
+    return k > 0 ? fm.height() / k : 0;
+}
+
+void Canevas::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }
+
+void Canevas::Line(double x1, double y1, double x2, double y2, int couleur)
+{
+    assureImage();
+    if (!m_image.isNull()) {
+        QPainter p(&m_image);
+        prepare(p);
+        p.setPen(stylo(couleur, DrawWidth));
+        p.drawLine(VersPixels(x1, y1), VersPixels(x2, y2));
+    }
+    CurrentX = x2;
+    CurrentY = y2;
+    update();
+}
+
+void Canevas::Boite(double x1, double y1, double x2, double y2, int couleur, bool pleine)
+{
+    assureImage();
+    if (!m_image.isNull()) {
+        QPainter p(&m_image);
+        prepare(p);
+        p.setPen(stylo(couleur, DrawWidth));
+        if (pleine)
+            p.setBrush(Couleur(couleur));
+        else if (FillStyle == RemplissagePlein)
+            p.setBrush(Couleur(FillColor));
+        p.drawRect(QRectF(VersPixels(x1, y1), VersPixels(x2, y2)).normalized());
+    }
+    CurrentX = x2;
+    CurrentY = y2;
+    update();
+}
+
+void Canevas::Circle(double x, double y, double rayon) { Circle(x, y, rayon, ForeColor); }
+
+void Canevas::Circle(double x, double y, double rayon, int couleur)
+{
+    assureImage();
+    if (!m_image.isNull()) {
+        QPainter p(&m_image);
+        prepare(p);
+        p.setPen(stylo(couleur, DrawWidth));
+        if (FillStyle == RemplissagePlein)
+            p.setBrush(Couleur(FillColor));
+        const double r = std::fabs(rayon * pixelsParUniteX());
+        p.drawEllipse(VersPixels(x, y), r, r);
+    }
+    CurrentX = x;
+    CurrentY = y;
+    update();
+}
+
+void Canevas::PSet(double x, double y, int couleur)
+{
+    assureImage();
+    const QPointF pt = VersPixels(x, y);
+    const int px = int(std::floor(pt.x())), py = int(std::floor(pt.y()));
+    if (!m_image.isNull() && m_image.rect().contains(px, py))
+        m_image.setPixel(px, py, Couleur(couleur).rgb());
+    CurrentX = x;
+    CurrentY = y;
+    update();
+}
+
+void Canevas::PaintPicture(const QImage& image, double x, double y, double largeur, double hauteur, double sx,
+                           double sy, double sw, double sh)
+{
+    assureImage();
+    if (m_image.isNull() || image.isNull() || sw == 0 || sh == 0)
+        return;
+    const QRectF source(sx, sy, sw, sh);
+    const QRectF utile = source.normalized().intersected(QRectF(image.rect()));
+    if (utile.isEmpty())
+        return;
+    const QPointF a = VersPixels(x, y), b = VersPixels(x + largeur, y + hauteur);
+    const double kx = (b.x() - a.x()) / sw, ky = (b.y() - a.y()) / sh;
+    const QRectF cible(a.x() + (utile.x() - sx) * kx, a.y() + (utile.y() - sy) * ky, utile.width() * kx,
+                       utile.height() * ky);
+    QPainter p(&m_image);
+    p.drawImage(cible, image, utile);
+    update();
+}
+
+// ---------------------------------------------------------------------------
+// Widget
+
+void Canevas::paintEvent(QPaintEvent*)
+{
+    assureImage();
+    QPainter p(this);
+    p.drawImage(0, 0, m_image);
+}
+
+void Canevas::resizeEvent(QResizeEvent*) { assureImage(); }
+
+void Canevas::emetSouris(QMouseEvent* e, int genre)
+{
+    const QPointF u = VersUtilisateur(e->position());
+    const int bouton = boutonVb(genre == 1 ? e->buttons() : Qt::MouseButtons(e->button()));
+    const int shift = shiftVb(e->modifiers());
+    if (genre == 0)
+        emit sourisEnfoncee(bouton, shift, u.x(), u.y());
+    else if (genre == 1)
+        emit sourisDeplacee(bouton, shift, u.x(), u.y());
+    else
+        emit sourisRelachee(bouton, shift, u.x(), u.y());
+}
+
+void Canevas::mousePressEvent(QMouseEvent* e)
+{
+    m_enfonce = true;
+    m_apresDoubleClic = false;
+    emetSouris(e, 0);
+}
+
+void Canevas::mouseMoveEvent(QMouseEvent* e) { emetSouris(e, 1); }
+
+void Canevas::mouseReleaseEvent(QMouseEvent* e)
+{
+    emetSouris(e, 2);
+    const bool clique = m_enfonce && !m_apresDoubleClic && rect().contains(e->position().toPoint());
+    m_enfonce = false;
+    m_apresDoubleClic = false;
+    if (clique)
+        emit clic();
+}
+
+void Canevas::mouseDoubleClickEvent(QMouseEvent*)
+{
+    m_enfonce = true;
+    m_apresDoubleClic = true;
+    emit doubleClic();
+}

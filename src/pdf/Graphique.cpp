@@ -1,0 +1,276 @@
+#include "Graphique.h"
+#include "Erreur.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "Ihm.h"
+#include "Pdf.h"
+#include <QWidget>
+#include <cmath>
+
+std::array<QString, kNbSlotsPlan> ggNomsAppuis;
+std::array<double, kNbSlotsPlan> ggXAppuis{};
+std::array<double, kNbSlotsPlan> ggYAppuis{};
+int ggNbNomsAppuis = 0;
+
+int ggNbArteres = 0;
+std::array<int, kNbArteresMax> ggPremierAppuiArtere{};
+std::array<int, kNbArteresMax> ggDernierAppuiArtere{};
+std::array<QString, kNbArteresMax> ggNomsArteres;
+
+namespace {
+
+constexpr double kPi = 3.1415926;
+
+// Slot of the plan table; a slot outside 0 to 500 (a name the table does not
+// hold gives -1) fails as an out-of-range subscript.
+int slot(int i)
+{
+    if (i < 0 || i >= kNbSlotsPlan)
+        throw ErreurZor(ErreurZor::IndiceHorsLimites);
+    return i;
+}
+double& X(int i) { return ggXAppuis[size_t(slot(i))]; }
+double& Y(int i) { return ggYAppuis[size_t(slot(i))]; }
+
+int artere(int k)
+{
+    if (k < 0 || k >= kNbArteresMax)
+        throw ErreurZor(ErreurZor::IndiceHorsLimites);
+    return k;
+}
+
+// A point whose coordinates lie in the same tenth-of-a-metre band on both axes
+// (a 50-grade diagonal) moves 0.2 m along X, so the two labels do not collide.
+void decaleDiagonale(double& x, double y)
+{
+    if (std::floor(std::fabs(x * 10)) == std::floor(std::fabs(y * 10)))
+        x = x + 0.2;
+}
+
+} // namespace
+
+namespace Graphique {
+
+int IndiceSupport(const QString& Nom)
+{
+    for (int i = 0; i < kNbSlotsPlan; ++i)
+        if (ggNomsAppuis[size_t(i)] == Nom)
+            return i;
+    return -1;
+}
+
+int PremierIndiceLibre()
+{
+    for (int i = 0; i < kNbSlotsPlan - 1; ++i)
+        if (ggNomsAppuis[size_t(i)].isEmpty())
+            return i;
+    return -1;
+}
+
+int IndiceZOR(const QString& Nom)
+{
+    int i = 0;
+    for (const auto& z : *ggZORCol()) {
+        if (z->Support->Nom == Nom)
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+bool EstPlace(int i) { return X(i) != kNonPlace; }
+
+int PremierSupportNonPlace()
+{
+    for (int i = 0; i < kNbSlotsPlan - 1; ++i)
+        if (ggXAppuis[size_t(i)] == kNonPlace)
+            return i;
+    return kNbSlotsPlan - 1;
+}
+
+void TourneVecteur(double x, double y, double angle, double& x2, double& y2)
+{
+    const double r = std::sqrt(x * x + y * y);
+    double theta;
+    if (y == 0)
+        theta = x >= 0 ? 0 : -kPi;
+    else if (x == 0)
+        theta = y > 0 ? kPi / 2 : -kPi / 2;
+    else {
+        theta = std::atan(y / x);
+        if (x < 0)
+            theta = theta + kPi;
+    }
+    x2 = r * std::cos(theta + angle);
+    y2 = r * std::sin(theta + angle);
+}
+
+double AngleSegment(double x1, double y1, double x2, double y2)
+{
+    if (x1 > x2)
+        return std::atan((y2 - y1) / (x2 - x1));
+    if (x1 < x2)
+        return -std::atan((y2 - y1) / (x2 - x1));
+    return y2 > y1 ? kPi : -kPi;
+}
+
+double Distance(double x1, double y1, double x2, double y2)
+{
+    return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+}
+
+void PlaceSupportsAdjacents()
+{
+    for (const auto& z : *ggZORCol()) {
+        const int s = IndiceSupport(z->Support->Nom);
+        if (!EstPlace(s))
+            continue;
+        for (int r = 0; r <= 3; ++r)
+            for (int d = 0; d < z->nbDirTV(r); ++d) {
+                const auto& D = z->DirTV(d, r);
+                const int v = IndiceSupport(D->SupportAdjacent);
+                if (EstPlace(v))
+                    continue;
+                const double a = ModMain::GradesEnRadians(z->Support->Omega + D->Angle);
+                X(v) = std::cos(a) * D->Portee + X(s);
+                Y(v) = std::sin(a) * D->Portee + Y(s);
+            }
+    }
+}
+
+void InitArteres()
+{
+    try {
+        for (int i = 0; i < kNbSlotsPlan - 1; ++i) {
+            ggXAppuis[size_t(i)] = kNonPlace;
+            ggYAppuis[size_t(i)] = kNonPlace;
+        }
+        ggNbArteres = 0;
+        int k = 0;
+        ggPremierAppuiArtere[0] = 0;
+        for (;;) {
+            const int P = ggPremierAppuiArtere[size_t(artere(k))];
+            X(P) = 0;
+            Y(P) = 0;
+            // The walk starts from the first pole calculation; once the cursor
+            // has moved to a neighbour's slot the others are left to the passes.
+            int t = P;
+            for (const auto& z : *ggZORCol()) {
+                if (t != P)
+                    break;
+                t = IndiceSupport(z->Support->Nom);
+                X(t) = 0;
+                Y(t) = 0;
+                for (int r = 0; r <= 3; ++r)
+                    for (int d = 0; d < z->nbDirTV(r); ++d) {
+                        const auto& D = z->DirTV(d, r);
+                        t = IndiceSupport(D->SupportAdjacent);
+                        if (EstPlace(t))
+                            continue;
+                        const double a = ModMain::GradesEnRadians(z->AngleRef + D->Angle);
+                        X(t) = std::cos(a) * D->Portee;
+                        Y(t) = std::sin(a) * D->Portee;
+                        decaleDiagonale(X(t), Y(t));
+                    }
+            }
+            PlaceSupportsAdjacents();
+            for (const auto& z : *ggZORCol())
+                if (!EstPlace(IndiceSupport(z->Support->Nom)))
+                    PlaceSupportsAdjacents();
+            const int L = PremierSupportNonPlace() - 1;
+            ggDernierAppuiArtere[size_t(k)] = L;
+            ggNomsArteres[size_t(k)] = QString::number(k + 1) + QStringLiteral(" : ") + ggNomsAppuis[size_t(slot(P))]
+                                     + QStringLiteral(" à ") + ggNomsAppuis[size_t(slot(L))];
+            ++ggNbArteres;
+            if (L < ggNbNomsAppuis - 1) {
+                ++k;
+                ggPremierAppuiArtere[size_t(artere(k))] = L + 1;
+            } else
+                break;
+        }
+    } catch (const std::exception& e) {
+        ihm::ui().message(QStringLiteral("Erreur InitArteres : ") + descriptionErreur(e));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Window
+
+double XMin = 0;
+double XMax = 0;
+double YMin = 0;
+double YMax = 0;
+double RapportHauteurLargeur = 0;
+
+void CalculeFenetre(const QWidget& Dessin)
+{
+    const auto& z = ggZOR();
+    X(0) = 0;
+    Y(0) = 0;
+    int n = 1;
+    for (int r = 0; r <= 3; ++r)
+        for (int d = 0; d < z->nbDirTV(r); ++d) {
+            const auto& D = z->DirTV(d, r);
+            const double a = ModMain::GradesEnRadians(D->Angle + z->AngleRef);
+            X(n) = std::cos(a) * D->Portee;
+            Y(n) = std::sin(a) * D->Portee;
+            decaleDiagonale(X(n), Y(n));
+            ++n;
+        }
+    const double p = z->porteeMax();
+    if (Dessin.width() == 0)
+        throw ErreurZor(ErreurZor::DivisionParZero);
+    XMin = -p;
+    YMin = -p;
+    XMax = p;
+    YMax = p;
+    RapportHauteurLargeur = double(Dessin.height()) / double(Dessin.width());
+    AjusteFenetre();
+}
+
+void AjusteFenetre()
+{
+    const double h = YMax - YMin;
+    const double w = XMax - XMin;
+    const double k = RapportHauteurLargeur;
+    if (w == 0 || !std::isfinite(h / w))
+        throw ErreurZor(ErreurZor::DivisionParZero);
+    if (h / w > k) {
+        if (k == 0)
+            throw ErreurZor(ErreurZor::DivisionParZero);
+        const double g = h / k - w;
+        XMin = XMin - g / 2;
+        XMax = XMax + g / 2;
+    } else {
+        const double g = w * k - h;
+        YMin = YMin - g / 2;
+        YMax = YMax + g / 2;
+    }
+}
+
+void ZoomMoins()
+{
+    const double w = XMax - XMin;
+    const double h = YMax - YMin;
+    XMax = XMax + w / 4;
+    XMin = XMin - w / 4;
+    YMax = YMax + h / 4;
+    YMin = YMin - h / 4;
+    AjusteFenetre();
+}
+
+void DefinitFenetre(double x1, double x2, double y1, double y2)
+{
+    XMin = x1;
+    XMax = x2;
+    YMin = y1;
+    YMax = y2;
+}
+
+void AjusteFenetrePdf()
+{
+    RapportHauteurLargeur = Pdf::Height() / Pdf::Width();
+    AjusteFenetre();
+}
+
+} // namespace Graphique

@@ -1,0 +1,292 @@
+// The pole plan on a drawing surface and in PDF.
+#include "CatalogueEssai.h"
+#include "Canevas.h"
+#include "Globals.h"
+#include "Graphique.h"
+#include "OutilsPdf.h"
+#include "Pdf.h"
+#include "Texte.h"
+#include "UiScriptee.h"
+#include "VuesPlan.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor kOrange(255, 128, 0);
+const QColor kBrique(192, 64, 0);
+const QColor kBleu(0, 0, 255);
+const QColor kVert(0, 192, 0);
+const QColor kRouge(255, 0, 0);
+
+bool couleurPres(Canevas& c, double x, double y, const QColor& attendue)
+{
+    const QPointF p = c.VersPixels(x, y);
+    const QImage& im = c.Image();
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const int px = int(std::floor(p.x())) + dx, py = int(std::floor(p.y())) + dy;
+            if (im.rect().contains(px, py) && im.pixelColor(px, py) == attendue)
+                return true;
+        }
+    return false;
+}
+
+// Pixels of a colour anywhere in the picture.
+int compte(Canevas& c, const QColor& couleur)
+{
+    int n = 0;
+    const QImage& im = c.Image();
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            n += im.pixelColor(x, y) == couleur;
+    return n;
+}
+
+// A pole with directions on the four levels:
+//   1 level 0, copper, 40 m at 0 gr        -> orange
+//   2 level 0, network cable, 30 m at 150  -> brick
+//   3 level 1, fibre, 35 m at 100          -> blue
+//   4 level 1, added fibre, 25 m at 250    -> red, width 2
+//   5 level 2, copper, 45 m at 200         -> green
+//   6 level 3, network cable, 20 m at 300  -> the colour before it: green
+class PlanAppui : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ReinitialiseEtatPartage();
+        const auto& z = ggZOR();
+        z->Support->Nom = QStringLiteral("P12");
+        z->Support->Classe = QStringLiteral("NXX");
+        pose(0, 0, CatalogueEssai::Cuivre, 40, 0, "Nord");
+        pose(0, 1, CatalogueEssai::Reseau, 30, 150, "  Ouest  ");
+        pose(1, 0, CatalogueEssai::Fibre, 35, 100, "Haut");
+        pose(1, 1, CatalogueEssai::Fibre, 25, 250, "Ajout").EstDirectionAjoutee = true;
+        pose(2, 0, CatalogueEssai::Cuivre, 45, 200, "Gauche");
+        pose(3, 0, CatalogueEssai::Reseau, 20, 300, "Bas");
+        z->DirTV(2, 0)->Cable = QStringLiteral("PAS DANS LE CATALOGUE"); // beyond nbDirTV: never read
+        dessin.resize(600, 600);
+        Graphique::CalculeFenetre(dessin);
+    }
+    void TearDown() override
+    {
+        VuesPlan::LegendeTV = nullptr;
+        ReinitialiseEtatPartage();
+    }
+    clsDirTV& pose(int niveau, int d, const QString& cable, double portee, double angle, const char* adjacent)
+    {
+        auto& D = ggZOR()->DirTV(d, niveau);
+        D->Cable = cable;
+        D->Portee = portee;
+        D->Angle = angle;
+        D->SupportAdjacent = QString::fromUtf8(adjacent);
+        ggZOR()->nbDirTV(niveau, std::max(ggZOR()->nbDirTV(niveau), d + 1));
+        return *D;
+    }
+
+    AvecUiScriptee ui;
+    BaseDeTest base{CatalogueEssai::Sql()};
+    Canevas dessin;
+    Canevas legende;
+};
+
+} // namespace
+
+TEST_F(PlanAppui, CouleursDesNiveauxEtLegende)
+{
+    Graphique::DessinePlan(dessin, false, 10, true, legende);
+    EXPECT_TRUE(ui->messages.empty()) << ui->messages.front().toStdString();
+
+    EXPECT_TRUE(couleurPres(dessin, 12, 1, kOrange));          // level 0, shifted up 1 m
+    EXPECT_TRUE(couleurPres(dessin, -5.3, 6.3, kBrique));      // network cable on level 0
+    EXPECT_TRUE(couleurPres(dessin, 0, 8, kBleu));             // level 1
+    EXPECT_TRUE(couleurPres(dessin, -5.24, -5.3, kRouge));     // added direction
+    EXPECT_TRUE(couleurPres(dessin, -8, -1, kVert));           // level 2, shifted down 1 m
+    EXPECT_TRUE(couleurPres(dessin, 0, -16, kVert));           // level 3 takes the colour before it
+    const int numeros[6][3] = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}, {0, 2, 5}, {0, 3, 6}};
+    for (const auto& [d, niveau, n] : numeros)
+        EXPECT_EQ(ggZOR()->DirTV(d, niveau)->NumDir, n);
+
+    // Texts on the plan: adjacent pole and span, in the direction's colour.
+    std::vector<std::pair<QString, int>> textes;
+    for (const auto& t : dessin.TextesImprimes())
+        textes.emplace_back(t.texte, t.couleur);
+    const auto contient = [&](const QString& t, int c) {
+        return std::find(textes.begin(), textes.end(), std::make_pair(t, c)) != textes.end();
+    };
+    EXPECT_TRUE(contient("Nord", 0x80FF));
+    EXPECT_TRUE(contient(" 40 m", 0x80FF));
+    EXPECT_TRUE(contient("Ouest", 0x40C0));
+    EXPECT_TRUE(contient(" 25 m", 0xFF));
+    EXPECT_TRUE(contient("Bas", 0xC000));
+    EXPECT_TRUE(contient(" 0 ", 0));   // graduation, black
+    EXPECT_TRUE(contient(" 350 ", 0));
+
+    // Legend box: level headings (none for level 3) and one line per direction.
+    std::vector<std::tuple<QString, double, double, int>> attendu = {
+        {"Haute", 10, 1, 0},
+        {" 1 ", 0, 2, 0x80FF}, {CatalogueEssai::Cuivre + "/ 0 gr.", 15, 2, 0x80FF},
+        {" 2 ", 0, 3, 0x40C0}, {CatalogueEssai::Reseau + "/ 150 gr.", 15, 3, 0x40C0},
+        {"Standard", 10, 4, 0},
+        {" 3 ", 0, 5, 0xFF0000}, {CatalogueEssai::Fibre + "/ 100 gr.", 15, 5, 0xFF0000},
+        {" 4 ", 0, 6, 0xFF}, {CatalogueEssai::Fibre + "/ 250 gr.", 15, 6, 0xFF},
+        {"Basse", 10, 7, 0},
+        {" 5 ", 0, 8, 0xC000}, {CatalogueEssai::Cuivre + "/ 200 gr.", 15, 8, 0xC000},
+        {" 6 ", 0, 9, 0xC000}, {CatalogueEssai::Reseau + "/ 300 gr.", 15, 9, 0xC000},
+    };
+    std::vector<std::tuple<QString, double, double, int>> lu;
+    for (const auto& t : legende.TextesImprimes())
+        lu.emplace_back(t.texte, t.x, t.y, t.couleur);
+    EXPECT_EQ(lu, attendu);
+    EXPECT_EQ(legende.size(), QSize(160, 226));
+    // Each legend line is painted in its colour, in its own row of the box.
+    for (const auto& [texte, x, y, couleur] : attendu) {
+        bool trouve = false;
+        const QImage& im = legende.Image();
+        const int haut = int(legende.VersPixels(0, y).y()), bas = int(legende.VersPixels(0, y + 1).y());
+        for (int py = haut; py < bas && !trouve; ++py)
+            for (int px = 0; px < im.width() && !trouve; ++px)
+                trouve = im.pixelColor(px, py) == Canevas::Couleur(couleur);
+        EXPECT_TRUE(trouve) << texte.toStdString();
+    }
+
+    // A picture of the plan and its legend for a person to look at.
+    QImage planche(dessin.width() + legende.width(), dessin.height(), QImage::Format_RGB32);
+    planche.fill(Qt::white);
+    QPainter p(&planche);
+    p.drawImage(0, 0, dessin.Image());
+    p.drawImage(dessin.width(), 0, legende.Image());
+    p.end();
+    EXPECT_TRUE(planche.save(QDir(dossierSortieTests()).filePath("plan-appui.png")));
+}
+
+TEST_F(PlanAppui, UnSeulNiveauEtLegendesParNiveau)
+{
+    std::array<Canevas, 4> boites;
+    for (auto& b : boites)
+        b.resize(160, 100);
+    VuesPlan::LegendeTV = [&](int k) { return &boites[size_t(k)]; };
+
+    Graphique::DessinePlan(dessin, true, 2, false, legende);
+    EXPECT_EQ(compte(dessin, kOrange), 0);
+    EXPECT_EQ(compte(dessin, kBleu), 0);
+    EXPECT_TRUE(couleurPres(dessin, -8, -1, kVert));
+    EXPECT_EQ(ggZOR()->DirTV(0, 2)->NumDir, 5);
+    EXPECT_EQ(ggZOR()->DirTV(0, 3)->NumDir, 6);
+
+    // Every box titled in bold; only the drawn level gets direction lines.
+    for (int k = 0; k < 4; ++k) {
+        const auto& t = boites[size_t(k)].TextesImprimes();
+        ASSERT_FALSE(t.empty());
+        EXPECT_EQ(t[0].texte, ggNomsNappes[size_t(k)]);
+        EXPECT_TRUE(t[0].gras);
+        EXPECT_DOUBLE_EQ(t[0].y, 0.5);
+        EXPECT_EQ(t.size(), k == 2 ? 3u : 1u);
+    }
+    EXPECT_EQ(boites[2].TextesImprimes()[1].texte, " 5 ");
+    EXPECT_DOUBLE_EQ(boites[2].TextesImprimes()[1].y, 2);
+    // Without the direction list, the legend box holds the three headings.
+    ASSERT_EQ(legende.TextesImprimes().size(), 3u);
+    EXPECT_EQ(legende.TextesImprimes()[2].texte, "Basse");
+
+    // Level 3 alone: black until an added direction turns it red.
+    Graphique::DessinePlan(dessin, true, 3, false, legende);
+    EXPECT_TRUE(couleurPres(dessin, 0, -16, QColor(0, 0, 0)));
+
+    // An electricity-network pole: "Câble ERDF" on the level-0 box and heading.
+    ggZOR()->Support->Description = QStringLiteral("Béton ERDF");
+    Graphique::DessinePlan(dessin, true, 10, false, legende);
+    EXPECT_EQ(boites[0].TextesImprimes()[0].texte, "Câble ERDF");
+    EXPECT_EQ(legende.TextesImprimes()[0].texte, "Câble ERDF");
+    Graphique::DessinePlan(dessin, false, 10, true, legende);
+    EXPECT_EQ(legende.TextesImprimes()[0].texte, "Haute");
+}
+
+TEST_F(PlanAppui, CableInconnu)
+{
+    ggZOR()->DirTV(0, 2)->Cable = QStringLiteral("INCONNU 99");
+    ggZOR()->DirTV(0, 3)->Cable = QStringLiteral("   ");
+    Graphique::DessinePlan(dessin, false, 10, false, legende);
+    Graphique::DessinePlan(dessin, false, 2, false, legende);
+    Graphique::DessinePlan(dessin, false, 0, false, legende); // level 2 not drawn: no look-up
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_EQ(ui->messages[0], "Erreur : cable INCONNU 99 non trouvé en BD");
+    EXPECT_TRUE(couleurPres(dessin, 12, 1, kOrange));
+}
+
+TEST_F(PlanAppui, PlanEnPdf)
+{
+    ggFichierEtude = QDir(dossierSortieTests()).filePath("étude appui P12.zor");
+    ggZOR()->Commune = QStringLiteral("Bézu");
+    Graphique::DessinePlanPdf();
+    const QString f = ggFichierEtude + ".graphique.pdf";
+    ASSERT_TRUE(QFileInfo::exists(f));
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    EXPECT_EQ(ui->documentsOuverts, std::vector<QString>{f});
+    EXPECT_EQ(ui->pointeurs, (std::vector<ihm::Pointeur>{ihm::Pointeur::Sablier, ihm::Pointeur::Fleche}));
+    EXPECT_TRUE(ui->messages.empty());
+    const QString texte = texteExtrait(f);
+    for (const char* t : {"Haute", "Standard", "Basse", "Armement ERDF", "ZOR-NX", "Ville, lieu-dit : Bézu",
+                          "Nord", "Ouest", " 40 m", " 25 m", "350"})
+        EXPECT_TRUE(texte.contains(QString::fromUtf8(t))) << t << "\n" << texte.toStdString();
+    for (const QString& legende : {CatalogueEssai::Cuivre + " (0 gr)", CatalogueEssai::Reseau + " (150 gr)",
+                                   CatalogueEssai::Fibre + " (250 gr)", CatalogueEssai::Reseau + " (300 gr)"})
+        EXPECT_TRUE(texte.contains(legende)) << legende.toStdString();
+    EXPECT_FALSE(texte.contains("Directions BT"));
+
+    // Palette colours of the levels, the legend at size 8, the symbol at scale 3.
+    const QStringList l = lignesFlux(fluxObjet(f, 6));
+    for (const char* c : {"1 0 1 SC", "0 0 1 SC", "0 1 0 SC"})
+        EXPECT_TRUE(l.contains(c)) << c;
+    EXPECT_EQ(l.filter("/F1  8 Tf").size(), 6);
+    EXPECT_EQ(l.filter("/F1  20.16 Tf").size(), 1); // the NXX circle: 0.56 x 3 x 12 points
+    EXPECT_EQ(ggZOR()->DirTV(0, 3)->NumDir, 6);
+
+    // The window stays fitted to the page.
+    EXPECT_DOUBLE_EQ(Graphique::RapportHauteurLargeur, Pdf::Height() / Pdf::Width());
+}
+
+TEST_F(PlanAppui, PlanEnPdfPoteauElectrique)
+{
+    ggFichierEtude = QDir(dossierSortieTests()).filePath("appui ERDF.zor");
+    ggZOR()->Support->Description = QStringLiteral("Béton ERDF");
+    Graphique::DessinePlanPdf();
+    const QString f = ggFichierEtude + ".graphique.pdf";
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    const QString texte = texteExtrait(f);
+    EXPECT_TRUE(texte.contains("Directions BT"));
+    EXPECT_FALSE(texte.contains("Haute"));
+    EXPECT_FALSE(texte.contains("350"));
+    EXPECT_TRUE(texte.contains("Standard"));
+}
+
+TEST_F(PlanAppui, FichierBesideEtude)
+{
+    const QString dossier = dossierSortieTests();
+    struct Cas {
+        QString etude;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {dossier + "/sous/../plan.zor", QDir(dossier).filePath("plan.zor.graphique.pdf")},
+        {dossier + "/a b/c.d.zor", QDir(dossier + "/a b").filePath("c.d.zor.graphique.pdf")},
+        {QString(), QDir::current().absoluteFilePath(".graphique.pdf")},
+    };
+    for (const Cas& c : cas) {
+        ggFichierEtude = c.etude;
+        EXPECT_EQ(Graphique::FichierPlanPdf(), c.attendu);
+        if (!c.etude.isEmpty()) {
+            EXPECT_EQ(QFileInfo(Graphique::FichierPlanPdf()).absolutePath(), QFileInfo(c.etude).absolutePath());
+        }
+    }
+
+    // A file that cannot be written: the writer's message, nothing opened.
+    ggFichierEtude = dossier + "/dossier absent/plan.zor";
+    Graphique::DessinePlanPdf();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->messages[0].startsWith("Erreur à la fermeture du fichier .pdf"));
+    EXPECT_TRUE(ui->documentsOuverts.empty());
+    EXPECT_EQ(ui->pointeurs.back(), ihm::Pointeur::Fleche);
+}

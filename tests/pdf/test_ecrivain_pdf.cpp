@@ -1,0 +1,413 @@
+// The PDF writer: file structure, text and drawing operators, running
+// position, fonts, colours, failures; checked with qpdf and poppler.
+#include "DocumentLong.h"
+#include "Erreur.h"
+#include "OutilsPdf.h"
+#include "Pdf.h"
+#include "UiScriptee.h"
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray lit(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every cross-reference entry points at the header line of its object, and
+// startxref at the table.
+void verifieXref(const QByteArray& pdf, int taille)
+{
+    const int fin = pdf.lastIndexOf("startxref\r\n");
+    ASSERT_GT(fin, 0);
+    const int debutXref = pdf.mid(fin + 11).split('\r').first().toInt();
+    ASSERT_EQ(pdf.mid(debutXref, 6), QByteArray("xref\r\n"));
+    const QByteArray entete = QByteArray("0 ") + QByteArray::number(taille) + "\r\n";
+    ASSERT_EQ(pdf.mid(debutXref + 6, entete.size()), entete);
+    const int table = debutXref + 6 + int(entete.size());
+    EXPECT_EQ(pdf.mid(table, 20), QByteArray("0000000000 65535 f\r\n"));
+    for (int n = 1; n < taille; ++n) {
+        const QByteArray e = pdf.mid(table + 20 * n, 20);
+        ASSERT_TRUE(e.endsWith(" 00000 n\r\n")) << e.constData();
+        const int pos = e.left(10).toInt();
+        EXPECT_TRUE(pdf.mid(pos).startsWith(QByteArray::number(n) + " 0 obj\r\n")) << "objet " << n;
+    }
+}
+
+// A document written with a fresh writer by the given function.
+QString ecrit(Pdf& p, const QString& nom, const std::function<void(Pdf&)>& corps)
+{
+    p.NomFichier = sortiePdf(nom);
+    p.CreeFichier();
+    corps(p);
+    p.EndDoc();
+    return p.NomFichier;
+}
+
+// Lines of the content stream of page k.
+QStringList page(const QString& chemin, int k = 1) { return lignesFlux(fluxObjet(chemin, 2 * k + 4)); }
+
+} // namespace
+
+TEST(DocumentPdf, PageVide)
+{
+    AvecUiScriptee ui;
+    Pdf p;
+    const QString f = ecrit(p, "page-vide.pdf", [](Pdf&) {});
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    const QByteArray pdf = lit(f);
+    EXPECT_TRUE(pdf.startsWith("%PDF-1.4\r\n5 0 obj\r\n<< /Type /Page\r\n/Parent 2 0 R\r\n"
+                               "/MediaBox [ 0 0 610 790]\r\n/Contents 6 0 R\r\n"
+                               "/Resources << /Font << /F1 3 0 R /F2 4 0 R >> >>\r\n>>\r\nendobj\r\n"
+                               "6 0 obj\r\n<< /Length 0 >>\r\nstream\r\nendstream\r\nendobj\r\n"
+                               "1 0 obj\r\n<< /Type /Catalog\r\n/Pages 2 0 R\r\n>>\r\nendobj\r\n"
+                               "2 0 obj\r\n<< /Type /Pages\r\n/Kids [ \r\n5 0 R\r\n]\r\n/Count 1\r\n>>\r\nendobj\r\n"
+                               "3 0 obj\r\n<< /Type /Font\r\n/Subtype /Type1\r\n/Name /F1\r\n/BaseFont /Times-Roman\r\n"
+                               "/Encoding /WinAnsiEncoding\r\n>>\r\nendobj\r\n"
+                               "4 0 obj\r\n<< /Type /Font\r\n/Subtype /Type1\r\n/Name /F2\r\n/BaseFont /Times-Bold\r\n"
+                               "/Encoding /WinAnsiEncoding\r\n>>\r\nendobj\r\nxref\r\n0 7\r\n"));
+    EXPECT_TRUE(pdf.contains("trailer\r\n<< /Size 7\r\n/Root 1 0 R\r\n>>\r\nstartxref\r\n"));
+    EXPECT_TRUE(pdf.endsWith("%%EOF\r\n"));
+    verifieXref(pdf, 7);
+    EXPECT_EQ(p.nbPages, 1);
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST(DocumentPdf, TroisPages)
+{
+    AvecUiScriptee ui;
+    Pdf p;
+    const QString f = ecrit(p, "trois-pages.pdf", [](Pdf& p) {
+        for (int k = 1; k <= 3; ++k) {
+            if (k > 1)
+                p.newPage();
+            p.Imprime(QStringLiteral("Page numéro %1").arg(k), 10, 10, 0, 0, 0);
+            p.ImprimeNoPage();
+        }
+    });
+    EXPECT_EQ(problemesPdf(f, 3), QString());
+    const QByteArray pdf = lit(f);
+    EXPECT_TRUE(pdf.contains("/Kids [ \r\n5 0 R\r\n7 0 R\r\n9 0 R\r\n]\r\n/Count 3\r\n"));
+    EXPECT_TRUE(pdf.contains("<< /Size 11\r\n"));
+    EXPECT_TRUE(pdf.contains("9 0 obj\r\n<< /Type /Page\r\n/Parent 2 0 R\r\n/MediaBox [ 0 0 610 790]\r\n"
+                             "/Contents 10 0 R\r\n"));
+    verifieXref(pdf, 11);
+    const QString texte = texteExtrait(f);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_TRUE(texte.contains(QStringLiteral("Page numéro %1").arg(k))) << texte.toStdString();
+        EXPECT_TRUE(texte.contains(QStringLiteral("Page %1").arg(k)));
+    }
+    EXPECT_TRUE(page(f, 3).contains("(Page 3) Tj"));
+}
+
+// One small document's content stream, byte for byte.
+TEST(DocumentPdf, OperateursDuFlux)
+{
+    AvecUiScriptee ui;
+    Pdf p;
+    const QString f = ecrit(p, "operateurs.pdf", [](Pdf& p) {
+        p.Imprime(QStringLiteral("Titre_LIGNE"), 4, 4, 0, 0, 0);
+        p.Imprime(QStringLiteral("X"), -1, -1, 255, 0, 0);
+        p.ImprimeNoPage();
+        p.SetFontBold(true);
+        p.SetFontSize(10.5f);
+        p.Imprime(QStringLiteral("É(a)\\b"), -1, -1, 0, 0, 0);
+        p.SetFontSize(10);
+        p.SetFontBold(false);
+        p.Imprime(QString(), -1, -1, 0, 0, 0);
+        p.SetStyle(3);
+        p.ligne(10, 20, 50, 20, 4);
+        p.SetStyle(0);
+        p.DessineRectangle(10, 30, 20, 40, 8454143);
+        p.DessineCercle(50, 50, 0.5);
+        p.SetColor(9);
+        p.Imprime(QStringLiteral("fin"), 0, 97, 0, 128, 0);
+    });
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    const QByteArray attendu =
+        "0 0 0 rg\r\nBT\r\n/F1  12 Tf\r\n25 757 Td\r\n(Titre) Tj\r\nET\r\n"
+        "1 0 0 rg\r\nBT\r\n/F1  12 Tf\r\n55 757 Td\r\n(X) Tj\r\nET\r\n"
+        "0 0 0 rg\r\nBT\r\n/F1  12 Tf\r\n503 745 Td\r\n(Page 1) Tj\r\nET\r\n"
+        "0 0 0 rg\r\nBT\r\n/F2  10.5 Tf\r\n30 734 Td\r\n(\xC9\\(a\\)\\\\b) Tj\r\nET\r\n"
+        "[3] 0 d\r\n"
+        "/DeviceRGB CS\r\n1 0 0 SC\r\n62 627 m\r\n314 627 l\r\nS\r\n"
+        "[] 0 d\r\n"
+        "/DeviceRGB CS\r\n0 0 0 SC\r\n62 545 m\r\n125 545 l\r\nS\r\n"
+        "/DeviceRGB CS\r\n0 0 0 SC\r\n125 545 m\r\n125 464 l\r\nS\r\n"
+        "/DeviceRGB CS\r\n0 0 0 SC\r\n125 464 m\r\n62 464 l\r\nS\r\n"
+        "/DeviceRGB CS\r\n0 0 0 SC\r\n62 464 m\r\n62 545 l\r\nS\r\n"
+        "0 0 0 rg\r\nBT\r\n/F1  6 Tf\r\n312 372 Td\r\n(O) Tj\r\nET\r\n"
+        "/DeviceRGB CS\r\n0.502 0.502 1 SC\r\n"
+        "0 0.502 0 rg\r\nBT\r\n/F1  10 Tf\r\n0 0 Td\r\n(fin) Tj\r\nET\r\n";
+    EXPECT_EQ(fluxObjet(f, 6), attendu);
+    EXPECT_FLOAT_EQ(p.FontSize(), 10);
+}
+
+TEST(DocumentPdf, TextesRendusExactement)
+{
+    AvecUiScriptee ui;
+    Pdf p;
+    const QStringList textes = {
+        QStringLiteral("Hypothèses de calcul : Bézu-la-Forêt, Cœur d’appui à 5 €"),
+        QStringLiteral("Parenthèses (ouvrante et fermante) et \\ barre \\\\ double"),
+        QStringLiteral("Déséquilibré ( seule"),
+        QStringLiteral("texte avec endstream au milieu et endobj"),
+        QStringLiteral("Ligne après le mot"),
+    };
+    const QString f = ecrit(p, "textes-accents.pdf", [&](Pdf& p) {
+        for (const QString& t : textes)
+            p.Imprime(t, 10, 10 + 5 * textes.indexOf(t), 0, 0, 0);
+        p.Imprime(QStringLiteral("Ω hors page de code"), 10, 60, 0, 0, 0);
+    });
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    const QString extrait = texteExtrait(f);
+    for (const QString& t : textes)
+        EXPECT_TRUE(extrait.contains(t)) << t.toStdString() << "\n--\n" << extrait.toStdString();
+    EXPECT_TRUE(extrait.contains(QStringLiteral("? hors page de code")));
+}
+
+// Running position and the line state, through the Td lines written.
+TEST(TextePdf, PositionCourante)
+{
+    AvecUiScriptee ui;
+    Pdf p;
+    p.NomFichier = sortiePdf("position-courante.pdf");
+    p.CreeFichier();
+    // Each case prints on its own page so the operators can be read back.
+    struct Cas {
+        const char* nom;
+        std::function<void()> action;
+        const char* td;
+    };
+    const std::vector<Cas> cas = {
+        {"suite de ligne",
+         [&] {
+             p.Imprime(QStringLiteral("ABCDE_LIGNE"), 10, 20, 0, 0, 0);
+             p.Imprime(QStringLiteral("F"), -1, -1, 0, 0, 0);
+         },
+         "92 627 Td"},
+        {"X nul pris tel quel",
+         [&] { p.Imprime(QStringLiteral("a"), 0, 20, 0, 0, 0); },
+         "0 627 Td"},
+        {"suffixe seul: texte vide, la ligne continue",
+         [&] {
+             p.Imprime(QStringLiteral("_LIGNE"), 10, 20, 0, 0, 0);
+             p.Imprime(QStringLiteral("b"), -1, -1, 0, 0, 0);
+         },
+         "62 627 Td"},
+        {"deux lignes vides",
+         [&] {
+             p.Imprime(QStringLiteral("c"), 10, 20, 0, 0, 0);
+             p.Imprime(QString(), -1, -1, 0, 0, 0);
+             p.Imprime(QString(), -1, -1, 0, 0, 0);
+             p.Imprime(QStringLiteral("d"), -1, -1, 0, 0, 0);
+         },
+         "30 591 Td"},
+        {"X courant, Y donné après _LIGNE",
+         [&] {
+             p.Imprime(QStringLiteral("ABCDE_LIGNE"), 10, 20, 0, 0, 0);
+             p.Imprime(QStringLiteral("e"), -1, 30, 0, 0, 0);
+         },
+         "62 545 Td"},
+        {"SetCurrentX fixe la suite de ligne",
+         [&] {
+             p.Imprime(QStringLiteral("ABCDE_LIGNE"), 10, 20, 0, 0, 0);
+             p.SetCurrentX(40);
+             p.Imprime(QStringLiteral("f"), -1, -1, 0, 0, 0);
+         },
+         "251 627 Td"},
+        {"SetCurrentY puis texte courant: une taille plus bas",
+         [&] {
+             p.Imprime(QStringLiteral("g"), 10, 20, 0, 0, 0);
+             p.SetCurrentY(50);
+             p.Imprime(QStringLiteral("h"), -1, -1, 0, 0, 0);
+         },
+         "30 370 Td"},
+        {"suffixe en minuscules: coupé, mais la ligne finit",
+         [&] {
+             p.Imprime(QStringLiteral("rue_ligne"), 10, 20, 0, 0, 0);
+             p.Imprime(QStringLiteral("i"), -1, -1, 0, 0, 0);
+         },
+         "30 615 Td"},
+        {"largeur sans blancs extérieurs, barres comptées double",
+         [&] {
+             p.Imprime(QStringLiteral("  a\\b  _LIGNE"), 10, 20, 0, 0, 0);
+             p.Imprime(QStringLiteral("j"), -1, -1, 0, 0, 0);
+         },
+         "86 627 Td"},
+        {"cercle: ligne suivante ensuite",
+         [&] {
+             p.Imprime(QStringLiteral("ABCDE_LIGNE"), 10, 20, 0, 0, 0);
+             p.DessineCercle(50, 50, 1);
+             p.Imprime(QStringLiteral("k"), -1, -1, 0, 0, 0);
+         },
+         "30 362 Td"},
+    };
+    for (size_t i = 0; i < cas.size(); ++i) {
+        if (i > 0)
+            p.newPage();
+        cas[i].action();
+    }
+    p.EndDoc();
+    ASSERT_EQ(problemesPdf(p.NomFichier, int(cas.size())), QString());
+    for (size_t i = 0; i < cas.size(); ++i) {
+        const QStringList l = page(p.NomFichier, int(i) + 1);
+        QStringList td;
+        for (const QString& s : l)
+            if (s.endsWith(" Td"))
+                td << s;
+        ASSERT_FALSE(td.isEmpty()) << cas[i].nom;
+        EXPECT_EQ(td.last(), QString::fromLatin1(cas[i].td)) << cas[i].nom;
+    }
+}
+
+TEST(TextePdf, EchelleEtConversions)
+{
+    AvecUiScriptee ui;
+    Pdf p;
+    p.NomFichier = sortiePdf("echelle.pdf");
+    p.CreeFichier();
+    EXPECT_DOUBLE_EQ(p.ScaleWidth, 97);
+    EXPECT_DOUBLE_EQ(p.ScaleHeight, 97);
+    p.SetCurrentX(4);
+    p.SetCurrentY(4);
+    EXPECT_DOUBLE_EQ(p.CurrentX, 4);
+    EXPECT_DOUBLE_EQ(p.ConversionCurrentXPdfEnUtilisateur(), 25 * 97.0 / 610);
+    EXPECT_DOUBLE_EQ(p.ConversionCurrentYPdfEnUtilisateur(), 97 - 97.0 * 757 / 790);
+    p.SetFontSize(10);
+    EXPECT_NEAR(p.TextWidth(QStringLiteral("12345")), 3.975, 0.001);
+    EXPECT_DOUBLE_EQ(p.TextHeight(QString()), 10 * 97.0 / 790);
+
+    p.SetScale(-50, 0, 50, 100);
+    EXPECT_DOUBLE_EQ(p.XMin, -51.5);
+    EXPECT_DOUBLE_EQ(p.XMax, 48.5);
+
+    // y upwards: y = 0 at the bottom, y = 103 at the top.
+    p.SetScale(0, 100, 100, 0);
+    EXPECT_DOUBLE_EQ(p.YMin, 103);
+    EXPECT_DOUBLE_EQ(p.YMax, 0);
+    p.ligne(0, 0, 0, 103, 0);
+    // A negative page coordinate goes to the integer below.
+    p.SetScale(0, 0, 100, 100);
+    p.ligne(-0.5 * 97 / 610, 0, 1, 1, 0);
+    p.EndDoc();
+    const QStringList l = page(p.NomFichier);
+    EXPECT_TRUE(l.contains("0 0 m") && l.contains("0 790 l")) << l.join('|').toStdString();
+    EXPECT_TRUE(l.contains("-1 790 m")) << l.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(Pdf::Height() / Pdf::Width(), 790.0 / 610);
+}
+
+TEST(TextePdf, PolicesEtCouleurs)
+{
+    AvecUiScriptee ui;
+    Pdf p;
+    const QString f = ecrit(p, "polices-couleurs.pdf", [](Pdf& p) {
+        p.SetFontName(QStringLiteral("Arial"));
+        p.SetFontBold(true);
+        p.Imprime(QStringLiteral("gras en Arial"), 10, 10, 0, 0, 0); // F2: Times-Bold all the same
+        p.SetFontBold(true);
+        p.SetFontBold(false);
+        p.SetFontBold(true);
+        p.SetFontName(QStringLiteral("times new roman"));
+        p.Imprime(QStringLiteral("re-derive"), 10, 15, 0, 0, 0);
+        p.SetFontSize(float(0.7 * 3 * 12));
+        p.Imprime(QStringLiteral("taille"), 10, 20, 0, 0, 0);
+        for (int c : {20, -1, 0})
+            p.SetColor(c);
+        p.SetColor(4);
+        p.ligne(10, 30, 20, 30, 0);
+        p.newPage();
+        p.ligne(10, 30, 20, 30, 0); // new page: black, no colour line
+    });
+    EXPECT_EQ(problemesPdf(f, 2), QString());
+    const QStringList l = page(f);
+    EXPECT_EQ(l.filter("Tf"), (QStringList{"/F2  12 Tf", "/F2  12 Tf", "/F2  25.2 Tf"}));
+    EXPECT_EQ(l.filter(" SC"), (QStringList{"0 0 0 SC", "0 0 0 SC", "0 0 0 SC", "1 0 0 SC"}));
+    EXPECT_TRUE(page(f, 2).filter(" SC").isEmpty());
+    EXPECT_EQ(page(f, 2).size(), 3);
+}
+
+TEST(DocumentPdf, Echecs)
+{
+    AvecUiScriptee ui;
+    Pdf p;
+    p.NomFichier = sortiePdf("dossier-absent/x.pdf");
+    EXPECT_THROW(p.CreeFichier(), ErreurZor);
+    EXPECT_THROW(p.Imprime(QStringLiteral("a"), 1, 1, 0, 0, 0), ErreurZor);
+    EXPECT_THROW(p.ligne(1, 1, 2, 2, 0), ErreurZor);
+    EXPECT_THROW(p.newPage(), ErreurZor);
+    p.EndDoc();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0],
+              "Erreur à la fermeture du fichier .pdf, veuillez réessayer SVP ou contacter l'assistance");
+    EXPECT_FALSE(QFile::exists(p.NomFichier));
+
+    // A second document of the same name replaces the first.
+    ecrit(p, "remplace.pdf", [](Pdf& p) { p.Imprime(QStringLiteral("premier"), 10, 10, 0, 0, 0); });
+    const QString f = ecrit(p, "remplace.pdf", [](Pdf& p) { p.Imprime(QStringLiteral("second"), 10, 10, 0, 0, 0); });
+    EXPECT_FALSE(texteExtrait(f).contains("premier"));
+    EXPECT_TRUE(texteExtrait(f).contains("second"));
+
+    // A zero-width scale cannot map a point.
+    p.CreeFichier();
+    p.SetScale(0, 0, 0, 100);
+    EXPECT_THROW(p.SetCurrentX(1), ErreurZor);
+    p.EndDoc();
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+}
+
+namespace {
+class UiSansVisionneuse : public UiScriptee {
+public:
+    bool ouvrirDocument(const QString& chemin) override
+    {
+        documentsOuverts.push_back(chemin);
+        return false;
+    }
+};
+}
+
+TEST(DocumentPdf, Afficher)
+{
+    {
+        AvecUiScriptee ui;
+        Pdf p;
+        p.NomFichier = QStringLiteral("/tmp/etude.pdf");
+        p.Afficher();
+        EXPECT_EQ(ui->documentsOuverts, std::vector<QString>{"/tmp/etude.pdf"});
+        EXPECT_TRUE(ui->messages.empty());
+    }
+    auto* ui = new UiSansVisionneuse;
+    auto ancienne = ihm::installer(std::unique_ptr<ihm::Interface>(ui));
+    Pdf p;
+    p.NomFichier = QStringLiteral("/tmp/etude.pdf");
+    p.Afficher(true);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    const QStringList lignes = ui->messages[0].split('\n');
+    ASSERT_EQ(lignes.size(), 3);
+    EXPECT_EQ(lignes[0], "Reader Acrobat non trouvé.");
+    EXPECT_TRUE(lignes[1].startsWith("La visualisation de fichiers pdf n'a pas été possible, veuillez installer "
+                                     "Acrobat Reader en vous connectant sur le site "));
+    EXPECT_TRUE(lignes[1].endsWith("."));
+    EXPECT_EQ(lignes[2], "Veuillez également sélectionner l'option 'Mise à jour / Manuellement' du menu "
+                         "'Edition/Préférences' d'Acrobat reader");
+    ihm::installer(std::move(ancienne));
+}
+
+// 300 pages of texts and strokes: well under a second.
+TEST(DocumentPdf, TroisCentsPages)
+{
+    AvecUiScriptee ui;
+    Pdf p;
+    QElapsedTimer t;
+    t.start();
+    const QString f = ecrit(p, "trois-cents-pages.pdf", [](Pdf& p) { ecritPagesDeTexteEtTraits(p, 300); });
+    const qint64 ms = t.elapsed();
+    std::printf("300 pages : %lld ms\n", static_cast<long long>(ms));
+    EXPECT_LT(ms, 500);
+    EXPECT_EQ(problemesPdf(f, 300), QString());
+}

@@ -1,0 +1,119 @@
+// The least forms of the plan views: loading, reference angle, level boxes,
+// whole views asked by the lower layers, closing.
+#include "CatalogueEssai.h"
+#include "Canevas.h"
+#include "Globals.h"
+#include "Graphique.h"
+#include "Texte.h"
+#include "UiScriptee.h"
+#include "VisuZOR.h"
+#include "VisuZORPlus.h"
+#include "VuesPlan.h"
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QComboBox>
+#include <gtest/gtest.h>
+
+namespace {
+class VuesPlanFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ReinitialiseEtatPartage();
+        ggNomsAppuis.fill(QString());
+    }
+    void TearDown() override
+    {
+        if (auto* v = VisuZOR::SiChargee())
+            delete v;
+        if (auto* v = VisuZORPlus::SiChargee())
+            delete v;
+        ggNomsAppuis.fill(QString());
+        ReinitialiseEtatPartage();
+    }
+    AvecUiScriptee ui;
+    BaseDeTest base{CatalogueEssai::Sql()};
+};
+}
+
+TEST_F(VuesPlanFixture, VueDUnAppui)
+{
+    const auto& z = ggZOR();
+    z->AngleRef = 12.34;
+    for (int k = 0; k < 3; ++k) {
+        z->DirTV(0, k)->Cable = CatalogueEssai::Cuivre;
+        z->DirTV(0, k)->Portee = 30;
+        z->DirTV(0, k)->Angle = 100 * k;
+        z->nbDirTV(k, 1);
+    }
+    EXPECT_EQ(VisuZOR::SiChargee(), nullptr);
+    VisuZOR& v = VisuZOR::Instance();
+    EXPECT_TRUE(ggVisuOuverte);
+    EXPECT_EQ(v.Alpha->text(), QStringLiteral("12") + Texte::SeparateurDecimal() + "3");
+    EXPECT_DOUBLE_EQ(z->AngleRef, 12.3);
+    EXPECT_EQ(v.NappeAffichee, 10);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(v.LegendeTV[size_t(k)]->TextesImprimes().front().texte, ggNomsNappes[size_t(k)]);
+
+    // A click on the box of level 1: only that level's lines in the boxes.
+    v.LegendeTV_Click(1);
+    EXPECT_EQ(v.NappeAffichee, 1);
+    EXPECT_EQ(v.LegendeTV[1]->TextesImprimes().size(), 3u);
+    EXPECT_EQ(v.LegendeTV[0]->TextesImprimes().size(), 1u);
+    v.Dessin_Click();
+    EXPECT_EQ(v.LegendeTV[0]->TextesImprimes().size(), 3u);
+
+    // Typing in the angle box turns the plan; a text that is no number gives 0.
+    v.Alpha->setText(QStringLiteral("50,5"));
+    EXPECT_DOUBLE_EQ(z->AngleRef, 50.5);
+    v.Alpha->setText(QStringLiteral("abc"));
+    EXPECT_DOUBLE_EQ(z->AngleRef, 0);
+
+    // The lower layers ask for a whole view through the hook.
+    const double xmax = Graphique::XMax;
+    Graphique::DefinitFenetre(-1, 1, -1, 1);
+    VuesPlan::RafraichitVisuZOR();
+    EXPECT_DOUBLE_EQ(Graphique::XMax, xmax);
+
+    v.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ggVisuOuverte);
+    EXPECT_EQ(VisuZOR::SiChargee(), nullptr);
+    EXPECT_FALSE(VuesPlan::LegendeTV);
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_F(VuesPlanFixture, VueDUneArtere)
+{
+    for (const char* n : {"A", "B", "C"})
+        ggNomsAppuis[size_t(Graphique::PremierIndiceLibre())] = QString::fromLatin1(n);
+    ggNbNomsAppuis = 3;
+    for (const char* n : {"A", "B"}) {
+        auto z = std::make_shared<clsZOR>();
+        z->Support->Nom = QString::fromLatin1(n);
+        z->DirTV(0, 1)->SupportAdjacent = n[0] == 'A' ? QStringLiteral("B") : QStringLiteral("C");
+        z->DirTV(0, 1)->Portee = 50;
+        z->nbDirTV(1, 1);
+        ggZORCol()->AddObj(z);
+    }
+    const ZORPtr courant = ggZOR();
+    VisuZORPlus& v = VisuZORPlus::Instance();
+    EXPECT_TRUE(ggVisuPlusOuverte);
+    EXPECT_FALSE(ggChargementEnCours);
+    ASSERT_EQ(v.cbArteres->count(), 1);
+    EXPECT_EQ(v.cbArteres->itemText(0), "1 : A à C");
+    EXPECT_EQ(ggArtereCourante, 0);
+    for (const auto& z : *ggZORCol())
+        EXPECT_TRUE(z->EstDessine);
+    EXPECT_EQ(ggZOR(), courant);
+    EXPECT_DOUBLE_EQ(ggXAppuis[2], 100);
+
+    ggXAppuis[2] = 5;
+    VuesPlan::RafraichitVisuZORPlus();
+    EXPECT_DOUBLE_EQ(ggXAppuis[2], 100);
+
+    v.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ggVisuPlusOuverte);
+    EXPECT_TRUE(ui->messages.empty());
+}
