@@ -2,6 +2,7 @@
 #include "Base.h"
 #include "InterfaceWidgets.h"
 #include "MenuPrincipal.h"
+#include "Resultats.h"
 #include "lectbd.h"
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ihm::installer(std::make_unique<InterfaceWidgets>());
+    resultats::Installe();
     // Start-up shows these windows; they live above the database layer.
     auto& fenetres = lectbd::fenetresDemarrage();
     fenetres.afficheAPropos = [] { aPropos().show(); };

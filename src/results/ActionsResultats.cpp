@@ -1,14 +1,14 @@
 // Actions of the results window: photos, orientation of the pole, request for
 // a higher pole and the study's four network options.
 #include "AfficheResultats.h"
-#include "Crochets.h"
+#include "VuesPlan.h"
 #include "Globals.h"
 #include "Graphique.h"
 #include "Helpers.h"
 #include "Ihm.h"
 #include "Photos.h"
 #include "Texte.h"
-#include "Utile.h"
+#include "Recherche.h"
 #include "ZORSupportEnveloppe.h"
 #include <QFileInfo>
 #include <QGroupBox>
@@ -122,8 +122,8 @@ void ZORSupportEnveloppe::BtnValiderOrientation_Click()
     zor->Support->Omega += v;
     redessinePlan();
     Orientation->setTexte(QStringLiteral("0"));
-    if (ggVisuPlusOuverte && crochets::VisuZORPlusVisuGlobale)
-        crochets::VisuZORPlusVisuGlobale();
+    if (ggVisuPlusOuverte)
+        VuesPlan::RafraichitVisuZORPlus();
     Utile::ChercheSupportsProposes();
     ZORCalc::AfficheResultats();
 }

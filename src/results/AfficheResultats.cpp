@@ -2,6 +2,8 @@
 // identity and surroundings, verdict colours, available efforts, efforts per
 // cable, pole diagram and proposals; then the proposal filter.
 #include "AfficheResultats.h"
+#include "Crochets.h"
+#include "Resultats.h"
 #include "Ecran.h"
 #include "Erreur.h"
 #include "FiltreRemplacement.h"
@@ -13,7 +15,6 @@
 #include "ZORCalc.h"
 #include "ZORSupportEnveloppe.h"
 #include "lectbd.h"
-#include "lecture.h"
 #include <QPointer>
 #include <QTabWidget>
 
@@ -276,14 +277,14 @@ void AfficheResultats()
     int couleurAvec = 0, couleurSans = 0, couleurRemplacement = 0;
     bool avertCuivre = false;
     try {
-        couleurAvec = CouleurSupport(S);
+        couleurAvec = CouleurSupport(&S);
     } catch (const std::exception&) {
     }
     avertCuivre = S.ForfaitBranchementsTV == 1 && couleurAvec == Rouge;
     couleurRemplacement = couleurAvec;
     if (SR)
         try {
-            couleurRemplacement = CouleurSupport(*SR);
+            couleurRemplacement = CouleurSupport(SR.get());
         } catch (const std::exception&) {
         }
     couleurSans = couleurSansFibre(S);
@@ -376,7 +377,11 @@ void AfficheResultats()
         });
         etape(f, [&] { f->ListeResultats->setRows(1); });
         etape(f, [&] { f->ListeSupportsProposes->setRows(1); });
-        etape(f, [&] { Graphique::EffacePlan(*f->Dessin, *f->DessinLegende); });
+        etape(f, [&] {
+            f->Dessin->Cls();
+            f->DessinLegende->Cls();
+            f->Dessin->Refresh();
+        });
         etape(f, [&] {
             f->gbErreurCalcul->hide();
             f->lblAvertPortees->hide();
@@ -424,7 +429,7 @@ void ZORSupportEnveloppe::FiltreRemplacement()
             const SupportPtr P = g->RowSupport(r);
             if (!P)
                 throw ErreurZor(ErreurZor::TypeIncompatible);
-            const int couleurP = renforcement ? ZORCalc::CouleurSupport(*P) : 0;
+            const int couleurP = renforcement ? ZORCalc::CouleurSupport(P.get()) : 0;
             if (filtre::PropositionCachee(*S, *P, renforcement, couleurP))
                 g->setRowHidden(r, true);
             else
@@ -448,3 +453,5 @@ void ZORSupportEnveloppe::FiltreRemplacement()
         ihm::ui().message(QStringLiteral("Erreur Filtre remplacement : ") + descriptionErreur(e));
     }
 }
+
+void resultats::Installe() { calc::crochets().afficheResultats = [] { ZORCalc::AfficheResultats(); }; }

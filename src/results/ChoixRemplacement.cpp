@@ -2,19 +2,18 @@
 // tick in the proposals grid, the mode options, "&Remplacer appui" and
 // "Retour appui initial".
 #include "AfficheResultats.h"
-#include "Crochets.h"
+#include "VuesPlan.h"
 #include "Erreur.h"
 #include "Globals.h"
+#include "Graphique.h"
 #include "Helpers.h"
 #include "Ihm.h"
-#include "Utile.h"
+#include "Recherche.h"
 #include "ZORSupportEnveloppe.h"
 #include "lectbd.h"
 #include <QPointer>
 #include <algorithm>
 #include <vector>
-
-std::function<void()> crochets::VisuZORPlusVisuGlobale;
 
 namespace {
 
@@ -218,8 +217,8 @@ void ZORSupportEnveloppe::AfficheResultatsSupportRemplacement()
                 "renforcement sur le support en fonction des efforts les plus contraignants dus aux câbles, pour "
                 "optimiser le calcul."));
         // 10 and 11.
-        if (ggVisuPlusOuverte && crochets::VisuZORPlusVisuGlobale)
-            crochets::VisuZORPlusVisuGlobale();
+        if (ggVisuPlusOuverte)
+            VuesPlan::RafraichitVisuZORPlus();
         if (moi)
             gInitAngle = false;
     } catch (const std::exception& e) {

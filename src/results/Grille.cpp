@@ -132,8 +132,8 @@ Grille::Grille(QWidget* parent) : QWidget(parent), m_table(new QTableWidget(this
     l->addWidget(m_table);
     m_table->setItemDelegate(new DelegueGrille(this));
     m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(ecran::px(270));
     m_table->verticalHeader()->setMinimumSectionSize(ecran::px(180));
+    m_table->verticalHeader()->setDefaultSectionSize(ecran::px(240));
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

@@ -32,9 +32,10 @@ constexpr int Rouge = 0xFF;
 
 QFont police(double taille, bool gras, bool souligne = false, const QString& famille = QString())
 {
+    // MS Sans Serif has the metrics of Arial, which the system maps to a
+    // metric-compatible face.
     QFont f = QApplication::font();
-    if (!famille.isEmpty())
-        f.setFamily(famille);
+    f.setFamily(famille.isEmpty() ? QStringLiteral("Arial") : famille);
     f.setPointSizeF(taille);
     f.setBold(gras);
     f.setUnderline(souligne);
@@ -187,7 +188,7 @@ void ZORSupportEnveloppe::construitPrincipale()
     };
     for (int i = 0; i < 3; ++i) {
         const int top = 3195 + 195 * i;
-        *lignes[i].cap = etiquette(p, QString::fromUtf8(lignes[i].libelle), 90, top, 1680, 195);
+        *lignes[i].cap = etiquette(p, QString::fromUtf8(lignes[i].libelle), 15, top, 1755, 195);
         (*lignes[i].cap)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         *lignes[i].effort = valeur(p, 1800, top, 795, 195, 9.75, Qt::AlignRight);
         *lignes[i].soit = etiquette(p, QStringLiteral("daN, soit"), 2640, top, 690, 195);
@@ -358,9 +359,9 @@ void ZORSupportEnveloppe::construitRosace()
     BtnPhoto1[0]->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
     connect(BtnPhoto1[0], &QPushButton::clicked, this, [this] { BtnPhoto1_Click(0); });
 
-    Dessin = new QWidget(p);
+    Dessin = new Canevas(p);
     ecran::placer(Dessin, 150, 2250, 4215, 3945);
-    DessinLegende = new QWidget(p);
+    DessinLegende = new Canevas(p);
     ecran::placer(DessinLegende, 390, 2280, 2100, 3600);
     DessinLegende->hide();
 
@@ -476,16 +477,16 @@ void ZORSupportEnveloppe::Form_Load()
     AfficheFTTH();
 }
 
-ZORSupportEnveloppe::Disposition ZORSupportEnveloppe::calculeDisposition(int largeur, int hauteur)
+ZORSupportEnveloppe::Disposition ZORSupportEnveloppe::calculeDisposition(int largeur, int hauteur, int largeurRosace,
+                                                                       int W)
 {
     Disposition d{};
     d.largeur = std::max(largeur, LargeurMini);
     d.hauteur = std::max(hauteur, HauteurMini);
-    constexpr int largeurRosace = 5055;
     d.hauteurPrincipale = d.hauteur - 900;
     d.largeurPrincipale = d.largeur - largeurRosace - 500;
     d.gaucheRosace = d.largeur - largeurRosace - 400;
-    d.W = d.largeurPrincipale;
+    d.W = W >= 0 ? W : d.largeurPrincipale;
     d.largeurRecap = d.W - 300;
     d.largeurOnglets = d.largeurRecap;
     d.hauteurOnglets = d.hauteurPrincipale - 3780 - 100;
@@ -515,13 +516,15 @@ void ZORSupportEnveloppe::Form_Resize()
     QWidget* ext = exterieur();
     const int largeur = ecran::twips(ext->frameGeometry().width());
     const int hauteur = ecran::twips(ext->frameGeometry().height());
-    const Disposition d = calculeDisposition(largeur, hauteur);
+    const int largeurRosace = ecran::rectangle(FrameRosace).width();
+    const Disposition d0 = calculeDisposition(largeur, hauteur, largeurRosace);
     // 1. Minimum size.
     if (largeur < LargeurMini || hauteur < HauteurMini)
-        ext->resize(ext->width() + ecran::px(d.largeur - largeur), ext->height() + ecran::px(d.hauteur - hauteur));
-    // 2 to 8.
+        ext->resize(ext->width() + ecran::px(d0.largeur - largeur), ext->height() + ecran::px(d0.hauteur - hauteur));
+    // 2, then the rest from the main frame's width as placed.
     const QRect rp = ecran::rectangle(framePrincipale);
-    ecran::placer(framePrincipale, rp.left(), rp.top(), d.largeurPrincipale, d.hauteurPrincipale);
+    ecran::placer(framePrincipale, rp.left(), rp.top(), d0.largeurPrincipale, d0.hauteurPrincipale);
+    const Disposition d = calculeDisposition(largeur, hauteur, largeurRosace, ecran::rectangle(framePrincipale).width());
     const QRect rr = ecran::rectangle(FrameRosace);
     ecran::deplacer(FrameRosace, d.gaucheRosace, rr.top());
     const QRect rc = ecran::rectangle(ListeRecap);

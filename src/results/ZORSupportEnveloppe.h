@@ -3,6 +3,7 @@
 // hypothesis, available efforts, verdict, surroundings, efforts per cable,
 // proposed poles, the pole's plan and orientation, photos and the study's
 // network options. One instance, created on first reference.
+#include "Canevas.h"
 #include "Controles.h"
 #include "Grille.h"
 #include "clsZOR.h"
@@ -78,8 +79,8 @@ public:
     QPushButton* BtnOrienterMoins;
     QPushButton* BtnValiderOrientation;
     std::array<QPushButton*, 1> BtnPhoto1{};
-    QWidget* Dessin;
-    QWidget* DessinLegende;
+    Canevas* Dessin;
+    Canevas* DessinLegende;
     Etiquette* Label7;
     Etiquette* Label12;
     QPushButton* BtnValiderchoix;
@@ -140,7 +141,8 @@ public:
         int hautAvertissements;
         int hautSurenfouissement, hautRemplacementRenforce;
     };
-    static Disposition calculeDisposition(int largeurTwips, int hauteurTwips);
+    // W is the main frame's width as laid out, or (W >= 0) as measured once placed.
+    static Disposition calculeDisposition(int largeurTwips, int hauteurTwips, int largeurRosace = 5055, int W = -1);
 
     // Where the shell hosts the window (a child of the main window) and how wide
     // the main window is, in twips; unset, the window stands on its own.
