@@ -60,13 +60,6 @@ int couleurSansFibre(const clsSupport& S)
     return (A || B || C) ? Rouge : Orange;
 }
 
-bool nonCalcule(const clsSupport& S)
-{
-    const QString haut = S.RefMirald.toUpper().left(3);
-    return (haut == QLatin1String("POT") && S.RefMirald.trimmed() != QLatin1String("POT")) || S.EstERDF() ||
-           haut == QLatin1String("ORT");
-}
-
 // Recap per hypothesis.
 void recap(ZORSupportEnveloppe& f, clsZOR& zor, const clsSupport& S)
 {
@@ -213,6 +206,13 @@ void propositions(const QPointer<ZORSupportEnveloppe>& f, clsZOR& zor)
 
 namespace ZORCalc {
 
+bool AppuiNonCalcule(const clsSupport& S)
+{
+    const QString haut = S.RefMirald.toUpper().left(3);
+    return (haut == QLatin1String("POT") && S.RefMirald.trimmed() != QLatin1String("POT")) || S.EstERDF() ||
+           haut == QLatin1String("ORT");
+}
+
 void AfficheResultats()
 {
     const ZORPtr zorPtr = ggZOR();
@@ -299,7 +299,7 @@ void AfficheResultats()
     S.CouleurRemplacement = couleurRemplacement;
 
     // 8. Poles that are not calculated show grey.
-    if (nonCalcule(S)) {
+    if (AppuiNonCalcule(S)) {
         etape(f, [&] { f->NumSup->setBackColor(Gris); });
         couleurAvec = couleurSans = Gris;
         etape(f, [&] {

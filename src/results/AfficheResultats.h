@@ -2,6 +2,11 @@
 // The results display: fills the results window from the current pole
 // calculation's results and stores the verdict colours and available efforts.
 
+class clsSupport;
+
 namespace ZORCalc {
 void AfficheResultats();
+// A pole type shown grey, without its results: a small post other than "POT"
+// itself, a wall bracket ("ORT..."), an electricity-network pole.
+bool AppuiNonCalcule(const clsSupport& S);
 }

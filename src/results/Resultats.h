@@ -6,3 +6,16 @@ namespace resultats {
 // display. Run once by the program (and by tests) before any calculation.
 void Installe();
 }
+
+#include <QString>
+
+namespace resultats {
+// What the main window's pole list does when the user picks a pole: the first
+// pole calculation of the study whose pole has that name becomes current, its
+// proposals are searched and its results shown (in replacement mode when it
+// has a replacement pole), the mode follows the pole's usability, the results
+// window shows its main frame or its "not calculated" frame, and the open plan
+// views are redrawn. Gives the text of the pole's position ("3 / 12"), empty
+// when the study holds no such pole.
+QString AfficheAppuiChoisi(const QString& nom);
+}

@@ -5,6 +5,7 @@
 #include "Canevas.h"
 #include "Ecran.h"
 #include "lectbd.h"
+#include "Resultats.h"
 #include "FiltreRemplacement.h"
 #include "FixtureResultats.h"
 #include "Globals.h"
@@ -379,4 +380,46 @@ TEST(Enveloppe, ImageDeLaFenetre)
     ASSERT_TRUE(f.grab().save(QDir(dossierSortieTests()).filePath(QStringLiteral("fenetre-resultats-propositions.png"))));
     // The plan shows the pole's directions in their level colours.
     EXPECT_GT(f.Dessin->TextesImprimes().size(), 3u);
+}
+
+TEST(Enveloppe, AppuiChoisiDansLaListe)
+{
+    EtudeTest e;
+    const ZORPtr p1 = appuiSurcharge();
+    const ZORPtr p2 = appuiTest("P2", "POT1", {{1, 0, 20, "CU 7P 6/10"}});
+    const ZORPtr p3 = appuiTest("P3", "B38", {{1, 0, 30, "CU 28P 6/10"}});
+    p3->Support->o_EtiquetteJaune = CodesOuiNon::NonRenseigne;
+    for (const ZORPtr& z : {p1, p2, p3})
+        ggZORCol()->AddObj(z);
+    EXPECT_EQ(resultats::AfficheAppuiChoisi("P9"), "");
+
+    EXPECT_EQ(resultats::AfficheAppuiChoisi("P1"), "1 / 3");
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    EXPECT_EQ(ggZOR(), p1);
+    EXPECT_TRUE(f.OptionRemplacement[1]->Value());
+    EXPECT_FALSE(f.framePrincipale->isHidden());
+    EXPECT_TRUE(f.CadreNonCalcule->isHidden());
+
+    EXPECT_EQ(resultats::AfficheAppuiChoisi("P2"), "2 / 3");
+    EXPECT_TRUE(f.framePrincipale->isHidden());
+    EXPECT_FALSE(f.CadreNonCalcule->isHidden());
+    EXPECT_EQ(f.NumSup->BackColor(), CouleursVerdict::Gris);
+
+    // An unanswered yellow-label test makes the pole unusable: replacement mode.
+    EXPECT_EQ(resultats::AfficheAppuiChoisi("P3"), "3 / 3");
+    EXPECT_EQ(p3->Support->optUtilisable, CodesOuiNon::Non);
+    EXPECT_TRUE(f.OptionRemplacement[0]->Value());
+    EXPECT_FALSE(f.OptionRemplacement[1]->isEnabled());
+    EXPECT_EQ(f.lblUtilisable->Caption(), "Appui non utilisable en l'état");
+    EXPECT_EQ(f.lblUtilisable->BackColor(), 0x80FFFF);
+    EXPECT_FALSE(f.CadreNonCalcule->isVisibleTo(&f));
+
+    // A pole with a replacement pole is shown with it.
+    p1->SupportRemplacement = std::make_shared<clsSupport>();
+    p1->SupportRemplacement->RefMirald = "FR7";
+    lectbd::LitSupport(*p1->SupportRemplacement);
+    resultats::AfficheAppuiChoisi("P1");
+    EXPECT_TRUE(ggAvecRemplacement);
+    EXPECT_EQ(f.NomSupport->Caption(), "B37 remplacé par FR7");
+    EXPECT_EQ(f.optRemplacement->Value(), 0);
 }

@@ -1,0 +1,34 @@
+// The results side of the choice of a pole in the main window's pole list.
+#include "AfficheResultats.h"
+#include "Globals.h"
+#include "Graphique.h"
+#include "Recherche.h"
+#include "Resultats.h"
+#include "VuesPlan.h"
+#include "ZORSupportEnveloppe.h"
+
+QString resultats::AfficheAppuiChoisi(const QString& nom)
+{
+    const ZORColPtr etude = ggZORCol();
+    if (etude->Count() == 0)
+        return QString();
+    const ZORPtr zor = etude->Item(nom, true);
+    if (!zor)
+        return QString();
+    ggZOR() = zor;
+    ggAvecRemplacement = bool(zor->SupportRemplacement);
+    Utile::ChercheSupportsProposes();
+    ZORCalc::AfficheResultats();
+    if (zorSupportEnveloppeChargee()) {
+        ZORSupportEnveloppe& f = zorSupportEnveloppe();
+        f.OptionRemplacement[zor->Support->optUtilisable == CodesOuiNon::Oui ? 1 : 0]->setValue(true);
+        const bool cache = ZORCalc::AppuiNonCalcule(*zor->Support);
+        f.framePrincipale->setVisible(!cache);
+        f.CadreNonCalcule->setVisible(cache);
+        f.optRemplacement->setValue(0);
+    }
+    VuesPlan::RafraichitVisuZOR();
+    VuesPlan::RafraichitVisuZORPlus();
+    return QString::number(Graphique::IndiceZOR(zor->Support->Nom) + 1) + QStringLiteral(" / ") +
+           QString::number(etude->Count());
+}

@@ -1,0 +1,410 @@
+// Choice of a replacement or reinforcement pole and the other actions of the
+// results window, on fixture poles through the real calculation.
+#include "Crochets.h"
+#include "FixtureResultats.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "Photos.h"
+#include "Texte.h"
+#include "ZORSupportEnveloppe.h"
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Overloaded wood pole of 7 m with fibre and copper on the standard level and
+// copper on the upper level.
+ZORPtr appuiMixte()
+{
+    return appuiTest(QStringLiteral("P5"), QStringLiteral("B37"),
+                     {{1, 0, 40, "FO 48 ADSS"}, {1, 130, 30, "CU 112P 4/10"}, {0, 250, 45, "CU 56P 6/10"}});
+}
+
+// Cable, angle and span of every direction of the four levels.
+QStringList niveaux(const clsZOR& z)
+{
+    QStringList l;
+    clsZOR& zor = const_cast<clsZOR&>(z);
+    for (int n = 0; n < 4; ++n) {
+        QStringList d;
+        for (int i = 0; i < zor.nbDirTV(n); ++i) {
+            const DirTVPtr& D = zor.DirTV(i, n);
+            d << QStringLiteral("%1@%2/%3").arg(D->Cable).arg(D->Angle).arg(D->Portee);
+        }
+        l << d.join(QLatin1Char(','));
+    }
+    return l;
+}
+
+int ligne(Grille* g, const QString& ref)
+{
+    for (int r = 1; r < g->Rows(); ++r)
+        if (g->TextMatrix(r, 0) == ref)
+            return r;
+    return -1;
+}
+
+int cochees(Grille* g)
+{
+    int n = 0;
+    for (int r = 1; r < g->Rows(); ++r)
+        if (ModMain::ValeurTexte(g->TextMatrix(r, 5)) != 0)
+            ++n;
+    return n;
+}
+
+const QString Isolateur = QStringLiteral(
+    "L'installation d'isolateur de ligne électrique fils nus est obligatoire pour un remplacement à moins de 5 m, "
+    "avec un poteau métal R0 10 m.");
+const QString Approvisionnement = QStringLiteral(
+    "Le poteau métal ligne 7 et 8 m n'est plus en approvisionnement en 2022. Merci de choisir un poteau R0 en "
+    "remplacement.");
+
+}
+
+TEST(Choix, UneSeuleCocheALaFois)
+{
+    EtudeTest e;
+    const ZORPtr zor = appuiMixte();
+    calculeEtAffiche(zor);
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    Grille* g = f.ListeSupportsProposes;
+    ASSERT_GT(g->Rows(), 3);
+    // Only the tick column can be edited.
+    EXPECT_FALSE(g->EditeCellule(1, 0, "X"));
+    EXPECT_NE(g->TextMatrix(1, 0), "X");
+
+    EXPECT_TRUE(g->BasculeCase(1, 5));
+    ASSERT_TRUE(zor->SupportRetenu);
+    EXPECT_EQ(zor->SupportRetenu->RefMirald, g->TextMatrix(1, 0));
+    EXPECT_GT(zor->SupportRetenu->EffortN, 0) << "read from the catalogue";
+    g->BasculeCase(2, 5);
+    EXPECT_EQ(g->TextMatrix(1, 5), "0");
+    EXPECT_EQ(cochees(g), 1);
+    EXPECT_EQ(zor->SupportRetenu->RefMirald, g->TextMatrix(2, 0));
+    // Reinforcement mode: a tick retains the pole, nothing is confirmed.
+    EXPECT_FALSE(zor->SupportRemplacement);
+    g->BasculeCase(2, 5);
+    EXPECT_EQ(cochees(g), 0);
+    EXPECT_FALSE(zor->SupportRetenu);
+
+    // "&Remplacer appui" with nothing retained.
+    f.BtnValiderchoix_Click();
+    ASSERT_EQ(e.ui().messages.size(), 1u);
+    EXPECT_EQ(e.ui().messages[0], "Veuillez d'abord confirmer l'appui choisi en remplacement.");
+    EXPECT_EQ(f.optRemplacement->Value(), 0);
+    EXPECT_FALSE(zor->SupportRemplacement);
+}
+
+TEST(Choix, RenforcementConfirme)
+{
+    EtudeTest e;
+    const ZORPtr zor = appuiMixte();
+    calculeEtAffiche(zor);
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    Grille* g = f.ListeSupportsProposes;
+    const int r = ligne(g, "B37 S30");
+    ASSERT_GT(r, 0);
+    EXPECT_FALSE(g->RowHidden(r));
+    g->BasculeCase(r, 5);
+    f.BtnValiderchoix_Click();
+    ASSERT_TRUE(zor->SupportRemplacement);
+    const clsSupport& SR = *zor->SupportRemplacement;
+    EXPECT_EQ(SR.RefMirald, "B37 S30");
+    EXPECT_TRUE(ggAvecRemplacement);
+    EXPECT_TRUE(zor->optSupportRemplacement);
+    EXPECT_EQ(zor->OptionRemplacement, 1);
+    EXPECT_EQ(f.optRemplacement->Value(), 1);
+    // The replacement pole was calculated and is shown.
+    EXPECT_GT(SR.EffortMaxi, 0);
+    EXPECT_EQ(f.NomSupport->Caption(), "B37 remplacé par B37 S30");
+    EXPECT_EQ(f.lblDescription->Caption(), SR.Description);
+    EXPECT_EQ(f.EffortDisponibleRemplacement->Caption(),
+              Texte::CStr(ModMain::Arrondi((SR.EffortAComparer - SR.EffortMaxi / 1000) * 100, 0)));
+    EXPECT_EQ(f.NumSup->BackColor(), zor->Support->CouleurRemplacement);
+    EXPECT_EQ(f.EffortDisponibleRemplacement->BackColor(), zor->Support->CouleurRemplacement);
+    EXPECT_EQ(g->TextMatrix(ligne(g, "B37 S30"), 5), "1");
+    EXPECT_EQ(cochees(g), 1);
+    ASSERT_TRUE(zor->SupportInitial);
+    EXPECT_EQ(zor->SupportInitial->RefMirald, "B37");
+    EXPECT_TRUE(e.ui().messages.empty());
+
+    // Back to the studied pole: a fresh proposal list, the proposal retained.
+    f.BtnSupportInitial_Click();
+    EXPECT_FALSE(zor->SupportRemplacement);
+    EXPECT_FALSE(ggAvecRemplacement);
+    EXPECT_EQ(f.NomSupport->Caption(), "B37");
+    EXPECT_EQ(cochees(g), 0);
+    ASSERT_TRUE(zor->SupportRetenu);
+    f.BtnValiderchoix_Click();
+    ASSERT_TRUE(zor->SupportRemplacement);
+    EXPECT_EQ(zor->SupportRemplacement->RefMirald, "B37 S30");
+}
+
+TEST(Choix, RemplacementDecaleLesNappesUneFoisEtLesRetablit)
+{
+    EtudeTest e;
+    const ZORPtr zor = appuiMixte();
+    calculeEtAffiche(zor);
+    const clsSupport& S = *zor->Support;
+    const QStringList origine = niveaux(*zor);
+    const double effortMaxi = S.EffortMaxi;
+    const std::array<double, 3> hypos = {S.EffortMaxiHypo(0), S.EffortMaxiHypo(1), S.EffortMaxiHypo(2)};
+    const double dispo = S.EffortDisponible;
+
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    f.OptionRemplacement[0]->setValue(true);
+    Grille* g = f.ListeSupportsProposes;
+    std::vector<int> visibles;
+    for (int r = 1; r < g->Rows(); ++r)
+        if (!g->RowHidden(r))
+            visibles.push_back(r);
+    ASSERT_GE(visibles.size(), 2u);
+    const QString premier = g->TextMatrix(visibles[0], 0);
+    const QString second = g->TextMatrix(visibles[1], 0);
+
+    // A tick in replacement mode moves the cables down and confirms at once:
+    // the fibre stays on the standard level, the former upper cable joins it,
+    // the copper goes down.
+    g->BasculeCase(visibles[0], 5);
+    const QStringList decale = {"", "FO 48 ADSS@0/40,CU 56P 6/10@250/45", "CU 112P 4/10@130/30", ""};
+    EXPECT_EQ(niveaux(*zor), decale);
+    ASSERT_TRUE(zor->SupportRemplacement);
+    EXPECT_EQ(zor->SupportRemplacement->RefMirald, premier);
+    EXPECT_EQ(zor->OptionRemplacement, 0);
+    EXPECT_EQ(S.optPoseRehausse, CodesOuiNon::Non);
+    EXPECT_EQ(f.NomSupport->Caption(), "B37 remplacé par " + premier);
+    EXPECT_TRUE(f.OptionRemplacement[0]->Value());
+
+    // A second tick confirms the other pole without moving the cables again.
+    const int r2 = ligne(g, second);
+    ASSERT_GT(r2, 0);
+    g->BasculeCase(r2, 5);
+    EXPECT_EQ(niveaux(*zor), decale);
+    EXPECT_EQ(zor->SupportRemplacement->RefMirald, second);
+    EXPECT_EQ(cochees(g), 1);
+
+    // Back to the studied pole: its levels and its efforts as before.
+    f.BtnSupportInitial_Click();
+    EXPECT_EQ(niveaux(*zor), origine);
+    EXPECT_FALSE(ggAvecRemplacement);
+    EXPECT_DOUBLE_EQ(S.EffortMaxi, effortMaxi);
+    for (int h = 0; h < 3; ++h)
+        EXPECT_DOUBLE_EQ(S.EffortMaxiHypo(h), hypos[h]);
+    EXPECT_EQ(S.EffortDisponible, dispo);
+    // A new tick moves them once more.
+    f.OptionRemplacement[0]->setValue(true);
+    g->BasculeCase(ligne(g, premier), 5);
+    EXPECT_EQ(niveaux(*zor), decale);
+    EXPECT_TRUE(e.ui().messages.empty());
+}
+
+TEST(Choix, MessagesDuPoteauRetenu)
+{
+    EtudeTest e;
+    const ZORPtr zor = appuiMixte();
+    calculeEtAffiche(zor);
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    Grille* g = f.ListeSupportsProposes;
+    f.OptionRemplacement[0]->setValue(true);
+    struct Cas {
+        const char* ref;
+        std::vector<QString> messages;
+    } cas[] = {
+        {"M20", {Isolateur}},
+        {"MI8", {Approvisionnement}},
+        {"B38 X",
+         {QStringLiteral("Attention : vérifiez la possibilité d'implantation sur le terrain avec la bonne orientation "
+                         "du renforcement sur le support en fonction des efforts les plus contraignants dus aux "
+                         "câbles, pour optimiser le calcul.")}},
+    };
+    for (const Cas& c : cas) {
+        e.ui().messages.clear();
+        g->setTextMatrix(1, 0, c.ref);
+        g->BasculeCase(1, 5);
+        ASSERT_TRUE(zor->SupportRemplacement);
+        EXPECT_EQ(zor->SupportRemplacement->RefMirald, c.ref);
+        EXPECT_EQ(e.ui().messages, c.messages) << c.ref;
+        EXPECT_EQ(f.NomSupport->Caption(), QStringLiteral("B37 remplacé par ") + c.ref);
+    }
+    // "&Remplacer appui" shows neither warning.
+    e.ui().messages.clear();
+    g->setTextMatrix(1, 0, "M20");
+    g->BasculeCase(1, 5);
+    e.ui().messages.clear();
+    f.BtnValiderchoix_Click();
+    EXPECT_TRUE(e.ui().messages.empty());
+    // In reinforcement mode a tick warns about the pole confirmed earlier.
+    f.OptionRemplacement[1]->setValue(true);
+    g->setTextMatrix(2, 0, "B37 S30");
+    g->BasculeCase(2, 5);
+    EXPECT_EQ(zor->SupportRemplacement->RefMirald, "M20");
+    EXPECT_EQ(e.ui().messages, std::vector<QString>{Isolateur});
+}
+
+TEST(Actions, Orientation)
+{
+    EtudeTest e;
+    const ZORPtr zor = appuiMixte();
+    calculeEtAffiche(zor);
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    const QStringList origine = niveaux(*zor);
+    std::vector<double> angles;
+    for (int n = 0; n < 4; ++n)
+        for (int d = 0; d < zor->nbDirTV(n); ++d)
+            angles.push_back(zor->DirTV(d, n)->Angle);
+
+    // The steps only turn the plan shown.
+    for (int i = 0; i < 3; ++i)
+        f.BtnOrienterMoins->click();
+    EXPECT_EQ(f.Orientation->Text(), "-3");
+    EXPECT_EQ(niveaux(*zor), origine);
+    EXPECT_EQ(zor->Support->Omega, 0);
+    f.BtnOrienterPlus->click();
+    EXPECT_EQ(f.Orientation->Text(), "-2");
+
+    // The validation turns the pole once and searches again.
+    const long recherches = calc::statistiques().recherches;
+    f.BtnValiderOrientation_Click();
+    EXPECT_EQ(zor->Support->Omega, -2);
+    int k = 0;
+    for (int n = 0; n < 4; ++n)
+        for (int d = 0; d < zor->nbDirTV(n); ++d)
+            EXPECT_EQ(zor->DirTV(d, n)->Angle, angles[k++] + 2);
+    EXPECT_EQ(f.Orientation->Text(), "0");
+    EXPECT_EQ(calc::statistiques().recherches, recherches + 1);
+
+    // A text that is not a number turns nothing but still recalculates; a
+    // decimal comma ends the number.
+    f.Orientation->setTexte("abc");
+    f.BtnValiderOrientation_Click();
+    EXPECT_EQ(zor->Support->Omega, -2);
+    EXPECT_EQ(f.Orientation->Text(), "0");
+    EXPECT_EQ(calc::statistiques().recherches, recherches + 2);
+    f.Orientation->setTexte("12,5");
+    f.BtnValiderOrientation_Click();
+    EXPECT_EQ(zor->Support->Omega, 10);
+    EXPECT_EQ(zor->DirTV(0, 1)->Angle, angles[1] - 10);
+}
+
+TEST(Actions, DemandeHauteurSuperieure)
+{
+    EtudeTest e;
+    const ZORPtr zor = appuiMixte();
+    zor->Support->Strategique = "TRM";
+    zor->Support->CauseDemandeHauteur = "ancienne";
+    calculeEtAffiche(zor);
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    EXPECT_EQ(f.CauseDemandeHauteur->Text(), "ancienne");
+    ggAvecRemplacement = true;
+    f.optDemandeHauteur->click();
+    EXPECT_EQ(zor->Support->DemandeHauteur, 1);
+    EXPECT_FALSE(ggAvecRemplacement);
+    ASSERT_GT(zor->SupportsProposes->Count(), 0);
+    for (const SupportPtr& P : *zor->SupportsProposes)
+        EXPECT_EQ(P->Hauteur, 8) << P->RefMirald.toStdString();
+    EXPECT_EQ(f.CauseDemandeHauteur->Text(), "TRM");
+    EXPECT_EQ(zor->Support->CauseDemandeHauteur, "TRM");
+    // The reason follows what is typed.
+    f.CauseDemandeHauteur->setFocus();
+    QTest::keyClicks(f.CauseDemandeHauteur, "X");
+    EXPECT_EQ(zor->Support->CauseDemandeHauteur, "TRMX");
+    // Unticked: the proposals of the pole's own height again.
+    f.optDemandeHauteur->click();
+    EXPECT_EQ(zor->Support->DemandeHauteur, 0);
+    for (const SupportPtr& P : *zor->SupportsProposes)
+        EXPECT_EQ(P->Hauteur, 7);
+    // Another strategic code leaves the reason as it is.
+    zor->Support->Strategique = "TDL";
+    f.optDemandeHauteur->click();
+    EXPECT_EQ(zor->Support->CauseDemandeHauteur, "TRMX");
+}
+
+TEST(Actions, ReseauxADeployer)
+{
+    EtudeTest e;
+    calculeEtAffiche(appuiMixte());
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    const clsZORCol& etude = *ggZORCol();
+    const int etat = ggEtatEtude;
+    // Options not set yet: neither box, and they stay not set.
+    for (auto* paire : {&f.optCuivre, &f.optFTTxMutualise, &f.optFTTxAmont, &f.optFTTxBranchement})
+        EXPECT_EQ((*paire)[0]->Value() + (*paire)[1]->Value(), 0);
+    EXPECT_EQ(etude.Cuivre, 0);
+
+    f.optCuivre[1]->click();
+    EXPECT_EQ(f.optCuivre[0]->Value(), 0);
+    EXPECT_EQ(f.optCuivre[1]->Value(), 1);
+    EXPECT_EQ(etude.Cuivre, CodesOuiNon::Non);
+    f.optCuivre[1]->click();
+    EXPECT_EQ(f.optCuivre[0]->Value(), 1);
+    EXPECT_EQ(f.optCuivre[1]->Value(), 0);
+    EXPECT_EQ(etude.Cuivre, CodesOuiNon::Oui);
+
+    // The upstream option warns once on the user's "Oui".
+    const QString avertissement = QStringLiteral(
+        "Attention : en déploiement FTTH amont PM/NRA-SR/RCA/Liaison de collecte on applique un calcul 1+1");
+    f.optFTTxAmont[0]->click();
+    EXPECT_EQ(e.ui().messages, std::vector<QString>{avertissement});
+    f.optFTTxAmont[1]->click();
+    EXPECT_EQ(etude.FTTxAmont, CodesOuiNon::Non);
+    EXPECT_EQ(e.ui().messages.size(), 1u);
+    f.optFTTxAmont[0]->click();
+    EXPECT_EQ(e.ui().messages.size(), 2u);
+    EXPECT_EQ(f.optFTTxAmont[1]->Value(), 0);
+    // Shown by the program: no warning.
+    f.optFTTxAmont[1]->click();
+    ggZORCol()->FTTxAmont = CodesOuiNon::Oui;
+    ggZORCol()->FTTxBranchement = CodesOuiNon::Non;
+    e.ui().messages.clear();
+    f.AfficheFTTH();
+    EXPECT_TRUE(e.ui().messages.empty());
+    EXPECT_EQ(f.optFTTxAmont[0]->Value(), 1);
+    EXPECT_EQ(f.optFTTxAmont[1]->Value(), 0);
+    EXPECT_EQ(f.optFTTxBranchement[1]->Value(), 1);
+    EXPECT_EQ(etude.FTTxAmont, CodesOuiNon::Oui);
+    EXPECT_FALSE(ggAffichageEnCours);
+    ggZORCol()->Cuivre = CodesOuiNon::NonRenseigne;
+    f.AfficheFTTH();
+    EXPECT_EQ(f.optCuivre[0]->Value() + f.optCuivre[1]->Value(), 0);
+    EXPECT_EQ(etude.Cuivre, 0);
+    EXPECT_EQ(ggEtatEtude, etat);
+}
+
+TEST(Actions, Photos)
+{
+    EtudeTest e;
+    ggFichierEtude = QDir(e.base().dossier()).filePath("etude-a.xlsx");
+    const QString dossier = photos::RepertoirePhotos(ggFichierEtude);
+    ASSERT_EQ(dossier, QDir(e.base().dossier()).filePath("ETUDE-A_Photos"));
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dossier + "/P5_1.jpg", "JPG"));
+    ASSERT_TRUE(image.save(dossier + "/P5_3.jpg", "JPG"));
+
+    calculeEtAffiche(appuiMixte());
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    f.BtnPhoto1[0]->click();
+    EXPECT_FALSE(f.FramePhotos->isHidden());
+    EXPECT_FALSE(f.Photo[0]->pixmap().isNull());
+    EXPECT_TRUE(f.Photo[1]->pixmap().isNull());
+    EXPECT_FALSE(f.Photo[2]->pixmap().isNull());
+    f.show();
+    QTest::mouseDClick(f.Photo[2], Qt::LeftButton);
+    f.Photo_DblClick(1);
+    EXPECT_EQ(e.ui().documentsOuverts, std::vector<QString>{dossier + "/P5_3.jpg"});
+    f.BtnPhoto1[0]->click();
+    EXPECT_TRUE(f.FramePhotos->isHidden());
+    // Without a study file the frame shows what it held.
+    ggFichierEtude.clear();
+    f.BtnPhoto1[0]->click();
+    EXPECT_FALSE(f.FramePhotos->isHidden());
+    EXPECT_FALSE(f.Photo[0]->pixmap().isNull());
+    f.BtnFermerPhotos->click();
+    EXPECT_TRUE(f.FramePhotos->isHidden());
+}
