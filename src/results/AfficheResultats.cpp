@@ -24,10 +24,10 @@ constexpr int Gris = CouleursVerdict::Gris;
 constexpr int Vert = CouleursVerdict::Vert;
 constexpr int Orange = CouleursVerdict::Orange;
 constexpr int Rouge = CouleursVerdict::Rouge;
-constexpr int JaunePale = 0xC0FFFF;
-constexpr int JauneClair = 0x80FFFF;
-constexpr int VertClair = 0xC0FFC0;
-constexpr int RougeClair = 0xC0C0FF;
+using ecran::couleurs::JaunePale;
+using ecran::couleurs::JauneClair;
+using ecran::couleurs::VertClair;
+using ecran::couleurs::RougeClair;
 
 // Numbers of the grids and captions: rounded, then in the user's regional form.
 QString R(double x) { return Texte::CStr(ModMain::Arrondi(x, 0)); }

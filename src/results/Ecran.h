@@ -29,6 +29,20 @@ QRect rectangle(const QWidget* w);
 // &HBBGGRR to a colour to paint with.
 QColor couleur(int bgr);
 
+// Colours of the windows' labels and grid rows, &HBBGGRR.
+namespace couleurs {
+constexpr int GrisFenetre = 0xC0C0C0;
+constexpr int JaunePale = 0xC0FFFF;
+constexpr int JauneClair = 0x80FFFF;
+constexpr int VertClair = 0xC0FFC0;
+constexpr int RougeClair = 0xC0C0FF;
+constexpr int BleuClair = 0xFFC0C0;
+constexpr int BleuFonce = 0x800000;
+constexpr int Bleu = 0xFF0000;
+constexpr int Rouge = 0xFF;
+constexpr int Saumon = 0xC0E0FF;
+}
+
 // Rounds half a twip to the even twip (column widths of the layouts).
 int arrondiPair(double twips);
 

@@ -288,9 +288,14 @@ void Grille::setCellBackColor(int row, int col, int couleur) { setCellBackColor(
 
 void Grille::setCellBackColor(int row1, int col1, int row2, int col2, int couleur)
 {
+    colorePlage(RoleFond, row1, col1, row2, col2, couleur);
+}
+
+void Grille::colorePlage(int role, int row1, int col1, int row2, int col2, int couleur)
+{
     for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
         for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
-            cellule(r, c)->setData(RoleFond, couleur);
+            cellule(r, c)->setData(role, couleur);
 }
 
 int Grille::CellForeColor(int row, int col) const { return cellule(row, col)->data(RoleEncre).toInt(); }
@@ -299,9 +304,7 @@ void Grille::setCellForeColor(int row, int col, int couleur) { setCellForeColor(
 
 void Grille::setCellForeColor(int row1, int col1, int row2, int col2, int couleur)
 {
-    for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
-        for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
-            cellule(r, c)->setData(RoleEncre, couleur);
+    colorePlage(RoleEncre, row1, col1, row2, col2, couleur);
 }
 
 int Grille::ColWidth(int col) const
@@ -470,4 +473,17 @@ bool Grille::BasculeCase(int row, int col)
         return false;
     const bool coche = ModMain::ValeurTexte(TextMatrix(row, col)) != 0;
     return EditeCellule(row, col, coche ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+void Grille::preparerRecap()
+{
+    setCols(6);
+    setEnTete({QStringLiteral("Hypothèse\nClimatique"), QStringLiteral("Effort Calculé\ndaN"),
+               QStringLiteral("Effort nominal\ndaN"), QStringLiteral("Taux\n%"), QStringLiteral("Reste disponible\ndaN"),
+               QStringLiteral("Taux disponible\n%")});
+    const int largeurs[] = {2130, 1800, 1800, 1200, 1800, 780};
+    for (int c = 0; c < 6; ++c) {
+        setColWidth(c, largeurs[c]);
+        setColAlignment(c, Alignement::Centre);
+    }
 }

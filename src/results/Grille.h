@@ -88,6 +88,10 @@ public:
 
     QTableWidget* table() const { return m_table; }
 
+    // The recap of efforts per climatic hypothesis (results window, tension
+    // table): six centred columns with their two-line headers and widths.
+    void preparerRecap();
+
 private:
     QTableWidgetItem* cellule(int row, int col) const;
     Qt::ItemFlags drapeaux(int col) const;
@@ -96,6 +100,7 @@ private:
     void verifieColonne(int col) const;
     void appliqueLargeur(int col);
     void trie(const std::vector<std::pair<int, Tri>>& cles);
+    void colorePlage(int role, int row1, int col1, int row2, int col2, int couleur);
 
     QTableWidget* m_table;
     std::vector<int> m_largeurs;

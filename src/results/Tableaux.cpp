@@ -131,15 +131,7 @@ TensionsCables::TensionsCables()
     FrameBT->setTitle(QStringLiteral("Support :"));
     ListeRecap = new Grille(this);
     ecran::placer(ListeRecap, 2430, 750, 10545, 1215);
-    ListeRecap->setCols(6);
-    ListeRecap->setEnTete({QStringLiteral("Hypothèse\nClimatique"), QStringLiteral("Effort Calculé\ndaN"),
-                           QStringLiteral("Effort nominal\ndaN"), QStringLiteral("Taux\n%"),
-                           QStringLiteral("Reste disponible\ndaN"), QStringLiteral("Taux disponible\n%")});
-    const int largeurs[] = {2130, 1800, 1800, 1200, 1800, 780};
-    for (int c = 0; c < 6; ++c) {
-        ListeRecap->setColWidth(c, largeurs[c]);
-        ListeRecap->setColAlignment(c, Grille::Alignement::Centre);
-    }
+    ListeRecap->preparerRecap();
 }
 
 TensionsCables::~TensionsCables()
@@ -148,24 +140,21 @@ TensionsCables::~TensionsCables()
         g_tensions = nullptr;
 }
 
-TableaudePose& tableaudePose()
+namespace {
+template <class Fenetre> Fenetre& charge(Fenetre*& instance)
 {
-    if (!g_pose) {
-        g_pose = new TableaudePose;
-        g_pose->Form_Load();
+    if (!instance) {
+        instance = new Fenetre;
+        instance->Form_Load();
     }
-    return *g_pose;
+    return *instance;
 }
+}
+
+TableaudePose& tableaudePose() { return charge(g_pose); }
 
 bool tableaudePoseChargee() { return g_pose != nullptr; }
 
-TensionsCables& tensionsCables()
-{
-    if (!g_tensions) {
-        g_tensions = new TensionsCables;
-        g_tensions->Form_Load();
-    }
-    return *g_tensions;
-}
+TensionsCables& tensionsCables() { return charge(g_tensions); }
 
 bool tensionsCablesChargee() { return g_tensions != nullptr; }

@@ -24,11 +24,7 @@ constexpr int LargeurMini = 16500;
 constexpr int HauteurMini = 9200;
 constexpr int HauteurOnglets = 360;
 constexpr int TopPropositions = 810;
-constexpr int GrisFenetre = 0xC0C0C0;
-constexpr int JauneClair = 0x80FFFF;
-constexpr int BleuClair = 0xFFC0C0;
-constexpr int BleuFonce = 0x800000;
-constexpr int Rouge = 0xFF;
+using namespace ecran::couleurs;
 
 QFont police(double taille, bool gras, bool souligne = false, const QString& famille = QString())
 {
@@ -163,15 +159,7 @@ void ZORSupportEnveloppe::construitPrincipale()
 
     ListeRecap = new Grille(p);
     ecran::placer(ListeRecap, 60, 1740, 10545, 1215);
-    ListeRecap->setCols(6);
-    ListeRecap->setEnTete({QStringLiteral("Hypothèse\nClimatique"), QStringLiteral("Effort Calculé\ndaN"),
-                           QStringLiteral("Effort nominal\ndaN"), QStringLiteral("Taux\n%"),
-                           QStringLiteral("Reste disponible\ndaN"), QStringLiteral("Taux disponible\n%")});
-    const int largeursRecap[] = {2130, 1800, 1800, 1200, 1800, 780};
-    for (int c = 0; c < 6; ++c) {
-        ListeRecap->setColWidth(c, largeursRecap[c]);
-        ListeRecap->setColAlignment(c, Grille::Alignement::Centre);
-    }
+    ListeRecap->preparerRecap();
 
     // Available effort before and after the added cable and on a new pole.
     Titre = etiquette(p, QStringLiteral("Disponibilité restante de l'appui :"), 90, 2970, 4185, 225);
@@ -250,7 +238,7 @@ void ZORSupportEnveloppe::construitOnglets()
     Label15 = etiquette(page1, QStringLiteral("Résultats du calcul après ajout de fibre pour avoir des efforts < Nominal :"),
                         120, 0, 8000, 240);
     Label15->setFont(police(8.25, true, true));
-    Label15->setForeColor(0xFF0000);
+    Label15->setForeColor(Bleu);
     Label15->setWordWrap(false);
     Label9 = etiquette(page1,
                        QStringLiteral("Toujours vérifier que l'environnement de l'appui permet la mise en oeuvre de la "
@@ -296,7 +284,7 @@ void ZORSupportEnveloppe::construitOnglets()
     Label14 = message(gbErreurCalcul,
                       QStringLiteral("Attention, votre calcul théorique comporte a priori des erreurs, veuillez "
                                      "vérifier vos données terrain"),
-                      Rouge, 0xC0E0FF);
+                      Rouge, Saumon);
     gbPasdeSolutionIN8 = cadre(page1, 600, 1140 - HauteurOnglets, 9105, 1965, true);
     lblIN8 = message(gbPasdeSolutionIN8,
                      QStringLiteral("L'intervention est interdite sur un appui avec étiquette rouge sans DT DICT auprès "
@@ -414,7 +402,7 @@ void ZORSupportEnveloppe::construitCadres()
                                 QStringLiteral("Attention : Les portées sur l'appui sont déséquilibrées, il est "
                                                "conseillé d'ajuster les flèches en fonction du relevé terrain"),
                                 60, 8460, 9315, 225);
-    lblAvertPortees->setForeColor(0xFF0000);
+    lblAvertPortees->setForeColor(Bleu);
     lblAvertPortees->setBackColor(JauneClair);
     lblBranchementReel =
         etiquette(this, QStringLiteral("Faire un calcul au réel des câbles de branchement"), 8670, 8460, 9315, 225);

@@ -248,12 +248,13 @@ TEST(Enveloppe, FiltreCadresEtErreurs)
         EXPECT_EQ(colonne(g, 0, true), c.visibles) << c.nom;
         EXPECT_EQ(!f.gbPasdeSolution->isHidden(), c.pasDeSolution) << c.nom;
         EXPECT_EQ(!f.gbPasdeSolutionIN8->isHidden(), c.in8) << c.nom;
-        if (c.pasDeSolution)
+        if (c.pasDeSolution) {
             EXPECT_EQ(f.lblPasdesolution->Caption(),
                       c.renforcement
                           ? "ZORNX n'a pas de proposition de renforcement pour le calcul de charge sur l'appui"
                           : "ZORNX n'a pas de proposition de remplacement pour le calcul de charge sur l'appui")
                 << c.nom;
+        }
     }
     // A red pole whose only visible proposal is hidden by switching the mode.
     remplit();
