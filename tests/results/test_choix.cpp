@@ -408,3 +408,24 @@ TEST(Actions, Photos)
     f.BtnFermerPhotos->click();
     EXPECT_TRUE(f.FramePhotos->isHidden());
 }
+
+TEST(Choix, NappeTropPleinePourLeDecalage)
+{
+    EtudeTest e;
+    // 41 copper directions on the standard level and one on the lower level:
+    // the lower level would receive 42; nothing moves.
+    std::vector<DirectionTest> directions;
+    for (int i = 0; i < 41; ++i)
+        directions.push_back({1, double(i * 9), 20, "CU 7P 6/10"});
+    directions.push_back({2, 0, 20, "CU 7P 6/10"});
+    const ZORPtr zor = appuiTest("P7", "B37", directions);
+    ggZOR() = zor;
+    const QStringList avant = niveaux(*zor);
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    e.ui().messages.clear();
+    f.DecaleDirections(zor);
+    EXPECT_EQ(niveaux(*zor), avant);
+    ASSERT_EQ(e.ui().messages.size(), 1u);
+    EXPECT_TRUE(e.ui().messages[0].startsWith("Attention : "));
+    EXPECT_FALSE(f.RetablitDirections(zor));
+}
