@@ -1,0 +1,83 @@
+// voir_resultats --db BASE ETUDE.json [--appui NOM] [--png FICHIER]
+// Opens the results window on its own for a study given as JSON (the format
+// of zorcalc): the study is recalculated as after its reading, then the named
+// pole (the first one by default) is chosen as in the main window's list.
+// With --png the window's picture is written and the program ends.
+#include "Globals.h"
+#include "InterfaceWidgets.h"
+#include "Resultats.h"
+#include "Recherche.h"
+#include "ZORSupportEnveloppe.h"
+#include "Zorcalc.h"
+#include "lectbd.h"
+#include <QApplication>
+#include <QFile>
+#include <cstdio>
+
+namespace {
+int echec(const QString& texte)
+{
+    std::fprintf(stderr, "voir_resultats : %s\n", texte.toUtf8().constData());
+    return 2;
+}
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    InitNomsNappes();
+    QString base, fichier, appui, png;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--db") && i + 1 < args.size())
+            base = args[++i];
+        else if (a == QLatin1String("--appui") && i + 1 < args.size())
+            appui = args[++i];
+        else if (a == QLatin1String("--png") && i + 1 < args.size())
+            png = args[++i];
+        else if (!a.startsWith(QLatin1String("--")) && fichier.isEmpty())
+            fichier = a;
+        else
+            return echec(QStringLiteral("usage : voir_resultats --db BASE ETUDE.json [--appui NOM] [--png FICHIER]"));
+    }
+    if (base.isEmpty() || fichier.isEmpty())
+        return echec(QStringLiteral("usage : voir_resultats --db BASE ETUDE.json [--appui NOM] [--png FICHIER]"));
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly))
+        return echec(QStringLiteral("étude illisible : ") + fichier);
+    zorcalc::Etude etude;
+    QString raison;
+    if (!zorcalc::litEtude(f.readAll(), etude, raison))
+        return echec(raison);
+    if (etude.poles->Count() == 0)
+        return echec(QStringLiteral("étude sans appui"));
+    if (!lectbd::OuvreBase(base, &raison))
+        return echec(QStringLiteral("base de données inconnue : ") + raison);
+    lectbd::OuvreTables();
+    lectbd::LectureConfig();
+    lectbd::ChargeFleches();
+    lectbd::ChargeFlechesERDF();
+
+    if (png.isEmpty())
+        ihm::installer(std::make_unique<InterfaceWidgets>());
+    resultats::Installe();
+    ggZORCol() = etude.poles;
+    Utile::RecalculeEtude();
+    if (appui.isEmpty())
+        appui = etude.poles->Item(0)->Support->Nom;
+    if (resultats::AfficheAppuiChoisi(appui).isEmpty())
+        return echec(QStringLiteral("appui inconnu : ") + appui);
+    ZORSupportEnveloppe& fenetre = zorSupportEnveloppe();
+    fenetre.show();
+    if (!png.isEmpty()) {
+        QApplication::processEvents();
+        const bool ok = fenetre.grab().save(png);
+        lectbd::FermeBase();
+        return ok ? 0 : echec(QStringLiteral("image non écrite : ") + png);
+    }
+    QObject::connect(&fenetre, &QObject::destroyed, &app, &QApplication::quit);
+    const int rc = app.exec();
+    lectbd::FermeBase();
+    return rc;
+}
