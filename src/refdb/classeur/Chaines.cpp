@@ -10,6 +10,7 @@ Chaines::Chaines(Paquet& paquet, std::string partie, std::function<std::string()
     if (m_partie.empty())
         return;
     m_racine = m_paquet.xml(m_partie).document_element();
+    m_fin = xml::enfant(m_racine, "extLst");
     for (pugi::xml_node si = m_racine.first_child(); si; si = si.next_sibling()) {
         if (!xml::est(si, "si"))
             continue;
@@ -89,9 +90,9 @@ int Chaines::ajouter(const QString& texte)
         m_partie = m_creer();
         m_racine = m_paquet.xml(m_partie).document_element();
     }
-    const pugi::xml_node ext = xml::enfant(m_racine, "extLst");
-    pugi::xml_node si = ext ? m_racine.insert_child_before(xml::nomPour(m_racine, "si").c_str(), ext)
-                            : xml::ajouter(m_racine, "si");
+    if (m_nomSi.empty())
+        m_nomSi = xml::nomPour(m_racine, "si");
+    pugi::xml_node si = m_fin ? m_racine.insert_child_before(m_nomSi.c_str(), m_fin) : m_racine.append_child(m_nomSi.c_str());
     remplir(si, texte);
     const int index = int(m_textes.size());
     m_textes.push_back(texte);

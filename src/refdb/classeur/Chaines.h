@@ -41,6 +41,8 @@ private:
     std::string m_partie;
     std::function<std::string()> m_creer;
     pugi::xml_node m_racine;
+    pugi::xml_node m_fin;        // new texts go before it (the extension list)
+    std::string m_nomSi;
     std::vector<QString> m_textes;
     std::unordered_map<int, GrasRuns> m_riches;
     QHash<QString, int> m_index;

@@ -330,9 +330,8 @@ void Range::ClearContents() const
 {
     Feuille& f = cellulesDe(m_z);
     const Rect& z = m_z.rect;
-    for (const auto& [r, c] : f.cellules())
-        if (r >= z.r1 && r <= z.r2 && c >= z.c1 && c <= z.c2)
-            f.vider(r, c);
+    for (const auto& [r, c] : f.cellules(z))
+        f.vider(r, c);
 }
 
 QString Range::Text() const
@@ -582,8 +581,8 @@ void Font::Bold(bool gras) const
     Feuille& f = cellulesDe(m_z);
     Styles& styles = *f.classeur.styles;
     // A formatted text takes one font: it becomes a plain text.
-    for (const auto& [r, c] : f.cellules())
-        if (r >= m_z.rect.r1 && r <= m_z.rect.r2 && c >= m_z.rect.c1 && c <= m_z.rect.c2 && f.runs(r, c).riche)
+    for (const auto& [r, c] : f.cellules(m_z.rect))
+        if (f.runs(r, c).riche)
             f.ecrireTexte(r, c, f.valeur(r, c).chaine(), styles.prefixeTexte(f.style(r, c)));
     f.appliquer(m_z.rect, [&](int s) { return styles.avecGras(s, gras); });
 }

@@ -80,6 +80,8 @@ pugi::xml_node Feuille::racine()
 
 void Feuille::modifier()
 {
+    if (m_modifiee)
+        return;
     m_modifiee = true;
     classeur.paquet->modifiee(partie);
 }
@@ -205,10 +207,21 @@ pugi::xml_node Feuille::cellule(int r, int c)
 
 pugi::xml_node Feuille::colonne(int c)
 {
-    pugi::xml_node cols = xml::enfant(racine(), "cols");
-    for (pugi::xml_node col = cols.first_child(); col; col = col.next_sibling())
-        if (xml::est(col, "col") && col.attribute("min").as_int(0) <= c && c <= col.attribute("max").as_int(0))
-            return col;
+    if (!m_colonnesLues) {
+        m_colonnes.clear();
+        for (pugi::xml_node col = xml::enfant(racine(), "cols").first_child(); col; col = col.next_sibling())
+            if (xml::est(col, "col"))
+                m_colonnes.push_back({col.attribute("min").as_int(0), col.attribute("max").as_int(0), col});
+        std::stable_sort(m_colonnes.begin(), m_colonnes.end(),
+                         [](const DefinitionColonne& a, const DefinitionColonne& b) { return a.min < b.min; });
+        m_colonnesLues = true;
+    }
+    for (const DefinitionColonne& d : m_colonnes) {
+        if (d.min > c)
+            break;
+        if (c <= d.max)
+            return d.n;
+    }
     return {};
 }
 
@@ -297,9 +310,13 @@ void Feuille::preparer(pugi::xml_node c)
             c.remove_child(e);
         e = suivant;
     }
-    c.remove_attribute("t");
-    c.remove_attribute("cm");
-    c.remove_attribute("vm");
+    for (pugi::xml_attribute a = c.first_attribute(); a;) {
+        pugi::xml_attribute suivant = a.next_attribute();
+        const char* n = a.name();
+        if ((n[0] == 't' && n[1] == 0) || std::strcmp(n, "cm") == 0 || std::strcmp(n, "vm") == 0)
+            c.remove_attribute(a);
+        a = suivant;
+    }
 }
 
 void Feuille::definirStyle(pugi::xml_node c, int s)
@@ -514,6 +531,18 @@ std::vector<std::pair<int, int>> Feuille::cellules()
     return out;
 }
 
+std::vector<std::pair<int, int>> Feuille::cellules(const Rect& dans)
+{
+    charger();
+    std::vector<std::pair<int, int>> out;
+    auto it = std::lower_bound(m_lignes.begin(), m_lignes.end(), dans.r1, [](const Ligne& l, int v) { return l.r < v; });
+    for (; it != m_lignes.end() && it->r <= dans.r2; ++it)
+        for (const Cellule& c : it->cellules)
+            if (c.col >= dans.c1 && c.col <= dans.c2)
+                out.emplace_back(it->r, c.col);
+    return out;
+}
+
 Rect Feuille::etendue()
 {
     charger();
@@ -654,6 +683,7 @@ void Feuille::changerColonnes(int c1, int c2, const std::function<void(pugi::xml
     if (prochaine <= c2)
         ajouterVide(prochaine, c2);
     std::sort(nouveaux.begin(), nouveaux.end(), [](const Segment& x, const Segment& y) { return x.min < y.min; });
+    m_colonnesLues = false;
     while (pugi::xml_node e = cols.first_child())
         cols.remove_child(e);
     for (const Segment& s : nouveaux) {

@@ -46,6 +46,7 @@ public:
     // also get it as their row format.
     void appliquer(const Rect& rect, const std::function<int(int)>& f);
     std::vector<std::pair<int, int>> cellules();
+    std::vector<std::pair<int, int>> cellules(const Rect& dans);
     Rect etendue();
 
     // Rows and columns, in points.
@@ -103,6 +104,10 @@ private:
     double largeurPx(int c);
     double pxParDefaut();
     pugi::xml_node colonne(int c);
+    struct DefinitionColonne {
+        int min, max;
+        pugi::xml_node n;
+    };
     void changerColonnes(int c1, int c2, const std::function<void(pugi::xml_node)>& f);
     pugi::xml_node donnees();
     [[noreturn]] void endommagee(const QString& detail);
@@ -114,6 +119,8 @@ private:
     std::vector<Ligne> m_lignes;
     std::string m_nomLigne, m_nomCellule, m_nomValeur;
     std::unique_ptr<Dessin> m_dessin;
+    std::vector<DefinitionColonne> m_colonnes;   // <col> elements, sorted
+    bool m_colonnesLues = false;
 };
 
 }

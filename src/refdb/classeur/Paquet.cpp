@@ -185,14 +185,44 @@ void verifierSignature(const QByteArray& tete, const std::function<bool(const QB
         echec(QStringLiteral("Le fichier %1 n'est pas un classeur Excel (.xlsx).").arg(cite(nom)));
 }
 
-struct EcrivainChaine : pugi::xml_writer {
-    std::string* out;
-    void write(const void* data, size_t size) override { out->append(static_cast<const char*>(data), size); }
+// Serialised XML in pieces that are never moved, handed to the archive as they are.
+struct EcrivainMorceaux : pugi::xml_writer {
+    std::vector<std::unique_ptr<char[]>> morceaux;
+    std::vector<zip_buffer_fragment_t> fragments;
+    size_t capacite = 0;
+    void write(const void* data, size_t size) override
+    {
+        const char* p = static_cast<const char*>(data);
+        while (size > 0) {
+            if (fragments.empty() || fragments.back().length == capacite) {
+                capacite = capacite == 0 ? (16 << 10) : std::min<size_t>(capacite * 2, 1 << 20);
+                morceaux.emplace_back(new char[capacite]);
+                fragments.push_back({reinterpret_cast<zip_uint8_t*>(morceaux.back().get()), 0});
+            }
+            zip_buffer_fragment_t& f = fragments.back();
+            const size_t n = std::min<size_t>(size, capacite - f.length);
+            std::memcpy(f.data + f.length, p, n);
+            f.length += n;
+            p += n;
+            size -= n;
+        }
+    }
+    size_t taille() const
+    {
+        size_t t = 0;
+        for (const auto& f : fragments)
+            t += f.length;
+        return t;
+    }
 };
 
 const char* const TypeRelations = "application/vnd.openxmlformats-package.relationships+xml";
 
 }
+
+struct Tampons {
+    std::vector<std::unique_ptr<EcrivainMorceaux>> xml;
+};
 
 std::string typeCourt(const std::string& type)
 {
@@ -688,7 +718,7 @@ std::vector<std::string> Paquet::partiesRelations() const
     return out;
 }
 
-void Paquet::ecrireArchive(zip_t* dst, std::vector<std::string>& tampons)
+void Paquet::ecrireArchive(zip_t* dst, Tampons& tampons)
 {
     std::vector<Entree*> ordre;
     for (auto& e : m_entrees)
@@ -697,7 +727,6 @@ void Paquet::ecrireArchive(zip_t* dst, std::vector<std::string>& tampons)
     for (auto& e : m_entrees)
         if (e->nom != "[Content_Types].xml")
             ordre.push_back(e.get());
-    tampons.reserve(ordre.size());
     for (Entree* e : ordre) {
         if (e->etat == Entree::Etat::Supprimee)
             continue;
@@ -706,15 +735,14 @@ void Paquet::ecrireArchive(zip_t* dst, std::vector<std::string>& tampons)
         int niveau = 0;
         switch (e->etat) {
         case Entree::Etat::Xml: {
-            std::string s;
-            EcrivainChaine w;
-            w.out = &s;
+            tampons.xml.push_back(std::make_unique<EcrivainMorceaux>());
+            EcrivainMorceaux& w = *tampons.xml.back();
             e->doc->save(w, "", pugi::format_raw, pugi::encoding_utf8);
-            tampons.push_back(std::move(s));
-            src = zip_source_buffer(dst, tampons.back().data(), tampons.back().size(), 0);
+            src = w.fragments.empty() ? zip_source_buffer(dst, nullptr, 0, 0)
+                                      : zip_source_buffer_fragment(dst, w.fragments.data(), w.fragments.size(), 0);
             compression = ZIP_CM_DEFLATE;
             // Large parts are compressed faster, small ones tighter.
-            niveau = tampons.back().size() > (256 << 10) ? 1 : 6;
+            niveau = w.taille() > (256 << 10) ? 1 : 6;
             break;
         }
         case Entree::Etat::Octets:
@@ -777,7 +805,7 @@ void Paquet::enregistrer(const QString& chemin)
         zip_error_fini(&ze);
         echec(QStringLiteral("Impossible d'enregistrer le classeur %1 : %2.").arg(cite(chemin), m));
     }
-    std::vector<std::string> tampons;
+    Tampons tampons;
     try {
         ecrireArchive(dst, tampons);
     } catch (...) {
@@ -832,7 +860,7 @@ QByteArray Paquet::enregistrerEnOctets()
         zip_source_free(src);
         echec(QStringLiteral("Le classeur ne peut pas être écrit en mémoire."));
     }
-    std::vector<std::string> tampons;
+    Tampons tampons;
     try {
         ecrireArchive(dst, tampons);
     } catch (...) {

@@ -17,6 +17,7 @@ struct zip;
 namespace classeur::detail {
 
 class Paquet;
+struct Tampons;
 
 struct Relation {
     std::string id;
@@ -103,7 +104,7 @@ private:
     Entree* trouver(const std::string& partie) const;
     Entree& nouvelle(const std::string& partie);
     pugi::xml_document& typesContenu();
-    void ecrireArchive(struct zip* dst, std::vector<std::string>& tampons);
+    void ecrireArchive(struct zip* dst, Tampons& tampons);
 
     QString m_nom;
     struct zip* m_zip = nullptr;
