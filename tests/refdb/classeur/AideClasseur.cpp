@@ -28,16 +28,7 @@ QString script(const char* nom)
 
 QString fixtures()
 {
-    static const QString dossier = [] {
-        const QString d = dossierSortieTests() + QStringLiteral("/classeur/fixtures");
-        QDir().mkpath(d);
-        QProcess p;
-        p.start(python(), {script("fabrique_classeurs.py"), d});
-        p.waitForFinished(120000);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return d;
-    }();
-    return dossier;
+    return QStringLiteral(ZOR_FIXTURES_CLASSEUR);
 }
 
 QString fixture(const QString& nom)

@@ -12,7 +12,7 @@ void PrintTo(const QString& s, std::ostream* os);
 
 namespace aide {
 
-// Folder of the workbooks made by fabrique_classeurs.py (built on first use).
+// Folder of the workbooks made by fabrique_classeurs.py (at build time).
 QString fixtures();
 QString fixture(const QString& nom);
 // test-output/classeur/<nom>: the workbooks the tests leave for a person to look at.

@@ -320,6 +320,23 @@ def chiffre(source, path):
     open(path, "wb").write(bytes(data))
 
 
+# Parts of a workbook the fuzz target also receives alone, put in place into a
+# small workbook: "X", the part's number, then its XML (see tools/fuzz_classeur).
+PARTIES_FUZZ = ["xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml", "xl/workbook.xml",
+                "xl/drawings/drawing1.xml", "xl/_rels/workbook.xml.rels", "[Content_Types].xml"]
+
+
+def graines_xml(dossier, classeurs):
+    os.makedirs(dossier, exist_ok=True)
+    for chemin in classeurs:
+        with zipfile.ZipFile(chemin) as z:
+            noms = z.namelist()
+            for k, partie in enumerate(PARTIES_FUZZ):
+                if partie in noms:
+                    nom = "xml_%s_%d" % (os.path.splitext(os.path.basename(chemin))[0], k)
+                    open(os.path.join(dossier, nom), "wb").write(b"X" + bytes([k]) + z.read(partie))
+
+
 def main(dossier):
     os.makedirs(dossier, exist_ok=True)
     p = lambda n: os.path.join(dossier, n)
@@ -351,6 +368,7 @@ def main(dossier):
               DECL + "<worksheet %s><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"A1\"><v>2</v></c></row>"
               "</sheetData></worksheet>" % NS)
     chiffre(p("lecture.xlsx"), p("zipchiffre.xlsx"))
+    graines_xml(p("graines_xml"), [p("lecture.xlsx"), p("modele.xlsx"), p("prefixe.xlsx")])
 
 
 if __name__ == "__main__":

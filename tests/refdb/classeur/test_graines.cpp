@@ -27,6 +27,12 @@ TEST(Graines, CorpusDuLecteur)
         QFile::remove(d + QLatin1Char('/') + QLatin1String(f));
         ASSERT_TRUE(QFile::copy(aide::fixture(QLatin1String(f)), d + QLatin1Char('/') + QLatin1String(f)));
     }
+    // Parts alone, which the fuzz target puts into a small workbook.
+    const QDir xml(aide::fixture("graines_xml"));
+    for (const QString& f : xml.entryList(QDir::Files)) {
+        QFile::remove(d + QLatin1Char('/') + f);
+        ASSERT_TRUE(QFile::copy(xml.filePath(f), d + QLatin1Char('/') + f));
+    }
     Application xl;
     lectbd::OuvreExcel(xl);
     Workbook wb = xl.Workbooks().Add(aide::fixture("modele.xlsx"));
@@ -48,7 +54,7 @@ TEST(Graines, CorpusDuLecteur)
     Workbook vierge = xl.Workbooks().Add();
     vierge.Sheets(1).Cells(1, 1).Value(1);
     vierge.SaveAs(d + "/vierge.xlsx");
-    EXPECT_GE(QDir(d).entryList(QDir::Files).size(), 11);
+    EXPECT_GE(QDir(d).entryList(QDir::Files).size(), 25);
 }
 
 TEST(Vitesse, FeuilleDeDeuxMilleLignesSurQuaranteCinqColonnes)

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         lectbd::OuvreExcel(xl);
-        photo = aide::sortie("photo.jpg");
+        photo = aide::sortie(QStringLiteral("photo_%1.jpg").arg(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         QFile f(photo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(aide::image("JPG", 48, 60));
