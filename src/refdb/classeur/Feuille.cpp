@@ -427,6 +427,11 @@ void Feuille::ecrireNombre(int r, int c, double x, bool prefixe)
     auto res = std::to_chars(buf, buf + sizeof buf - 1, x);
     *res.ptr = 0;
     n.append_child(m_nomValeur.c_str()).text().set(buf);
+    terminerEcriture(n, prefixe);
+}
+
+void Feuille::terminerEcriture(pugi::xml_node n, bool prefixe)
+{
     definirStyle(n, classeur.styles->avecPrefixe(n.attribute("s").as_int(0), prefixe));
     classeur.cellulesEcrites = true;
     modifier();
@@ -447,9 +452,7 @@ void Feuille::ecrireTexte(int r, int c, const QString& texte, bool prefixe)
         *res.ptr = 0;
         n.append_child(m_nomValeur.c_str()).text().set(buf);
     }
-    definirStyle(n, classeur.styles->avecPrefixe(n.attribute("s").as_int(0), prefixe));
-    classeur.cellulesEcrites = true;
-    modifier();
+    terminerEcriture(n, prefixe);
 }
 
 void Feuille::ecrireValeur(int r, int c, const Valeur& v)
@@ -479,9 +482,7 @@ void Feuille::vider(int r, int c)
     if (!n)
         return;
     preparer(n);
-    definirStyle(n, classeur.styles->avecPrefixe(n.attribute("s").as_int(0), false));
-    classeur.cellulesEcrites = true;
-    modifier();
+    terminerEcriture(n, false);
 }
 
 void Feuille::appliquer(const Rect& rect, const std::function<int(int)>& f)

@@ -99,6 +99,8 @@ private:
     void supprimerCellule(int r, int c);
     void preparer(pugi::xml_node c);
     void definirStyle(pugi::xml_node c, int s);
+    // A value was written: the text mark as asked, the sheet changed.
+    void terminerEcriture(pugi::xml_node c, bool prefixe);
     int styleHerite(const Ligne* l, int c);
     Valeur valeurDe(pugi::xml_node c);
     double largeurPx(int c);

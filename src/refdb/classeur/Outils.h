@@ -24,7 +24,7 @@ QString cite(const QString& texte);
 
 // Limits on what is read from a file: beyond them the file is refused.
 struct Limites {
-    qint64 partieMax = 96LL << 20;          // bytes of one decompressed part
+    qint64 partieMax = 64LL << 20;          // bytes of one decompressed part
     qint64 totalMax = 512LL << 20;          // bytes decompressed from one file
     qint64 elementsMax = 12'000'000;        // tags of one XML part
     int profondeurMax = 100;                // nesting of elements

@@ -521,6 +521,10 @@ QByteArray Paquet::lire(const std::string& partie)
     }
     QByteArray out;
     const qint64 max = limites().partieMax;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_zip, zip_uint64_t(e->index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+        out.reserve(qsizetype(std::min<zip_uint64_t>(st.size, zip_uint64_t(max))));
     char bloc[1 << 16];
     for (;;) {
         const zip_int64_t n = zip_fread(zf, bloc, sizeof bloc);

@@ -1,5 +1,7 @@
 #include "AideClasseur.h"
+#include "OuvreExcel.h"
 #include "UiScriptee.h"
+#include <QLocale>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,17 @@ QString script(const char* nom)
 {
     return QStringLiteral(ZOR_SOURCE_DIR "/tests/refdb/classeur/") + QLatin1String(nom);
 }
+}
+
+void TestClasseur::SetUp()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    lectbd::OuvreExcel(xl);
+}
+
+void TestClasseur::TearDown()
+{
+    QLocale::setDefault(QLocale::c());
 }
 
 QString fixtures()

@@ -2,6 +2,7 @@
 // What the workbook-layer tests share: the fixture workbooks (made once by an
 // independent writer), the output folder, the outside reader's check.
 #include "Classeur.h"
+#include <gtest/gtest.h>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -11,6 +12,14 @@
 void PrintTo(const QString& s, std::ostream* os);
 
 namespace aide {
+
+// A test with the application object, numbers and dates shown the French way.
+class TestClasseur : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    classeur::Application xl;
+};
 
 // Folder of the workbooks made by fabrique_classeurs.py (at build time).
 QString fixtures();

@@ -133,6 +133,22 @@ THEME = DECL + '<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/20
     '</a:bgFillStyleLst></a:fmtScheme></a:themeElements></a:theme>'
 
 
+def communes(z, feuille_logo, sst, chaine):
+    """The parts both test workbooks share: a sheet with a picture, formats,
+    texts, theme and calculation chain."""
+    dossier, nom = feuille_logo.rsplit("/", 1)
+    z.writestr(feuille_logo, PHOTOS)
+    z.writestr("%s/_rels/%s.rels" % (dossier, nom), rels([("rId1", REL, "drawing", "../drawings/drawing1.xml")]))
+    z.writestr("xl/drawings/drawing1.xml", DESSIN)
+    z.writestr("xl/drawings/_rels/drawing1.xml.rels", rels([("rId1", REL, "image", "../media/image1.png")]))
+    z.writestr("xl/media/image1.png", PNG, compress_type=zipfile.ZIP_STORED)
+    z.writestr("xl/styles.xml", STYLES)
+    z.writestr("xl/sharedStrings.xml", sst)
+    z.writestr("xl/theme/theme1.xml", THEME)
+    z.writestr("xl/calcChain.xml", DECL + '<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+               + chaine + '</calcChain>')
+
+
 def lecture(path):
     """Workbook of three sheets: Etude (values of every kind), Bases (S1 stamp), Photos (a picture)."""
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
@@ -157,16 +173,7 @@ def lecture(path):
             ("rId7", REL, "calcChain", "calcChain.xml")]))
         z.writestr("xl/worksheets/sheet1.xml", ETUDE)
         z.writestr("xl/worksheets/sheet2.xml", BASES)
-        z.writestr("xl/worksheets/sheet3.xml", PHOTOS)
-        z.writestr("xl/worksheets/_rels/sheet3.xml.rels", rels([("rId1", REL, "drawing", "../drawings/drawing1.xml")]))
-        z.writestr("xl/drawings/drawing1.xml", DESSIN)
-        z.writestr("xl/drawings/_rels/drawing1.xml.rels", rels([("rId1", REL, "image", "../media/image1.png")]))
-        z.writestr("xl/media/image1.png", PNG, compress_type=zipfile.ZIP_STORED)
-        z.writestr("xl/styles.xml", STYLES)
-        z.writestr("xl/sharedStrings.xml", SST)
-        z.writestr("xl/theme/theme1.xml", THEME)
-        z.writestr("xl/calcChain.xml", DECL + '<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
-                   '<c r="C2" i="1"/><c r="D2"/></calcChain>')
+        communes(z, "xl/worksheets/sheet3.xml", SST, '<c r="C2" i="1"/><c r="D2"/>')
 
 
 def prefixe(path):
@@ -241,16 +248,7 @@ def modele(path):
             ("rId3", REL, "styles", "styles.xml"), ("rId4", REL, "sharedStrings", "sharedStrings.xml"),
             ("rId5", REL, "theme", "theme/theme1.xml"), ("rId6", REL, "calcChain", "calcChain.xml")]))
         z.writestr("xl/worksheets/sheet1.xml", MODELE_FEUILLE)
-        z.writestr("xl/worksheets/sheet2.xml", PHOTOS)
-        z.writestr("xl/worksheets/_rels/sheet2.xml.rels", rels([("rId1", REL, "drawing", "../drawings/drawing1.xml")]))
-        z.writestr("xl/drawings/drawing1.xml", DESSIN)
-        z.writestr("xl/drawings/_rels/drawing1.xml.rels", rels([("rId1", REL, "image", "../media/image1.png")]))
-        z.writestr("xl/media/image1.png", PNG, compress_type=zipfile.ZIP_STORED)
-        z.writestr("xl/styles.xml", STYLES)
-        z.writestr("xl/sharedStrings.xml", MODELE_SST)
-        z.writestr("xl/theme/theme1.xml", THEME)
-        z.writestr("xl/calcChain.xml", DECL + '<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
-                   '<c r="C9" i="1"/></calcChain>')
+        communes(z, "xl/worksheets/sheet2.xml", MODELE_SST, '<c r="C9" i="1"/>')
 
 
 def ole(path, noms):
@@ -303,20 +301,11 @@ def remplacer(source, path, partie, contenu):
 def chiffre(source, path):
     """The entries marked as encrypted (bit 0 of their flags), as a zip password sets it."""
     data = bytearray(open(source, "rb").read())
-    i = 0
-    while True:
-        i = data.find(b"PK\x03\x04", i)
-        if i < 0:
-            break
-        data[i + 6] |= 1
-        i += 4
-    i = 0
-    while True:
-        i = data.find(b"PK\x01\x02", i)
-        if i < 0:
-            break
-        data[i + 8] |= 1
-        i += 4
+    for signature, drapeaux in ((b"PK\x03\x04", 6), (b"PK\x01\x02", 8)):
+        i = data.find(signature)
+        while i >= 0:
+            data[i + drapeaux] |= 1
+            i = data.find(signature, i + 4)
     open(path, "wb").write(bytes(data))
 
 

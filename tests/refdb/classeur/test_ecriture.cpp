@@ -14,16 +14,9 @@ using aide::cellule;
 
 namespace {
 
-class Ecriture : public ::testing::Test {
+class Ecriture : public aide::TestClasseur {
 protected:
-    void SetUp() override
-    {
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        lectbd::OuvreExcel(xl);
-    }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
     Workbook relire(const Workbook& wb) { return xl.Workbooks().AjouterDepuisOctets(wb.EnregistrerEnOctets(), "relu"); }
-    Application xl;
 };
 
 TEST_F(Ecriture, SaisieCommeAuClavierSansJamaisDeFormule)

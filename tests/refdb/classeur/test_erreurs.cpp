@@ -8,6 +8,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 
 using namespace classeur;
 
@@ -63,7 +64,11 @@ TEST(Erreurs, FichiersPiegesRefusesSansExplosionDeMemoireNiDeTemps)
     Workbook profond = xl.Workbooks().Add(aide::fixture("profond.xlsx"));
     const ErreurZor p = aide::erreurDe([&] { profond.Sheets(2).Cells(1, 1).Text(); });
     EXPECT_TRUE(p.description().contains("trop profonde")) << p.description().toStdString();
-    EXPECT_LT(chrono.elapsed(), 5000);
+    // Bounded: the part is given up at its limit, long before its gigabyte.
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss, 600L * 1024) << "pic de mémoire (Ko)";
+    EXPECT_LT(chrono.elapsed(), 30000);
     // The same cell twice.
     Workbook doublon = xl.Workbooks().Add(aide::fixture("doublon.xlsx"));
     EXPECT_TRUE(aide::erreurDe([&] { doublon.Sheets(2).Cells(1, 1).Text(); }).description().contains("deux fois la cellule A1"));

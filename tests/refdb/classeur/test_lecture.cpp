@@ -9,17 +9,14 @@ using namespace classeur;
 
 namespace {
 
-class Lecture : public ::testing::Test {
+class Lecture : public aide::TestClasseur {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        lectbd::OuvreExcel(xl);
+        TestClasseur::SetUp();
         xl.Workbooks().Add(aide::fixture("lecture.xlsx"));
         wb = xl.ActiveWorkbook();
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-    Application xl;
     Workbook wb;
 };
 

@@ -13,16 +13,7 @@ using aide::cellule;
 
 namespace {
 
-class Modele : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        lectbd::OuvreExcel(xl);
-    }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-    Application xl;
-};
+using Modele = aide::TestClasseur;
 
 TEST_F(Modele, LesPartiesNonTouchéesRestentTellesQuelles)
 {
