@@ -112,6 +112,8 @@ void Feuille::charger()
                 endommagee(QStringLiteral("a une ligne de numéro invalide (%1)").arg(xml::texte(a.value())));
         } else if (r > LignesMax)
             endommagee(QStringLiteral("a trop de lignes"));
+        else
+            xml::definir(row, "r", (long long)r);   // positions made explicit: cells may be added or removed
         Ligne l{r, row, {}};
         int cPrecedente = 0;
         bool cellulesTriees = true;
@@ -126,6 +128,8 @@ void Feuille::charger()
                                    .arg(r));
             } else if (cc > ColonnesMax)
                 endommagee(QStringLiteral("a trop de colonnes en ligne %1").arg(r));
+            else
+                c.prepend_attribute("r") = referenceCellule(r, cc).c_str();
             if (cc <= cPrecedente)
                 cellulesTriees = false;
             l.cellules.push_back({cc, c});

@@ -75,6 +75,19 @@ TEST_F(Lecture, TextesDesCellulesCommeUneVariableTexte)
     EXPECT_DOUBLE_EQ(ws.Cells(1, 2).Value().enNombre(), 12.5);
 }
 
+// Row 3 of the file gives its first cells no reference: they take the place
+// after the previous one, and keep it when a cell is replaced.
+TEST_F(Lecture, PositionsImplicitesGardeesApresUnCollage)
+{
+    Worksheet ws = wb.Sheets(1);
+    ws.Range("A6").Copy(ws.Range("A3"));
+    Workbook relu = xl.Workbooks().AjouterDepuisOctets(wb.EnregistrerEnOctets(), "relu");
+    EXPECT_EQ(relu.Sheets(1).Cells(3, 1).Text(), "-0,5");
+    EXPECT_EQ(relu.Sheets(1).Cells(3, 2).Text(), QString::fromUtf8("moitié grasse"));
+    EXPECT_EQ(relu.Sheets(1).Cells(3, 3).Text(), "FO-144");
+    EXPECT_EQ(relu.Sheets(1).Cells(3, 5).Text(), "1E-07");
+}
+
 TEST_F(Lecture, UneValeurDErreurNeDevientPasUnTexte)
 {
     const ErreurZor e = aide::erreurDe([&] { wb.Sheets(1).Cells(2, 2).Text(); });
