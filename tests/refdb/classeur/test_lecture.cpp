@@ -80,9 +80,9 @@ TEST_F(Lecture, TextesDesCellulesCommeUneVariableTexte)
 TEST_F(Lecture, PositionsImplicitesGardeesApresUnCollage)
 {
     Worksheet ws = wb.Sheets(1);
-    ws.Range("A6").Copy(ws.Range("A3"));
+    ws.Range("A5").Copy(ws.Range("A3"));   // an empty cell pasted: A3 goes
     Workbook relu = xl.Workbooks().AjouterDepuisOctets(wb.EnregistrerEnOctets(), "relu");
-    EXPECT_EQ(relu.Sheets(1).Cells(3, 1).Text(), "-0,5");
+    EXPECT_EQ(relu.Sheets(1).Cells(3, 1).Text(), "");
     EXPECT_EQ(relu.Sheets(1).Cells(3, 2).Text(), QString::fromUtf8("moitié grasse"));
     EXPECT_EQ(relu.Sheets(1).Cells(3, 3).Text(), "FO-144");
     EXPECT_EQ(relu.Sheets(1).Cells(3, 5).Text(), "1E-07");
