@@ -22,6 +22,17 @@ double pixels(double largeur)
     return std::trunc(((256.0 * largeur + std::trunc(128.0 / kLargeurChiffre)) / 256.0) * kLargeurChiffre);
 }
 
+// A size read from a file, kept within what the spreadsheet allows.
+double borne(double v, double maxi, double defaut)
+{
+    return std::isfinite(v) ? std::clamp(v, 0.0, maxi) : defaut;
+}
+
+double hauteurParDefaut(pugi::xml_node racine)
+{
+    return borne(xml::enfant(racine, "sheetFormatPr").attribute("defaultRowHeight").as_double(15.0), 409.5, 15.0);
+}
+
 bool lireDouble(const char* texte, double& x)
 {
     while (*texte == ' ')
@@ -574,13 +585,12 @@ Rect Feuille::etendue()
 double Feuille::hauteurLigne(int r)
 {
     charger();
-    const pugi::xml_node format = xml::enfant(m_racine, "sheetFormatPr");
-    const double defaut = format.attribute("defaultRowHeight").as_double(15.0);
+    const double defaut = hauteurParDefaut(m_racine);
     if (Ligne* l = ligne(r)) {
         if (xml::vrai(l->n.attribute("hidden"), false))
             return 0;
         if (pugi::xml_attribute ht = l->n.attribute("ht"))
-            return ht.as_double(defaut);
+            return borne(ht.as_double(defaut), 409.5, defaut);
     }
     return defaut;
 }
@@ -599,8 +609,8 @@ double Feuille::pxParDefaut()
 {
     const pugi::xml_node format = xml::enfant(racine(), "sheetFormatPr");
     if (pugi::xml_attribute d = format.attribute("defaultColWidth"))
-        return pixels(d.as_double(8.43));
-    const int base = format.attribute("baseColWidth").as_int(8);
+        return pixels(borne(d.as_double(8.43), 255, 8.43));
+    const int base = std::clamp(format.attribute("baseColWidth").as_int(8), 0, 255);
     const int px = base * kLargeurChiffre + 5;
     return double((px + 7) / 8 * 8);
 }
@@ -612,7 +622,7 @@ double Feuille::largeurPx(int c)
         if (xml::vrai(col.attribute("hidden"), false))
             return 0;
         if (pugi::xml_attribute w = col.attribute("width"))
-            return pixels(w.as_double(0));
+            return pixels(borne(w.as_double(0), 255, 0));
     }
     return pxParDefaut();
 }
@@ -712,7 +722,7 @@ double Feuille::gauche(int c)
 double Feuille::haut(int r)
 {
     charger();
-    const double defaut = xml::enfant(m_racine, "sheetFormatPr").attribute("defaultRowHeight").as_double(15.0);
+    const double defaut = hauteurParDefaut(m_racine);
     double y = defaut * (r - 1);
     for (const Ligne& l : m_lignes) {
         if (l.r >= r)
@@ -739,7 +749,7 @@ std::pair<int, double> Feuille::ligneA(double points)
 {
     charger();
     const double cible = std::max(0.0, points);
-    const double defaut = xml::enfant(m_racine, "sheetFormatPr").attribute("defaultRowHeight").as_double(15.0);
+    const double defaut = hauteurParDefaut(m_racine);
     double y = 0;
     int r = 1;
     for (const Ligne& l : m_lignes) {
@@ -748,7 +758,7 @@ std::pair<int, double> Feuille::ligneA(double points)
         // Rows of the default height before this one.
         const double bloc = defaut * (l.r - r);
         if (defaut > 0 && cible < y + bloc) {
-            const int n = int(std::floor((cible - y) / defaut));
+            const int n = int(std::min(std::floor((cible - y) / defaut), double(l.r - r)));
             return {r + n, cible - y - n * defaut};
         }
         y += bloc;
@@ -760,8 +770,8 @@ std::pair<int, double> Feuille::ligneA(double points)
     }
     if (defaut <= 0)
         return {std::min(r, LignesMax), 0};
-    const int n = int(std::floor((cible - y) / defaut));
-    return {std::min(r + n, LignesMax), cible - y - n * defaut};
+    const int n = int(std::min(std::floor((cible - y) / defaut), double(LignesMax - r)));
+    return {r + n, cible - y - n * defaut};
 }
 
 // ---------------------------------------------------------------- copying
