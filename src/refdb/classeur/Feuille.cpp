@@ -1012,7 +1012,7 @@ void Feuille::zoom(int pourcent)
     charger();
     if (pugi::xml_node pr = xml::enfant(xml::enfant(m_racine, "sheetPr"), "pageSetUpPr"))
         pr.remove_attribute("fitToPage");
-    marge("left", marge("left"));   // the margins come before the page setup
+    marges();   // the margins come with the page setup
     pugi::xml_node ps = xml::enfantOrdonne(m_racine, "pageSetup", kOrdreFeuille);
     xml::definir(ps, "scale", (long long)pourcent);
     modifier();
@@ -1040,6 +1040,12 @@ void Feuille::marge(const char* cote, double points)
 {
     if (!(points >= 0 && points < 72 * 50))
         echec(QStringLiteral("Une marge d'impression doit être positive et inférieure à 3 600 points."));
+    xml::definirNombre(marges(), cote, points / 72.0);
+    modifier();
+}
+
+pugi::xml_node Feuille::marges()
+{
     charger();
     pugi::xml_node m = xml::enfant(m_racine, "pageMargins");
     if (!m) {
@@ -1047,8 +1053,7 @@ void Feuille::marge(const char* cote, double points)
         for (const char* c : {"left", "right", "top", "bottom", "header", "footer"})
             xml::definirNombre(m, c, margeParDefaut(c));
     }
-    xml::definirNombre(m, cote, points / 72.0);
-    modifier();
+    return m;
 }
 
 // ---------------------------------------------------------------- names, drawing, saving

@@ -112,6 +112,8 @@ private:
     };
     void changerColonnes(int c1, int c2, const std::function<void(pugi::xml_node)>& f);
     pugi::xml_node donnees();
+    // The page margins, with their default values when the sheet has none.
+    pugi::xml_node marges();
     [[noreturn]] void endommagee(const QString& detail);
 
     bool m_charge = false;
