@@ -38,11 +38,12 @@ double Arrondi(const QVariant& x, int n)
 
 double ValeurTexte(const QString& texte)
 {
-    // Keep the characters a number can start with, blanks removed.
+    // Keep the characters a number can start with, blanks, tabs and line
+    // feeds removed (a carriage return is no blank: it ends the number).
     std::string s;
     s.reserve(size_t(texte.size()));
     for (QChar c : texte) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'))
             continue;
         if (c == QLatin1Char(','))
             c = QLatin1Char('.');

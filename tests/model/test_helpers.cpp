@@ -31,6 +31,8 @@ TEST(ValeurTexte, Cas)
         {"12,5", 12.5}, {"1 2", 12}, {"3,5 m", 3.5}, {"abc", 0}, {"", 0},   {"-4.25", -4.25},
         {"  7", 7},     {"1.2.3", 1.2}, {"1e3", 1000}, {"2E-2x", 0.02}, {"-", 0}, {".5", 0.5},
         {"+3", 3},      {"12abc", 12},  {"1e", 1},     {"1,5e2", 150},
+        // Blanks, tabs and line feeds are skipped; a carriage return ends the number.
+        {"1\t2\n3", 123}, {"4\r5", 4}, {"- 2 , 5", -2.5},
     };
     for (auto [t, attendu] : cas)
         EXPECT_DOUBLE_EQ(ModMain::ValeurTexte(QString::fromUtf8(t)), attendu) << t;
