@@ -98,6 +98,7 @@ int FiltreTouchesNumeriques(int KeyAscii)
         return KeyAscii;
     if ((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '.' || KeyAscii == '-')
         return KeyAscii;
+    ihm::ui().bip();
     return 0;
 }
 

@@ -54,6 +54,7 @@ TEST(Angles, GradesEnRadiansAvecLaConstanteDuProgramme)
 
 TEST(FiltreTouches, Cas)
 {
+    AvecUiScriptee ui;
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques(8), 8);
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques(13), 13);
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques(','), 0);
@@ -61,6 +62,8 @@ TEST(FiltreTouches, Cas)
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques('-'), '-');
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques('.'), '.');
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques('7'), '7');
+    // One beep for each refused key (the comma and the letter), none otherwise.
+    EXPECT_EQ(ui->bips, 2);
 }
 
 TEST(MiniMaxi, EgalitesDonnentLeBonArgument)
