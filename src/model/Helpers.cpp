@@ -15,6 +15,8 @@ double Arrondi(double x, int n)
         return 0;
     const double p = std::pow(10.0, n);
     const double a = x * p;
+    if (!std::isfinite(a))
+        return 0; // the scaling overflows: nothing is rounded
     double b = std::floor(a);
     if (a - b > 0.5)
         b = b + 1;

@@ -23,6 +23,9 @@ TEST(Arrondi, Cas)
     EXPECT_EQ(ModMain::Arrondi(QVariant(QStringLiteral("abc")), 2), 0);
     EXPECT_EQ(ModMain::Arrondi(QVariant(2.5), 0), 2);
     EXPECT_EQ(ModMain::Arrondi(std::nan(""), 0), 0);
+    // A scaled value beyond the doubles overflows: 0, never an infinity.
+    EXPECT_EQ(ModMain::Arrondi(1e300, 10), 0);
+    EXPECT_EQ(ModMain::Arrondi(-1e300, 10), 0);
 }
 
 TEST(ValeurTexte, Cas)
