@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of the calculation shared by the step-by-step calculation and the
 // calculation from the part common to every pole of one pole calculation.
+#include "Erreur.h"
 #include "clsZOR.h"
 #include <algorithm>
 
@@ -35,6 +36,9 @@ EffortsPas CombineSommes(const SommesPas& s, double Tau, double xSans, double xA
 void MetAJourExtremes(clsSupport& S, const EffortsPas& e);
 // Shows the message of a failure of EvalueEfforts.
 void SignaleErreurEvaluation(const std::exception& e);
+
+// The failure of a statement that reaches a pole that is not there.
+ErreurZor objetNonDefini();
 
 // Quotient of a division the calculation does not trap: a division by zero
 // or an overflow is a failure.

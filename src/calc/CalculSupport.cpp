@@ -71,7 +71,7 @@ void CalculSupport(clsZOR& zor, clsSupport& pole)
     };
     try {
         if (!zor.Support)
-            throw ErreurZor(91, QStringLiteral("Variable objet ou variable de bloc With non définie"));
+            throw calc::objetNonDefini();
         clsSupport& propre = *zor.Support;
         if (propre.RefMirald == QStringLiteral("Façade"))
             return;

@@ -85,6 +85,10 @@ void ChercheSupportsProposes()
     calc::MessagesUniques messagesUniques;
     Attente attente(zor.Support ? zor.Support->Nom : QString());
     try {
+        // The studied pole is the first thing the search reads (its name for
+        // the wait frame): without it nothing else is done.
+        if (!zor.Support)
+            throw calc::objetNonDefini();
         const bool remplacement = ggAvecRemplacement && zor.SupportRemplacement;
         SupportPtr calcule;
         if (!remplacement) {
@@ -94,8 +98,6 @@ void ChercheSupportsProposes()
         } else {
             calcule = zor.SupportRemplacement;
         }
-        if (!calcule || !zor.Support)
-            throw ErreurZor(91, QStringLiteral("Variable objet ou variable de bloc With non définie"));
 
         Global::CalculSupport(zor, *calcule);
         const Sauvegarde sauvegarde(zor, *calcule);
@@ -133,6 +135,20 @@ void ChercheSupportsProposes()
     }
 }
 
+namespace {
+
+// The calculation of a pole calculation's studied pole, which reports a
+// missing pole as the calculation reports its failures.
+void calculeEtudie(clsZOR& zor)
+{
+    if (zor.Support)
+        Global::CalculSupport(zor, *zor.Support);
+    else
+        ihm::ui().message(QStringLiteral("Erreur calcul : ") + calc::objetNonDefini().description());
+}
+
+}
+
 void RecalculeEtude()
 {
     ggAvecRemplacement = false;
@@ -149,7 +165,7 @@ void RecalculeEtude()
         {
             calc::MessagesUniques messagesUniques;
             ChercheSupportsProposes();
-            Global::CalculSupport(*zor, *zor->Support);
+            calculeEtudie(*zor);
         }
         affiche();
         if (zor->SupportRemplacement) {
@@ -157,7 +173,7 @@ void RecalculeEtude()
             {
                 calc::MessagesUniques messagesUniques;
                 ChercheSupportsProposes();
-                Global::CalculSupport(*zor, *zor->Support);
+                calculeEtudie(*zor);
             }
             affiche();
             ggAvecRemplacement = false;

@@ -30,6 +30,11 @@ double diviser(double a, double b)
     return q;
 }
 
+ErreurZor objetNonDefini()
+{
+    return ErreurZor(91, QStringLiteral("Variable objet ou variable de bloc With non définie"));
+}
+
 double Combine(double FX1, double FY1, double FX2, double FY2, double X, double Tau, double coef)
 {
     double E1 = 0, E2 = 0;

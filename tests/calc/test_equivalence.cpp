@@ -2,7 +2,10 @@
 // results of the step-by-step calculation, bit for bit, on a varied study.
 #include "Crochets.h"
 #include "Fixture.h"
+#include "Texte.h"
 #include "UiScriptee.h"
+#include "ZORCalc.h"
+#include "Zorcalc.h"
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
@@ -83,44 +86,93 @@ QJsonObject appuiVarie(Hasard& h, int i)
     return p;
 }
 
+// The driver's output, then every result of every proposal: what the
+// proposal grid, the filter and the choice read besides the printed ones.
+QByteArray resultats(const QJsonObject& etudeJson, bool litteral)
+{
+    zorcalc::Etude e;
+    QString raison;
+    if (!zorcalc::litEtude(QJsonDocument(etudeJson).toJson(), e, raison))
+        return raison.toUtf8();
+    calc::options().calculLitteral = litteral;
+    calc::options().sansCacheCatalogue = litteral;
+    zorcalc::calculeEtude(e);
+    calc::options().calculLitteral = false;
+    calc::options().sansCacheCatalogue = false;
+    QByteArray r = zorcalc::ecritResultats(e);
+    for (int i = 0; i < e.poles->Count(); ++i) {
+        const auto& proposes = e.poles->Item(i)->SupportsProposes;
+        if (!proposes)
+            continue;
+        for (const SupportPtr& s : *proposes) {
+            QStringList v;
+            for (double x : {s->EffortMaxiSansFibre, s->EffortAComparerSansFibre, s->EffortDispoMinSansFibre})
+                v << Texte::Exact(x);
+            for (int h = 0; h < 4; ++h)
+                v << Texte::Exact(s->EffortMaxiHypo(h)) << Texte::Exact(s->EffortMaxiHypoSansFibre(h))
+                  << Texte::Exact(s->Effort(h));
+            v << QString::number(ZORCalc::CouleurSupport(s.get()));
+            r += '\n' + v.join(QLatin1Char(' ')).toLatin1();
+        }
+    }
+    return r;
+}
+
 } // namespace
 
 TEST(CalculRapide, IdentiqueAuCalculPasAPas)
 {
-    // More pole types of 7 m, with a Tau of their own under DP.
-    Zorcalc z(R"SQL(
+    AvecUiScriptee ui;
+    // More pole types of 7 m, with a Tau of their own under DP; candidates
+    // that are not calculated, that keep the last step, that are not meant as
+    // replacement (Null).
+    BaseCalcul base(R"SQL(
 INSERT INTO "Support" ("RefMirald","Classe","Nature","Hauteur totale","Effort nominal","Tau","Effort transversal en DP","Tau en DP","Caché","ElementRemplacement") VALUES
  ('NX7-TAU','NX','NX',7,2.5,1.2,1.5,0.8,0,1),
  ('BO7-TAU','NXM','BO',7,3.0,0.5,2.0,1.5,0,-1),
- ('F7-TEST','F','F',7,3.5,0.7,0,0,0,1);
+ ('F7-TEST','F','F',7,3.5,0.7,0,0,0,1),
+ ('POT7','NX','NX',7,30,0,15,0,0,1),
+ (' INEXISTANT ','NX','NX',7,25,0,12,0,0,1),
+ ('NX7-NUL','NX','BO',7,12,0.3,6,0.6,0,NULL),
+ ('BE7-TAU','B','BE',7,14,1.1,0,0,0,1);
 )SQL");
     Hasard h(20261212);
-    const std::vector<QStringList> hypotheses = {
-        {"A1", "B1", "DP1", ""}, {"A1", "B1", "DP1", "G1"}, {"A0", "F5", "DPA", "G1"}};
+    // Blank and unknown hypotheses, DP in another slot, a name that does not
+    // begin with DP once blanks lead it.
+    const std::vector<QStringList> hypotheses = {{"A1", "B1", "DP1", ""},   {"A1", "B1", "DP1", "G1"},
+                                                 {"A0", "F5", "DPA", "G1"}, {"A1", "", "DP1", "X9"},
+                                                 {"DP1", "B1", "A1", "G1"}, {" DP1", "B1", "DPA", ""}};
     int proposes = 0;
     for (size_t e = 0; e < hypotheses.size(); ++e) {
         QJsonArray poles;
         for (int i = 0; i < 40; ++i)
             poles.append(appuiVarie(h, i));
+        // The same spans under other poles: a shared part calculated for one
+        // pole calculation serves another.
+        for (int i = 0; i < 10; ++i) {
+            QJsonObject p = poles[i].toObject();
+            p["Nom"] = p["Nom"].toString() + "bis";
+            p["RefMirald"] = QStringList({"NX7-TEST", "FM7-TEST", "NXX7-MINI", "BE7-TEST"})[i % 4];
+            poles.append(p);
+        }
         const QJsonObject etudeVariee = etude(poles, hypotheses[e]);
 
-        AvecUiScriptee pasAPas;
-        calc::options().sansCacheCatalogue = true;
-        const QByteArray attendu = z.calculeBrut(etudeVariee, true);
-        calc::options().sansCacheCatalogue = false;
-        const std::vector<QString> messagesAttendus = pasAPas->messages;
-        pasAPas->messages.clear();
+        const QByteArray attendu = resultats(etudeVariee, true);
+        const std::vector<QString> messagesAttendus = ui->messages;
+        ui->messages.clear();
         const long rapides = calc::statistiques().rapides;
         const long cands = calc::statistiques().candidats;
-        const QByteArray obtenu = z.calculeBrut(etudeVariee, false);
-        // Candidates were calculated, and from the shared part.
+        const QByteArray obtenu = resultats(etudeVariee, false);
+        // Candidates were calculated, most of them from the shared part (a
+        // "POT" type is not calculated at all).
         const long candidats = calc::statistiques().candidats - cands;
         EXPECT_GT(candidats, 100);
-        EXPECT_GT(calc::statistiques().rapides - rapides, candidats);
+        EXPECT_GT(calc::statistiques().rapides - rapides, candidats * 3 / 4);
 
         ASSERT_EQ(obtenu, attendu) << "hypotheses " << e;
-        EXPECT_EQ(pasAPas->messages, messagesAttendus) << "hypotheses " << e;
-        for (const QJsonValue& p : QJsonDocument::fromJson(obtenu).array())
+        EXPECT_EQ(ui->messages, messagesAttendus) << "hypotheses " << e;
+        ui->messages.clear();
+        for (const QJsonValue& p : QJsonDocument::fromJson(obtenu.left(obtenu.indexOf("]\n") + 2)).array())
             proposes += p.toObject()["SupportsProposes"].toArray().size();
     }
     // The study exercises the search, not only the studied poles.

@@ -236,3 +236,36 @@ TEST(ChercheSupportsProposes, EchecCacheLAttente)
     ASSERT_FALSE(ui->pointeurs.empty());
     EXPECT_EQ(ui->pointeurs.back(), ihm::Pointeur::Defaut);
 }
+
+TEST(ChercheSupportsProposes, CalculSansAppui)
+{
+    AvecUiScriptee ui;
+    BaseCalcul base(taux(250, 100));
+    // A pole calculation that lost its pole: the search fails at once, before
+    // its proposals are renewed, and a study recalculation goes on with the
+    // next pole.
+    auto sans = std::make_shared<clsZOR>();
+    sans->Support = nullptr;
+    const auto liste = std::make_shared<clsSupportCol>();
+    liste->AddObj(std::make_shared<clsSupport>());
+    sans->SupportsProposes = liste;
+    ggZOR() = sans;
+    Utile::ChercheSupportsProposes();
+    EXPECT_EQ(sans->SupportsProposes, liste);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0], "Erreur calcul : Variable objet ou variable de bloc With non définie");
+
+    ui->messages.clear();
+    auto etude = std::make_shared<clsZORCol>();
+    etude->AddObj(sans);
+    auto avec = std::make_shared<clsZOR>();
+    avec->Support->RefMirald = "NX7-TEST";
+    avec->Support->ForfaitBranchementsTV = 1;
+    etude->AddObj(avec);
+    ggZORCol() = etude;
+    Utile::RecalculeEtude();
+    // The search and the calculation that follows it report the same failure: once.
+    EXPECT_EQ(ui->messages, std::vector<QString>({"Erreur calcul : Variable objet ou variable de bloc With non définie"}));
+    EXPECT_EQ(avec->SupportsProposes->Count(), 4);
+    EXPECT_EQ(ggZOR(), avec);
+}
