@@ -256,6 +256,18 @@ TEST(Enveloppe, FiltreCadresEtErreurs)
                 << c.nom;
         }
     }
+    // The frames that can be shown together cover neither each other nor
+    // their own texts, and lie over the grid.
+    const std::vector<std::pair<QFrame*, Etiquette*>> cadres = {
+        {f.gbPasdeSolutionIN8, f.lblIN8}, {f.gbPasdeSolution, f.lblPasdesolution}, {f.gbErreurCalcul, f.Label14}};
+    for (size_t i = 0; i < cadres.size(); ++i) {
+        const auto& [cadre, texte] = cadres[i];
+        EXPECT_LE(texte->heightForWidth(texte->width()), texte->height()) << texte->text().toStdString();
+        EXPECT_TRUE(g->geometry().contains(cadre->geometry())) << texte->text().toStdString();
+        for (size_t j = i + 1; j < cadres.size(); ++j)
+            EXPECT_FALSE(cadre->geometry().intersects(cadres[j].first->geometry())) << i << " " << j;
+    }
+
     // A red pole whose only visible proposal is hidden by switching the mode.
     remplit();
     S.Vehicule = "Non";
