@@ -356,6 +356,11 @@ TEST(Actions, ReseauxADeployer)
     f.optFTTxAmont[0]->click();
     EXPECT_EQ(e.ui().messages.size(), 2u);
     EXPECT_EQ(f.optFTTxAmont[1]->Value(), 0);
+    // Unticking "Non" ticks "Oui": warned once as well.
+    f.optFTTxAmont[1]->click();
+    f.optFTTxAmont[1]->click();
+    EXPECT_EQ(f.optFTTxAmont[0]->Value(), 1);
+    EXPECT_EQ(e.ui().messages.size(), 3u);
     // Shown by the program: no warning.
     f.optFTTxAmont[1]->click();
     ggZORCol()->FTTxAmont = CodesOuiNon::Oui;
