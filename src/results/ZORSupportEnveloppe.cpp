@@ -355,6 +355,11 @@ void ZORSupportEnveloppe::construitRosace()
     DessinLegende = new Canevas(p);
     ecran::placer(DessinLegende, 390, 2280, 2100, 3600);
     DessinLegende->hide();
+    // The orientation strip and the two picture buttons reach over the top
+    // edge of the plan: they stay whole above it.
+    for (QWidget* w : {static_cast<QWidget*>(FrameOrientation), static_cast<QWidget*>(BtnValiderOrientation),
+                       static_cast<QWidget*>(BtnPhoto1[0])})
+        w->raise();
 
     Label1[0] = valeur(p, 150, 6285, 4215, 255, 8.25, Qt::AlignHCenter);
     Label1[0]->setCaption(QStringLiteral("Utilisation possible"));

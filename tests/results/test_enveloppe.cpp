@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -391,6 +392,13 @@ TEST(Enveloppe, ImageDeLaFenetre)
     f.BoiteOnglets->setCurrentIndex(1);
     f.OptionRemplacement[0]->setValue(true);
     ASSERT_TRUE(f.grab().save(QDir(dossierSortieTests()).filePath(QStringLiteral("fenetre-resultats-propositions.png"))));
+    // The orientation and photo buttons are whole, over the plan's edge.
+    const std::vector<QWidget*> boutons = {f.BtnOrienterPlus, f.BtnOrienterMoins, f.Orientation,
+                                           f.BtnValiderOrientation, f.BtnPhoto1[0]};
+    for (QWidget* b : boutons) {
+        const QPoint basGauche = b->mapTo(&f, QPoint(b->width() / 2, b->height() - 2));
+        EXPECT_EQ(f.childAt(basGauche), b) << b->metaObject()->className();
+    }
     // The plan shows the pole's directions in their level colours.
     EXPECT_GT(f.Dessin->TextesImprimes().size(), 3u);
 }
