@@ -21,7 +21,9 @@
 -- the cold hypothesis of the same digit (B1 gives DP1, B2 gives DP2) and
 -- takes its temperature and wind. G1 (ice) is the complementary hypothesis:
 -- the calculation divides its efforts by 1.6 (1.7 on metal poles); the ice
--- sleeve itself is not modelled, only the temperature and wind.
+-- sleeve itself is not modelled, only the temperature and wind: -5 °C, the
+-- temperature at which ice and hoarfrost form on conductors, with the reduced
+-- wind of the cold hypotheses (180 Pa).
 -- Two HTA rows show that a name may exist for several voltage classes (the
 -- calculation only asks for "BT "); B3 is a hidden, withdrawn hypothesis.
 INSERT INTO "Hypothèse" ("Nom","Volt","Température","Pression de Vent conducteurs","Description","Complementaire","Caché") VALUES
@@ -42,13 +44,17 @@ INSERT INTO "Hypothèse" ("Nom","Volt","Température","Pression de Vent conducte
 -- "Section réelle" is the section that carries the tension (steel messenger
 -- of self-supporting copper and coaxial cables, strength members of the
 -- dielectric fibre cables, the whole conductor or the neutral messenger of
--- electricity-network cables); "Module d'Young" and "Coef de dilatation" are
--- those of that material: stranded steel 19000 daN/mm² and 11.5e-6 /°C;
--- aramid-reinforced fibre cables about 7000 daN/mm² and 1.5e-6 /°C (glass
--- rods of drop cables 5000 daN/mm², 8e-6 /°C); aluminium alloy (almélec)
--- 6200 daN/mm² and 23e-6 /°C; hard copper 11600 daN/mm² and 17e-6 /°C.
--- Diameters and masses are those of usual catalogue sizes; breaking loads
--- follow from the section (steel about 125 daN/mm², almélec about 32 daN/mm²).
+-- electricity-network cables); "Module d'Young", "Coef de dilatation" and the
+-- breaking load per mm² of that section are those of its material:
+--   stranded steel messenger            19000 daN/mm², 11.5e-6 /°C, ~125 daN/mm²
+--   copper-clad steel wire (1-pair drop) 15000 daN/mm², 13e-6 /°C,   ~80 daN/mm²
+--   aramid yarns of ADSS fibre cables    7000 daN/mm²,  1.5e-6 /°C,  ~55 daN/mm²
+--   glass rods of fibre drop cables      5000 daN/mm²,  8e-6 /°C,    ~50 daN/mm²
+--   aluminium alloy (almélec)            6200 daN/mm²,  23e-6 /°C,   ~32 daN/mm²
+--   aluminium conductors (2 x 16)        6200 daN/mm²,  23e-6 /°C,   ~16 daN/mm²
+--   hard-drawn copper                   11600 daN/mm²,  17e-6 /°C,   ~40 daN/mm²
+-- (the breaking load is the section times that figure, rounded). Diameters
+-- and linear masses are those of usual catalogue sizes of each cable.
 -- Types "N" (bare conductors) and "I" (insulated twisted cables) are the
 -- electricity network's, listed only for electricity-network poles.
 INSERT INTO "Câble" ("Nom","Type","Section réelle","Diamètre","Masse linéique","Module d'Young","Coef de dilatation","Charge de rupture nominale","Description","ElementBase") VALUES
@@ -82,6 +88,13 @@ INSERT INTO "Câble" ("Nom","Type","Section réelle","Diamètre","Masse linéiqu
 -- Pole types. Heights in m, nominal efforts in kN (effort at the top the pole
 -- type is rated for), DP effort in kN for wood poles (about half the nominal
 -- effort: the permanent-deformation limit of wood under the cold hypothesis).
+-- Nominal efforts: single wood poles from 1.2 kN (6 m) to 3.2 kN (12 m),
+-- rising with height and diameter; spliced poles about 1.8 times, coupled
+-- poles about 2 times, guyed poles and H frames 2 to 3.5 times a single pole
+-- of the same height; single composite poles 2 to 4 kN (coupled and H frame
+-- types up to 8 kN) and metal poles and masts 2.5 to 10 kN, the usual ranges
+-- of makers' catalogues; coupled "MIN"/"MAX" versions differ by the section
+-- of their elements.
 -- Tau 0: the pole is equally strong in every direction (round pole, the
 -- resultant is compared); Tau 2 for coupled poles and 3 for H frames: the
 -- pole is that many times stronger in the plane of the pair (its Y axis,

@@ -37,6 +37,8 @@ ZORPtr clsZORCol::Item(const QString& vntIndexKey, bool SearchByNom) const
         const double v = vntIndexKey.toDouble(&ok);
         if (!ok)
             throw ErreurZor(ErreurZor::TypeIncompatible);
+        if (!(v >= 0 && v < Count()))
+            throw ErreurZor(ErreurZor::AppelIncorrect);
         return Item(int(v));
     }
     for (const auto& z : m_liste)

@@ -15,6 +15,8 @@ double Arrondi(double x, int n)
         return 0;
     const double p = std::pow(10.0, n);
     const double a = x * p;
+    if (!std::isfinite(a))
+        return 0; // the scaling overflows: nothing is rounded
     double b = std::floor(a);
     if (a - b > 0.5)
         b = b + 1;
@@ -38,11 +40,12 @@ double Arrondi(const QVariant& x, int n)
 
 double ValeurTexte(const QString& texte)
 {
-    // Keep the characters a number can start with, blanks removed.
+    // Keep the characters a number can start with, blanks, tabs and line
+    // feeds removed (a carriage return is no blank: it ends the number).
     std::string s;
     s.reserve(size_t(texte.size()));
     for (QChar c : texte) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'))
             continue;
         if (c == QLatin1Char(','))
             c = QLatin1Char('.');
@@ -97,6 +100,7 @@ int FiltreTouchesNumeriques(int KeyAscii)
         return KeyAscii;
     if ((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '.' || KeyAscii == '-')
         return KeyAscii;
+    ihm::ui().bip();
     return 0;
 }
 

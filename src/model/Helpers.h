@@ -15,8 +15,8 @@ double Arrondi(const QVariant& x, int n);
 // skipped anywhere); 0 when there is none.
 double ValeurTexte(const QString& texte);
 double GradesEnRadians(double angle);
-// Key filter of numeric boxes: returns the key, or 0 when it is refused (the
-// caller beeps).
+// Key filter of numeric boxes: returns the key, or 0 when it is refused (with
+// a beep).
 int FiltreTouchesNumeriques(int KeyAscii);
 }
 

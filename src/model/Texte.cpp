@@ -36,8 +36,9 @@ Chiffres chiffres15(double x)
     return c;
 }
 
-// Formats like the language's own conversion: fixed notation from 1E-5 to
-// below 1E15, exponent notation outside ("1E+15", "1.5E-07").
+// Formats like the language's own conversion ("%.15G"): fixed notation from
+// 1E-4 to below 1E15, exponent notation outside ("1E+15", "1E-05", "1.5E-07"),
+// the decision taken on the value rounded to 15 digits.
 QString formate(double x, QChar sep, bool zeroDevant)
 {
     if (x == 0 || !std::isfinite(x))
@@ -47,7 +48,7 @@ QString formate(double x, QChar sep, bool zeroDevant)
     if (x < 0)
         out += QLatin1Char('-');
     const int n = int(c.digits.size());
-    if (c.exp10 >= 15 || c.exp10 < -5) {
+    if (c.exp10 >= 15 || c.exp10 < -4) {
         out += QLatin1Char(c.digits[0]);
         if (n > 1) {
             out += sep;

@@ -218,12 +218,12 @@ void CalculeFenetre(const QWidget& Dessin)
             ++n;
         }
     const double p = z->porteeMax();
-    if (Dessin.width() == 0)
-        throw ErreurZor(ErreurZor::DivisionParZero);
     XMin = -p;
     YMin = -p;
     XMax = p;
     YMax = p;
+    if (Dessin.width() == 0)
+        throw ErreurZor(ErreurZor::DivisionParZero);
     RapportHauteurLargeur = double(Dessin.height()) / double(Dessin.width());
     AjusteFenetre();
 }

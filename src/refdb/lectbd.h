@@ -89,26 +89,37 @@ QStringList ListeCables(const QString& type, const QString& motCle);
 QStringList ListeSupportsHauteur(double hauteur, const QString& nature, bool cache);
 QStringList ListeSupportsEdition(double hauteur, const QString& nature, bool cache);
 
+// Clears the list, adds the items and leaves no item selected (a combo box
+// selects its first item by itself), also when the filling fails half-way.
+template <class Liste> void RemplitListe(Liste& liste, const std::function<void(const AjoutItem&)>& remplit)
+{
+    struct SansChoix {
+        Liste& l;
+        ~SansChoix()
+        {
+            if constexpr (requires { l.setCurrentIndex(-1); })
+                l.setCurrentIndex(-1);
+        }
+    } sansChoix{liste};
+    liste.clear();
+    remplit([&](const QString& s) { liste.addItem(s); });
+}
 template <class Liste> void RemplitListeHypotheses(Liste& liste, int zone)
 {
-    liste.clear();
-    ListeHypotheses(zone, [&](const QString& s) { liste.addItem(s); });
+    RemplitListe(liste, [&](const AjoutItem& a) { ListeHypotheses(zone, a); });
 }
 template <class Liste>
 void RemplitListeCables(Liste& liste, const QString& /*inutilise*/, const QString& type, const QString& motCle)
 {
-    liste.clear();
-    ListeCables(type, motCle, [&](const QString& s) { liste.addItem(s); });
+    RemplitListe(liste, [&](const AjoutItem& a) { ListeCables(type, motCle, a); });
 }
 template <class Liste> void RemplitListeSupportsHauteur(Liste& liste, double hauteur, const QString& nature, bool cache)
 {
-    liste.clear();
-    ListeSupportsHauteur(hauteur, nature, cache, [&](const QString& s) { liste.addItem(s); });
+    RemplitListe(liste, [&](const AjoutItem& a) { ListeSupportsHauteur(hauteur, nature, cache, a); });
 }
 template <class Liste> void RemplitListeSupportsEdition(Liste& liste, double hauteur, const QString& nature, bool cache)
 {
-    liste.clear();
-    ListeSupportsEdition(hauteur, nature, cache, [&](const QString& s) { liste.addItem(s); });
+    RemplitListe(liste, [&](const AjoutItem& a) { ListeSupportsEdition(hauteur, nature, cache, a); });
 }
 
 // ---- Catalogue writers --------------------------------------------------

@@ -23,6 +23,9 @@ TEST(Arrondi, Cas)
     EXPECT_EQ(ModMain::Arrondi(QVariant(QStringLiteral("abc")), 2), 0);
     EXPECT_EQ(ModMain::Arrondi(QVariant(2.5), 0), 2);
     EXPECT_EQ(ModMain::Arrondi(std::nan(""), 0), 0);
+    // A scaled value beyond the doubles overflows: 0, never an infinity.
+    EXPECT_EQ(ModMain::Arrondi(1e300, 10), 0);
+    EXPECT_EQ(ModMain::Arrondi(-1e300, 10), 0);
 }
 
 TEST(ValeurTexte, Cas)
@@ -31,6 +34,8 @@ TEST(ValeurTexte, Cas)
         {"12,5", 12.5}, {"1 2", 12}, {"3,5 m", 3.5}, {"abc", 0}, {"", 0},   {"-4.25", -4.25},
         {"  7", 7},     {"1.2.3", 1.2}, {"1e3", 1000}, {"2E-2x", 0.02}, {"-", 0}, {".5", 0.5},
         {"+3", 3},      {"12abc", 12},  {"1e", 1},     {"1,5e2", 150},
+        // Blanks, tabs and line feeds are skipped; a carriage return ends the number.
+        {"1\t2\n3", 123}, {"4\r5", 4}, {"- 2 , 5", -2.5},
     };
     for (auto [t, attendu] : cas)
         EXPECT_DOUBLE_EQ(ModMain::ValeurTexte(QString::fromUtf8(t)), attendu) << t;
@@ -52,6 +57,7 @@ TEST(Angles, GradesEnRadiansAvecLaConstanteDuProgramme)
 
 TEST(FiltreTouches, Cas)
 {
+    AvecUiScriptee ui;
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques(8), 8);
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques(13), 13);
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques(','), 0);
@@ -59,6 +65,8 @@ TEST(FiltreTouches, Cas)
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques('-'), '-');
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques('.'), '.');
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques('7'), '7');
+    // One beep for each refused key (the comma and the letter), none otherwise.
+    EXPECT_EQ(ui->bips, 2);
 }
 
 TEST(MiniMaxi, EgalitesDonnentLeBonArgument)

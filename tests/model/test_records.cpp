@@ -209,6 +209,8 @@ TEST(clsZORCol, ParPositionEtParNom)
     EXPECT_EQ(col.Item("P1 ", true), nullptr);
     EXPECT_EQ(col.Item("2", false).get(), c.get());
     EXPECT_THROW(col.Item("abc", false), ErreurZor);
+    for (const char* horsLimites : {"1e20", "-1e20", "nan", "inf", "3"})
+        EXPECT_THROW(col.Item(QString::fromLatin1(horsLimites), false), ErreurZor) << horsLimites;
     EXPECT_EQ(col.IndexOf(c.get()), 2);
 }
 

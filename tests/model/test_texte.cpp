@@ -8,6 +8,9 @@ TEST(FormeGenerale, Cas)
         {-3, "-3"},     {1234.5678, " 1234.5678"},        {12 * 0.9 - 0.7, " 10.1"},
         {0.1 * 3, " .3"}, {1e15, " 1E+15"}, {123456789012345.0, " 123456789012345"},
         {0.001, " .001"}, {1.5e-7, " 1.5E-07"}, {-2.25, "-2.25"},
+        // Exponent form below 1E-4 (as "%.15G"): 0.0001 stays fixed, 0.00001 does not.
+        {0.0001, " .0001"}, {0.00012345, " .00012345"}, {0.00001, " 1E-05"}, {-0.000015, "-1.5E-05"},
+        {0.00009999999999999999, " .0001"}, {0.0000999999999999999, " 9.99999999999999E-05"}, {999999999999999.0, " 999999999999999"},
     };
     for (auto [x, attendu] : cas)
         EXPECT_EQ(Texte::Str(x), QString::fromLatin1(attendu)) << x;
@@ -22,6 +25,9 @@ TEST(FormeRegionale, Cas)
     for (auto [x, attendu] : cas)
         EXPECT_EQ(Texte::CStr(x, QLatin1Char(',')), QString::fromLatin1(attendu)) << x;
     EXPECT_EQ(Texte::CStr(7.5, QLatin1Char('.')), "7.5");
+    EXPECT_EQ(Texte::CStr(0.0001, QLatin1Char(',')), "0,0001");
+    EXPECT_EQ(Texte::CStr(0.000015, QLatin1Char(',')), "1,5E-05");
+    EXPECT_EQ(Texte::CStr(2e15, QLatin1Char(',')), "2E+15");
 }
 
 TEST(Exact, RelitLeMemeDouble)

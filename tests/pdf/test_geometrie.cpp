@@ -243,8 +243,17 @@ TEST_F(FenetrePlan, CalculeEtAjuste)
     EXPECT_NEAR(Graphique::XMax - Graphique::XMin, 50 / (790.0 / 610), 1e-9);
     EXPECT_NEAR(Graphique::XMax + Graphique::XMin, 10, 1e-9);
 
+    // A surface without width: the window is the square of the longest span
+    // when the ratio fails, and the ratio keeps its previous value.
     surface.resize(0, 300);
+    Graphique::DefinitFenetre(-1, 1, -2, 2);
+    const double rapport = Graphique::RapportHauteurLargeur;
     EXPECT_THROW(Graphique::CalculeFenetre(surface), ErreurZor);
+    EXPECT_DOUBLE_EQ(Graphique::XMin, -30);
+    EXPECT_DOUBLE_EQ(Graphique::XMax, 30);
+    EXPECT_DOUBLE_EQ(Graphique::YMin, -30);
+    EXPECT_DOUBLE_EQ(Graphique::YMax, 30);
+    EXPECT_DOUBLE_EQ(Graphique::RapportHauteurLargeur, rapport);
     Graphique::DefinitFenetre(5, 5, 0, 10);
     EXPECT_THROW(Graphique::AjusteFenetre(), ErreurZor);
 }

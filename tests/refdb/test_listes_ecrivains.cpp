@@ -38,7 +38,9 @@ TEST_F(Listes, HypothesesParZone)
     lectbd::RemplitListeHypotheses(combo, 1);
     ASSERT_EQ(combo.count(), 2);
     EXPECT_EQ(combo.itemText(0), QStringLiteral("B1"));
-    EXPECT_EQ(combo.currentIndex(), 0);
+    // Filling selects nothing.
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(combo.currentText(), QString());
 
     base.execute(QStringLiteral("DELETE FROM \"Hypothèse\""));
     QStringList l;
@@ -79,6 +81,7 @@ TEST_F(Listes, SupportsDeLEditeur)
     QStringList items;
     for (int i = 0; i < liste.count(); ++i)
         items << liste.item(i)->text();
+    EXPECT_EQ(liste.currentRow(), -1);
     EXPECT_EQ(items, (QStringList{"B9              normal", "B9 FORT         fort", "B9 X            couplé",
                                   "REFERENCE LO    longue", "SANS DESC   "}));
     EXPECT_EQ(lectbd::ListeSupportsEdition(7.5, QStringLiteral("NX"), false), (QStringList{"B75             sept et demi"}));

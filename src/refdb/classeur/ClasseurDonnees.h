@@ -1,0 +1,76 @@
+#pragma once
+// What the handles of Classeur.h designate: the application with its open
+// workbooks and clipboard, and a workbook with its package, formats, texts
+// and sheets.
+#include "Chaines.h"
+#include "Classeur.h"
+#include "Feuille.h"
+#include "Paquet.h"
+#include "Styles.h"
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace classeur::detail {
+
+class ApplicationDonnees {
+public:
+    std::vector<std::shared_ptr<ClasseurDonnees>> classeurs;
+    std::shared_ptr<ClasseurDonnees> actif;
+    bool visible = false;
+    bool alertes = true;
+    std::optional<Zone> pressePapiers;
+    int compteur = 0;
+
+    void ajouter(const std::shared_ptr<ClasseurDonnees>& c);
+    void retirer(ClasseurDonnees* c);
+};
+
+class ClasseurDonnees {
+public:
+    // A workbook over an opened package (its structure is checked).
+    ClasseurDonnees(std::unique_ptr<Paquet> paquet, QString nom);
+    // A new workbook with one empty sheet.
+    explicit ClasseurDonnees(QString nom);
+
+    std::weak_ptr<ApplicationDonnees> application;
+    std::unique_ptr<Paquet> paquet;
+    QString nom;
+    QString chemin;
+    bool ferme = false;
+    bool enregistre = false;
+    bool date1904 = false;
+    bool cellulesEcrites = false;
+    std::string partieClasseur;
+    pugi::xml_node racine;
+    std::unique_ptr<Styles> styles;
+    std::unique_ptr<Chaines> chaines;
+    std::vector<std::shared_ptr<Feuille>> feuilles;
+    std::shared_ptr<Feuille> active;
+    // Parts a removed relationship pointed to: removed on saving when
+    // nothing points to them any more.
+    std::vector<std::string> orphelines;
+
+    void verifierOuvert() const;
+    int position(const Feuille* f) const;   // from 1
+    std::shared_ptr<Feuille> feuille(int position) const;
+    std::shared_ptr<Feuille> ajouterFeuille(int indexInsertion);
+    void renommer(Feuille& f, const QString& nom);
+    void activer(const std::shared_ptr<Feuille>& f);
+    void enregistrer(const QString& chemin);
+    QByteArray enregistrerEnOctets();
+    void modifierClasseur();
+    Relations relations() { return paquet->relations(partieClasseur); }
+
+private:
+    void structurer();
+    void preparerEcriture();
+    void retirerOrphelines();
+    std::string creerChaines();
+};
+
+// Checks that a handle designates an open workbook (and a sheet).
+ClasseurDonnees& ouvert(const std::shared_ptr<ClasseurDonnees>& c);
+Feuille& feuilleDe(const std::shared_ptr<ClasseurDonnees>& c, const std::shared_ptr<Feuille>& f);
+
+}

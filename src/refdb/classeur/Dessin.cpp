@@ -1,0 +1,352 @@
+#include "Dessin.h"
+#include "ClasseurDonnees.h"
+#include "Outils.h"
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace classeur::detail {
+
+namespace {
+constexpr double kEmuParPoint = 12700.0;
+const char* const kTypeDessin = "application/vnd.openxmlformats-officedocument.drawing+xml";
+const char* const kRelDessin = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
+const char* const kRelImage = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+const char* const kEspaceXdr = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
+const char* const kEspaceA = "http://schemas.openxmlformats.org/drawingml/2006/main";
+
+bool estAncre(pugi::xml_node n)
+{
+    return xml::est(n, "twoCellAnchor") || xml::est(n, "oneCellAnchor") || xml::est(n, "absoluteAnchor");
+}
+
+// The anchor itself, or the first one an alternate-content wrapper holds.
+pugi::xml_node ancreReelle(pugi::xml_node n)
+{
+    if (estAncre(n))
+        return n;
+    pugi::xml_node trouve;
+    xml::parcourir(n, [&](pugi::xml_node e) {
+        if (!trouve && estAncre(e))
+            trouve = e;
+    });
+    return trouve;
+}
+
+long long entier(pugi::xml_node parent, const char* nom)
+{
+    return xml::enfant(parent, nom).text().as_llong(0);
+}
+
+void fixer(pugi::xml_node parent, const char* nom, long long valeur)
+{
+    pugi::xml_node e = xml::enfant(parent, nom);
+    if (!e)
+        e = xml::ajouter(parent, nom);
+    e.text().set(valeur);
+}
+
+void verifierCadre(const Dessin::Cadre& c)
+{
+    auto ok = [](double v, double max) { return std::isfinite(v) && v >= 0 && v <= max; };
+    if (!ok(c.gauche, 1e6) || !ok(c.haut, 1e8))
+        echec(QStringLiteral("La position d'une image ou d'une forme doit être positive."));
+    if (!ok(c.largeur, 1e5) || !ok(c.hauteur, 1e5) || c.largeur <= 0 || c.hauteur <= 0)
+        echec(QStringLiteral("La taille d'une image ou d'une forme doit être positive (et inférieure à 100 000 points)."));
+}
+}
+
+Dessin::Dessin(Feuille& feuille) : m_feuille(feuille)
+{
+    pugi::xml_node ws = m_feuille.racine();
+    const pugi::xml_node d = xml::enfant(ws, "drawing");
+    if (!d)
+        return;
+    const std::string id = xml::attributPrefixe(d, "id").value();
+    Paquet& paquet = *m_feuille.classeur.paquet;
+    const auto rel = paquet.relations(m_feuille.partie).parId(id);
+    if (!rel || rel->externe || !paquet.existe(rel->cible))
+        return;
+    m_partie = rel->cible;
+    m_racine = paquet.xml(m_partie).document_element();
+    if (!xml::est(m_racine, "wsDr"))
+        echec(QStringLiteral("Le classeur %1 est endommagé : le dessin de la feuille %2 est illisible.")
+                  .arg(cite(paquet.nom()), cite(m_feuille.nom())));
+    for (pugi::xml_node n = m_racine.first_child(); n; n = n.next_sibling())
+        if (estAncre(n) || xml::est(n, "AlternateContent"))
+            m_formes.push_back({m_prochain++, n});
+}
+
+std::vector<int> Dessin::formes() const
+{
+    std::vector<int> ids;
+    for (const Forme& f : m_formes)
+        ids.push_back(f.id);
+    return ids;
+}
+
+bool Dessin::existe(int id) const
+{
+    return bool(ancre(id));
+}
+
+pugi::xml_node Dessin::ancre(int id) const
+{
+    for (const Forme& f : m_formes)
+        if (f.id == id)
+            return f.n;
+    return {};
+}
+
+QString Dessin::nom(int id) const
+{
+    QString nom;
+    xml::parcourir(ancre(id), [&](pugi::xml_node e) {
+        if (nom.isNull() && xml::est(e, "cNvPr"))
+            nom = xml::texte(e.attribute("name").value());
+    });
+    return nom.isNull() ? QString() : nom;
+}
+
+int Dessin::type(int id) const
+{
+    for (pugi::xml_node e = ancreReelle(ancre(id)).first_child(); e; e = e.next_sibling()) {
+        if (xml::est(e, "pic"))
+            return msoPicture;
+        if (xml::est(e, "graphicFrame"))
+            return msoChart;
+        if (xml::est(e, "grpSp"))
+            return msoGroup;
+        if (xml::est(e, "sp") || xml::est(e, "cxnSp"))
+            return msoAutoShape;
+    }
+    return msoAutoShape;
+}
+
+void Dessin::supprimer(int id)
+{
+    pugi::xml_node n = ancre(id);
+    if (!n)
+        return;
+    std::vector<std::string> ids;
+    auto relever = [&](pugi::xml_node e) {
+        for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+            const char* p = std::strchr(a.name(), ':');
+            if (p && std::strncmp(a.name(), "xmlns", 5) != 0 &&
+                (std::strcmp(p + 1, "embed") == 0 || std::strcmp(p + 1, "link") == 0 || std::strcmp(p + 1, "id") == 0))
+                ids.emplace_back(a.value());
+        }
+    };
+    relever(n);
+    xml::parcourir(n, relever);
+    m_racine.remove_child(n);
+    std::erase_if(m_formes, [id](const Forme& f) { return f.id == id; });
+    // The relationships nothing else uses any more go, and their targets with them.
+    Paquet& paquet = *m_feuille.classeur.paquet;
+    Relations rels = paquet.relations(m_partie);
+    for (const std::string& r : ids) {
+        bool utilise = false;
+        xml::parcourir(m_racine, [&](pugi::xml_node e) {
+            for (pugi::xml_attribute a = e.first_attribute(); a && !utilise; a = a.next_attribute())
+                if (std::strchr(a.name(), ':') && r == a.value())
+                    utilise = true;
+        });
+        if (utilise)
+            continue;
+        if (const auto rel = rels.parId(r); rel && !rel->externe)
+            m_feuille.classeur.orphelines.push_back(rel->cible);
+        rels.supprimer(r);
+    }
+    paquet.modifiee(m_partie);
+}
+
+double Dessin::x(pugi::xml_node marque) const
+{
+    const int col = int(std::clamp<long long>(entier(marque, "col"), 0, ColonnesMax - 1));
+    return m_feuille.gauche(col + 1) + entier(marque, "colOff") / kEmuParPoint;
+}
+
+double Dessin::y(pugi::xml_node marque) const
+{
+    const int row = int(std::clamp<long long>(entier(marque, "row"), 0, LignesMax - 1));
+    return m_feuille.haut(row + 1) + entier(marque, "rowOff") / kEmuParPoint;
+}
+
+void Dessin::marquer(pugi::xml_node marque, double gauche, double haut)
+{
+    const auto [col, dx] = m_feuille.colonneA(gauche);
+    const auto [row, dy] = m_feuille.ligneA(haut);
+    fixer(marque, "col", col - 1);
+    fixer(marque, "colOff", std::llround(dx * kEmuParPoint));
+    fixer(marque, "row", row - 1);
+    fixer(marque, "rowOff", std::llround(dy * kEmuParPoint));
+}
+
+Dessin::Cadre Dessin::cadre(int id) const
+{
+    const pugi::xml_node a = ancreReelle(ancre(id));
+    Cadre c;
+    if (!a)
+        return c;
+    if (xml::est(a, "absoluteAnchor")) {
+        const pugi::xml_node pos = xml::enfant(a, "pos");
+        c.gauche = pos.attribute("x").as_llong(0) / kEmuParPoint;
+        c.haut = pos.attribute("y").as_llong(0) / kEmuParPoint;
+    } else {
+        const pugi::xml_node de = xml::enfant(a, "from");
+        c.gauche = x(de);
+        c.haut = y(de);
+    }
+    if (xml::est(a, "twoCellAnchor")) {
+        const pugi::xml_node a2 = xml::enfant(a, "to");
+        c.largeur = x(a2) - c.gauche;
+        c.hauteur = y(a2) - c.haut;
+    } else {
+        const pugi::xml_node ext = xml::enfant(a, "ext");
+        c.largeur = ext.attribute("cx").as_llong(0) / kEmuParPoint;
+        c.hauteur = ext.attribute("cy").as_llong(0) / kEmuParPoint;
+    }
+    return c;
+}
+
+void Dessin::placer(int id, const Cadre& c)
+{
+    verifierCadre(c);
+    const pugi::xml_node a = ancreReelle(ancre(id));
+    if (!a)
+        return;
+    const long long cx = std::llround(c.largeur * kEmuParPoint), cy = std::llround(c.hauteur * kEmuParPoint);
+    if (xml::est(a, "absoluteAnchor")) {
+        pugi::xml_node pos = xml::enfant(a, "pos");
+        xml::definir(pos, "x", std::llround(c.gauche * kEmuParPoint));
+        xml::definir(pos, "y", std::llround(c.haut * kEmuParPoint));
+    } else
+        marquer(xml::enfant(a, "from"), c.gauche, c.haut);
+    if (xml::est(a, "twoCellAnchor"))
+        marquer(xml::enfant(a, "to"), c.gauche + c.largeur, c.haut + c.hauteur);
+    else {
+        pugi::xml_node ext = xml::enfant(a, "ext");
+        xml::definir(ext, "cx", cx);
+        xml::definir(ext, "cy", cy);
+    }
+    // The shape's own frame follows.
+    pugi::xml_node cadre;
+    xml::parcourir(a, [&](pugi::xml_node e) {
+        if (!cadre && xml::est(e, "xfrm"))
+            cadre = e;
+    });
+    if (cadre) {
+        if (pugi::xml_node off = xml::enfant(cadre, "off")) {
+            xml::definir(off, "x", std::llround(c.gauche * kEmuParPoint));
+            xml::definir(off, "y", std::llround(c.haut * kEmuParPoint));
+        }
+        if (pugi::xml_node ext = xml::enfant(cadre, "ext")) {
+            xml::definir(ext, "cx", cx);
+            xml::definir(ext, "cy", cy);
+        }
+    }
+    m_feuille.classeur.paquet->modifiee(m_partie);
+}
+
+void Dessin::creer()
+{
+    Paquet& paquet = *m_feuille.classeur.paquet;
+    m_partie = paquet.nomLibre("xl/drawings/drawing%1.xml");
+    pugi::xml_document& d =
+        paquet.creerXml(m_partie, kTypeDessin,
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                        "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+                        "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"/>");
+    m_racine = d.document_element();
+    const std::string id = paquet.relations(m_feuille.partie).ajouter(kRelDessin, m_partie);
+    pugi::xml_node ws = m_feuille.racine();
+    const std::string r = xml::prefixeDeclare(ws, kEspaceRelations, "r");
+    pugi::xml_node dessin = xml::enfant(ws, "drawing");
+    if (!dessin)
+        dessin = xml::enfantOrdonne(ws, "drawing", kOrdreFeuille);
+    while (pugi::xml_attribute a = dessin.first_attribute())
+        dessin.remove_attribute(a);
+    dessin.append_attribute((r + "id").c_str()) = id.c_str();
+    m_feuille.modifier();
+}
+
+int Dessin::ajouterImage(const QByteArray& octets, const QString& fichier, const Cadre& c)
+{
+    verifierCadre(c);
+    const QByteArray tete = fichier.isEmpty() ? octets.left(8) : QByteArray();
+    QString ext;
+    {
+        QByteArray debut = tete;
+        if (!fichier.isEmpty()) {
+            QFile f(fichier);
+            if (f.open(QIODevice::ReadOnly))
+                debut = f.read(8);
+        }
+        if (debut.startsWith("\xFF\xD8\xFF"))
+            ext = QStringLiteral("jpeg");
+        else if (debut.startsWith("\x89PNG\r\n\x1A\n"))
+            ext = QStringLiteral("png");
+    }
+    if (ext.isEmpty())
+        echec(fichier.isEmpty() ? QStringLiteral("L'image à placer n'est ni un JPEG ni un PNG.")
+                                : QStringLiteral("Le fichier %1 n'est ni une image JPEG ni une image PNG.").arg(cite(fichier)));
+    if (m_partie.empty())
+        creer();
+    Paquet& paquet = *m_feuille.classeur.paquet;
+    const std::string e = xml::utf8(ext);
+    const std::string media = paquet.nomLibre("xl/media/image%1." + e);
+    if (fichier.isEmpty())
+        paquet.ajouterOctets(media, octets);
+    else
+        paquet.ajouterFichier(media, fichier);
+    paquet.assurerTypeParDefaut(e, "image/" + e);
+    const std::string rid = paquet.relations(m_partie).ajouter(kRelImage, media);
+
+    const std::string xdr = xml::prefixeDeclare(m_racine, kEspaceXdr, "xdr");
+    const std::string a = xml::prefixeDeclare(m_racine, kEspaceA, "a");
+    const std::string r = xml::prefixeDeclare(m_racine, kEspaceRelations, "r");
+    int idForme = 1;
+    xml::parcourir(m_racine, [&](pugi::xml_node n) {
+        if (xml::est(n, "cNvPr"))
+            idForme = std::max(idForme, n.attribute("id").as_int(0) + 1);
+    });
+    auto el = [](pugi::xml_node parent, const std::string& nom) { return parent.append_child(nom.c_str()); };
+    const pugi::xml_node ext0 = m_racine.child((xdr + "extLst").c_str());
+    pugi::xml_node ancre = ext0 ? m_racine.insert_child_before((xdr + "oneCellAnchor").c_str(), ext0)
+                                : el(m_racine, xdr + "oneCellAnchor");
+    pugi::xml_node de = el(ancre, xdr + "from");
+    for (const char* n : {"col", "colOff", "row", "rowOff"})
+        el(de, xdr + n).text().set(0);
+    pugi::xml_node taille = el(ancre, xdr + "ext");
+    taille.append_attribute("cx") = 0;
+    taille.append_attribute("cy") = 0;
+    pugi::xml_node pic = el(ancre, xdr + "pic");
+    pugi::xml_node nv = el(pic, xdr + "nvPicPr");
+    pugi::xml_node cNvPr = el(nv, xdr + "cNvPr");
+    cNvPr.append_attribute("id") = idForme;
+    cNvPr.append_attribute("name") = ("Image " + std::to_string(idForme - 1)).c_str();
+    el(el(nv, xdr + "cNvPicPr"), a + "picLocks").append_attribute("noChangeAspect") = 1;
+    pugi::xml_node fill = el(pic, xdr + "blipFill");
+    el(fill, a + "blip").append_attribute((r + "embed").c_str()) = rid.c_str();
+    el(el(fill, a + "stretch"), a + "fillRect");
+    pugi::xml_node spPr = el(pic, xdr + "spPr");
+    pugi::xml_node xfrm = el(spPr, a + "xfrm");
+    pugi::xml_node off = el(xfrm, a + "off");
+    off.append_attribute("x") = 0;
+    off.append_attribute("y") = 0;
+    pugi::xml_node etendue = el(xfrm, a + "ext");
+    etendue.append_attribute("cx") = 0;
+    etendue.append_attribute("cy") = 0;
+    pugi::xml_node geo = el(spPr, a + "prstGeom");
+    geo.append_attribute("prst") = "rect";
+    el(geo, a + "avLst");
+    el(ancre, xdr + "clientData");
+
+    const int id = m_prochain++;
+    m_formes.push_back({id, ancre});
+    placer(id, c);
+    return id;
+}
+
+}

@@ -1,0 +1,12 @@
+#include "OuvreExcel.h"
+
+namespace lectbd {
+
+void OuvreExcel(classeur::Application& xl)
+{
+    if (!xl)
+        xl = classeur::Application::Nouvelle();
+    xl.DisplayAlerts(false);
+}
+
+}

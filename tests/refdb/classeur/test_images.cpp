@@ -1,0 +1,129 @@
+// Pictures: every shape of a sheet deleted, JPEG and PNG pictures placed at
+// cells with their sizes in points, as the photo sheet and the pole sheet get them.
+#include "AideClasseur.h"
+#include "OuvreExcel.h"
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace classeur;
+
+namespace {
+
+class Images : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lectbd::OuvreExcel(xl);
+        photo = aide::sortie(QStringLiteral("photo_%1.jpg").arg(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        QFile f(photo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(aide::image("JPG", 48, 60));
+    }
+    Application xl;
+    QString photo;
+};
+
+constexpr long long kEmu = 12700;
+
+TEST_F(Images, PhotosPlaceesAuxCellulesEtAnciennesFormesSupprimees)
+{
+    Workbook wb = xl.Workbooks().Add(aide::fixture("modele.xlsx"));
+    Worksheet ws = wb.Sheets("Logo");
+    ASSERT_EQ(ws.Shapes().Count(), 1);
+    for (const Shape& s : ws.Shapes())
+        s.Delete();
+    EXPECT_EQ(ws.Shapes().Count(), 0);
+    for (int k = 1; k <= 2; ++k) {
+        const double gauche = ws.Cells(2, k).Left(), haut = ws.Cells(2, k).Top();
+        Shape s = ws.Shapes().AddPicture(photo, false, true, gauche, haut, 240, 300);
+        s.Top(haut);
+        s.Left(gauche);
+        s.Width(240);
+        s.Height(300);
+        ws.Cells(3, k).Value(QStringLiteral("P1_%1.jpg").arg(k));
+    }
+    ws.Rows(20).RowHeight(30);
+    Shape schema = ws.Shapes().AjouterImageOctets(aide::image("PNG", 30, 30), ws.Cells(21, 1).Left(), ws.Cells(21, 1).Top(), 270, 270);
+    Shape legende = ws.Shapes().AjouterImageOctets(aide::image("PNG", 12, 20), ws.Cells(22, 14).Left() + 6, ws.Cells(22, 14).Top(), 120, 200);
+
+    ASSERT_EQ(ws.Shapes().Count(), 4);
+    EXPECT_DOUBLE_EQ(ws.Shapes()(2).Left(), 48);
+    EXPECT_DOUBLE_EQ(ws.Shapes()(2).Top(), 15);
+    EXPECT_DOUBLE_EQ(ws.Shapes()(2).Width(), 240);
+    EXPECT_DOUBLE_EQ(ws.Shapes()(2).Height(), 300);
+    EXPECT_DOUBLE_EQ(schema.Top(), 19 * 15 + 30);
+    EXPECT_DOUBLE_EQ(legende.Left(), 13 * 48 + 6);
+    EXPECT_EQ(schema.Type(), msoPicture);
+    EXPECT_FALSE(schema.Name().isEmpty());
+
+    const QString chemin = aide::sortie("images.xlsx");
+    wb.SaveAs(chemin);
+    // The template's picture is gone with its file; only the new ones remain.
+    aide::verifierAvecOpenpyxl(chemin, QJsonObject{
+        {"formules_permises", true},
+        {"nombre_images", QJsonObject{{"Logo", 4}}},
+        {"images", QJsonArray{
+            QJsonObject{{"feuille", "Logo"}, {"col", 0}, {"ligne", 1}, {"largeur", 240 * kEmu}, {"hauteur", 300 * kEmu}, {"format", "jpeg"}},
+            QJsonObject{{"feuille", "Logo"}, {"col", 1}, {"ligne", 1}, {"largeur", 240 * kEmu}, {"hauteur", 300 * kEmu}, {"format", "jpeg"}},
+            QJsonObject{{"feuille", "Logo"}, {"col", 0}, {"ligne", 20}, {"largeur", 270 * kEmu}, {"hauteur", 270 * kEmu}, {"format", "png"}},
+        }},
+        {"medias", QJsonArray{"xl/media/image1.jpeg", "xl/media/image2.jpeg", "xl/media/image2.png", "xl/media/image3.png"}},
+        {"cellules", QJsonArray{aide::cellule("Logo", "B3", {{"valeur", "P1_2.jpg"}})}},
+    });
+
+    // Exported again: the pictures do not pile up.
+    Workbook encore = xl.Workbooks().Add(chemin);
+    Worksheet photos = encore.Sheets("Logo");
+    for (const Shape& s : photos.Shapes())
+        s.Delete();
+    photos.Shapes().AddPicture(photo, false, true, 0, 0, 240, 300);
+    const QString chemin2 = aide::sortie("images_reexportees.xlsx");
+    encore.SaveAs(chemin2);
+    aide::verifierAvecOpenpyxl(chemin2, QJsonObject{
+        {"formules_permises", true},
+        {"nombre_images", QJsonObject{{"Logo", 1}}},
+        {"medias", QJsonArray{"xl/media/image3.jpeg"}},
+    });
+}
+
+TEST_F(Images, ImagesSurUneFeuilleSansDessinEtErreurs)
+{
+    Workbook wb = xl.Workbooks().Add();
+    Worksheet ws = wb.Sheets(1);
+    EXPECT_EQ(ws.Shapes().Count(), 0);
+    ws.Shapes().AddPicture(photo, false, true, ws.Cells(64, 1).Left(), ws.Cells(64, 1).Top(), 270, 230);
+    ws.Shapes().AddPicture(photo, false, true, ws.Cells(64, 13).Left(), ws.Cells(64, 13).Top(), 270, 230);
+
+    const QString texte = aide::sortie("pas_une_image.jpg");
+    QFile f(texte);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ceci n'est pas une image");
+    f.close();
+    EXPECT_TRUE(aide::erreurDe([&] { ws.Shapes().AddPicture(texte, false, true, 0, 0, 10, 10); })
+                    .description().contains("ni une image JPEG ni une image PNG"));
+    EXPECT_EQ(aide::erreurDe([&] { ws.Shapes().AddPicture(aide::sortie("absente.jpg"), false, true, 0, 0, 10, 10); }).numero(),
+              ErreurZor::FichierIntrouvable);
+    EXPECT_EQ(aide::erreurDe([&] { ws.Shapes().AddPicture(photo, true, false, 0, 0, 10, 10); }).numero(), 1004);
+    EXPECT_EQ(aide::erreurDe([&] { ws.Shapes().AddPicture(photo, false, true, 0, 0, -5, 10); }).numero(), 1004);
+    EXPECT_EQ(aide::erreurDe([&] { ws.Shapes().AjouterImageOctets(QByteArray("GIF89a"), 0, 0, 5, 5); }).numero(), 1004);
+    ASSERT_EQ(ws.Shapes().Count(), 2);
+
+    const QString chemin = aide::sortie("images_feuille_neuve.xlsx");
+    wb.SaveAs(chemin);
+    aide::verifierAvecOpenpyxl(chemin, QJsonObject{
+        {"images", QJsonArray{
+            QJsonObject{{"feuille", "Feuil1"}, {"col", 0}, {"ligne", 63}, {"largeur", 270 * kEmu}, {"hauteur", 230 * kEmu}, {"format", "jpeg"}},
+            QJsonObject{{"feuille", "Feuil1"}, {"col", 12}, {"ligne", 63}, {"largeur", 270 * kEmu}, {"hauteur", 230 * kEmu}, {"format", "jpeg"}},
+        }},
+    });
+    // A photo that disappears before the save: the save fails and says which.
+    const QString fugace = aide::sortie("fugace.jpg");
+    QFile::remove(fugace);
+    ASSERT_TRUE(QFile::copy(photo, fugace));
+    ws.Shapes().AddPicture(fugace, false, true, 0, 0, 10, 10);
+    QFile::remove(fugace);
+    EXPECT_TRUE(aide::erreurDe([&] { wb.SaveAs(aide::sortie("jamais.xlsx")); }).description().contains("fugace.jpg"));
+    EXPECT_FALSE(QFile::exists(aide::sortie("jamais.xlsx")));
+}
+
+}
