@@ -161,8 +161,9 @@ void ZORSupportEnveloppe::optPaire(std::array<CaseVB*, 2>& paire, int Index, int
     else
         paire[autre]->setValue(1);
     drapeau = paire[0]->Value() != 0 ? CodesOuiNon::Oui : CodesOuiNon::Non;
-    // The warning belongs to the user's "Oui": the pairing rule that checks
-    // "Oui" back from an unchecked "Non" inside this handler stays silent.
+    // The warning is given once for each change that leaves "Oui" checked: by
+    // the handler of "Oui" only, not again by the handler of "Non" that runs
+    // around it through the pairing rule.
     if (avertissement && Index == 0 && paire[0]->Value() != 0 && !ggAffichageEnCours)
         ihm::ui().message(QStringLiteral(
             "Attention : en déploiement FTTH amont PM/NRA-SR/RCA/Liaison de collecte on applique un calcul 1+1"));

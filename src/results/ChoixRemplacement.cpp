@@ -17,12 +17,16 @@
 
 namespace {
 
-// The levels 0 to 2 of a pole calculation as they were before its directions
-// were moved down for a replacement: the move is made once per pole
-// calculation and undone by "Retour appui initial".
+// Where the cables of a pole calculation were before they were moved down for
+// a replacement: the move is made once per pole calculation and undone by
+// "Retour appui initial", which puts each direction back on its level and at
+// its place with whatever changed in it meanwhile (a turn of the pole, a
+// corrected span). Cables added or removed since leave the levels as they are.
 struct NiveauxOrigine {
     std::weak_ptr<clsZOR> zor;
-    std::array<std::vector<clsDirTV>, 3> niveaux;
+    int n0 = 0, n2 = 0;
+    std::vector<bool> fibre;                  // the directions of level 1, in order
+    std::array<QStringList, 3> cables;        // the cable of each direction of levels 0 to 2
 };
 std::vector<NiveauxOrigine> g_origines;
 
@@ -112,9 +116,12 @@ void ZORSupportEnveloppe::DecaleDirections(const ZORPtr& zor)
     }
     NiveauxOrigine o;
     o.zor = zor;
+    o.n0 = zor->nbDirTV(0);
+    o.n2 = zor->nbDirTV(2);
+    o.fibre = fibre;
     for (int n = 0; n < 3; ++n)
         for (int d = 0; d < zor->nbDirTV(n); ++d)
-            o.niveaux[n].push_back(*zor->DirTV(d, n));
+            o.cables[n] << zor->DirTV(d, n)->Cable;
     g_origines.push_back(std::move(o));
 
     int iresH = 2, iresK = 1;
@@ -144,13 +151,37 @@ bool ZORSupportEnveloppe::RetablitDirections(const ZORPtr& zor)
     NiveauxOrigine* o = origine(zor);
     if (!o)
         return false;
-    for (int n = 0; n < 3; ++n) {
-        const auto& niveau = o->niveaux[n];
-        for (int d = 0; d < int(niveau.size()); ++d)
-            *zor->DirTV(d, n) = niveau[d];
-        zor->nbDirTV(n, int(niveau.size()));
-    }
+    const NiveauxOrigine niv = *o;
     std::erase_if(g_origines, [&](const NiveauxOrigine& x) { return x.zor.lock() == zor; });
+
+    // Where each direction went: level 1 holds the fibre cables of level 1,
+    // then level 0; level 2 holds its own cables, then the others of level 1.
+    const int fibres = int(std::count(niv.fibre.begin(), niv.fibre.end(), true));
+    const int autres = int(niv.fibre.size()) - fibres;
+    if (zor->nbDirTV(0) != 0 || zor->nbDirTV(1) != fibres + niv.n0 || zor->nbDirTV(2) != niv.n2 + autres)
+        return false;
+    std::array<std::vector<std::pair<int, int>>, 3> places; // (level, index) now, per former place
+    for (int j = 0; j < niv.n0; ++j)
+        places[0].emplace_back(1, fibres + j);
+    int kf = 0, ko = 0;
+    for (bool f : niv.fibre)
+        places[1].push_back(f ? std::make_pair(1, kf++) : std::make_pair(2, niv.n2 + ko++));
+    for (int j = 0; j < niv.n2; ++j)
+        places[2].emplace_back(2, j);
+    std::array<std::vector<clsDirTV>, 3> niveaux;
+    for (int n = 0; n < 3; ++n)
+        for (int j = 0; j < int(places[n].size()); ++j) {
+            const auto [nn, d] = places[n][j];
+            const clsDirTV& dir = *zor->DirTV(d, nn);
+            if (dir.Cable != niv.cables[n].at(j))
+                return false;
+            niveaux[n].push_back(dir);
+        }
+    for (int n = 0; n < 3; ++n) {
+        for (int d = 0; d < int(niveaux[n].size()); ++d)
+            *zor->DirTV(d, n) = niveaux[n][d];
+        zor->nbDirTV(n, int(niveaux[n].size()));
+    }
     return true;
 }
 

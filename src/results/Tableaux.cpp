@@ -37,7 +37,9 @@ FenetreListeAppuis::FenetreListeAppuis(const QString& titreFenetre, int largeur,
     ecran::placer(FrameBT, cadreListe.x(), cadreListe.y(), cadreListe.width(), cadreListe.height());
     ListeSup = new QListWidget(FrameBT);
     ecran::placer(ListeSup, 120, 240, 1965, hauteurListe);
-    connect(ListeSup, &QListWidget::currentRowChanged, this, [this] { ListeSup_Click(); });
+    // A choice is a selection (a click, the keyboard, the program): the focus
+    // alone makes a line current without selecting it, and chooses nothing.
+    connect(ListeSup, &QListWidget::itemSelectionChanged, this, [this] { ListeSup_Click(); });
 
     Options = new QGroupBox(this);
     ecran::placer(Options, 90, hautOptions, 10995, 1095);
@@ -69,7 +71,8 @@ void FenetreListeAppuis::ListeSup_Click()
 {
     if (ggChargementEnCours)
         return;
-    const int i = ListeSup->currentRow();
+    const QList<QListWidgetItem*> choisies = ListeSup->selectedItems();
+    const int i = choisies.isEmpty() ? -1 : ListeSup->row(choisies.first());
     const ZORColPtr etude = ggZORCol();
     // A line beyond the study (the study was replaced meanwhile) chooses nothing.
     if (etude->Count() == 0 || i < 0 || i >= etude->Count())

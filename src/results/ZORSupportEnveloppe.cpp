@@ -275,17 +275,20 @@ void ZORSupportEnveloppe::construitOnglets()
         e->setFont(police(9.75, true));
         return e;
     };
-    gbPasdeSolution = cadre(page1, 1200, 1500 - HauteurOnglets, 7905, 1065, true);
+    // The three frames lie over the grid, below its header, one below the
+    // other: the IN8 warning and the no-solution frame are shown together, and
+    // the calculation warning with either.
+    gbPasdeSolution = cadre(page1, 1200, 2460 - HauteurOnglets, 7905, 600, true);
     lblPasdesolution = message(gbPasdeSolution,
                                QStringLiteral("ZORNX n'a pas de proposition de remplacement ou de renforcement pour le "
                                               "calcul de charge sur l'appui"),
                                Rouge, JauneClair);
-    gbErreurCalcul = cadre(page1, 1200, 2640 - HauteurOnglets, 7905, 1065, true);
+    gbErreurCalcul = cadre(page1, 1200, 3090 - HauteurOnglets, 7905, 600, true);
     Label14 = message(gbErreurCalcul,
                       QStringLiteral("Attention, votre calcul théorique comporte a priori des erreurs, veuillez "
                                      "vérifier vos données terrain"),
                       Rouge, Saumon);
-    gbPasdeSolutionIN8 = cadre(page1, 600, 1140 - HauteurOnglets, 9105, 1965, true);
+    gbPasdeSolutionIN8 = cadre(page1, 600, 1290 - HauteurOnglets, 9105, 1140, true);
     lblIN8 = message(gbPasdeSolutionIN8,
                      QStringLiteral("L'intervention est interdite sur un appui avec étiquette rouge sans DT DICT auprès "
                                     "du gestionnaire du réseau électrique. La pose d'un nouveau câble en tête de poteau "
@@ -352,6 +355,11 @@ void ZORSupportEnveloppe::construitRosace()
     DessinLegende = new Canevas(p);
     ecran::placer(DessinLegende, 390, 2280, 2100, 3600);
     DessinLegende->hide();
+    // The orientation strip and the two picture buttons reach over the top
+    // edge of the plan: they stay whole above it.
+    for (QWidget* w : {static_cast<QWidget*>(FrameOrientation), static_cast<QWidget*>(BtnValiderOrientation),
+                       static_cast<QWidget*>(BtnPhoto1[0])})
+        w->raise();
 
     Label1[0] = valeur(p, 150, 6285, 4215, 255, 8.25, Qt::AlignHCenter);
     Label1[0]->setCaption(QStringLiteral("Utilisation possible"));

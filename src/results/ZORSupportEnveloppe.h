@@ -108,7 +108,8 @@ public:
     void BtnSupportInitial_Click();
     void CopieDirection(int& iresSource, int& idirSource, int& iresDest, int& idirDest);
     // Moves the cables of a pole calculation down one level for a replacement
-    // (once per pole calculation), and puts them back as they were.
+    // (once per pole calculation), and puts them back on their levels; false
+    // when nothing was moved, or cables were added or removed meanwhile.
     void DecaleDirections(const ZORPtr& zor);
     bool RetablitDirections(const ZORPtr& zor);
     void AfficheResultatsSupportRemplacement();

@@ -356,6 +356,11 @@ TEST(Actions, ReseauxADeployer)
     f.optFTTxAmont[0]->click();
     EXPECT_EQ(e.ui().messages.size(), 2u);
     EXPECT_EQ(f.optFTTxAmont[1]->Value(), 0);
+    // Unticking "Non" ticks "Oui": warned once as well.
+    f.optFTTxAmont[1]->click();
+    f.optFTTxAmont[1]->click();
+    EXPECT_EQ(f.optFTTxAmont[0]->Value(), 1);
+    EXPECT_EQ(e.ui().messages.size(), 3u);
     // Shown by the program: no warning.
     f.optFTTxAmont[1]->click();
     ggZORCol()->FTTxAmont = CodesOuiNon::Oui;
@@ -428,4 +433,44 @@ TEST(Choix, NappeTropPleinePourLeDecalage)
     ASSERT_EQ(e.ui().messages.size(), 1u);
     EXPECT_TRUE(e.ui().messages[0].startsWith("Attention : "));
     EXPECT_FALSE(f.RetablitDirections(zor));
+}
+
+TEST(Choix, RetourGardeCeQuiAChangeDepuisLeDecalage)
+{
+    EtudeTest e;
+    const ZORPtr zor = appuiMixte();
+    calculeEtAffiche(zor);
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    f.OptionRemplacement[0]->setValue(true);
+    Grille* g = f.ListeSupportsProposes;
+    auto premiereVisible = [&] {
+        for (int r = 1; r < g->Rows(); ++r)
+            if (!g->RowHidden(r))
+                return r;
+        return -1;
+    };
+    ASSERT_GT(premiereVisible(), 0);
+    g->BasculeCase(premiereVisible(), 5);
+    ASSERT_EQ(niveaux(*zor), QStringList({"", "FO 48 ADSS@0/40,CU 56P 6/10@250/45", "CU 112P 4/10@130/30", ""}));
+
+    // While replaced, the pole is turned by 10 grades and a span is corrected:
+    // back on its levels, each cable keeps its turn and its span.
+    f.Orientation->setTexte("10");
+    f.BtnValiderOrientation_Click();
+    zor->DirTV(0, 2)->Portee = 33;
+    f.BtnSupportInitial_Click();
+    EXPECT_EQ(zor->Support->Omega, 10);
+    EXPECT_EQ(niveaux(*zor), QStringList({"CU 56P 6/10@240/45", "FO 48 ADSS@-10/40,CU 112P 4/10@120/33", "", ""}));
+
+    // A direction added while replaced: nothing is moved back, nothing is lost.
+    f.OptionRemplacement[0]->setValue(true);
+    g->BasculeCase(premiereVisible(), 5);
+    const DirTVPtr ajoutee = zor->DirTV(2, 1);
+    ajoutee->Cable = "CU 7P 6/10";
+    ajoutee->Angle = 300;
+    ajoutee->Portee = 20;
+    zor->nbDirTV(1, 3);
+    const QStringList avecAjout = niveaux(*zor);
+    f.BtnSupportInitial_Click();
+    EXPECT_EQ(niveaux(*zor), avecAjout);
 }

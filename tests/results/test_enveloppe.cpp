@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -256,6 +257,18 @@ TEST(Enveloppe, FiltreCadresEtErreurs)
                 << c.nom;
         }
     }
+    // The frames that can be shown together cover neither each other nor
+    // their own texts, and lie over the grid.
+    const std::vector<std::pair<QFrame*, Etiquette*>> cadres = {
+        {f.gbPasdeSolutionIN8, f.lblIN8}, {f.gbPasdeSolution, f.lblPasdesolution}, {f.gbErreurCalcul, f.Label14}};
+    for (size_t i = 0; i < cadres.size(); ++i) {
+        const auto& [cadre, texte] = cadres[i];
+        EXPECT_LE(texte->heightForWidth(texte->width()), texte->height()) << texte->text().toStdString();
+        EXPECT_TRUE(g->geometry().contains(cadre->geometry())) << texte->text().toStdString();
+        for (size_t j = i + 1; j < cadres.size(); ++j)
+            EXPECT_FALSE(cadre->geometry().intersects(cadres[j].first->geometry())) << i << " " << j;
+    }
+
     // A red pole whose only visible proposal is hidden by switching the mode.
     remplit();
     S.Vehicule = "Non";
@@ -379,6 +392,13 @@ TEST(Enveloppe, ImageDeLaFenetre)
     f.BoiteOnglets->setCurrentIndex(1);
     f.OptionRemplacement[0]->setValue(true);
     ASSERT_TRUE(f.grab().save(QDir(dossierSortieTests()).filePath(QStringLiteral("fenetre-resultats-propositions.png"))));
+    // The orientation and photo buttons are whole, over the plan's edge.
+    const std::vector<QWidget*> boutons = {f.BtnOrienterPlus, f.BtnOrienterMoins, f.Orientation,
+                                           f.BtnValiderOrientation, f.BtnPhoto1[0]};
+    for (QWidget* b : boutons) {
+        const QPoint basGauche = b->mapTo(&f, QPoint(b->width() / 2, b->height() - 2));
+        EXPECT_EQ(f.childAt(basGauche), b) << b->metaObject()->className();
+    }
     // The plan shows the pole's directions in their level colours.
     EXPECT_GT(f.Dessin->TextesImprimes().size(), 3u);
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <QEventLoop>
 #include <QTimer>
+#include <QTest>
 
 namespace {
 void etudeDeTrois()
@@ -95,5 +96,27 @@ TEST(Tableaux, TensionsEtEtudeVide)
     EXPECT_FALSE(tensionsCablesChargee());
     EXPECT_EQ(tensionsCables().ListeSup->count(), 3);
     tensionsCables().close();
+    traiteEvenements();
+}
+
+TEST(Tableaux, OuvrirNeChoisitPasDAppui)
+{
+    // Showing the window and giving it the focus chooses no pole: only the
+    // user's choice in the list does.
+    AvecUiScriptee ui;
+    etudeDeTrois();
+    const ZORPtr avant = ggZOR();
+    TableaudePose& t = tableaudePose();
+    t.show();
+    t.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+    t.ListeSup->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(ggZOR(), avant);
+    EXPECT_EQ(t.GrilleFleche->TextMatrix(0, 0), "");
+    // A choice with the keyboard chooses the pole under the cursor.
+    QTest::keyClick(t.ListeSup, Qt::Key_Down);
+    EXPECT_NE(ggZOR(), avant);
+    t.close();
     traiteEvenements();
 }

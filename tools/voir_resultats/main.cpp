@@ -1,7 +1,8 @@
-// voir_resultats --db BASE ETUDE.json [--appui NOM] [--png FICHIER]
+// voir_resultats --db BASE ETUDE.json [--appui NOM] [--onglet N] [--png FICHIER]
 // Opens the results window on its own for a study given as JSON (the format
 // of zorcalc): the study is recalculated as after its reading, then the named
-// pole (the first one by default) is chosen as in the main window's list.
+// pole (the first one by default) is chosen as in the main window's list;
+// --onglet 1 shows the proposals tab.
 // With --png the window's picture is written and the program ends.
 #include "Globals.h"
 #include "InterfaceWidgets.h"
@@ -12,6 +13,7 @@
 #include "lectbd.h"
 #include <QApplication>
 #include <QFile>
+#include <QTabWidget>
 #include <cstdio>
 
 namespace {
@@ -27,6 +29,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     InitNomsNappes();
     QString base, fichier, appui, png;
+    int onglet = 0;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -34,15 +37,17 @@ int main(int argc, char** argv)
             base = args[++i];
         else if (a == QLatin1String("--appui") && i + 1 < args.size())
             appui = args[++i];
+        else if (a == QLatin1String("--onglet") && i + 1 < args.size())
+            onglet = args[++i].toInt();
         else if (a == QLatin1String("--png") && i + 1 < args.size())
             png = args[++i];
         else if (!a.startsWith(QLatin1String("--")) && fichier.isEmpty())
             fichier = a;
         else
-            return echec(QStringLiteral("usage : voir_resultats --db BASE ETUDE.json [--appui NOM] [--png FICHIER]"));
+            return echec(QStringLiteral("usage : voir_resultats --db BASE ETUDE.json [--appui NOM] [--onglet N] [--png FICHIER]"));
     }
     if (base.isEmpty() || fichier.isEmpty())
-        return echec(QStringLiteral("usage : voir_resultats --db BASE ETUDE.json [--appui NOM] [--png FICHIER]"));
+        return echec(QStringLiteral("usage : voir_resultats --db BASE ETUDE.json [--appui NOM] [--onglet N] [--png FICHIER]"));
     QFile f(fichier);
     if (!f.open(QIODevice::ReadOnly))
         return echec(QStringLiteral("étude illisible : ") + fichier);
@@ -69,6 +74,7 @@ int main(int argc, char** argv)
     if (resultats::AfficheAppuiChoisi(appui).isEmpty())
         return echec(QStringLiteral("appui inconnu : ") + appui);
     ZORSupportEnveloppe& fenetre = zorSupportEnveloppe();
+    fenetre.BoiteOnglets->setCurrentIndex(onglet);
     fenetre.show();
     if (!png.isEmpty()) {
         QApplication::processEvents();
