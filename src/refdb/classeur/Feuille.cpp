@@ -15,6 +15,10 @@ namespace {
 
 constexpr double kPxParPoint = 96.0 / 72.0;
 constexpr int kLargeurChiffre = 7;   // pixels of a digit of the default font
+// Positions closer than this to a cell's edge are on the edge: the Top of a
+// cell, summed from row heights such as 12.8 in another order, may fall a
+// hair short of it (far below the file's unit, 1/12700 point).
+constexpr double kEcartPosition = 1e-6;
 
 // Pixels of a column of the given width (characters, as stored).
 double pixels(double largeur)
@@ -735,14 +739,15 @@ double Feuille::haut(int r)
 std::pair<int, double> Feuille::colonneA(double points)
 {
     const double cible = std::max(0.0, points) * kPxParPoint;
+    const double ecart = kEcartPosition * kPxParPoint;
     double px = 0;
     for (int c = 1; c < ColonnesMax; ++c) {
         const double w = largeurPx(c);
-        if (cible < px + w)
-            return {c, (cible - px) / kPxParPoint};
+        if (cible < px + w - ecart)
+            return {c, std::max(0.0, cible - px) / kPxParPoint};
         px += w;
     }
-    return {ColonnesMax, (cible - px) / kPxParPoint};
+    return {ColonnesMax, std::max(0.0, cible - px) / kPxParPoint};
 }
 
 std::pair<int, double> Feuille::ligneA(double points)
@@ -757,21 +762,21 @@ std::pair<int, double> Feuille::ligneA(double points)
             continue;
         // Rows of the default height before this one.
         const double bloc = defaut * (l.r - r);
-        if (defaut > 0 && cible < y + bloc) {
-            const int n = int(std::min(std::floor((cible - y) / defaut), double(l.r - r)));
-            return {r + n, cible - y - n * defaut};
+        if (defaut > 0 && cible < y + bloc - kEcartPosition) {
+            const int n = int(std::clamp(std::floor((cible - y + kEcartPosition) / defaut), 0.0, double(l.r - r - 1)));
+            return {r + n, std::max(0.0, cible - y - n * defaut)};
         }
         y += bloc;
         const double h = hauteurLigne(l.r);
-        if (cible < y + h)
-            return {l.r, cible - y};
+        if (cible < y + h - kEcartPosition)
+            return {l.r, std::max(0.0, cible - y)};
         y += h;
         r = l.r + 1;
     }
     if (defaut <= 0)
         return {std::min(r, LignesMax), 0};
-    const int n = int(std::min(std::floor((cible - y) / defaut), double(LignesMax - r)));
-    return {r + n, cible - y - n * defaut};
+    const int n = int(std::clamp(std::floor((cible - y + kEcartPosition) / defaut), 0.0, double(LignesMax - r)));
+    return {r + n, std::max(0.0, cible - y - n * defaut)};
 }
 
 // ---------------------------------------------------------------- copying

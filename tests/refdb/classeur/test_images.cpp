@@ -127,3 +127,24 @@ TEST_F(Images, ImagesSurUneFeuilleSansDessinEtErreurs)
 }
 
 }
+
+// Rows whose heights are not whole binary fractions of a point (12.8, 13.2,
+// as other spreadsheet programs write them): a picture placed at a cell's
+// Top and Left is anchored at that very cell, without an offset.
+TEST_F(Images, ImageAncreeALaCelluleQuelleQueSoitLaHauteurDesLignes)
+{
+    Workbook wb = xl.Workbooks().Add();
+    Worksheet ws = wb.Sheets(1);
+    ws.Rows("1:30").RowHeight(12.8);
+    ws.Rows("31:60").RowHeight(13.2);
+    QJsonArray attendues;
+    for (int ligne : {4, 9, 31, 44, 58}) {
+        ws.Shapes().AddPicture(photo, false, true, ws.Cells(ligne, 3).Left(), ws.Cells(ligne, 3).Top(), 240, 300);
+        attendues.append(QJsonObject{{"feuille", "Feuil1"}, {"col", 2}, {"ligne", ligne - 1}, {"largeur", 240 * kEmu},
+                                     {"hauteur", 300 * kEmu}, {"format", "jpeg"}});
+        EXPECT_DOUBLE_EQ(ws.Shapes()(ws.Shapes().Count()).Top(), ws.Cells(ligne, 3).Top()) << ligne;
+    }
+    const QString chemin = aide::sortie("images_lignes_hautes.xlsx");
+    wb.SaveAs(chemin);
+    aide::verifierAvecOpenpyxl(chemin, QJsonObject{{"images", attendues}});
+}
