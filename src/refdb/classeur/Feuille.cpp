@@ -793,20 +793,26 @@ void Feuille::coller(Feuille& source, const Rect& depuis, int rDest, int cDest, 
     const bool lignesEntieres = depuis.c1 == 1 && depuis.c2 == ColonnesMax;
 
     if (typeCollage == xlPasteColumnWidths) {
-        std::vector<std::pair<int, pugi::xml_node>> largeurs;
+        // One change per column definition of the source: a definition
+        // often covers every column of the sheet.
+        struct Largeur {
+            int a, b;
+            pugi::xml_node col;
+        };
+        std::vector<Largeur> largeurs;
         pugi::xml_node cols = xml::enfant(source.m_racine, "cols");
         for (pugi::xml_node col = cols.first_child(); col; col = col.next_sibling()) {
             if (!xml::est(col, "col") || !col.attribute("width"))
                 continue;
             const int a = std::max(depuis.c1, col.attribute("min").as_int(1));
             const int b = std::min(depuis.c2, col.attribute("max").as_int(a));
-            for (int c = a; c <= b; ++c)
-                largeurs.emplace_back(c, col);
+            if (a <= b)
+                largeurs.push_back({a, b, col});
         }
-        for (auto& [c, col] : largeurs) {
+        for (const auto& [a, b, col] : largeurs) {
             const std::string w = col.attribute("width").value();
             const bool personnalisee = xml::vrai(col.attribute("customWidth"), false);
-            changerColonnes(c + dc, c + dc, [&](pugi::xml_node n) {
+            changerColonnes(a + dc, b + dc, [&](pugi::xml_node n) {
                 xml::definir(n, "width", w.c_str());
                 if (personnalisee)
                     xml::definir(n, "customWidth", "1");

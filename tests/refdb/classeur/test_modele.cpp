@@ -4,6 +4,7 @@
 #include "AideClasseur.h"
 #include "OuvreExcel.h"
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -154,6 +155,34 @@ TEST_F(Modele, CopiesDePlages)
     const QString chemin = aide::sortie("copies.xlsx");
     wb.SaveAs(chemin);
     aide::verifierAvecOpenpyxl(chemin, QJsonObject{{"formules_permises", true}});
+}
+
+}
+
+namespace {
+
+// Column widths given for every column at once, as other spreadsheet
+// programs write them: pasting them stays quick and keeps them.
+TEST_F(Modele, LargeursDeToutesLesColonnesCollees)
+{
+    Workbook wb = xl.Workbooks().Add();
+    Worksheet source = wb.Sheets(1);
+    source.Columns("A:XFD").ColumnWidth(11.5);
+    source.Columns("C").ColumnWidth(20);
+    Worksheet nouvelle = wb.Sheets().Add(std::nullopt, source);
+    QElapsedTimer chrono;
+    chrono.start();
+    source.Rows("1:8").Copy();
+    nouvelle.Range("A1").PasteSpecial(xlPasteColumnWidths, xlNone, false, false);
+    EXPECT_LT(chrono.elapsed(), 2000);
+    for (const char* c : {"A", "B", "C", "D", "XFD"})
+        EXPECT_DOUBLE_EQ(nouvelle.Columns(c).ColumnWidth(), source.Columns(c).ColumnWidth()) << c;
+    EXPECT_DOUBLE_EQ(nouvelle.Columns("C").ColumnWidth(), 20);
+    const QString chemin = aide::sortie("largeurs_toutes_colonnes.xlsx");
+    wb.SaveAs(chemin);
+    aide::verifierAvecOpenpyxl(chemin, QJsonObject{
+        {"colonnes", QJsonArray{QJsonObject{{"feuille", "Feuil2"}, {"colonne", "C"}, {"largeur", 20.7109375}}}},
+    });
 }
 
 }

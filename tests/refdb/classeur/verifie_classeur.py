@@ -63,9 +63,18 @@ def main(chemin, attentes_json):
                     erreurs.append("%s!%s contient une formule : %r" % (f.title, cell.coordinate, cell.value))
     for l in attentes.get("lignes", []):
         verifier("%s ligne %d hauteur" % (l["feuille"], l["ligne"]), wb[l["feuille"]].row_dimensions[l["ligne"]].height, l["hauteur"])
+    def largeur(feuille, lettre):
+        # A column definition may cover several columns (min to max).
+        from openpyxl.utils import column_index_from_string
+        i = column_index_from_string(lettre)
+        for d in feuille.column_dimensions.values():
+            if d.min is not None and d.max is not None and d.min <= i <= d.max:
+                return d.width
+        return feuille.column_dimensions[lettre].width
+
     for l in attentes.get("colonnes", []):
         verifier("%s colonne %s largeur" % (l["feuille"], l["colonne"]),
-                 wb[l["feuille"]].column_dimensions[l["colonne"]].width, l["largeur"])
+                 largeur(wb[l["feuille"]], l["colonne"]), l["largeur"])
     for l in attentes.get("fusions", []):
         verifier("%s fusions" % l["feuille"], sorted(str(r) for r in wb[l["feuille"]].merged_cells.ranges), sorted(l["plages"]))
     for l in attentes.get("validations", []):
