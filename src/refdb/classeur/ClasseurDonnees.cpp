@@ -317,11 +317,16 @@ void ClasseurDonnees::preparerEcriture()
     Relations rels = relations();
     if (cellulesEcrites) {
         // Values written over a template: the cached calculation order no
-        // longer fits, and formulas are recalculated when the file is opened.
+        // longer fits, and formulas are recalculated when the file is opened
+        // (also in a template written without a calculation chain, whose
+        // formulas would otherwise show their stale results).
         if (const auto chaine = rels.premier("calcChain")) {
             paquet->supprimer(chaine->cible);
             rels.supprimer(chaine->id);
-            xml::definir(xml::enfantOrdonne(racine, "calcPr", kOrdreClasseur), "fullCalcOnLoad", "1");
+        }
+        pugi::xml_node calcul = xml::enfantOrdonne(racine, "calcPr", kOrdreClasseur);
+        if (!xml::vrai(calcul.attribute("fullCalcOnLoad"), false)) {
+            xml::definir(calcul, "fullCalcOnLoad", "1");
             modifierClasseur();
         }
     }

@@ -298,6 +298,19 @@ def remplacer(source, path, partie, contenu):
             z.writestr(info.filename, contenu if info.filename == partie else src.read(info.filename))
 
 
+def sans_chaine(source, path):
+    """The same workbook without its calculation chain, as programs other than Excel write it."""
+    import re
+    with zipfile.ZipFile(source) as src, zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for info in src.infolist():
+            if info.filename == "xl/calcChain.xml":
+                continue
+            contenu = src.read(info.filename)
+            if info.filename in ("[Content_Types].xml", "xl/_rels/workbook.xml.rels"):
+                contenu = re.sub(rb'<(Override|Relationship) [^>]*calcChain[^>]*/>', b"", contenu)
+            z.writestr(info.filename, contenu)
+
+
 def chiffre(source, path):
     """The entries marked as encrypted (bit 0 of their flags), as a zip password sets it."""
     data = bytearray(open(source, "rb").read())
@@ -357,6 +370,7 @@ def main(dossier):
               DECL + "<worksheet %s><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"A1\"><v>2</v></c></row>"
               "</sheetData></worksheet>" % NS)
     chiffre(p("lecture.xlsx"), p("zipchiffre.xlsx"))
+    sans_chaine(p("modele.xlsx"), p("sans_chaine.xlsx"))
     graines_xml(p("graines_xml"), [p("lecture.xlsx"), p("modele.xlsx"), p("prefixe.xlsx")])
 
 

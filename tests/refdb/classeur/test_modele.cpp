@@ -186,3 +186,23 @@ TEST_F(Modele, LargeursDeToutesLesColonnesCollees)
 }
 
 }
+
+namespace {
+
+// A template whose formulas come without a calculation chain (other
+// spreadsheet programs write none): values written under its formulas still
+// get them recalculated when the workbook is opened, not shown stale.
+TEST_F(Modele, FormulesRecalculeesAuChargementSansChaineDeCalcul)
+{
+    Workbook wb = xl.Workbooks().Add(aide::fixture("sans_chaine.xlsx"));
+    wb.Sheets(1).Cells(9, 1).Value(10);
+    const QString chemin = aide::sortie("sans_chaine_ecrit.xlsx");
+    wb.SaveAs(chemin);
+    aide::verifierAvecOpenpyxl(chemin, QJsonObject{
+        {"formules_permises", true},
+        {"calcul_au_chargement", true},
+        {"cellules", QJsonArray{cellule(QString::fromUtf8("Modèle"), "C9", {{"valeur", "=A9+B9"}, {"type", "f"}})}},
+    });
+}
+
+}

@@ -102,7 +102,13 @@ def main(chemin, attentes_json):
         verifier("image %s taille" % i["feuille"], (im.anchor.ext.width, im.anchor.ext.height), (i["largeur"], i["hauteur"]))
         verifier("image %s format" % i["feuille"], im.format.lower(), i["format"])
     if "calcul_au_chargement" in attentes:
-        verifier("calcul au chargement", bool(wb.calculation.fullCalcOnLoad), attentes["calcul_au_chargement"])
+        # Read as written: openpyxl takes a missing attribute for true.
+        import xml.etree.ElementTree as ET
+        with zipfile.ZipFile(chemin) as z:
+            calc = ET.fromstring(z.read("xl/workbook.xml")).find(
+                "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}calcPr")
+        ecrit = calc is not None and calc.get("fullCalcOnLoad") in ("1", "true")
+        verifier("calcul au chargement", ecrit, attentes["calcul_au_chargement"])
     if "noms" in attentes:
         # The defined names as written, local ones prefixed by their sheet's name.
         import xml.etree.ElementTree as ET
