@@ -762,7 +762,7 @@ std::pair<int, double> Feuille::ligneA(double points)
             continue;
         // Rows of the default height before this one.
         const double bloc = defaut * (l.r - r);
-        if (defaut > 0 && cible < y + bloc - kEcartPosition) {
+        if (defaut > 0 && l.r > r && cible < y + bloc - kEcartPosition) {
             const int n = int(std::clamp(std::floor((cible - y + kEcartPosition) / defaut), 0.0, double(l.r - r - 1)));
             return {r + n, std::max(0.0, cible - y - n * defaut)};
         }
@@ -775,6 +775,8 @@ std::pair<int, double> Feuille::ligneA(double points)
     }
     if (defaut <= 0)
         return {std::min(r, LignesMax), 0};
+    if (r > LignesMax)
+        return {LignesMax, std::max(0.0, cible - (y - hauteurLigne(LignesMax)))};
     const int n = int(std::clamp(std::floor((cible - y + kEcartPosition) / defaut), 0.0, double(LignesMax - r)));
     return {r + n, std::max(0.0, cible - y - n * defaut)};
 }

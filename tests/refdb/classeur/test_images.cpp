@@ -144,6 +144,10 @@ TEST_F(Images, ImageAncreeALaCelluleQuelleQueSoitLaHauteurDesLignes)
                                      {"hauteur", 300 * kEmu}, {"format", "jpeg"}});
         EXPECT_DOUBLE_EQ(ws.Shapes()(ws.Shapes().Count()).Top(), ws.Cells(ligne, 3).Top()) << ligne;
     }
+    // The last row of the sheet, given a height of its own.
+    ws.Rows(1048576).RowHeight(20);
+    const Shape bas = ws.Shapes().AddPicture(photo, false, true, 0, ws.Cells(1048576, 1).Top() + 5, 10, 10);
+    EXPECT_DOUBLE_EQ(bas.Top(), ws.Cells(1048576, 1).Top() + 5);
     const QString chemin = aide::sortie("images_lignes_hautes.xlsx");
     wb.SaveAs(chemin);
     aide::verifierAvecOpenpyxl(chemin, QJsonObject{{"images", attendues}});
