@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "Ihm.h"
 #include "CalculInterne.h"
+#include "lectbd.h"
 #include <vector>
 
 namespace Utile {
@@ -179,6 +180,29 @@ void RecalculeEtude()
             ggAvecRemplacement = false;
         }
     }
+}
+
+}
+
+namespace Utile {
+
+SupportPtr ConfirmeSupportRemplacement(clsZOR& zor, const QString& RefMirald)
+{
+    auto remplacement = std::make_shared<clsSupport>();
+    zor.SupportRemplacement = remplacement;
+    zor.optSupportRemplacement = true;
+    remplacement->RefMirald = RefMirald;
+    const clsSupport& S = *zor.Support;
+    remplacement->ForfaitBranchementsTV = S.ForfaitBranchementsTV;
+    remplacement->ForfaitBranchementsFO = S.ForfaitBranchementsFO;
+    remplacement->nb59 = S.nb59;
+    remplacement->TypeBranchementElec = S.TypeBranchementElec;
+    remplacement->TypeBoitier = S.TypeBoitier;
+    remplacement->optLovage = S.optLovage;
+    remplacement->optTransitionAS = S.optTransitionAS;
+    remplacement->optPoseRehausse = S.optPoseRehausse;
+    lectbd::LitSupport(*remplacement);
+    return remplacement;
 }
 
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The proposal search of the current pole calculation and the recalculation
 // of a whole study.
+#include "clsZOR.h"
+#include <QString>
 
 namespace Utile {
 
@@ -16,5 +18,10 @@ void ChercheSupportsProposes();
 // a replacement pole. ggZOR is the last pole calculation afterwards and
 // ggAvecRemplacement is false.
 void RecalculeEtude();
+
+// Confirms the catalogue type RefMirald as the replacement pole of zor: a new
+// pole with the studied pole's connections and options, then the catalogue
+// row. Gives the new replacement pole.
+SupportPtr ConfirmeSupportRemplacement(clsZOR& zor, const QString& RefMirald);
 
 }

@@ -221,21 +221,8 @@ void ZORSupportEnveloppe::AfficheResultatsSupportRemplacement()
             return;
         }
         // 2 to 6.
-        auto remplacement = std::make_shared<clsSupport>();
-        zor->SupportRemplacement = remplacement;
-        zor->optSupportRemplacement = true;
-        remplacement->RefMirald = zor->SupportRetenu->RefMirald;
-        const clsSupport& S = *zor->Support;
-        remplacement->ForfaitBranchementsTV = S.ForfaitBranchementsTV;
-        remplacement->ForfaitBranchementsFO = S.ForfaitBranchementsFO;
-        remplacement->nb59 = S.nb59;
-        remplacement->TypeBranchementElec = S.TypeBranchementElec;
-        remplacement->TypeBoitier = S.TypeBoitier;
-        remplacement->optLovage = S.optLovage;
-        remplacement->optTransitionAS = S.optTransitionAS;
-        remplacement->optPoseRehausse = S.optPoseRehausse;
         zor->OptionRemplacement = OptionRemplacement[0]->Value() ? 0 : 1;
-        lectbd::LitSupport(*remplacement);
+        const SupportPtr remplacement = Utile::ConfirmeSupportRemplacement(*zor, zor->SupportRetenu->RefMirald);
         // 7 and 8.
         ggAvecRemplacement = true;
         gInitAngle = true;

@@ -213,24 +213,8 @@ ZORPtr pole(const QJsonValue& v, const QStringList& hypotheses, const QJsonValue
             throw EntreeInvalide(cle(ou, k) + QStringLiteral(" : clé inconnue"));
         }
     }
-    if (avecRemplacement) {
-        // As the results window confirms a replacement pole: the studied
-        // pole's connections and options, then the catalogue row.
-        const clsSupport& s = *zor->Support;
-        auto r = std::make_shared<clsSupport>();
-        r->RefMirald = remplacement;
-        r->ForfaitBranchementsTV = s.ForfaitBranchementsTV;
-        r->ForfaitBranchementsFO = s.ForfaitBranchementsFO;
-        r->nb59 = s.nb59;
-        r->TypeBranchementElec = s.TypeBranchementElec;
-        r->TypeBoitier = s.TypeBoitier;
-        r->optLovage = s.optLovage;
-        r->optTransitionAS = s.optTransitionAS;
-        r->optPoseRehausse = s.optPoseRehausse;
-        lectbd::LitSupport(*r);
-        zor->SupportRemplacement = r;
-        zor->optSupportRemplacement = true;
-    }
+    if (avecRemplacement) // as the results window confirms a replacement pole
+        Utile::ConfirmeSupportRemplacement(*zor, remplacement);
     return zor;
 }
 
