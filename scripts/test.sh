@@ -6,4 +6,4 @@ bash "$racine/scripts/install-deps.sh"
 bash "$racine/scripts/build.sh" -DZOR_TESTS=ON
 build=${ZOR_BUILD_DIR:-$racine/build}
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${ZOR_JOBS:-$(nproc)}" --timeout 600
