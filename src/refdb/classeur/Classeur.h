@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <ctime>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -433,6 +434,11 @@ public:
 private:
     std::shared_ptr<detail::ClasseurDonnees> m_classeur;
 };
+
+// Dates every entry of the workbooks written from now on with this date
+// (nullopt: the time of writing). The templates generated at build time use a
+// fixed date so that every build gives the same bytes.
+void FixeDateEntrees(std::optional<time_t> date);
 
 class Workbooks {
 public:

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <zip.h>
 #include <algorithm>
+#include <optional>
 #include <cctype>
 #include <cerrno>
 #include <functional>
@@ -722,6 +723,16 @@ std::vector<std::string> Paquet::partiesRelations() const
     return out;
 }
 
+namespace {
+// Date given to every entry of the packages written, when set (see
+// classeur::FixeDateEntrees); otherwise libzip dates them now.
+std::optional<time_t>& dateEntrees()
+{
+    static std::optional<time_t> d;
+    return d;
+}
+}
+
 void Paquet::ecrireArchive(zip_t* dst, Tampons& tampons)
 {
     std::vector<Entree*> ordre;
@@ -781,6 +792,8 @@ void Paquet::ecrireArchive(zip_t* dst, Tampons& tampons)
         }
         if (compression >= 0)
             zip_set_file_compression(dst, zip_uint64_t(idx), compression, zip_uint32_t(niveau));
+        if (dateEntrees())
+            zip_file_set_mtime(dst, zip_uint64_t(idx), *dateEntrees(), 0);
     }
 }
 
@@ -890,4 +903,8 @@ QByteArray Paquet::enregistrerEnOctets()
     return out;
 }
 
+}
+
+namespace classeur {
+void FixeDateEntrees(std::optional<time_t> date) { detail::dateEntrees() = date; }
 }
