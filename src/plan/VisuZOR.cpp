@@ -12,19 +12,12 @@
 #include <QPushButton>
 
 namespace {
-VisuZOR* gInstance = nullptr;
+fenetres::Unique<VisuZOR> gInstance{fenetres::Place::Enfant, &ggVisuOuverte};
 }
 
-VisuZOR& VisuZOR::Instance()
-{
-    if (!gInstance) {
-        gInstance = new VisuZOR;
-        gInstance->Form_Load();
-    }
-    return *gInstance;
-}
+VisuZOR& VisuZOR::Instance() { return gInstance(); }
 
-VisuZOR* VisuZOR::SiChargee() { return gInstance; }
+VisuZOR* VisuZOR::SiChargee() { return gInstance.siChargee(); }
 
 VisuZOR::VisuZOR()
 {
@@ -74,11 +67,8 @@ VisuZOR::VisuZOR()
 
 VisuZOR::~VisuZOR()
 {
-    Form_Unload();
     VuesPlan::LegendeTV = nullptr;
     VuesPlan::VueGlobaleVisuZOR = nullptr;
-    if (gInstance == this)
-        gInstance = nullptr;
 }
 
 void VisuZOR::Form_Load()
@@ -92,8 +82,6 @@ void VisuZOR::Form_Load()
     ModeSouris = 0;
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
 }
-
-void VisuZOR::Form_Unload() { ggVisuOuverte = false; }
 
 void VisuZOR::dessine() { Graphique::DessinePlan(*Dessin, true, NappeAffichee, false, *DessinLegende); }
 

@@ -1,9 +1,9 @@
 #include "MenuPrincipal.h"
 #include "Base.h"
 #include "Crochets.h"
+#include "FenetreUnique.h"
 #include "Globals.h"
 #include "Journal.h"
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-MenuPrincipal* g_menu = nullptr;
+fenetres::Unique<MenuPrincipal> g_menu{fenetres::Place::Separee};
 }
 
 MenuPrincipal::MenuPrincipal(QWidget* parent) : QMainWindow(parent)
@@ -45,7 +45,6 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMainWindow(parent)
             l->repaint();
         }
     };
-    MDIForm_Load();
 }
 
 void MenuPrincipal::MDIForm_Load()
@@ -64,23 +63,12 @@ void MenuPrincipal::MDIForm_Unload()
     QCoreApplication::quit();
 }
 
-void MenuPrincipal::closeEvent(QCloseEvent* e)
-{
-    MDIForm_Unload();
-    e->accept();
-}
-
 void MenuPrincipal::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
     FrameAttente->move((width() - FrameAttente->width()) / 2, (height() - FrameAttente->height()) / 2);
 }
 
-MenuPrincipal& menuPrincipal()
-{
-    if (!g_menu)
-        g_menu = new MenuPrincipal;
-    return *g_menu;
-}
+MenuPrincipal& menuPrincipal() { return g_menu(); }
 
-bool menuPrincipalCharge() { return g_menu != nullptr; }
+bool menuPrincipalCharge() { return g_menu.chargee(); }
