@@ -1,7 +1,7 @@
-#include "APropos.h"
 #include "Base.h"
 #include "InterfaceWidgets.h"
-#include "MenuPrincipal.h"
+#include "Plan.h"
+#include "Principal.h"
 #include "Resultats.h"
 #include "lectbd.h"
 #include <QApplication>
@@ -10,12 +10,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ihm::installer(std::make_unique<InterfaceWidgets>());
+    // Each window library connects itself to the layers below it.
     resultats::Installe();
-    // Start-up shows these windows; they live above the database layer.
-    auto& fenetres = lectbd::fenetresDemarrage();
-    fenetres.afficheAPropos = [] { aPropos().show(); };
-    fenetres.dechargeAPropos = [] { dechargeAPropos(); };
-    fenetres.afficheMenuPrincipal = [] { menuPrincipal().show(); };
+    plan::Installe();
+    principal::Installe();
     lectbd::Main();
     const int rc = app.exec();
     lectbd::FermeBase();

@@ -58,17 +58,6 @@ VisuZOR::VisuZOR()
     connect(BtnZoomMoins, &QPushButton::clicked, this, [this] { signaleEchec([&] { BtnZoomMoins_Click(); }); });
     connect(BtnImprimer, &QPushButton::clicked, this, &VisuZOR::BtnImprimer_Click);
     connect(BtnFermer, &QPushButton::clicked, this, &VisuZOR::BtnFermer_Click);
-
-    // The drawing fills the level legends of this window; the lower layers
-    // ask it for a whole view through these hooks.
-    VuesPlan::LegendeTV = [this](int k) { return (k >= 0 && k < 4) ? LegendeTV[size_t(k)] : nullptr; };
-    VuesPlan::VueGlobaleVisuZOR = [this] { BtnVisuglobale_click(); };
-}
-
-VisuZOR::~VisuZOR()
-{
-    VuesPlan::LegendeTV = nullptr;
-    VuesPlan::VueGlobaleVisuZOR = nullptr;
 }
 
 void VisuZOR::Form_Load()

@@ -18,7 +18,6 @@ public:
     static VisuZOR& Instance();
     // The window when it is loaded, else nothing.
     static VisuZOR* SiChargee();
-    ~VisuZOR() override;
 
     // Whole view: the window of the directions, drawn, then one zoom-out step.
     void BtnVisuglobale_click();

@@ -54,13 +54,6 @@ VisuZORPlus::VisuZORPlus()
     });
     connect(BtnVisuGlobale, &QPushButton::clicked, this, [this] { signaleEchec([&] { BtnVisuglobale_click(); }); });
     connect(BtnFermer, &QPushButton::clicked, this, &VisuZORPlus::BtnFermer_Click);
-
-    VuesPlan::VueGlobaleVisuZORPlus = [this] { BtnVisuglobale_click(); };
-}
-
-VisuZORPlus::~VisuZORPlus()
-{
-    VuesPlan::VueGlobaleVisuZORPlus = nullptr;
 }
 
 void VisuZORPlus::Form_Load()

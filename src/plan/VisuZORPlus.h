@@ -20,7 +20,6 @@ class VisuZORPlus : public VuePlan {
 public:
     static VisuZORPlus& Instance();
     static VisuZORPlus* SiChargee();
-    ~VisuZORPlus() override;
 
     // Whole view: rebuilds the arteries and the plan positions, then draws the
     // current artery whole. No trap of its own: failures go to the caller.

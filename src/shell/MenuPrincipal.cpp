@@ -1,6 +1,5 @@
 #include "MenuPrincipal.h"
 #include "Base.h"
-#include "Crochets.h"
 #include "FenetreUnique.h"
 #include "Globals.h"
 #include "Journal.h"
@@ -8,7 +7,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,20 +29,6 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMainWindow(parent)
     l->addWidget(Label2);
     FrameAttente->resize(260, 70);
     FrameAttente->hide();
-    // The proposal search shows this frame with the pole's name while it runs.
-    calc::crochets().attenteVisible = [f = QPointer<QFrame>(FrameAttente)](bool v) {
-        if (f) {
-            f->setVisible(v);
-            f->raise();
-            f->repaint();
-        }
-    };
-    calc::crochets().attenteTexte = [l = QPointer<QLabel>(Label2)](const QString& t) {
-        if (l) {
-            l->setText(t);
-            l->repaint();
-        }
-    };
 }
 
 void MenuPrincipal::MDIForm_Load()
