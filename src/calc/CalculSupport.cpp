@@ -196,7 +196,7 @@ void CalculSupport(clsZOR& zor, clsSupport& pole)
         termine();
     } catch (const std::exception& e) {
         termine();
-        ihm::ui().message(QStringLiteral("Erreur calcul : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur calcul : "), e);
     }
 }
 

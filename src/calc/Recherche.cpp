@@ -132,7 +132,7 @@ void ChercheSupportsProposes()
         }
         sauvegarde.restaure(zor, *calcule);
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur calcul : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur calcul : "), e);
     }
 }
 
@@ -145,7 +145,7 @@ void calculeEtudie(clsZOR& zor)
     if (zor.Support)
         Global::CalculSupport(zor, *zor.Support);
     else
-        ihm::ui().message(QStringLiteral("Erreur calcul : ") + calc::objetNonDefini().description());
+        signaleErreur(QStringLiteral("Erreur calcul : "), calc::objetNonDefini());
 }
 
 }

@@ -32,7 +32,7 @@ double diviser(double a, double b)
 
 ErreurZor objetNonDefini()
 {
-    return ErreurZor(91, QStringLiteral("Variable objet ou variable de bloc With non définie"));
+    return ErreurZor(ErreurZor::VariableObjetNonDefinie);
 }
 
 double Combine(double FX1, double FY1, double FX2, double FY2, double X, double Tau, double coef)
@@ -104,7 +104,7 @@ void MetAJourExtremes(clsSupport& S, const EffortsPas& e)
 
 void SignaleErreurEvaluation(const std::exception& e)
 {
-    ihm::ui().message(QStringLiteral("Erreur au calcul : ") + descriptionErreur(e));
+    signaleErreur(QStringLiteral("Erreur au calcul : "), e);
 }
 
 } // namespace calc
@@ -231,6 +231,7 @@ void ResoutEquationChangementEtat(double& a, double& T0, double& teta0, double& 
             if (std::isfinite(x))
                 SI_FINI(phi, calcom::ArcCos(x) / 3);
         } catch (const std::exception&) {
+            // phi keeps 0: the tension below stays finite.
         }
         SI_FINI(T, 2 * std::abs(b3) * std::cos(phi) - b3);
     } else {
@@ -238,6 +239,7 @@ void ResoutEquationChangementEtat(double& a, double& T0, double& teta0, double& 
         try {
             SI_FINI(psi, calcom::ArgCh(std::abs(k)) / 3);
         } catch (const std::exception&) {
+            // psi keeps 0: the tension below stays finite.
         }
         SI_FINI(T, 2 * std::abs(b3) * calcom::Ch(psi) - b3);
     }
@@ -338,7 +340,7 @@ double FlecheInitiale(double Portee, const QString& TypeCable)
             throw ErreurZor(ErreurZor::DepassementCapacite);
         return r;
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur détermination conditions initiales : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur détermination conditions initiales : "), e);
         return 0;
     }
 }

@@ -2,6 +2,7 @@
 // legends, and on a page of the PDF writer.
 #include "Canevas.h"
 #include "Entetes.h"
+#include "Erreur.h"
 #include "Globals.h"
 #include "Graphique.h"
 #include "Helpers.h"
@@ -16,15 +17,6 @@
 namespace {
 
 constexpr double kPi = 3.1415926;
-
-// A failing statement of a drawing leaves its part out; the drawing goes on.
-template <class F> void saute(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 // Direction colours (&HBBGGRR).
 constexpr int kBrique = 0x40C0;   // level 0, cable of the electricity network

@@ -189,7 +189,7 @@ void InitArteres()
                 break;
         }
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur InitArteres : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur InitArteres : "), e);
     }
 }
 

@@ -98,7 +98,7 @@ void Pdf::CreeFichier()
     // Written in one piece only when the document is ended: an interrupted
     // document never leaves a damaged file in place of the previous one.
     if (NomFichier.isEmpty() || !fichier->open(QIODevice::WriteOnly))
-        throw ErreurZor(75, QStringLiteral("Erreur d'accès au chemin/fichier"));
+        throw ErreurZor(ErreurZor::AccesChemin);
     m_fichier = std::move(fichier);
     m_echecEcriture = false;
     m_position = 0;
@@ -193,7 +193,7 @@ void Pdf::EndDoc()
         x.append("\r\n%%EOF\r\n");
         ecrire(x);
         if (m_echecEcriture || !m_fichier->commit())
-            throw ErreurZor(57, QStringLiteral("Erreur d'entrée/sortie de périphérique"));
+            throw ErreurZor(ErreurZor::ErreurEntreeSortie);
         m_fichier.reset();
         m_documentEcrit = true;
     } catch (const std::exception&) {
@@ -233,7 +233,7 @@ void Pdf::NouvelObjet()
 void Pdf::ecrire(const QByteArray& octets)
 {
     if (!m_fichier)
-        throw ErreurZor(52, QStringLiteral("Nom ou numéro de fichier incorrect"));
+        throw ErreurZor(ErreurZor::NomFichierIncorrect);
     if (m_fichier->write(octets) != octets.size())
         m_echecEcriture = true;
     m_position += octets.size();
@@ -242,7 +242,7 @@ void Pdf::ecrire(const QByteArray& octets)
 void Pdf::exigeDocument() const
 {
     if (!m_fichier)
-        throw ErreurZor(52, QStringLiteral("Nom ou numéro de fichier incorrect"));
+        throw ErreurZor(ErreurZor::NomFichierIncorrect);
 }
 
 void Pdf::contenu(const char* ligne)

@@ -107,8 +107,5 @@ void VisuZOR::Dessin_Click()
 
 void VisuZOR::BtnImprimer_Click()
 {
-    try {
-        Graphique::DessinePlanPdf();
-    } catch (const std::exception&) {
-    }
+    saute([] { Graphique::DessinePlanPdf(); });
 }

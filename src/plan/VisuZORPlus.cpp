@@ -75,6 +75,7 @@ void VisuZORPlus::Form_Load()
             cbArteres_Click();
         }
     } catch (const std::exception&) {
+        // The window stays loaded with what was drawn before the failure.
     }
     ggChargementEnCours = false;
     m_enChargement = false;

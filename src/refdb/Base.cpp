@@ -310,10 +310,10 @@ void ErreurRequete(const QSqlQuery& q)
 
 void ErreurBaseFermee()
 {
-    throw ErreurZor(91, QStringLiteral("La base de données de référence n'est pas ouverte"));
+    throw ErreurZor(ErreurZor::VariableObjetNonDefinie, QStringLiteral("La base de données de référence n'est pas ouverte"));
 }
 
-void ErreurNull() { throw ErreurZor(94, QStringLiteral("Utilisation incorrecte de Null")); }
+void ErreurNull() { throw ErreurZor(ErreurZor::UtilisationNull); }
 
 QString TexteNonNul(const QVariant& v)
 {
@@ -337,7 +337,7 @@ QVariant Valeur(const QSqlQuery& q, const QString& colonne)
 {
     const int i = q.record().indexOf(colonne);
     if (i < 0)
-        throw ErreurZor(3265, QStringLiteral("Élément non trouvé dans cette collection (%1).").arg(colonne));
+        throw ErreurZor(ErreurZor::ElementNonTrouve, QStringLiteral("Élément non trouvé dans cette collection (%1).").arg(colonne));
     return q.value(i);
 }
 

@@ -10,14 +10,6 @@
 
 namespace {
 
-template <class F> void etape(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 void appelle(const std::function<void()>& crochet)
 {
     if (crochet)
@@ -38,16 +30,16 @@ void Main() { Demarre(QCoreApplication::applicationDirPath()); }
 
 void Demarre(const QString& dossier)
 {
-    etape([] { ihm::ui().pointeur(ihm::Pointeur::Sablier); });
+    saute([] { ihm::ui().pointeur(ihm::Pointeur::Sablier); });
     ggRepInitial = dossier;
     ggLogActif = true;
     ggFichierLog = Utile::Chemin(ggRepInitial, QStringLiteral("Zornx.log"));
     Utile::CreeLog(QStringLiteral("ZORNX ") + QLatin1String(ggVersion) + QStringLiteral(" : fichier de log créé"));
     Utile::EcritLog(QStringLiteral("ggRepInitial=") + ggRepInitial);
 
-    etape([] { appelle(fenetresDemarrage().afficheAPropos); });
+    saute([] { appelle(fenetresDemarrage().afficheAPropos); });
     Utile::EcritLog(QStringLiteral("Après APropos"));
-    etape([] { appelle(fenetresDemarrage().dechargeAPropos); });
+    saute([] { appelle(fenetresDemarrage().dechargeAPropos); });
     Utile::EcritLog(QStringLiteral("Unload APropos"));
 
     ggEnveloppeOuverte = false;
@@ -59,37 +51,37 @@ void Demarre(const QString& dossier)
     Utile::EcritLog(QStringLiteral("OpenDatabase"));
     QString raison;
     bool baseOuverte = false;
-    etape([&] { baseOuverte = OuvreBase(CheminBase(ggRepInitial), &raison); });
+    saute([&] { baseOuverte = OuvreBase(CheminBase(ggRepInitial), &raison); });
     Utile::EcritLog(QStringLiteral("   TableCable"));
-    etape([] { TableCable().ouvrir(); });
+    saute([] { TableCable().ouvrir(); });
     Utile::EcritLog(QStringLiteral("   TableHypo"));
-    etape([] { TableHypo().ouvrir(); });
+    saute([] { TableHypo().ouvrir(); });
     Utile::EcritLog(QStringLiteral("   TableSup"));
-    etape([] { TableSup().ouvrir(); });
+    saute([] { TableSup().ouvrir(); });
 
     Utile::EcritLog(QStringLiteral("   LectureVersionBD"));
-    etape(LectureVersionBD);
+    saute(LectureVersionBD);
     Utile::EcritLog(QStringLiteral("   MajBD"));
-    etape(MajBD);
+    saute(MajBD);
     Utile::EcritLog(QStringLiteral("   LectureConfig"));
-    etape(LectureConfig);
+    saute(LectureConfig);
     Utile::EcritLog(QStringLiteral("   ChargeFleches"));
-    etape(ChargeFleches);
+    saute(ChargeFleches);
     // The electricity network's table too: its sag editor would otherwise
     // write zeros over it, and its cables would get no default sag.
-    etape(ChargeFlechesERDF);
+    saute(ChargeFlechesERDF);
 
     Utile::EcritLog(QStringLiteral("MenuPrincipal"));
-    etape([] { appelle(fenetresDemarrage().afficheMenuPrincipal); });
+    saute([] { appelle(fenetresDemarrage().afficheMenuPrincipal); });
     Utile::EcritLog(QStringLiteral("MenuPrincipal OK"));
-    etape([] { ihm::ui().pointeur(ihm::Pointeur::Fleche); });
+    saute([] { ihm::ui().pointeur(ihm::Pointeur::Fleche); });
 
     // Without its catalogues the program can do nothing useful: say so once.
     if (!baseOuverte) {
         if (raison.isEmpty())
             raison = QStringLiteral("La base de données de référence \"%1\" ne peut pas être ouverte.")
                          .arg(CheminBase(ggRepInitial));
-        etape([&] {
+        saute([&] {
             ihm::ui().message(raison + QStringLiteral(
                                            "\n\nLes catalogues de câbles, d'appuis et d'hypothèses climatiques ne sont "
                                            "pas disponibles : aucun calcul n'est possible. Placez la base de "

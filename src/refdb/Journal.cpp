@@ -5,7 +5,6 @@
 
 bool ggLogActif = false;
 QString ggFichierLog;
-QString ggDerniereErreur;
 
 namespace {
 

@@ -2,14 +2,14 @@
 // The program's log "Zornx.log" in the application folder: one line per call,
 // "dd/mm/yyyy hh:nn:ss - text", Windows-1252, CRLF. The file is opened and
 // closed at each call; a line that cannot be written is lost silently.
+#include "Erreur.h"
 #include <QString>
 
 // Log switch: nothing is written while it is false (set by start-up).
 extern bool ggLogActif;
 // Full path of the log file.
 extern QString ggFichierLog;
-// Description of the last error a procedure reported (logged at shutdown).
-extern QString ggDerniereErreur;
+// ggDerniereErreur (Erreur.h): the last error reported, logged at shutdown.
 
 namespace Utile {
 // Creates or truncates the log file and writes its first line.

@@ -20,7 +20,7 @@ struct LigneLue {
     QVariant operator[](int k) const
     {
         if (!presentes.at(size_t(k)))
-            throw ErreurZor(3265, QStringLiteral("Élément non trouvé dans cette collection."));
+            throw ErreurZor(ErreurZor::ElementNonTrouve);
         return valeurs[size_t(k)];
     }
 };
@@ -86,14 +86,9 @@ const std::vector<LigneLue>& lignesMemo(Memo<Cle>& memo, const Cle& cle, TableBD
     return memo.garde(cle, lignes(table, sql, colonnes, valeurs));
 }
 
-// Each field on its own: a value that cannot be converted leaves its field.
-template <class F> void champ(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
+// Each field on its own (saute): a value that cannot be converted leaves its
+// field.
+template <class F> void champ(F&& f) { saute(f); }
 
 // Yes/no column as the records hold it: -1 for yes, 0 for no.
 int ouiNon(const QVariant& v) { return lectbd::NombreNonNul(v) != 0 ? -1 : 0; }
@@ -231,7 +226,7 @@ QString TrouveClasse(const QString& reference, QString& description, QString& re
             classe = lectbd::TexteNonNul(q.value(0)).trimmed();
         }
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur TrouveClasse : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur TrouveClasse : "), e);
     }
     return classe;
 }

@@ -22,7 +22,7 @@ void ListeHypotheses(int zone, const AjoutItem& ajoute)
 {
     const std::vector<QSqlRecord> lignes = TableHypo().lignes();
     if (lignes.empty())
-        throw ErreurZor(3021, QStringLiteral("Aucun enregistrement en cours."));
+        throw ErreurZor(ErreurZor::AucunEnregistrement);
     QStringList listes;
     for (const QSqlRecord& r : lignes) {
         const QString nom = TexteNonNul(r.value(QStringLiteral("Nom")));

@@ -53,7 +53,7 @@ void LectureVersionBD()
     try {
         QSqlQuery q = Requete(QStringLiteral("Select Version from config"));
         if (!q.next() || q.value(0).isNull())
-            throw ErreurZor(3021, QStringLiteral("Aucun enregistrement en cours."));
+            throw ErreurZor(ErreurZor::AucunEnregistrement);
         ggVersionBD = q.value(0).toString();
     } catch (const std::exception&) {
         ggVersionBD = QStringLiteral("1.16");
@@ -74,15 +74,14 @@ void LectureConfig()
 {
     QSqlQuery q = Requete(QStringLiteral("Select * from config"));
     if (!q.next())
-        throw ErreurZor(3021, QStringLiteral("Aucun enregistrement en cours."));
+        throw ErreurZor(ErreurZor::AucunEnregistrement);
     // Each column on its own: an empty COMAC path must not drop the lump sums.
     auto lit = [&](const char* colonne, auto&& affecte) {
-        try {
+        saute([&] {
             const QVariant v = Valeur(q, QString::fromLatin1(colonne));
             if (!v.isNull())
                 affecte(v);
-        } catch (const std::exception&) {
-        }
+        });
     };
     lit("FichierCOMAC", [](const QVariant& v) { ggFichierCOMAC = v.toString(); });
     lit("ForfaitBranchementCuivreNX", [](const QVariant& v) { ggForfaitCuivre = lectbd::NombreNonNul(v); });

@@ -2,6 +2,7 @@
 // a higher pole and the study's four network options.
 #include "AfficheResultats.h"
 #include "VuesPlan.h"
+#include "Erreur.h"
 #include "Globals.h"
 #include "Graphique.h"
 #include "Helpers.h"
@@ -99,10 +100,7 @@ void ZORSupportEnveloppe::pasOrientation(int pas)
             angles.emplace_back(dir, dir->Angle);
             dir->Angle -= valeur;
         }
-    try {
-        redessinePlan();
-    } catch (const std::exception&) {
-    }
+    saute([&] { redessinePlan(); });
     for (auto& [dir, angle] : angles)
         dir->Angle = angle;
 }

@@ -34,15 +34,12 @@ QString R(double x) { return Texte::CStr(ModMain::Arrondi(x, 0)); }
 QString R1(double x) { return Texte::CStr(ModMain::Arrondi(x, 1)); }
 QString nb(double x) { return Texte::CStr(x); }
 
-// A statement of the display: a failure skips it and the display goes on.
+// A statement of the display, while the window exists: a failure skips it
+// and the display goes on.
 template <class F> void etape(const QPointer<ZORSupportEnveloppe>& f, F&& fn)
 {
-    if (!f)
-        return;
-    try {
-        fn();
-    } catch (const std::exception&) {
-    }
+    if (f)
+        saute(fn);
 }
 
 // Colour without the added fibre: the verdict rule on the quantities without it.
@@ -223,10 +220,7 @@ void AfficheResultats()
     clsSupport& S = *supportPtr;
 
     // 1. Catalogue row of the pole.
-    try {
-        lectbd::LitSupport(S);
-    } catch (const std::exception&) {
-    }
+    saute([&] { lectbd::LitSupport(S); });
     // 2.
     ggAffichageEnCours = true;
     // 3. Referring to the window loads it (and its loading runs this display).
@@ -276,17 +270,11 @@ void AfficheResultats()
     // 7. Verdict colours.
     int couleurAvec = 0, couleurSans = 0, couleurRemplacement = 0;
     bool avertCuivre = false;
-    try {
-        couleurAvec = CouleurSupport(&S);
-    } catch (const std::exception&) {
-    }
+    saute([&] { couleurAvec = CouleurSupport(&S); });
     avertCuivre = S.ForfaitBranchementsTV == 1 && couleurAvec == Rouge;
     couleurRemplacement = couleurAvec;
     if (SR)
-        try {
-            couleurRemplacement = CouleurSupport(SR.get());
-        } catch (const std::exception&) {
-        }
+        saute([&] { couleurRemplacement = CouleurSupport(SR.get()); });
     couleurSans = couleurSansFibre(S);
     if (S.EstERDF()) {
         if (couleurAvec == Orange)
@@ -450,7 +438,7 @@ void ZORSupportEnveloppe::FiltreRemplacement()
         // 6.
         gbPasdeSolutionIN8->setVisible(S->Vehicule.trimmed() == QLatin1String("IN8"));
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur Filtre remplacement : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur Filtre remplacement : "), e);
     }
 }
 

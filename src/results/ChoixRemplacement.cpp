@@ -94,6 +94,8 @@ void ZORSupportEnveloppe::ListeSupportsProposes_AfterEdit(int Row, int Col)
             ihm::ui().message(QStringLiteral("Le poteau métal ligne 7 et 8 m n'est plus en approvisionnement en 2022. "
                                              "Merci de choisir un poteau R0 en remplacement."));
     } catch (const std::exception&) {
+        // A tick is the user's edit of one cell: a failure leaves the choice
+        // as far as it went, and the window stays usable.
     }
 }
 
@@ -205,7 +207,7 @@ void ZORSupportEnveloppe::CopieDirection(int& iresSource, int& idirSource, int& 
         dest->NumDir = source->NumDir;
         dest->EstDirectionAjoutee = source->EstDirectionAjoutee;
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur affichage : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur affichage : "), e);
     }
 }
 
@@ -240,7 +242,7 @@ void ZORSupportEnveloppe::AfficheResultatsSupportRemplacement()
         if (moi)
             gInitAngle = false;
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur affichage : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur affichage : "), e);
     }
 }
 

@@ -56,15 +56,11 @@ FenetreListeAppuis::FenetreListeAppuis(const QString& titreFenetre, int largeur,
 
 void FenetreListeAppuis::Form_Load()
 {
-    try {
-        ListeSup->clear();
-    } catch (const std::exception&) {
-    }
-    try {
+    saute([&] { ListeSup->clear(); });
+    saute([&] {
         for (const ZORPtr& zor : *ggZORCol())
             ListeSup->addItem(zor && zor->Support ? zor->Support->Nom : QString());
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 void FenetreListeAppuis::ListeSup_Click()
@@ -116,7 +112,7 @@ void TableaudePose::InitFleches()
         GrilleFleche->setColWidth(0, ecran::arrondiPair(largeur * 10.0 / 100));
         GrilleFleche->setColWidth(1, ecran::arrondiPair(largeur * 10.0 / 100));
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur init Flèches :") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur init Flèches :"), e);
     }
 }
 

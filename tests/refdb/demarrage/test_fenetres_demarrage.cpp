@@ -69,3 +69,20 @@ TEST(FenetresDemarrage, AProposChaqueChargementJournalise)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll().count("APropos:Form_Load"), 2);
 }
+
+TEST(FenetresDemarrage, LaFermetureJournaliseLaDerniereErreur)
+{
+    AvecUiScriptee ui;
+    QTemporaryDir dossier;
+    ggFichierLog = QDir(dossier.path()).filePath(QStringLiteral("Zornx.log"));
+    ggLogActif = true;
+    Utile::CreeLog(QStringLiteral("x"));
+    signaleEchec(QStringLiteral("Erreur calcul : "), [] { throw ErreurZor(ErreurZor::DivisionParZero); });
+    menuPrincipal().close();
+    ggLogActif = false;
+    ggDerniereErreur.clear();
+    QFile log(ggFichierLog);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("   Fermeture, err=Division par z\xe9ro\r\n"));
+    EXPECT_EQ(ui->messages, std::vector<QString>{QStringLiteral("Erreur calcul : Division par zéro")});
+}
