@@ -34,6 +34,10 @@ public:
     int Count() const { return int(m_liste.size()); }
     int IndexOf(const clsZOR* zor) const;
 
+    // Annex exports (defined in the exports library). Each shows its own
+    // messages and returns false when it ended on an error.
+    bool ExportAnnexeC7(const QString& NomFichier) const;
+
     auto begin() const { return m_liste.begin(); }
     auto end() const { return m_liste.end(); }
 
