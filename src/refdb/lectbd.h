@@ -21,7 +21,7 @@ namespace lectbd {
 bool LitCable(clsCable& cable);
 // Fills the hypothesis named hypo.Nom for the voltage class hypo.Volt among the
 // visible rows; a message when there is none. Failures go to the caller.
-void LitHypothese(clsHypo& hypo);
+bool LitHypothese(clsHypo& hypo); // false when the hypothesis is not found
 // Fills the pole type support.RefMirald (same nature first, then any nature);
 // false when the catalogue does not know it.
 bool LitSupport(clsSupport& support);

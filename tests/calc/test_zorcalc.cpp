@@ -50,10 +50,12 @@ TEST(Zorcalc, SortieEtStatut)
     for (const char* cle : {"Nom", "HSol", "NbHypo", "EffortMaxi", "EffortMaxiSansFibre", "EffortAComparer",
                             "EffortAComparerSansFibre", "EffortDispoMin", "EffortDispoMinSansFibre",
                             "EffortMaxiHypo", "EffortMaxiHypoSansFibre", "Effort", "NumHypoDim",
-                            "EffortSupplementaire", "EffortSupplementaireFibre", "Couleur", "DirTV",
-                            "SupportsProposes"})
+                            "EffortSupplementaire", "EffortSupplementaireFibre", "Couleur", "Incomplet",
+                            "DirTV", "SupportsProposes"})
         EXPECT_TRUE(p.contains(cle)) << cle;
-    EXPECT_EQ(p["Couleur"].toInt(), 0xC000);
+    // A cable the catalogue does not know leaves the calculation incomplete.
+    EXPECT_EQ(p["Couleur"].toInt(), 0xFF);
+    EXPECT_EQ(p["Incomplet"], QJsonValue(true));
     // Directions in input order, levels interleaved.
     const QJsonArray dirs = p["DirTV"].toArray();
     ASSERT_EQ(dirs.size(), 2);

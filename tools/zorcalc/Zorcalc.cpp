@@ -262,6 +262,12 @@ public:
         chaine(v);
         m_premier = false;
     }
+    void booleen(const char* nom, bool v)
+    {
+        cle(nom);
+        octets += v ? "true" : "false";
+        m_premier = false;
+    }
     void quatre(const char* nom, const std::array<double, 4>& v)
     {
         cle(nom);
@@ -320,6 +326,7 @@ void ecritPole(Json& j, clsZOR& zor, const std::vector<std::pair<int, int>>& ord
     j.nombre("EffortSupplementaire", zor.EffortSupplementaire);
     j.nombre("EffortSupplementaireFibre", zor.EffortSupplementaireFibre);
     j.nombre("Couleur", ZORCalc::CouleurSupport(&s));
+    j.booleen("Incomplet", s.CalculIncomplet);
     j.cle("DirTV");
     j.ouvre('[');
     for (const auto& [n, d] : ordre) {
@@ -347,6 +354,7 @@ void ecritPole(Json& j, clsZOR& zor, const std::vector<std::pair<int, int>>& ord
             j.nombre("EffortAComparer", p->EffortAComparer);
             j.nombre("EffortMaxi", p->EffortMaxi);
             j.nombre("EffortDispoMin", p->EffortDispoMin);
+            j.booleen("Incomplet", p->CalculIncomplet);
             j.ferme('}');
         }
     }
