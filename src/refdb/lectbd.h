@@ -42,6 +42,18 @@ void ChargeFleches();
 // ggFlechesERDF from table FlecheERDF, row for row with the standard table.
 void ChargeFlechesERDF();
 
+// What the program needs of the open database's tables and columns: empty
+// when all is there, else one French message naming the file and every table
+// and column missing (also written to the log). *configAbsente tells whether
+// the settings table itself is missing.
+QString VerifieSchema(bool* configAbsente = nullptr);
+// LectureConfig, its failure given as one French message (also logged).
+QString LitReglages();
+// The reference database opened, upgraded, checked and read as start-up does,
+// for the programs without the main window: empty when it can be used, else
+// the first message of what is wrong with it.
+QString OuvreReference(const QString& chemin);
+
 // ---- Saves of the settings editors ---------------------------------------
 
 // Row k (0 to 5) of a sag table: writes the span (the number its text begins

@@ -1,4 +1,5 @@
 // zorcalc --db FILE STUDY.json: the results of a study as JSON on standard output.
+#include "DernierRecours.h"
 #include "Globals.h"
 #include "Zorcalc.h"
 #include <QCoreApplication>
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    return dernierrecours::execute("zorcalc", [&] {
     QCoreApplication app(argc, argv);
     InitNomsNappes();
     QByteArray sortie;
@@ -17,4 +19,5 @@ int main(int argc, char** argv)
     }
     std::fwrite(sortie.constData(), 1, size_t(sortie.size()), stdout);
     return 0;
+    });
 }
