@@ -1,4 +1,6 @@
 #include "APropos.h"
+#include "DernierRecours.h"
+#include "Journal.h"
 #include "Base.h"
 #include "InterfaceWidgets.h"
 #include "MenuPrincipal.h"
@@ -6,10 +8,18 @@
 #include "lectbd.h"
 #include <QApplication>
 
-int main(int argc, char** argv)
+namespace {
+
+int principal(int& argc, char** argv)
 {
     QApplication app(argc, argv);
     ihm::installer(std::make_unique<InterfaceWidgets>());
+    // An error nothing caught is told to the user and written to the log
+    // before the program ends.
+    dernierrecours::etat().signaleAussi = [](const QString& texte) {
+        Utile::EcritLog(texte);
+        ihm::ui().message(texte);
+    };
     resultats::Installe();
     // Start-up shows these windows; they live above the database layer.
     auto& fenetres = lectbd::fenetresDemarrage();
@@ -20,4 +30,11 @@ int main(int argc, char** argv)
     const int rc = app.exec();
     lectbd::FermeBase();
     return rc;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    return dernierrecours::execute("zornx", [&] { return principal(argc, argv); });
 }
