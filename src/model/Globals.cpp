@@ -25,6 +25,7 @@ std::array<double, 3> ggCalageY{};
 std::array<QString, 3> ggCalageAppui;
 int ggNbAppuisChoisis = 0;
 std::vector<QString> ggAppuisChoisis;
+int ggEtapeSaisie = 0;
 
 ZORPtr& ggZOR()
 {
@@ -39,6 +40,14 @@ ZORColPtr& ggZORCol()
     static ZORColPtr c;
     if (!c)
         c = std::make_shared<clsZORCol>();
+    return c;
+}
+
+CablePtr& ggCable()
+{
+    static CablePtr c;
+    if (!c)
+        c = std::make_shared<clsCable>();
     return c;
 }
 
@@ -64,4 +73,6 @@ void ReinitialiseEtatPartage()
     ggCalageAppui = {};
     ggNbAppuisChoisis = 0;
     ggAppuisChoisis.clear();
+    ggEtapeSaisie = 0;
+    ggCable() = std::make_shared<clsCable>();
 }
