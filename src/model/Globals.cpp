@@ -27,6 +27,7 @@ std::array<double, 3> ggCalageY{kCalageNonDefini, kCalageNonDefini, kCalageNonDe
 std::array<int, 3> ggCalageAppui{-1, -1, -1};
 int ggNbAppuisChoisis = 0;
 std::vector<QString> ggAppuisChoisis;
+int ggEtapeSaisie = 0;
 
 ZORPtr& ggZOR()
 {
@@ -41,6 +42,14 @@ ZORColPtr& ggZORCol()
     static ZORColPtr c;
     if (!c)
         c = std::make_shared<clsZORCol>();
+    return c;
+}
+
+CablePtr& ggCable()
+{
+    static CablePtr c;
+    if (!c)
+        c = std::make_shared<clsCable>();
     return c;
 }
 
@@ -68,4 +77,6 @@ void ReinitialiseEtatPartage()
     ggCalageAppui.fill(-1);
     ggNbAppuisChoisis = 0;
     ggAppuisChoisis.clear();
+    ggEtapeSaisie = 0;
+    ggCable() = std::make_shared<clsCable>();
 }
