@@ -1,3 +1,5 @@
+#include "DernierRecours.h"
+#include "Journal.h"
 #include "Base.h"
 #include "InterfaceWidgets.h"
 #include "Plan.h"
@@ -6,10 +8,18 @@
 #include "lectbd.h"
 #include <QApplication>
 
-int main(int argc, char** argv)
+namespace {
+
+int lance(int& argc, char** argv)
 {
     QApplication app(argc, argv);
     ihm::installer(std::make_unique<InterfaceWidgets>());
+    // An error nothing caught is told to the user and written to the log
+    // before the program ends.
+    dernierrecours::etat().signaleAussi = [](const QString& texte) {
+        Utile::EcritLog(texte);
+        ihm::ui().message(texte);
+    };
     // Each window library connects itself to the layers below it.
     resultats::Installe();
     plan::Installe();
@@ -18,4 +28,11 @@ int main(int argc, char** argv)
     const int rc = app.exec();
     lectbd::FermeBase();
     return rc;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    return dernierrecours::execute("zornx", [&] { return lance(argc, argv); });
 }

@@ -63,8 +63,16 @@ void Demarre(const QString& dossier)
     saute(LectureVersionBD);
     Utile::EcritLog(QStringLiteral("   MajBD"));
     saute(MajBD);
+    // What is missing from a database that opened is said once, at the end.
+    QStringList problemes;
+    bool configAbsente = false;
+    saute([&] { problemes << VerifieSchema(&configAbsente); });
     Utile::EcritLog(QStringLiteral("   LectureConfig"));
-    saute(LectureConfig);
+    // Without the settings table its absence is all there is to say.
+    saute([&] {
+        if (baseOuverte && !configAbsente)
+            problemes << LitReglages();
+    });
     Utile::EcritLog(QStringLiteral("   ChargeFleches"));
     saute(ChargeFleches);
     // The electricity network's table too: its sag editor would otherwise
@@ -76,6 +84,9 @@ void Demarre(const QString& dossier)
     Utile::EcritLog(QStringLiteral("MenuPrincipal OK"));
     saute([] { ihm::ui().pointeur(ihm::Pointeur::Fleche); });
 
+    for (const QString& p : problemes)
+        if (!p.isEmpty())
+            saute([&] { ihm::ui().message(p); });
     // Without its catalogues the program can do nothing useful: say so once.
     if (!baseOuverte) {
         if (raison.isEmpty())

@@ -1,5 +1,6 @@
 // Actions of the results window: photos, orientation of the pole, request for
 // a higher pole and the study's four network options.
+#include "calc/Crochets.h"
 #include "AfficheResultats.h"
 #include "VuesPlan.h"
 #include "Erreur.h"
@@ -86,6 +87,7 @@ void ZORSupportEnveloppe::redessinePlan()
 
 void ZORSupportEnveloppe::pasOrientation(int pas)
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     gInitAngle = true;
     const double valeur = ModMain::ValeurTexte(Orientation->Text()) + pas;
     Orientation->setTexte(Texte::CStr(valeur));
@@ -111,6 +113,7 @@ void ZORSupportEnveloppe::BtnOrienterMoins_Click() { pasOrientation(-1); }
 
 void ZORSupportEnveloppe::BtnValiderOrientation_Click()
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     const QPointer<ZORSupportEnveloppe> moi(this);
     const double v = nombreEnTete(Orientation->Text());
     const ZORPtr zor = ggZOR();
@@ -130,6 +133,7 @@ void ZORSupportEnveloppe::BtnValiderOrientation_Click()
 
 void ZORSupportEnveloppe::optDemandeHauteur_Click()
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     const QPointer<ZORSupportEnveloppe> moi(this);
     ggAvecRemplacement = false;
     const SupportPtr S = ggZOR()->Support;
