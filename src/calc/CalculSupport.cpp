@@ -3,6 +3,7 @@
 #include "CalculInterne.h"
 #include "Crochets.h"
 #include "EtatCalcul.h"
+#include "Helpers.h"
 #include "Erreur.h"
 #include "Globals.h"
 #include "Ihm.h"
@@ -154,7 +155,7 @@ void CalculSupport(clsZOR& zor, clsSupport& pole)
                        : nullptr;
             for (int k = 0; k < calc::PartieCommune::NbPas; ++k) {
                 const double e = -200 + ggPasVent * k;
-                ggAngleVent = e * 0.015707963;
+                ggAngleVent = e * ModMain::RadiansParGrade;
                 if (!efforts) {
                     ZORCalc::CalculeChargesVent(zor, h);
                     ZORCalc::CalculeTensions(zor, h);

@@ -1,5 +1,6 @@
 #include "PartieCommune.h"
 #include "EtatCalcul.h"
+#include "Helpers.h"
 #include "ZORCalc.h"
 #include <cmath>
 #include <cstring>
@@ -118,7 +119,7 @@ void PartieCommune::construit(clsZOR& zor, int h)
     hy.composantes.assign(NbPas * nd * 4, 0);
     for (int k = 0; k < NbPas; ++k) {
         const double e = -200 + 10 * k;
-        ggAngleVent = e * 0.015707963;
+        ggAngleVent = e * ModMain::RadiansParGrade;
         ZORCalc::CalculeChargesVent(zor, h);
         ZORCalc::CalculeTensions(zor, h);
         ZORCalc::CalculeComposantesEfforts(zor);

@@ -305,23 +305,26 @@ void EvalueEfforts(clsZOR& zor, clsSupport& S, double& EffortAvecFibre, double& 
     }
 }
 
-int CouleurSupport(const clsSupport* S)
+int Verdict(const clsSupport& S, bool avecFibre)
 {
-    if (!S)
-        return CouleursVerdict::NonCalcule;
-    if (S->CalculIncomplet)
+    if (S.CalculIncomplet)
         return CouleursVerdict::Rouge;
-    if (S->EffortAComparer * 1000 >= S->EffortMaxi)
+    const double aComparer = avecFibre ? S.EffortAComparer : S.EffortAComparerSansFibre;
+    const double maxi = avecFibre ? S.EffortMaxi : S.EffortMaxiSansFibre;
+    if (aComparer * 1000 >= maxi)
         return CouleursVerdict::Vert;
-    if (!S->EstBois())
+    if (!S.EstBois())
         return CouleursVerdict::Rouge;
-    const bool A = S->EffortMaxiHypo(0) / 1000 > S->EffortN;
-    const bool B = S->EffortMaxiHypo(1) / 1000 > S->EffortN;
-    const bool C = S->EffortMaxiHypo(2) / 1000 > 2 * S->EffortDP;
-    if (S->Classe.trimmed() == QLatin1String("NX"))
+    const auto maxiHypo = [&](int h) { return avecFibre ? S.EffortMaxiHypo(h) : S.EffortMaxiHypoSansFibre(h); };
+    const bool A = maxiHypo(0) / 1000 > S.EffortN;
+    const bool B = maxiHypo(1) / 1000 > S.EffortN;
+    const bool C = maxiHypo(2) / 1000 > 2 * S.EffortDP;
+    if (S.Classe.trimmed() == QLatin1String("NX"))
         return (A || B) && C ? CouleursVerdict::Rouge : CouleursVerdict::Orange;
     return A || B || C ? CouleursVerdict::Rouge : CouleursVerdict::Orange;
 }
+
+int CouleurSupport(const clsSupport* S) { return S ? Verdict(*S, true) : CouleursVerdict::NonCalcule; }
 
 } // namespace ZORCalc
 

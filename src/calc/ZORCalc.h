@@ -33,7 +33,13 @@ void CombineEfforts(double& resultat, double FX1, double FY1, double FX2, double
 // fibre; updates the pole's running extremes.
 void EvalueEfforts(clsZOR& zor, clsSupport& S, double& EffortAvecFibre, double& EffortSansFibre);
 
-// Verdict colour of a calculated pole (CouleursVerdict); 0 for no pole.
+// The verdict rule (CouleursVerdict) of a calculated pole, with the added
+// fibre or without it: red when its calculation was incomplete; green when the
+// effort to compare (kN) carries the maximum effort (N); else red for a pole
+// that is not wood; else, from the maximum efforts of hypotheses 0, 1 (over
+// the nominal effort) and 2 (over twice the DP effort), red or amber.
+int Verdict(const clsSupport& S, bool avecFibre);
+// Verdict colour of a calculated pole with the added fibre; 0 for no pole.
 int CouleurSupport(const clsSupport* S);
 
 }

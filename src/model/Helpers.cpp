@@ -102,7 +102,7 @@ double ValeurTexte(const QString& texte) { return nombreEnTete(texte, true); }
 
 double Val(const QString& texte) { return nombreEnTete(texte, false); }
 
-double GradesEnRadians(double angle) { return angle * 3.1415926 / 200; }
+double GradesEnRadians(double angle) { return angle * Pi / 200; }
 
 int FiltreTouchesNumeriques(int KeyAscii)
 {

@@ -17,6 +17,10 @@ double ValeurTexte(const QString& texte);
 // The number at the start of the text without that replacement: a decimal
 // comma ends the number ("12,5" reads 12); blanks skipped as above.
 double Val(const QString& texte);
+// The program's pi, and one grade in radians as the wind steps use it.
+constexpr double Pi = 3.1415926;
+constexpr double RadiansParGrade = 0.015707963;
+// Grades to radians: angle x Pi / 200.
 double GradesEnRadians(double angle);
 // Key filter of numeric boxes: returns the key, or 0 when it is refused (with
 // a beep).

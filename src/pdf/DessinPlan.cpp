@@ -16,14 +16,13 @@
 
 namespace {
 
-constexpr double kPi = 3.1415926;
 
 // Direction colours (&HBBGGRR).
-constexpr int kBrique = 0x40C0;   // level 0, cable of the electricity network
-constexpr int kOrange = 0x80FF;   // level 0
-constexpr int kBleu = 0xFF0000;   // level 1
-constexpr int kVert = 0xC000;     // level 2
-constexpr int kRouge = 0xFF;      // added direction
+constexpr int kBrique = CouleursNappes::Nappe0Reseau;
+constexpr int kOrange = CouleursNappes::Nappe0;
+constexpr int kBleu = CouleursNappes::Nappe1;
+constexpr int kVert = CouleursNappes::Nappe2;
+constexpr int kRouge = CouleursNappes::Ajoutee;
 
 // "<cable>/ <angle> gr." or "<cable> (<angle> gr)".
 QString texteLegende(const clsDirTV& D, const char* avant, const char* apres)
@@ -79,7 +78,7 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
     double p = 0;
     saute([&] { p = z->porteeMax(); });
     for (int g = 0; g <= 390; g += 10) {
-        const double a = g * kPi / 200;
+        const double a = g * ModMain::Pi / 200;
         saute([&] { Dessin.Line(0.95 * p * std::cos(a), 0.95 * p * std::sin(a), 0.98 * p * std::cos(a),
                                 0.98 * p * std::sin(a)); });
         if (g % 50 == 0) {
@@ -216,7 +215,7 @@ void DessinePlanPdf()
     saute([&] { p = z->porteeMax(); });
     if (!erdf) {
         for (int g = 0; g <= 390; g += 10) {
-            const double a = g * kPi / 200;
+            const double a = g * ModMain::Pi / 200;
             saute([&] { pdf.ligne(0.95 * p * std::cos(a), 0.95 * p * std::sin(a), 0.98 * p * std::cos(a),
                                   0.98 * p * std::sin(a), 0); });
             if (g % 50 == 0)

@@ -19,7 +19,6 @@ std::array<QString, kNbArteresMax> ggNomsArteres;
 
 namespace {
 
-constexpr double kPi = 3.1415926;
 
 // Slot of the plan table; a slot outside 0 to 500 (a name the table does not
 // hold gives -1) fails as an out-of-range subscript.
@@ -93,13 +92,13 @@ void TourneVecteur(double x, double y, double angle, double& x2, double& y2)
     const double r = std::sqrt(x * x + y * y);
     double theta;
     if (y == 0)
-        theta = x >= 0 ? 0 : -kPi;
+        theta = x >= 0 ? 0 : -ModMain::Pi;
     else if (x == 0)
-        theta = y > 0 ? kPi / 2 : -kPi / 2;
+        theta = y > 0 ? ModMain::Pi / 2 : -ModMain::Pi / 2;
     else {
         theta = std::atan(y / x);
         if (x < 0)
-            theta = theta + kPi;
+            theta = theta + ModMain::Pi;
     }
     x2 = r * std::cos(theta + angle);
     y2 = r * std::sin(theta + angle);
@@ -111,7 +110,7 @@ double AngleSegment(double x1, double y1, double x2, double y2)
         return std::atan((y2 - y1) / (x2 - x1));
     if (x1 < x2)
         return -std::atan((y2 - y1) / (x2 - x1));
-    return y2 > y1 ? kPi : -kPi;
+    return y2 > y1 ? ModMain::Pi : -ModMain::Pi;
 }
 
 double Distance(double x1, double y1, double x2, double y2)

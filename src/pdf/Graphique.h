@@ -30,6 +30,15 @@ extern std::array<int, kNbArteresMax> ggPremierAppuiArtere;
 extern std::array<int, kNbArteresMax> ggDernierAppuiArtere;
 extern std::array<QString, kNbArteresMax> ggNomsArteres;
 
+// Colours of the directions on the plan drawings, by level (&HBBGGRR).
+namespace CouleursNappes {
+constexpr int Nappe0 = 0x80FF;    // level 0 (orange)
+constexpr int Nappe0Reseau = 0x40C0; // level 0, a cable of the electricity network
+constexpr int Nappe1 = 0xFF0000;  // level 1 (blue)
+constexpr int Nappe2 = 0xC000;    // level 2 (green)
+constexpr int Ajoutee = 0xFF;     // a direction added to the pole (red)
+}
+
 namespace Graphique {
 
 // First slot 0 to 500 holding exactly this name (the empty name finds the

@@ -2,12 +2,12 @@
 #include "Canevas.h"
 #include "Globals.h"
 #include "Graphique.h"
+#include "Helpers.h"
 #include "Pdf.h"
 #include <cmath>
 
 namespace {
 
-constexpr double kPi = 3.1415926;
 constexpr int kNoir = 0;
 constexpr int kJauneClair = 0x80FFFF; // fill of the symbols
 constexpr int kGris = 0xC0C0C0;       // outline of the boxes
@@ -25,7 +25,7 @@ bool dans(const QString& classe, std::initializer_list<const char*> groupe)
 class Symbole {
 public:
     Symbole(Canevas& dessin, double x, double y, double orientationGrades)
-        : d(dessin), x0(x), y0(y), a(orientationGrades * kPi / 200)
+        : d(dessin), x0(x), y0(y), a(orientationGrades * ModMain::Pi / 200)
     {
     }
     QPointF point(double u, double v) const

@@ -16,7 +16,8 @@ namespace {
 fenetres::Unique<VisuZORPlus> gInstance{fenetres::Place::Enfant, &ggVisuPlusOuverte};
 constexpr double kMarge = 10; // metres around the artery
 // Span colours by level (&HBBGGRR).
-constexpr int kCouleursNiveaux[4] = {0x80FF, 0xFF0000, 0xC000, 0xC000};
+constexpr int kCouleursNiveaux[4] = {CouleursNappes::Nappe0, CouleursNappes::Nappe1, CouleursNappes::Nappe2,
+                                     CouleursNappes::Nappe2};
 }
 
 VisuZORPlus& VisuZORPlus::Instance() { return gInstance(); }

@@ -42,23 +42,6 @@ template <class F> void etape(const QPointer<ZORSupportEnveloppe>& f, F&& fn)
         saute(fn);
 }
 
-// Colour without the added fibre: the verdict rule on the quantities without it.
-int couleurSansFibre(const clsSupport& S)
-{
-    if (S.CalculIncomplet)
-        return Rouge;
-    if (S.EffortAComparerSansFibre * 1000 >= S.EffortMaxiSansFibre)
-        return Vert;
-    if (!S.EstBois())
-        return Rouge;
-    const bool A = S.EffortMaxiHypoSansFibre(0) / 1000 > S.EffortN;
-    const bool B = S.EffortMaxiHypoSansFibre(1) / 1000 > S.EffortN;
-    const bool C = S.EffortMaxiHypoSansFibre(2) / 1000 > 2 * S.EffortDP;
-    if (S.Classe.trimmed() == QLatin1String("NX"))
-        return (C && (A || B)) ? Rouge : Orange;
-    return (A || B || C) ? Rouge : Orange;
-}
-
 // Recap per hypothesis.
 void recap(ZORSupportEnveloppe& f, clsZOR& zor, const clsSupport& S)
 {
@@ -278,7 +261,7 @@ void AfficheResultats()
     couleurRemplacement = couleurAvec;
     if (SR)
         saute([&] { couleurRemplacement = CouleurSupport(SR.get()); });
-    couleurSans = couleurSansFibre(S);
+    couleurSans = ZORCalc::Verdict(S, false);
     if (S.EstERDF()) {
         if (couleurAvec == Orange)
             couleurAvec = Rouge;

@@ -69,7 +69,7 @@ void renforcement(const clsSupport& S, const clsSupport& P, int couleurP, std::v
         r.push_back(13);
     if (P.Hauteur != S.Hauteur)
         r.push_back(14);
-    if (couleurP == 0x80FF)
+    if (couleurP == CouleursVerdict::Orange)
         r.push_back(15);
 }
 

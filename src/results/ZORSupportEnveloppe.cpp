@@ -354,13 +354,13 @@ void ZORSupportEnveloppe::construitRosace()
 
     Label1[0] = valeur(p, 150, 6285, 4215, 255, 8.25, Qt::AlignHCenter);
     Label1[0]->setCaption(QStringLiteral("Utilisation possible"));
-    Label1[0]->setBackColor(0xC000);
+    Label1[0]->setBackColor(CouleursVerdict::Vert);
     Label7 = valeur(p, 150, 6555, 4215, 255, 8.25, Qt::AlignHCenter);
     Label7->setCaption(QStringLiteral("Utilisation possible sous réserve"));
-    Label7->setBackColor(0x80FF);
+    Label7->setBackColor(CouleursVerdict::Orange);
     Label12 = valeur(p, 150, 6825, 4215, 255, 8.25, Qt::AlignHCenter);
     Label12->setCaption(QStringLiteral("Utilisation interdite"));
-    Label12->setBackColor(0xFF);
+    Label12->setBackColor(CouleursVerdict::Rouge);
 
     BtnValiderchoix = bouton(p, QStringLiteral("&Remplacer appui"), 210, 7200, 2565, 615);
     BtnValiderchoix->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
