@@ -48,36 +48,11 @@ void Demarre(const QString& dossier)
     InitNomsNappes();
     Utile::EcritLog(QStringLiteral("ReDim PdfDocument"));
 
-    Utile::EcritLog(QStringLiteral("OpenDatabase"));
-    QString raison;
-    bool baseOuverte = false;
-    saute([&] { baseOuverte = OuvreBase(CheminBase(ggRepInitial), &raison); });
-    Utile::EcritLog(QStringLiteral("   TableCable"));
-    saute([] { TableCable().ouvrir(); });
-    Utile::EcritLog(QStringLiteral("   TableHypo"));
-    saute([] { TableHypo().ouvrir(); });
-    Utile::EcritLog(QStringLiteral("   TableSup"));
-    saute([] { TableSup().ouvrir(); });
-
-    Utile::EcritLog(QStringLiteral("   LectureVersionBD"));
-    saute(LectureVersionBD);
-    Utile::EcritLog(QStringLiteral("   MajBD"));
-    saute(MajBD);
     // What is missing from a database that opened is said once, at the end.
-    QStringList problemes;
-    bool configAbsente = false;
-    saute([&] { problemes << VerifieSchema(&configAbsente); });
-    Utile::EcritLog(QStringLiteral("   LectureConfig"));
-    // Without the settings table its absence is all there is to say.
-    saute([&] {
-        if (baseOuverte && !configAbsente)
-            problemes << LitReglages();
-    });
-    Utile::EcritLog(QStringLiteral("   ChargeFleches"));
-    saute(ChargeFleches);
-    // The electricity network's table too: its sag editor would otherwise
-    // write zeros over it, and its cables would get no default sag.
-    saute(ChargeFlechesERDF);
+    const EtatReference reference = ChargeReglages(CheminBase(ggRepInitial));
+    const bool baseOuverte = reference.ouverte;
+    QString raison = reference.raison;
+    const QStringList& problemes = reference.problemes;
 
     Utile::EcritLog(QStringLiteral("MenuPrincipal"));
     saute([] { appelle(fenetresDemarrage().afficheMenuPrincipal); });

@@ -114,27 +114,13 @@ QString LitReglages()
 
 QString OuvreReference(const QString& chemin)
 {
-    QString raison;
-    if (!OuvreBase(chemin, &raison))
-        return raison;
-    OuvreTables();
-    LectureVersionBD();
-    try {
-        MajBD();
-    } catch (const std::exception&) {
-    }
-    bool configAbsente = false;
-    QString message = VerifieSchema(&configAbsente);
-    const QString reglages = configAbsente ? QString() : LitReglages();
-    if (message.isEmpty())
-        message = reglages;
-    for (void (*charge)() : {ChargeFleches, ChargeFlechesERDF}) {
-        try {
-            charge();
-        } catch (const std::exception&) {
-        }
-    }
-    return message;
+    const EtatReference etat = ChargeReglages(chemin);
+    if (!etat.ouverte)
+        return etat.raison;
+    for (const QString& p : etat.problemes)
+        if (!p.isEmpty())
+            return p;
+    return QString();
 }
 
 }

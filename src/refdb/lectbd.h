@@ -49,9 +49,21 @@ void ChargeFlechesERDF();
 QString VerifieSchema(bool* configAbsente = nullptr);
 // LectureConfig, its failure given as one French message (also logged).
 QString LitReglages();
-// The reference database opened, upgraded, checked and read as start-up does,
-// for the programs without the main window: empty when it can be used, else
-// the first message of what is wrong with it.
+// The opening sequence of the reference database, as start-up runs it: the
+// database, its three tables, its version and upgrade, the check of its
+// tables and columns, the settings and both sag tables, each step on its own
+// (a failing step is skipped) and logged.
+struct EtatReference {
+    bool ouverte = false;   // the database opened
+    QString raison;         // why it did not (may be empty)
+    QStringList problemes;  // what is missing from it, in order (empty texts for none)
+};
+EtatReference ChargeReglages(const QString& chemin);
+// The settings and both sag tables of the database already open (test
+// fixtures); failures go to the caller.
+void ChargeReglages();
+// The opening sequence for the programs without the main window: empty when
+// the database can be used, else the first message of what is wrong with it.
 QString OuvreReference(const QString& chemin);
 
 // ---- Saves of the settings editors ---------------------------------------

@@ -49,9 +49,7 @@ INSERT INTO "Support" ("RefMirald","Nom","Classe","Nature","Hauteur totale","Eff
 
 void chargeReglages()
 {
-    lectbd::LectureConfig();
-    lectbd::ChargeFleches();
-    lectbd::ChargeFlechesERDF();
+    lectbd::ChargeReglages();
 }
 
 BaseCalcul::BaseCalcul(const QString& sqlEnPlus) : BaseDeTest(sqlCatalogueCalcul() + sqlEnPlus) { chargeReglages(); }

@@ -14,9 +14,7 @@
 EtudeTest::EtudeTest() : m_base(BaseDeTest::AvecCatalogue{})
 {
     ReinitialiseEtatPartage();
-    lectbd::LectureConfig();
-    lectbd::ChargeFleches();
-    lectbd::ChargeFlechesERDF();
+    lectbd::ChargeReglages();
     resultats::Installe();
 }
 

@@ -16,9 +16,7 @@ void TestLecteur::SetUp()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     m_base = std::make_unique<BaseDeTest>(bench::sqlCatalogue());
-    lectbd::LectureConfig();
-    lectbd::ChargeFleches();
-    lectbd::ChargeFlechesERDF();
+    lectbd::ChargeReglages();
     ReinitialiseEtatPartage();
     lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("-1"); };
     m_log = m_base->dossier() + QStringLiteral("/Zornx.log");

@@ -157,9 +157,7 @@ bool ouvreBaseTemporaire(QString& raison)
     if (!creeBase(chemin, raison) || !lectbd::OuvreBase(chemin, &raison))
         return false;
     lectbd::OuvreTables();
-    lectbd::LectureConfig();
-    lectbd::ChargeFleches();
-    lectbd::ChargeFlechesERDF();
+    lectbd::ChargeReglages();
     return true;
 }
 
