@@ -57,3 +57,13 @@ private:
 };
 
 using ZORPtr = std::shared_ptr<clsZOR>;
+
+// Runs f(level, index, direction) on every direction of a pole calculation:
+// levels 0 to 3, and on each level its directions 0 to nbDirTV - 1 in order.
+// A failure goes to the caller.
+template <class F> void PourChaqueDirection(clsZOR& zor, F&& f)
+{
+    for (int n = 0; n < clsZOR::NbNappes; ++n)
+        for (int d = 0; d < zor.nbDirTV(n); ++d)
+            f(n, d, zor.DirTV(d, n));
+}

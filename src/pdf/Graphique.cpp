@@ -124,16 +124,14 @@ void PlaceSupportsAdjacents()
         const int s = IndiceSupport(z->Support->Nom);
         if (!EstPlace(s))
             continue;
-        for (int r = 0; r <= 3; ++r)
-            for (int d = 0; d < z->nbDirTV(r); ++d) {
-                const auto& D = z->DirTV(d, r);
-                const int v = IndiceSupport(D->SupportAdjacent);
-                if (EstPlace(v))
-                    continue;
-                const double a = ModMain::GradesEnRadians(z->Support->Omega + D->Angle);
-                X(v) = std::cos(a) * D->Portee + X(s);
-                Y(v) = std::sin(a) * D->Portee + Y(s);
-            }
+        PourChaqueDirection(*z, [&](int, int, const DirTVPtr& D) {
+            const int v = IndiceSupport(D->SupportAdjacent);
+            if (EstPlace(v))
+                return;
+            const double a = ModMain::GradesEnRadians(z->Support->Omega + D->Angle);
+            X(v) = std::cos(a) * D->Portee + X(s);
+            Y(v) = std::sin(a) * D->Portee + Y(s);
+        });
     }
 }
 
@@ -160,17 +158,15 @@ void InitArteres()
                 t = IndiceSupport(z->Support->Nom);
                 X(t) = 0;
                 Y(t) = 0;
-                for (int r = 0; r <= 3; ++r)
-                    for (int d = 0; d < z->nbDirTV(r); ++d) {
-                        const auto& D = z->DirTV(d, r);
-                        t = IndiceSupport(D->SupportAdjacent);
-                        if (EstPlace(t))
-                            continue;
-                        const double a = ModMain::GradesEnRadians(z->AngleRef + D->Angle);
-                        X(t) = std::cos(a) * D->Portee;
-                        Y(t) = std::sin(a) * D->Portee;
-                        decaleDiagonale(X(t), Y(t));
-                    }
+                PourChaqueDirection(*z, [&](int, int, const DirTVPtr& D) {
+                    t = IndiceSupport(D->SupportAdjacent);
+                    if (EstPlace(t))
+                        return;
+                    const double a = ModMain::GradesEnRadians(z->AngleRef + D->Angle);
+                    X(t) = std::cos(a) * D->Portee;
+                    Y(t) = std::sin(a) * D->Portee;
+                    decaleDiagonale(X(t), Y(t));
+                });
             }
             PlaceSupportsAdjacents();
             for (const auto& z : *ggZORCol())
@@ -207,15 +203,13 @@ void CalculeFenetre(const QWidget& Dessin)
     X(0) = 0;
     Y(0) = 0;
     int n = 1;
-    for (int r = 0; r <= 3; ++r)
-        for (int d = 0; d < z->nbDirTV(r); ++d) {
-            const auto& D = z->DirTV(d, r);
-            const double a = ModMain::GradesEnRadians(D->Angle + z->AngleRef);
-            X(n) = std::cos(a) * D->Portee;
-            Y(n) = std::sin(a) * D->Portee;
-            decaleDiagonale(X(n), Y(n));
-            ++n;
-        }
+    PourChaqueDirection(*z, [&](int, int, const DirTVPtr& D) {
+        const double a = ModMain::GradesEnRadians(D->Angle + z->AngleRef);
+        X(n) = std::cos(a) * D->Portee;
+        Y(n) = std::sin(a) * D->Portee;
+        decaleDiagonale(X(n), Y(n));
+        ++n;
+    });
     const double p = z->porteeMax();
     XMin = -p;
     YMin = -p;

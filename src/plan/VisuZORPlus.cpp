@@ -153,12 +153,11 @@ void VisuZORPlus::DessineArtere()
         if (!dansArtere(s) || z->EstDessine)
             continue;
         const double x = ggXAppuis[size_t(s)], y = ggYAppuis[size_t(s)];
-        for (int k = 0; k < 4; ++k)
-            for (int d = 0; d < z->nbDirTV(k); ++d) {
-                const int t = Graphique::IndiceSupport(z->DirTV(d, k)->SupportAdjacent);
-                if (t >= 0 && Graphique::EstPlace(t))
-                    Dessin->Line(x, y, ggXAppuis[size_t(t)], ggYAppuis[size_t(t)], kCouleursNiveaux[k]);
-            }
+        PourChaqueDirection(*z, [&](int k, int, const DirTVPtr& D) {
+            const int t = Graphique::IndiceSupport(D->SupportAdjacent);
+            if (t >= 0 && Graphique::EstPlace(t))
+                Dessin->Line(x, y, ggXAppuis[size_t(t)], ggYAppuis[size_t(t)], kCouleursNiveaux[k]);
+        });
         ggZOR() = z;
         Graphique::DessineSymboleSupport(*Dessin, x, y, x1, y1, x2, y2, z->Support->Omega);
         Dessin->ForeColor = 0;

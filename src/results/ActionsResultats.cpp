@@ -96,12 +96,10 @@ void ZORSupportEnveloppe::pasOrientation(int pas)
     // the study are turned only once, by the validation.
     const ZORPtr zor = ggZOR();
     std::vector<std::pair<DirTVPtr, double>> angles;
-    for (int r = 0; r < clsZOR::NbNappes; ++r)
-        for (int d = 0; d < zor->nbDirTV(r); ++d) {
-            const DirTVPtr& dir = zor->DirTV(d, r);
-            angles.emplace_back(dir, dir->Angle);
-            dir->Angle -= valeur;
-        }
+    PourChaqueDirection(*zor, [&](int, int, const DirTVPtr& dir) {
+        angles.emplace_back(dir, dir->Angle);
+        dir->Angle -= valeur;
+    });
     saute([&] { redessinePlan(); });
     for (auto& [dir, angle] : angles)
         dir->Angle = angle;
@@ -117,9 +115,7 @@ void ZORSupportEnveloppe::BtnValiderOrientation_Click()
     const QPointer<ZORSupportEnveloppe> moi(this);
     const double v = nombreEnTete(Orientation->Text());
     const ZORPtr zor = ggZOR();
-    for (int r = 0; r < clsZOR::NbNappes; ++r)
-        for (int d = 0; d < zor->nbDirTV(r); ++d)
-            zor->DirTV(d, r)->Angle -= v;
+    PourChaqueDirection(*zor, [&](int, int, const DirTVPtr& dir) { dir->Angle -= v; });
     zor->Support->Omega += v;
     redessinePlan();
     Orientation->setTexte(QStringLiteral("0"));
