@@ -30,20 +30,20 @@ class clsSupport {
 public:
     QString Nom;
     QString NomComplet;
-    double Hauteur = 7;
-    double Omega = 0;
+    double Hauteur = 7; // m, total height
+    double Omega = 0; // grades, orientation of the pole on the plan
     QString Classe = QStringLiteral("NX");
     QString Nature = QStringLiteral("NX");
-    double EffortN = 0;
-    double EffortDisponibleAvantFibre = 0;
-    double EffortDisponible = 0;
+    double EffortN = 0; // kN, nominal effort (catalogue)
+    double EffortDisponibleAvantFibre = 0; // daN, as shown
+    double EffortDisponible = 0; // daN, as shown
     QString Description;
     QString RefMirald;
     QString AncienNom;
-    double Tau = 0;
-    double EffortDP = 0;
-    double TauDP = 0;
-    double HSol = 0;
+    double Tau = 0; // ratio of the efforts across and along (0: equal)
+    double EffortDP = 0; // kN, effort across under the DP hypothesis (catalogue)
+    double TauDP = 0; // ratio, under the DP hypothesis
+    double HSol = 0; // m, height above ground
     int ForfaitBranchementsTV = 0;
     int ForfaitBranchementsFO = 0;
     QString NbBoitiers;
@@ -51,7 +51,7 @@ public:
     int optPoseRehausse = 0;
     int optLovage = 0;
     QString optTransitionAS;
-    double TransitionDistance = 0;
+    double TransitionDistance = 0; // m
     int optUtilisable = 0;
     QString Vehicule;
     QString Strategique;
@@ -62,20 +62,20 @@ public:
     int TypePBFibreExistant = 0;
     int ElementBase = 0;
     int ElementRemplacement = 0;
-    double FXGlobal = 0;
-    double FYGlobal = 0;
-    double EffortDispoMin = 0;
-    double EffortDispoMinSansFibre = 0;
-    double EffortMaxi = 0;
-    double EffortAComparer = 0;
-    double EffortAComparerSansFibre = 0;
-    double EffortMaxiSansFibre = 0;
+    double FXGlobal = 0; // N
+    double FYGlobal = 0; // N
+    double EffortDispoMin = 0; // N, least available effort
+    double EffortDispoMinSansFibre = 0; // N, the same without the added fibre
+    double EffortMaxi = 0; // N, effort of the dimensioning hypothesis
+    double EffortAComparer = 0; // kN, nominal effort it is compared with
+    double EffortAComparerSansFibre = 0; // kN, the same without the added fibre
+    double EffortMaxiSansFibre = 0; // N, the same without the added fibre
     // The last calculation of this pole failed somewhere (a catalogue row it
     // needed, or a step): its efforts cannot be trusted and its verdict is red.
     bool CalculIncomplet = false;
     int nb59 = 0;
-    double X = 0;
-    double Y = 0;
+    double X = 0; // m, plan position
+    double Y = 0; // m, plan position
     int Num = 0;
     int Couleur = 0;
     int CouleurSansFibre = 0;
@@ -100,7 +100,7 @@ public:
     QString CommentaireHauteur;
     QString Image;
 
-    // Indexed values: hypothesis i (0 to 3) or level i (0 to 3).
+    // Indexed values: hypothesis i (0 to 3) or level i (0 to 3); efforts in N.
     double EffortMaxiHypo(int i) const;
     void EffortMaxiHypo(int i, double valeur);
     double EffortMaxiHypoSansFibre(int i) const;
@@ -122,21 +122,21 @@ private:
 
 class clsDirTV {
 public:
-    double Angle = 0;
-    double Portee = 0;
+    double Angle = 0; // grades, from the pole's orientation
+    double Portee = 0; // m, span
     QString Cable;
-    double Parame0 = 0;
-    double Tension0 = 0;
+    double Parame0 = 0; // m, tension parameter (tension over linear weight)
+    double Tension0 = 0; // tension as entered, kept with the direction
     int TensionSaisie = 0;
-    double teta0 = 15;
-    double L = 0;
-    double H = 0;
-    double Eta = 0;
+    double teta0 = 15; // °C, reference temperature
+    double L = 0; // N, tension brought to the height above ground
+    double H = 0; // N, half the span's wind load brought to the height above ground
+    double Eta = 0; // ratio of the height above ground to the attachment height
     QString SupportAdjacent;
-    double Fleche = 0;
+    double Fleche = 0; // m, sag
     bool ReleveFleche = false;
-    double Distance = 0;
-    double EffortMaxi = 0;
+    double Distance = 0; // m
+    double EffortMaxi = 0; // N, effort of the direction under the dimensioning hypothesis
     int NbFils = 0;
     int NumDir = 0;
     bool EstDirectionAjoutee = false;
@@ -147,9 +147,9 @@ public:
     QString Nom;
     QString Volt;
     QString Description;
-    double Teta = 0;
-    double Prcond = 0;
-    double Lambda = 0;
+    double Teta = 0; // °C
+    double Prcond = 0; // Pa, wind pressure on conductors
+    double Lambda = 0; // factor, no unit
     int Complementaire = 0;
 };
 
@@ -159,13 +159,13 @@ public:
     QString Nom;
     QString Code;
     QString TypeCable;
-    double Secnom = 0;
-    double Sec = 0;
-    double Diac = 0;
-    double MCond = 0;
-    double E = 0;
-    double Alpha = 0;
-    double Rupt = 0;
+    double Secnom = 0; // mm², nominal section
+    double Sec = 0; // m² (read from mm²)
+    double Diac = 0; // m, diameter (read from mm)
+    double MCond = 0; // kg/m, linear mass
+    double E = 0; // N/m², Young's modulus (read from daN/mm²)
+    double Alpha = 0; // 1/°C, expansion coefficient
+    double Rupt = 0; // N, breaking load (read from daN)
     int ElementBase = 0;
     QString Description;
 };
