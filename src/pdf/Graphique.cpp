@@ -17,8 +17,16 @@ std::array<int, kNbArteresMax> ggPremierAppuiArtere{};
 std::array<int, kNbArteresMax> ggDernierAppuiArtere{};
 std::array<QString, kNbArteresMax> ggNomsArteres;
 
-namespace {
+void Graphique::VideTablePlan()
+{
+    ggNomsAppuis.fill(QString());
+    ggXAppuis.fill(0);
+    ggYAppuis.fill(0);
+    ggNbNomsAppuis = 0;
+    ggNbArteres = 0;
+}
 
+namespace {
 
 // Slot of the plan table; a slot outside 0 to 500 (a name the table does not
 // hold gives -1) fails as an out-of-range subscript.

@@ -51,6 +51,9 @@ int PremierIndiceLibre();
 int IndiceZOR(const QString& Nom);
 // First slot 0 to 499 not placed; 500 when all are placed.
 int PremierSupportNonPlace();
+// Empties the plan table and the arteries, as at start (names empty,
+// positions 0, no artery).
+void VideTablePlan();
 // Slot i placed (X differs from 999999).
 bool EstPlace(int i);
 

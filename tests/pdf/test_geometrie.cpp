@@ -2,6 +2,7 @@
 #include "Erreur.h"
 #include "Globals.h"
 #include "Graphique.h"
+#include "Helpers.h"
 #include "Pdf.h"
 #include "UiScriptee.h"
 #include <QWidget>
@@ -9,16 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.1415926;
-
-void videTablePlan()
-{
-    ggNomsAppuis.fill(QString());
-    ggXAppuis.fill(0);
-    ggYAppuis.fill(0);
-    ggNbNomsAppuis = 0;
-    ggNbArteres = 0;
-}
+constexpr double kPi = ModMain::Pi;
 
 void enregistre(const QStringList& noms)
 {
@@ -52,12 +44,12 @@ protected:
     void SetUp() override
     {
         ReinitialiseEtatPartage();
-        videTablePlan();
+        Graphique::VideTablePlan();
     }
     void TearDown() override
     {
         ReinitialiseEtatPartage();
-        videTablePlan();
+        Graphique::VideTablePlan();
     }
     AvecUiScriptee ui;
 };
@@ -128,7 +120,7 @@ TEST_F(PlanReseau, Echecs)
 
     // A 152nd artery cannot be built.
     ReinitialiseEtatPartage();
-    videTablePlan();
+    Graphique::VideTablePlan();
     ui->messages.clear();
     QStringList noms;
     for (int i = 0; i < 160; ++i)

@@ -124,7 +124,7 @@ TEST_F(TestLecteur, EchecsDeLecture)
         SCOPED_TRACE(c.fichier);
         ui().messages.clear();
         lecteur::choixFeuille() = [&](const QStringList&) { return c.feuille; };
-        ggNomsAppuis.fill(QString());
+        Graphique::VideTablePlan();
         ggNomsAppuis[0] = QStringLiteral("AVANT");
         ggNbNomsAppuis = 1;
         ggCalageAppui = {0, -1, -1};

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         ReinitialiseEtatPartage();
-        ggNomsAppuis.fill(QString());
+        Graphique::VideTablePlan();
         plan::Installe();
     }
     void TearDown() override
@@ -30,7 +30,7 @@ protected:
             delete v;
         if (auto* v = VisuZORPlus::SiChargee())
             delete v;
-        ggNomsAppuis.fill(QString());
+        Graphique::VideTablePlan();
         ReinitialiseEtatPartage();
     }
     AvecUiScriptee ui;
