@@ -1,5 +1,7 @@
-// zorcalc --db FILE STUDY.json: the results of a study as JSON on standard output.
+// zorcalc --db FILE STUDY.json: the results of a study as JSON on standard output
+// (a study workbook .xlsx is read by the program's reader: EntreeClasseur.h).
 #include "Globals.h"
+#include "EntreeClasseur.h"
 #include "Zorcalc.h"
 #include <QCoreApplication>
 #include <cstdio>
@@ -10,7 +12,9 @@ int main(int argc, char** argv)
     InitNomsNappes();
     QByteArray sortie;
     QString erreur;
-    const int statut = zorcalc::principal(app.arguments().mid(1), sortie, erreur);
+    const QStringList arguments = app.arguments().mid(1);
+    const int statut = zorcalc::estClasseur(arguments) ? zorcalc::principalClasseur(arguments, sortie, erreur)
+                                                       : zorcalc::principal(arguments, sortie, erreur);
     if (statut != 0) {
         std::fprintf(stderr, "zorcalc : %s\n", erreur.toUtf8().constData());
         return statut;
