@@ -10,6 +10,9 @@
 #include "ZORCalc.h"
 #include "ZORSupportEnveloppe.h"
 #include "lectbd.h"
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 #include <cmath>
 
 namespace lecteur {
@@ -41,6 +44,8 @@ QString sansBlancs(const QString& s)
         --fin;
     return s.mid(debut, fin - debut);
 }
+
+Durees g_durees;
 
 void journal(const QString& texte) { Utile::EcritLog(QStringLiteral("import liste appuis, ") + texte); }
 
@@ -100,10 +105,35 @@ private:
     classeur::Worksheet m_f;
     std::array<QString, 4> m_hypotheses;
     QString m_commune, m_insee, m_operateur, m_refCommande, m_dateCommande, m_sousTraitant, m_centre;
+    // Adds the directions of the poles appended since the last call to the
+    // index of the first direction that points to each name.
+    void indexeVoisins();
+
     ZORPtr m_zor;
     std::array<int, clsZOR::NbNappes> m_compteurs{};
     QString m_adressesManquantes;
+    // In the order of the search: poles of the study in order, levels 0 to 3,
+    // directions in order; the first one for each adjacent name.
+    struct Voisine {
+        const clsSupport* pole;
+        const clsDirTV* direction;
+    };
+    QHash<QString, Voisine> m_premiereVers;
+    int m_polesIndexes = 0;
 };
+
+void Lecture::indexeVoisins()
+{
+    for (; m_polesIndexes < m_etude.Count(); ++m_polesIndexes) {
+        const ZORPtr& autre = m_etude.Item(m_polesIndexes);
+        for (int k = 0; k < clsZOR::NbNappes; ++k)
+            for (int e = 0; e < autre->nbDirTV(k); ++e) {
+                const clsDirTV& voisine = *autre->DirTV(e, k);
+                if (!m_premiereVers.contains(voisine.SupportAdjacent))
+                    m_premiereVers.insert(voisine.SupportAdjacent, {autre->Support.get(), &voisine});
+            }
+    }
+}
 
 void Lecture::entete()
 {
@@ -308,37 +338,41 @@ void Lecture::direction(int r, const QString& nom)
     if (nom.isEmpty())
         return;
     // The pole row's direction continues the span of the first earlier
-    // direction that points to this pole: both ends of one span.
-    for (const ZORPtr& autre : m_etude) {
-        for (int k = 0; k < clsZOR::NbNappes; ++k)
-            for (int e = 0; e < autre->nbDirTV(k); ++e) {
-                const clsDirTV& voisine = *autre->DirTV(e, k);
-                if (voisine.SupportAdjacent != nom)
-                    continue;
-                const double omega = OrientationDepuisVoisin(autre->Support->Omega, voisine.Angle, ModMain::Val(texteAngle));
-                if (!std::isfinite(omega))
-                    throw ErreurZor(ErreurZor::DepassementCapacite,
-                                    QStringLiteral("l'orientation de l'appui %1 (ligne %2) dépasse les nombres permis").arg(nom).arg(r));
-                z.Support->Omega = omega;
-                return;
-            }
-    }
+    // direction that points to this pole: both ends of one span. The poles
+    // before this one are complete: their directions are all known.
+    indexeVoisins();
+    const auto trouvee = m_premiereVers.constFind(nom);
+    if (trouvee == m_premiereVers.constEnd())
+        return;
+    const double omega = OrientationDepuisVoisin(trouvee->pole->Omega, trouvee->direction->Angle, ModMain::Val(texteAngle));
+    if (!std::isfinite(omega))
+        throw ErreurZor(ErreurZor::DepassementCapacite,
+                        QStringLiteral("l'orientation de l'appui %1 (ligne %2) dépasse les nombres permis").arg(nom).arg(r));
+    z.Support->Omega = omega;
 }
 
 // Slots 0 to 499 emptied, then every pole and its adjacent poles in study
-// order take the first free slot; the first free slot is kept.
+// order take the first free slot unless the table already holds them (an
+// empty name always finds a free slot: it is never added); the first free
+// slot is kept. The table fills from slot 0 up, so the names already in it
+// and the first free slot are followed as it fills.
 void remplitTablePlan(const clsZORCol& etude)
 {
-    for (int i = 0; i < kNbSlotsPlan - 1; ++i)
+    constexpr int kDernier = kNbSlotsPlan - 1;   // never given out, but looked at
+    for (int i = 0; i < kDernier; ++i)
         ggNomsAppuis[size_t(i)].clear();
-    auto ajoute = [](const QString& nom) {
-        if (Graphique::IndiceSupport(nom) != -1)
+    QSet<QString> presents;
+    if (!ggNomsAppuis[kDernier].isEmpty())
+        presents.insert(ggNomsAppuis[kDernier]);
+    int libre = 0;
+    auto ajoute = [&](const QString& nom) {
+        if (nom.isEmpty() || presents.contains(nom))
             return;
-        const int libre = Graphique::PremierIndiceLibre();
-        if (libre < 0)
+        if (libre >= kDernier)
             throw ErreurZor(ErreurZor::IndiceHorsLimites,
                             QStringLiteral("la table des appuis du plan est pleine (500 noms) : pas de place pour l'appui %1").arg(nom));
-        ggNomsAppuis[size_t(libre)] = nom;
+        ggNomsAppuis[size_t(libre++)] = nom;
+        presents.insert(nom);
     };
     for (const ZORPtr& z : etude) {
         ajoute(z->Support->Nom);
@@ -346,7 +380,7 @@ void remplitTablePlan(const clsZORCol& etude)
             for (int d = 0; d < z->nbDirTV(k); ++d)
                 ajoute(z->DirTV(d, k)->SupportAdjacent);
     }
-    ggNbNomsAppuis = Graphique::PremierIndiceLibre();
+    ggNbNomsAppuis = libre < kDernier ? libre : -1;
 }
 
 QString messageFormat()
@@ -367,6 +401,10 @@ QString messageVersion()
 // The whole reading; failures go to the caller's trap.
 void litClasseur(clsZORCol& etude, const QString& NomFichier)
 {
+    g_durees = {};
+    Utile::JournalOuvert journalOuvert;
+    QElapsedTimer chrono;
+    chrono.start();
     classeur::Application xl;
     lectbd::OuvreExcel(xl);
     xl.Visible(true);
@@ -414,9 +452,12 @@ void litClasseur(clsZORCol& etude, const QString& NomFichier)
     LitCalageRaster(xl);
     garde.valide();
     wb.Close(false);
+    g_durees.lecture = chrono.nsecsElapsed();
 
     drapeauInitAngle(true);
+    chrono.restart();
     Utile::RecalculeEtude();
+    g_durees.calcul = chrono.nsecsElapsed();
     journal(QStringLiteral("calculs OK"));
     if (etude.Count() >= 2)
         ggZOR() = etude.Item(0);
@@ -429,6 +470,8 @@ void litClasseur(clsZORCol& etude, const QString& NomFichier)
 }
 
 }
+
+const Durees& dernieresDurees() { return g_durees; }
 
 QString ChoixParFenetre(const QStringList& nomsFeuilles)
 {

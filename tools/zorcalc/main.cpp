@@ -1,7 +1,9 @@
-// zorcalc --db FILE STUDY.json: the results of a study as JSON on standard output,
+// zorcalc --db FILE STUDY.json: the results of a study as JSON on standard output
+// (a study workbook .xlsx is read by the program's reader: EntreeClasseur.h),
 // then the annex exports asked for (Annexes.h).
 #include "DernierRecours.h"
 #include "Globals.h"
+#include "EntreeClasseur.h"
 #include "Zorcalc.h"
 #include <QCoreApplication>
 #include <cstdio>
@@ -17,7 +19,8 @@ int main(int argc, char** argv)
     QStringList arguments = app.arguments().mid(1);
     zorcalc::Annexes annexes;
     arguments = annexes.extrait(arguments);
-    const int statut = zorcalc::principal(arguments, sortie, erreur);
+    const int statut = zorcalc::estClasseur(arguments) ? zorcalc::principalClasseur(arguments, sortie, erreur)
+                                                       : zorcalc::principal(arguments, sortie, erreur);
     if (statut != 0) {
         std::fprintf(stderr, "zorcalc : %s\n", erreur.toUtf8().constData());
         return statut;
