@@ -383,6 +383,30 @@ void remplitTablePlan(const clsZORCol& etude)
     ggNbNomsAppuis = libre < kDernier ? libre : -1;
 }
 
+// The study recalculation works on the current study: the one read is made
+// current for its length when it is not already.
+class EtudeCourante {
+public:
+    EtudeCourante(clsZORCol& etude, const ZORColPtr& garde)
+    {
+        if (ggZORCol().get() == &etude)
+            return;
+        m_ancienne = ggZORCol();
+        // Without an owner, a pointer that does not own the study.
+        ggZORCol() = garde ? garde : ZORColPtr(ZORColPtr(), &etude);
+    }
+    ~EtudeCourante()
+    {
+        if (m_ancienne)
+            ggZORCol() = m_ancienne;
+    }
+    EtudeCourante(const EtudeCourante&) = delete;
+    EtudeCourante& operator=(const EtudeCourante&) = delete;
+
+private:
+    ZORColPtr m_ancienne;
+};
+
 QString messageFormat()
 {
     return QStringLiteral("Attention : le format de cette annexe C6 ne respecte pas le format ZOR NX %1.\r\n\r\n"
@@ -399,7 +423,7 @@ QString messageVersion()
 }
 
 // The whole reading; failures go to the caller's trap.
-void litClasseur(clsZORCol& etude, const QString& NomFichier)
+void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFichier)
 {
     g_durees = {};
     Utile::JournalOuvert journalOuvert;
@@ -427,10 +451,10 @@ void litClasseur(clsZORCol& etude, const QString& NomFichier)
     int k = 1;
     if (n > 3) {
         const QString reponse = choixFeuille()(noms);
+        // A position as text; anything else is no choice.
         bool ok = false;
-        k = int(std::lround(sansBlancs(reponse).toDouble(&ok)));
-        if (!ok)
-            k = -1;
+        const double v = sansBlancs(reponse).toDouble(&ok);
+        k = ok && std::abs(v) <= 1e6 ? int(std::lround(v)) : -1;
     }
     journal(QStringLiteral("ifeuille=") + QString::number(k));
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
@@ -446,17 +470,20 @@ void litClasseur(clsZORCol& etude, const QString& NomFichier)
     lecture.entete();
     lecture.lignes();
 
-    GardePlan garde;
+    GardePlan gardePlan;
     remplitTablePlan(etude);
     journal(QStringLiteral("stop 4"));
     LitCalageRaster(xl);
-    garde.valide();
+    gardePlan.valide();
     wb.Close(false);
     g_durees.lecture = chrono.nsecsElapsed();
 
     drapeauInitAngle(true);
     chrono.restart();
-    Utile::RecalculeEtude();
+    {
+        EtudeCourante courante(etude, garde);
+        Utile::RecalculeEtude();
+    }
     g_durees.calcul = chrono.nsecsElapsed();
     journal(QStringLiteral("calculs OK"));
     if (etude.Count() >= 2)
@@ -527,7 +554,7 @@ void clsZORCol::CreationCollection(const QString& NomFichier)
     // events do with the current study meanwhile.
     const std::shared_ptr<clsZORCol> garde = weak_from_this().lock();
     try {
-        lecteur::litClasseur(*this, NomFichier);
+        lecteur::litClasseur(*this, garde, NomFichier);
     } catch (const std::exception& e) {
         const QString description = descriptionErreur(e);
         Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + description);
