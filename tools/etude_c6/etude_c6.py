@@ -166,8 +166,11 @@ def ecrit_classeur(chemin, feuilles):
                    _rels([("rId%d" % i, t, cible) for i, (cible, t) in enumerate(relations, 1)]))
         z.writestr("xl/styles.xml", STYLES)
         z.writestr("xl/sharedStrings.xml", sst)
-        for nom, _, _, xml in parties:
+        for nom, _, genre, xml in parties:
             z.writestr(nom, xml)
+            if genre == "chartsheet":
+                dossier, fichier = nom.rsplit("/", 1)
+                z.writestr("%s/_rels/%s.rels" % (dossier, fichier), _rels([]))
 
 
 def _rels(items):
