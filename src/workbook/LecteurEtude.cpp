@@ -512,6 +512,22 @@ ChoixFeuilleFn& choixFeuille()
     return f;
 }
 
+namespace {
+
+// A coordinate of the calibration sheet: a number (an empty cell gives 0).
+double coordonnee(const classeur::Worksheet& f, int ligne, int colonne)
+{
+    const classeur::Range cellule = f.Cells(ligne, colonne);
+    try {
+        return cellule.Value().enNombre();
+    } catch (const ErreurZor& e) {
+        throw ErreurZor(e.numero(), QStringLiteral("la cellule %1 de la feuille « %2 » doit contenir un nombre. %3")
+                                        .arg(cellule.Address().remove(QLatin1Char('$')), kCalageRaster, e.description()));
+    }
+}
+
+}
+
 void LitCalageRaster(const classeur::Application& xl)
 {
     const classeur::Workbook wb = xl.ActiveWorkbook();
@@ -527,8 +543,8 @@ void LitCalageRaster(const classeur::Application& xl)
             // An empty name is no pole (the lookup would give a free slot).
             const QString nom = f.Cells(6 + k, A).Text();
             appuis[size_t(k)] = nom.isEmpty() ? -1 : Graphique::IndiceSupport(nom);
-            x[size_t(k)] = f.Cells(6 + k, B).Value().enNombre();
-            y[size_t(k)] = f.Cells(6 + k, C).Value().enNombre();
+            x[size_t(k)] = coordonnee(f, 6 + k, B);
+            y[size_t(k)] = coordonnee(f, 6 + k, C);
         }
         ggFichierRaster = raster;
         ggCalageAppui = appuis;
