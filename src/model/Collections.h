@@ -39,6 +39,10 @@ public:
     // (src/workbook), which a program calling it links.
     void CreationCollection(const QString& NomFichier);
 
+    // Annex exports (defined in the exports library). Each shows its own
+    // messages and returns false when it ended on an error.
+    bool ExportAnnexeC7(const QString& NomFichier) const;
+
     auto begin() const { return m_liste.begin(); }
     auto end() const { return m_liste.end(); }
 

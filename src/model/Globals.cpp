@@ -4,6 +4,8 @@ QString ggRepInitial;
 QString ggFichierEtude;
 QString ggFichierListeAppuis;
 int ggEtatEtude = 0;
+int ggEtapeSaisie = 0;
+int ggAnnulation = 0;
 bool ggAvecRemplacement = false;
 std::array<QString, 4> ggNomsNappes;
 bool ggAffichageEnCours = false;
@@ -42,6 +44,14 @@ ZORColPtr& ggZORCol()
     return c;
 }
 
+CablePtr& ggCable()
+{
+    static CablePtr c;
+    if (!c)
+        c = std::make_shared<clsCable>();
+    return c;
+}
+
 void InitNomsNappes()
 {
     ggNomsNappes = {QStringLiteral("Haute"), QStringLiteral("Standard"), QStringLiteral("Basse"),
@@ -55,6 +65,8 @@ void ReinitialiseEtatPartage()
     ggFichierEtude.clear();
     ggFichierListeAppuis.clear();
     ggEtatEtude = 0;
+    ggEtapeSaisie = 0;
+    ggAnnulation = 0;
     ggAvecRemplacement = false;
     InitNomsNappes();
     ggAffichageEnCours = ggChargementEnCours = ggEnveloppeOuverte = ggVisuPlusOuverte = ggModeERDF = false;
@@ -64,4 +76,5 @@ void ReinitialiseEtatPartage()
     ggCalageAppui.fill(-1);
     ggNbAppuisChoisis = 0;
     ggAppuisChoisis.clear();
+    ggCable() = std::make_shared<clsCable>();
 }

@@ -1,18 +1,24 @@
-// zorcalc --db FILE STUDY.json: the results of a study as JSON on standard output
-// (a study workbook .xlsx is read by the program's reader: EntreeClasseur.h).
-#include "Globals.h"
+// zorcalc --db FILE STUDY.json: the results of a study as JSON on standard output,
+// then the annex exports asked for (Annexes.h). A study workbook (.xlsx) is read
+// by the program's own reader (EntreeClasseur.h).
+#include "DernierRecours.h"
 #include "EntreeClasseur.h"
+#include "Globals.h"
 #include "Zorcalc.h"
 #include <QCoreApplication>
 #include <cstdio>
+#include "Annexes.h"
 
 int main(int argc, char** argv)
 {
+    return dernierrecours::execute("zorcalc", [&] {
     QCoreApplication app(argc, argv);
     InitNomsNappes();
     QByteArray sortie;
     QString erreur;
-    const QStringList arguments = app.arguments().mid(1);
+    QStringList arguments = app.arguments().mid(1);
+    zorcalc::Annexes annexes;
+    arguments = annexes.extrait(arguments);
     const int statut = zorcalc::estClasseur(arguments) ? zorcalc::principalClasseur(arguments, sortie, erreur)
                                                        : zorcalc::principal(arguments, sortie, erreur);
     if (statut != 0) {
@@ -20,5 +26,7 @@ int main(int argc, char** argv)
         return statut;
     }
     std::fwrite(sortie.constData(), 1, size_t(sortie.size()), stdout);
-    return 0;
+    std::fflush(stdout);
+    return annexes.lance(arguments);
+    });
 }
