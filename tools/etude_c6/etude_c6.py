@@ -13,6 +13,7 @@ Usage:
         five cables, every pole searched); adjacent poles are poles of the study,
         spans join neighbours along the artery; --calage adds a calibration sheet.
 
+The catalogue's database: build/bin/bench_calc --ecris DIR writes DIR/ZOR nx.db.
 The edge cases use the same catalogue: pole types "<class><height>-<k>" (NX8-0,
 NXX10-1, R18-0 metal, ...), cables "CU 7/10", "CU 14/10", "COAX 11", "FO 12",
 "FO 72", hypotheses A1, B1, DP1, G1.
