@@ -450,7 +450,8 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
 
     int k = 1;
     if (n > 3) {
-        const QString reponse = choixFeuille()(noms);
+        const ChoixFeuilleFn& choix = choixFeuille();
+        const QString reponse = choix ? choix(noms) : ChoixParFenetre(noms);
         // A position as text; anything else is no choice.
         bool ok = false;
         const double v = sansBlancs(reponse).toDouble(&ok);
