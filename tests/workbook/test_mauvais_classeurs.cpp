@@ -112,7 +112,7 @@ TEST_F(TestLecteur, EchecsDeLecture)
         {"valeur_erreur", "1", {"P1"}, "#N/A"},
         {"gras_mixte", "1", {"P1"}, "S10"},
         {"feuille_graphique", "2", {}, "Graphique"},
-        {"calage_texte", "1", {"P1", "P2"}, "douze"},
+        {"calage_texte", "1", {"P1", "P2"}, "C7 de la feuille « Calage Raster »"},
         {"ancien_xls", "1", {}, ".xlsx"},
         {"protege", "1", {}, "mot de passe"},
         {"pas_un_classeur", "1", {}, "classeur"},

@@ -13,6 +13,7 @@ Usage:
         five cables, every pole searched); adjacent poles are poles of the study,
         spans join neighbours along the artery; --calage adds a calibration sheet.
 
+The catalogue's database: build/bin/bench_calc --ecris DIR writes DIR/ZOR nx.db.
 The edge cases use the same catalogue: pole types "<class><height>-<k>" (NX8-0,
 NXX10-1, R18-0 metal, ...), cables "CU 7/10", "CU 14/10", "COAX 11", "FO 12",
 "FO 72", hypotheses A1, B1, DP1, G1.
@@ -166,8 +167,11 @@ def ecrit_classeur(chemin, feuilles):
                    _rels([("rId%d" % i, t, cible) for i, (cible, t) in enumerate(relations, 1)]))
         z.writestr("xl/styles.xml", STYLES)
         z.writestr("xl/sharedStrings.xml", sst)
-        for nom, _, _, xml in parties:
+        for nom, _, genre, xml in parties:
             z.writestr(nom, xml)
+            if genre == "chartsheet":
+                dossier, fichier = nom.rsplit("/", 1)
+                z.writestr("%s/_rels/%s.rels" % (dossier, fichier), _rels([]))
 
 
 def _rels(items):
