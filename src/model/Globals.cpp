@@ -27,7 +27,6 @@ std::array<double, 3> ggCalageY{kCalageNonDefini, kCalageNonDefini, kCalageNonDe
 std::array<int, 3> ggCalageAppui{-1, -1, -1};
 int ggNbAppuisChoisis = 0;
 std::vector<QString> ggAppuisChoisis;
-int ggEtapeSaisie = 0;
 
 ZORPtr& ggZOR()
 {
@@ -77,6 +76,5 @@ void ReinitialiseEtatPartage()
     ggCalageAppui.fill(-1);
     ggNbAppuisChoisis = 0;
     ggAppuisChoisis.clear();
-    ggEtapeSaisie = 0;
     ggCable() = std::make_shared<clsCable>();
 }

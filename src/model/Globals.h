@@ -61,9 +61,6 @@ extern std::array<int, 3> ggCalageAppui;
 extern int ggNbAppuisChoisis;
 extern std::vector<QString> ggAppuisChoisis;
 
-// Entry stage: 0 from start-up, 1 once directions entered by hand passed
-// their check, 2 once a study was read from a workbook or exported to it.
-extern int ggEtapeSaisie;
 // The cable chosen in the direction editor, created on first use.
 CablePtr& ggCable();
 
