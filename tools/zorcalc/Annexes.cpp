@@ -2,10 +2,61 @@
 #include "ChoixPlusieursSupport.h"
 #include "Globals.h"
 #include "Journal.h"
+#include "LecteurEtude.h"
+#include "lectbd.h"
 #include <QFileInfo>
 #include <cstdio>
 
 namespace zorcalc {
+
+namespace {
+
+// The study file and the database of the arguments.
+std::pair<QString, QString> etudeEtBase(const QStringList& arguments)
+{
+    QString etude, base;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--db")) {
+            if (i + 1 < arguments.size())
+                base = arguments[++i];
+        } else if (!arguments[i].startsWith(QLatin1String("--")) && etude.isEmpty()) {
+            etude = arguments[i];
+        }
+    }
+    return {etude, base};
+}
+
+}
+
+bool estClasseur(const QStringList& arguments)
+{
+    return etudeEtBase(arguments).first.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
+}
+
+int litClasseur(const QStringList& arguments, QString& erreur)
+{
+    const auto [etude, base] = etudeEtBase(arguments);
+    if (base.isEmpty()) {
+        erreur = QStringLiteral("usage : zorcalc --db BASE ETUDE.xlsx");
+        return 2;
+    }
+    const QString probleme = lectbd::OuvreReference(base);
+    if (!probleme.isEmpty()) {
+        erreur = QStringLiteral("base de données inutilisable : ") + probleme;
+        return 2;
+    }
+    // The application folder, where the reader looks for nothing but the log.
+    ggRepInitial = QFileInfo(base).absolutePath();
+    // Without a display: the first study sheet offered when there are several.
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("1"); };
+    ggZORCol() = std::make_shared<clsZORCol>();
+    ggZORCol()->CreationCollection(QFileInfo(etude).absoluteFilePath());
+    if (ggZORCol()->Count() == 0) {
+        erreur = QStringLiteral("aucun appui lu dans ") + etude;
+        return 2;
+    }
+    return 0;
+}
 
 QStringList Annexes::extrait(const QStringList& arguments)
 {
@@ -44,14 +95,7 @@ int Annexes::lance(const QStringList& arguments) const
     ggRepInitial = QFileInfo(dossier).absoluteFilePath();
     // The records go beside the study file.
     if (ggFichierListeAppuis.isEmpty())
-        for (int i = 0; i < arguments.size(); ++i) {
-            if (arguments[i] == QLatin1String("--db"))
-                ++i;
-            else if (!arguments[i].startsWith(QLatin1String("--"))) {
-                ggFichierListeAppuis = QFileInfo(arguments[i]).absoluteFilePath();
-                break;
-            }
-        }
+        ggFichierListeAppuis = QFileInfo(etudeEtBase(arguments).first).absoluteFilePath();
     int statut = 0;
     if (!m_annexeC7.isEmpty() && !ggZORCol()->ExportAnnexeC7(QFileInfo(m_annexeC7).absoluteFilePath()))
         statut = 1;

@@ -13,6 +13,12 @@
 
 namespace zorcalc {
 
+// True when the study given is a workbook (annex C6 layout).
+bool estClasseur(const QStringList& arguments);
+// Reads and recalculates a study workbook into the current study, the
+// database opened as the program's start-up does; 0, or 2 with a reason.
+int litClasseur(const QStringList& arguments, QString& erreur);
+
 class Annexes {
 public:
     // The arguments less those of the exports, which it keeps.

@@ -17,7 +17,9 @@ int main(int argc, char** argv)
     QStringList arguments = app.arguments().mid(1);
     zorcalc::Annexes annexes;
     arguments = annexes.extrait(arguments);
-    const int statut = zorcalc::principal(arguments, sortie, erreur);
+    // A study workbook is read by the program's reader; its results are the annexes.
+    const int statut = zorcalc::estClasseur(arguments) ? zorcalc::litClasseur(arguments, erreur)
+                                                       : zorcalc::principal(arguments, sortie, erreur);
     if (statut != 0) {
         std::fprintf(stderr, "zorcalc : %s\n", erreur.toUtf8().constData());
         return statut;
