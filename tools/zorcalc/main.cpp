@@ -1,9 +1,9 @@
-// zorcalc --db FILE STUDY.json: the results of a study as JSON on standard output,
-// then the annex exports asked for (Annexes.h). A study workbook (.xlsx) is read
-// by the program's own reader (EntreeClasseur.h).
+// zorcalc --db FILE STUDY.json: the results of a study as JSON on standard output
+// (a study workbook .xlsx is read by the program's reader: EntreeClasseur.h),
+// then the annex exports asked for (Annexes.h).
 #include "DernierRecours.h"
-#include "EntreeClasseur.h"
 #include "Globals.h"
+#include "EntreeClasseur.h"
 #include "Zorcalc.h"
 #include <QCoreApplication>
 #include <cstdio>
