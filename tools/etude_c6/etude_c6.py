@@ -74,6 +74,7 @@ class Feuille:
         self.nom = nom
         self.cellules = dict(cellules or {})
         self.graphique = graphique
+        self.fin = ""  # XML written after the cells (extensions)
 
     def __setitem__(self, ref, valeur):
         self.cellules[ref if isinstance(ref, tuple) else adresse(ref)] = valeur
@@ -131,7 +132,7 @@ def _feuille_xml(f, chaines):
     corps = []
     for r in sorted(lignes):
         corps.append('<row r="%d">%s</row>' % (r, "".join(_cellule(r, c, v, chaines) for c, v in sorted(lignes[r]))))
-    return DECL + "<worksheet %s><sheetData>%s</sheetData></worksheet>" % (NS, "".join(corps))
+    return DECL + "<worksheet %s><sheetData>%s</sheetData>%s</worksheet>" % (NS, "".join(corps), f.fin)
 
 
 def ecrit_classeur(chemin, feuilles):
@@ -449,6 +450,14 @@ def cas_trois_appuis():
     return trois(etude_simple("Etude", 3))
 
 
+def cas_profond():
+    """A study sheet whose extension holds elements nested 150 deep."""
+    feuilles = cas_un_appui()
+    feuilles[0].fin = '<extLst><ext uri="{00000000-0000-0000-0000-000000000000}">' + "<x>" * 150 + \
+        "</x>" * 150 + "</ext></extLst>"
+    return feuilles
+
+
 def ole(chemin, noms):
     """An OLE compound file: its signature and a directory of these stream names."""
     tete = bytes.fromhex("d0cf11e0a1b11ae1") + bytes(16) + struct.pack("<HHH", 0x3E, 3, 0xFFFE) + bytes(470)
@@ -504,6 +513,7 @@ CAS = {
     "nombres": cas_nombres,
     "un_appui": cas_un_appui,
     "trois_appuis": cas_trois_appuis,
+    "profond": cas_profond,
 }
 
 # Files the workbook layer refuses, by how they are made.
