@@ -93,6 +93,9 @@ void environnement(Etiquette* e, const QString& valeur, bool legendeNon)
 }
 
 // Efforts per cable of the dimensioning hypothesis; gives the span warning.
+// The rows, sub-totals, total and rates are all those of the pole whose
+// calculation left the directions' efforts (the studied pole, or its
+// replacement once confirmed).
 bool effortsParCable(const QPointer<ZORSupportEnveloppe>& f, clsZOR& zor, const clsSupport& S)
 {
     etape(f, [&] {
@@ -362,7 +365,9 @@ void AfficheResultats()
                     R(100 - S.EffortMaxiSansFibre / 1000 / S.EffortAComparerSansFibre * 100));
         });
         // 12 to 14.
-        const bool avertPortees = effortsParCable(f, zor, S);
+        const clsSupport& poleDesLignes =
+            SR && zor.PoleDesEfforts == SR.get() && SR->EffortAComparer != 0 ? *SR : S;
+        const bool avertPortees = effortsParCable(f, zor, poleDesLignes);
         diagramme(f);
         propositions(f, zor);
         // 15 and 16.
