@@ -143,7 +143,10 @@ public:
         int hautSurenfouissement, hautRemplacementRenforce;
     };
     // W is the main frame's width as laid out, or (W >= 0) as measured once placed.
-    static Disposition calculeDisposition(int largeurTwips, int hauteurTwips, int largeurRosace = 5055, int W = -1);
+    // bordGrilles: what the frame and the vertical scroll bar of the two grids
+    // of the tabs take from their width (twips); their columns share the rest.
+    static Disposition calculeDisposition(int largeurTwips, int hauteurTwips, int largeurRosace = 5055, int W = -1,
+                                          int bordGrilles = 0);
 
     // Where the shell hosts the window (a child of the main window) and how wide
     // the main window is, in twips; unset, the window stands on its own.
@@ -155,6 +158,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The two warnings under the main frame on their line, each as wide as its
+    // text; when both show, the second follows the first instead of lying
+    // over it.
+    void placeAvertissements();
 
 private:
     void construitPrincipale();
