@@ -474,7 +474,7 @@ QWidget* ZORSupportEnveloppe::exterieur()
 
 void ZORSupportEnveloppe::Form_Load()
 {
-    // 1. Place and size.
+    // Place and size: at the right of the main window, at its design size.
     QWidget* ext = exterieur();
     int largeurPrincipale = 0;
     if (largeurFenetrePrincipale)
@@ -484,15 +484,15 @@ void ZORSupportEnveloppe::Form_Load()
     const int gauche = largeurPrincipale - ecran::twips(ext->frameGeometry().width()) - 300;
     ext->move(ecran::px(gauche), ecran::px(100));
     ext->resize(ecran::px(LargeurMini), ecran::px(HauteurMini));
-    // 2. Proposals grid.
+    // Proposals grid: its header, its numeric sort and its tick column.
     ListeSupportsProposes->setTextMatrix(0, 0, QStringLiteral("Appui"));
     ListeSupportsProposes->setColSort(4, Grille::Tri::NumeriqueCroissant);
     ListeSupportsProposes->setColCaseACocher(5, true);
     ListeSupportsProposes->setEditable(true);
-    // 3. Frames that take the place of the main frame.
+    // Frames that take the place of the main frame.
     ecran::deplacer(FramePhotos, 60, ecran::rectangle(FramePhotos).top());
     ecran::deplacer(CadreNonCalcule, 60, ecran::rectangle(CadreNonCalcule).top());
-    // 4 to 7.
+    // The pole's name, its results, the study's network options.
     NumSup->setCaption(ggZOR()->Support ? ggZOR()->Support->Nom : QString());
     ZORCalc::AfficheResultats();
     ggEnveloppeOuverte = true;
@@ -544,10 +544,11 @@ void ZORSupportEnveloppe::Form_Resize()
     const int hauteur = ecran::twips(ext->frameGeometry().height());
     const int largeurRosace = ecran::rectangle(FrameRosace).width();
     const Disposition d0 = calculeDisposition(largeur, hauteur, largeurRosace);
-    // 1. Minimum size.
+    // Never smaller than the design size.
     if (largeur < LargeurMini || hauteur < HauteurMini)
         ext->resize(ext->width() + ecran::px(d0.largeur - largeur), ext->height() + ecran::px(d0.hauteur - hauteur));
-    // 2, then the rest from the main frame's width as placed.
+    // The main frame takes what the right-hand frame leaves; the rest follows
+    // from its width as placed.
     const QRect rp = ecran::rectangle(framePrincipale);
     ecran::placer(framePrincipale, rp.left(), rp.top(), d0.largeurPrincipale, d0.hauteurPrincipale);
     // Frame and vertical scroll bar of the grids of the tabs, and one pixel
