@@ -1,16 +1,16 @@
-#include "APropos.h"
 #include "DernierRecours.h"
 #include "Journal.h"
 #include "Base.h"
 #include "InterfaceWidgets.h"
-#include "MenuPrincipal.h"
+#include "Plan.h"
+#include "Principal.h"
 #include "Resultats.h"
 #include "lectbd.h"
 #include <QApplication>
 
 namespace {
 
-int principal(int& argc, char** argv)
+int lance(int& argc, char** argv)
 {
     QApplication app(argc, argv);
     ihm::installer(std::make_unique<InterfaceWidgets>());
@@ -20,12 +20,10 @@ int principal(int& argc, char** argv)
         Utile::EcritLog(texte);
         ihm::ui().message(texte);
     };
+    // Each window library connects itself to the layers below it.
     resultats::Installe();
-    // Start-up shows these windows; they live above the database layer.
-    auto& fenetres = lectbd::fenetresDemarrage();
-    fenetres.afficheAPropos = [] { aPropos().show(); };
-    fenetres.dechargeAPropos = [] { dechargeAPropos(); };
-    fenetres.afficheMenuPrincipal = [] { menuPrincipal().show(); };
+    plan::Installe();
+    principal::Installe();
     lectbd::Main();
     const int rc = app.exec();
     lectbd::FermeBase();
@@ -36,5 +34,5 @@ int principal(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    return dernierrecours::execute("zornx", [&] { return principal(argc, argv); });
+    return dernierrecours::execute("zornx", [&] { return lance(argc, argv); });
 }

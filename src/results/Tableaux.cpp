@@ -1,6 +1,7 @@
 #include "Tableaux.h"
 #include "Ecran.h"
 #include "Erreur.h"
+#include "FenetreUnique.h"
 #include "Globals.h"
 #include "Ihm.h"
 #include <QApplication>
@@ -12,8 +13,6 @@
 #include <algorithm>
 
 namespace {
-TableaudePose* g_pose = nullptr;
-
 // The width inside a grid's frame, less a vertical scroll bar and one pixel
 // per column for the rounding of each width to whole pixels (twips).
 int largeurInterieure(const Grille& g)
@@ -28,7 +27,9 @@ int largeurColonneFleches(const Grille& g, int prise, int nombre)
 {
     return std::max(0, (largeurInterieure(g) - prise) / nombre);
 }
-TensionsCables* g_tensions = nullptr;
+
+fenetres::Unique<TableaudePose> g_pose{fenetres::Place::Separee};
+fenetres::Unique<TensionsCables> g_tensions{fenetres::Place::Separee};
 
 QFont titre()
 {
@@ -44,7 +45,6 @@ FenetreListeAppuis::FenetreListeAppuis(const QString& titreFenetre, int largeur,
 {
     setWindowTitle(titreFenetre);
     setModal(false);
-    setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(ecran::px(largeur), ecran::px(hauteur));
 
     Label1 = new Etiquette(QString(), this);
@@ -123,12 +123,6 @@ TableaudePose::TableaudePose()
     BtnFermer->setDefault(true);
 }
 
-TableaudePose::~TableaudePose()
-{
-    if (g_pose == this)
-        g_pose = nullptr;
-}
-
 void TableaudePose::InitFleches()
 {
     try {
@@ -168,27 +162,10 @@ TensionsCables::TensionsCables()
     ListeRecap->setColWidth(5, std::max(ListeRecap->ColWidth(5), largeurInterieure(*ListeRecap) - occupee));
 }
 
-TensionsCables::~TensionsCables()
-{
-    if (g_tensions == this)
-        g_tensions = nullptr;
-}
+TableaudePose& tableaudePose() { return g_pose(); }
 
-namespace {
-template <class Fenetre> Fenetre& charge(Fenetre*& instance)
-{
-    if (!instance) {
-        instance = new Fenetre;
-        instance->Form_Load();
-    }
-    return *instance;
-}
-}
+bool tableaudePoseChargee() { return g_pose.chargee(); }
 
-TableaudePose& tableaudePose() { return charge(g_pose); }
+TensionsCables& tensionsCables() { return g_tensions(); }
 
-bool tableaudePoseChargee() { return g_pose != nullptr; }
-
-TensionsCables& tensionsCables() { return charge(g_tensions); }
-
-bool tensionsCablesChargee() { return g_tensions != nullptr; }
+bool tensionsCablesChargee() { return g_tensions.chargee(); }
