@@ -4,6 +4,8 @@ QString ggRepInitial;
 QString ggFichierEtude;
 QString ggFichierListeAppuis;
 int ggEtatEtude = 0;
+int ggEtapeSaisie = 0;
+int ggAnnulation = 0;
 bool ggAvecRemplacement = false;
 std::array<QString, 4> ggNomsNappes;
 bool ggAffichageEnCours = false;
@@ -55,6 +57,8 @@ void ReinitialiseEtatPartage()
     ggFichierEtude.clear();
     ggFichierListeAppuis.clear();
     ggEtatEtude = 0;
+    ggEtapeSaisie = 0;
+    ggAnnulation = 0;
     ggAvecRemplacement = false;
     InitNomsNappes();
     ggAffichageEnCours = ggChargementEnCours = ggEnveloppeOuverte = ggVisuPlusOuverte = ggModeERDF = false;

@@ -5,6 +5,7 @@ bool ggVisuOuverte = false;
 
 namespace VuesPlan {
 
+std::function<void(QWidget&)> Accueil;
 std::function<Canevas*(int)> LegendeTV;
 std::function<void()> VueGlobaleVisuZOR;
 std::function<void()> VueGlobaleVisuZORPlus;

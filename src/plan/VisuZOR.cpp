@@ -20,6 +20,8 @@ VisuZOR& VisuZOR::Instance()
     if (!gInstance) {
         gInstance = new VisuZOR;
         gInstance->Form_Load();
+        if (VuesPlan::Accueil)
+            VuesPlan::Accueil(*gInstance);
     }
     return *gInstance;
 }

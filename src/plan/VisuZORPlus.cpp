@@ -24,6 +24,8 @@ VisuZORPlus& VisuZORPlus::Instance()
     if (!gInstance) {
         gInstance = new VisuZORPlus;
         gInstance->Form_Load();
+        if (VuesPlan::Accueil)
+            VuesPlan::Accueil(*gInstance);
     }
     return *gInstance;
 }
