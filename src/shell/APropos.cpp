@@ -79,8 +79,9 @@ APropos::APropos(QWidget* parent) : QDialog(parent)
     Etiquette3 = new QLabel(QStringLiteral("ZOR NX : calcul de charge des appuis aériens"), this);
     QFont f = Etiquette3->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
     Etiquette3->setFont(f);
+    Etiquette3->setWordWrap(true);
     version = new QLabel(this);
     lblDate = new QLabel(this);
     titres->addWidget(Etiquette3);

@@ -11,6 +11,7 @@
 #include "VuesPlan.h"
 #include "ZORSupportEnveloppe.h"
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -438,12 +439,19 @@ void MenuPrincipal::ouvre(QWidget& fenetre)
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
 }
 
+QSize MenuPrincipal::tailleVoulue() const
+{
+    // The results window at its minimum size in the MDI area, and the whole
+    // toolbar strip with the pole list shown.
+    const int marge = 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) + 8;
+    const int barre = Toolbar1->sizeHint().width() + (frameListeSupVisible() ? 0 : FrameListeSup->sizeHint().width()) + 16;
+    return {std::max(ecran::px(kLargeurResultats) + marge, barre),
+            ecran::px(kHauteurResultats) + marge + menuBar()->sizeHint().height() + Toolbar1->sizeHint().height()};
+}
+
 void MenuPrincipal::Affiche()
 {
-    const int marge = 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) + 8;
-    const QSize voulu(ecran::px(kLargeurResultats) + marge,
-                      ecran::px(kHauteurResultats) + marge + menuBar()->sizeHint().height() +
-                          Toolbar1->sizeHint().height());
+    const QSize voulu = tailleVoulue();
     const QScreen* ecranPrincipal = QApplication::primaryScreen();
     const QRect dispo = ecranPrincipal ? ecranPrincipal->availableGeometry() : QRect(0, 0, 1920, 1080);
     if (voulu.width() > dispo.width() || voulu.height() > dispo.height()) {

@@ -154,6 +154,7 @@ public:
     // Shows the window at a size that holds the results window at its
     // minimum size below the menus and toolbar, maximised on a smaller screen.
     void Affiche();
+    QSize tailleVoulue() const;
 
     void MDIForm_Load();
     // Unloading: logs the closing, closes the reference database, closes

@@ -15,7 +15,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -312,4 +314,32 @@ TEST_F(CycleEtude, OuvrirAnnuleOuSansXlsx)
     EXPECT_EQ(ggFichierEtude, kEtude);
     EXPECT_TRUE(m().frameListeSupVisible());
     EXPECT_TRUE(t->ui().messages.empty()) << (t->ui().messages.empty() ? std::string() : t->ui().messages[0].toStdString());
+}
+
+// Pictures of the main window for a person to look at: after an opening
+// (artery plan and results window), and with the list filtered.
+TEST_F(CycleEtude, ImagesDeLaFenetrePrincipale)
+{
+    // The size the window takes on a screen large enough.
+    m().resize(m().tailleVoulue());
+    m().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m()));
+    importe(kEtude);
+    m().ZORCalculer->trigger();
+    QApplication::processEvents();
+    m().grab().save(dossierSortieTests() + QStringLiteral("/menu_principal_etude.png"));
+    m().MotCle->setText(QStringLiteral("p"));
+    m().ListeSup->showPopup();
+    QApplication::processEvents();
+    // The open list is a window of its own (placed within the small offscreen
+    // screen): painted below the list box on the main window's picture.
+    QPixmap image = m().grab();
+    QWidget* liste = m().ListeSup->view()->window();
+    {
+        QPainter p(&image);
+        p.drawPixmap(m().ListeSup->mapTo(&m(), QPoint(0, m().ListeSup->height())), liste->grab());
+    }
+    image.save(dossierSortieTests() + QStringLiteral("/menu_principal_filtre.png"));
+    m().ListeSup->hidePopup();
+    EXPECT_EQ(t->entrees(), QStringList({"P1", "P2", "P3A", "p4a", "P5"}));
 }
