@@ -1,4 +1,6 @@
 #include "APropos.h"
+#include "FenetreUnique.h"
+#include "FenetreUnique.h"
 #include "Globals.h"
 #include "Journal.h"
 #include <QGridLayout>
@@ -11,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-APropos* g_apropos = nullptr;
+fenetres::Unique<APropos> g_apropos{fenetres::Place::Separee};
 
 // The program's logo: a pole with its cross-arm and two spans.
 QPixmap logoAppui()
@@ -132,7 +134,6 @@ APropos::APropos(QWidget* parent) : QDialog(parent)
     l->addWidget(BtnFermer, 0, Qt::AlignRight);
     setFixedWidth(560);
     adjustSize();
-    Form_Load();
 }
 
 void APropos::Form_Load()
@@ -159,21 +160,8 @@ void APropos::keyPressEvent(QKeyEvent* e)
         QDialog::keyPressEvent(e);
 }
 
-APropos& aPropos()
-{
-    if (!g_apropos) {
-        g_apropos = new APropos;
-        // Closing unloads the window.
-        g_apropos->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(g_apropos, &QObject::destroyed, [] { g_apropos = nullptr; });
-    }
-    return *g_apropos;
-}
+APropos& aPropos() { return g_apropos(); }
 
-bool aProposCharge() { return g_apropos != nullptr; }
+bool aProposCharge() { return g_apropos.chargee(); }
 
-void dechargeAPropos()
-{
-    delete g_apropos;
-    g_apropos = nullptr;
-}
+void dechargeAPropos() { g_apropos.decharge(); }

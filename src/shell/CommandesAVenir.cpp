@@ -41,19 +41,9 @@ void MenuPrincipal::FichierEditerSupportERDF_Click()
     nonDisponible();
 }
 
-void MenuPrincipal::ZOREditGenerales_Click() { nonDisponible(); }
-
-void MenuPrincipal::ZOREditSupport_Click() { nonDisponible(); }
-
 void MenuPrincipal::ZOREditReseauxTV_Click() { nonDisponible(); }
 
 void MenuPrincipal::AfficheAjoutCable() { nonDisponible(); }
-
-void MenuPrincipal::mnuFichierExport_Click() { nonDisponible(); }
-
-void MenuPrincipal::ExportExcelfichierSeul() { nonDisponible(); }
-
-void MenuPrincipal::ExportExcelfichierAnnexeC7() { nonDisponible(); }
 
 void MenuPrincipal::mnuFichierExportAppui_Click() { nonDisponible(); }
 
@@ -62,14 +52,3 @@ void MenuPrincipal::ExportFichesMIRALD() { nonDisponible(); }
 void MenuPrincipal::mnuFichierExportComac_Click() { nonDisponible(); }
 
 void MenuPrincipal::mnuFichierExportComac1Support_Click() { nonDisponible(); }
-
-// No save question yet: the opening goes on (ggAnnulation stays 0).
-void MenuPrincipal::AfficheContinuer() {}
-
-// No save question yet: quitting unloads the main window.
-void MenuPrincipal::FichierQuitter_Click()
-{
-    ggAnnulation = 0;
-    if (ggAnnulation != -1)
-        MDIForm_Unload();
-}

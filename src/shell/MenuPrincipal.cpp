@@ -2,14 +2,12 @@
 // windows, the pole list navigation and filter, loading and unloading.
 #include "MenuPrincipal.h"
 #include "Base.h"
-#include "Crochets.h"
 #include "Ecran.h"
+#include "FenetreUnique.h"
 #include "Erreur.h"
 #include "Globals.h"
 #include "Ihm.h"
 #include "Journal.h"
-#include "VuesPlan.h"
-#include "ZORSupportEnveloppe.h"
 #include <QAction>
 #include <algorithm>
 #include <QApplication>
@@ -31,7 +29,7 @@
 #include <QToolBar>
 
 namespace {
-MenuPrincipal* g_menu = nullptr;
+fenetres::Unique<MenuPrincipal> g_menu{fenetres::Place::Separee};
 
 // Minimum size of the results window, which the main window must hold below
 // its menus and toolbar.
@@ -84,13 +82,6 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_mdi);
     construitMenus();
     construitBarreOutils();
-    MDIForm_Load();
-}
-
-MenuPrincipal::~MenuPrincipal()
-{
-    if (g_menu == this)
-        g_menu = nullptr;
 }
 
 QAction* MenuPrincipal::entree(QMenu* menu, const QString& texte, void (MenuPrincipal::*handler)())
@@ -405,20 +396,10 @@ QMdiSubWindow* MenuPrincipal::hebergeEnfant(QWidget& fenetre)
 {
     if (auto* sw = qobject_cast<QMdiSubWindow*>(fenetre.parentWidget()))
         return sw;
-    const QSize taille = fenetre.size();
     QMdiSubWindow* sw = m_mdi->addSubWindow(&fenetre);
     sw->setWindowTitle(fenetre.windowTitle());
     sw->setWindowIcon(QIcon(QPixmap(1, 1)));
-    const int cadre = sw->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sw);
-    const int titre = sw->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sw);
-    sw->resize(taille.width() + 2 * cadre, taille.height() + titre + cadre);
     sw->hide();
-    // The window closing itself (its button, Escape) closes its subwindow.
-    QPointer<QMdiSubWindow> p(sw);
-    connect(&fenetre, &QObject::destroyed, sw, [p] {
-        if (p)
-            p->close();
-    });
     connect(&fenetre, &QWidget::windowTitleChanged, sw, &QWidget::setWindowTitle);
     return sw;
 }
@@ -427,6 +408,14 @@ void MenuPrincipal::ouvre(QWidget& fenetre)
 {
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
     if (auto* sw = qobject_cast<QMdiSubWindow*>(fenetre.parentWidget())) {
+        // Shown for the first time: the frame takes the size the window gave itself.
+        if (!sw->property("zorMontree").toBool()) {
+            sw->setProperty("zorMontree", true);
+            const int cadre = sw->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sw);
+            const int titre = sw->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sw);
+            const QSize voulu(fenetre.width() + 2 * cadre, fenetre.height() + titre + cadre);
+            sw->resize(sw->size().expandedTo(voulu));
+        }
         fenetre.show();
         sw->showNormal();
         sw->raise();
@@ -496,54 +485,13 @@ void MenuPrincipal::MDIForm_Unload()
     QCoreApplication::quit();
 }
 
-void MenuPrincipal::closeEvent(QCloseEvent* e)
-{
-    MDIForm_Unload();
-    e->accept();
-}
+MenuPrincipal& menuPrincipal() { return g_menu(); }
 
-MenuPrincipal& menuPrincipal()
-{
-    if (!g_menu)
-        g_menu = new MenuPrincipal;
-    return *g_menu;
-}
-
-bool menuPrincipalCharge() { return g_menu != nullptr; }
+bool menuPrincipalCharge() { return g_menu.chargee(); }
 
 void detruitMenuPrincipal()
 {
-    delete g_menu;
-    g_menu = nullptr;
-}
-
-void shell::Installe()
-{
-    calc::crochets().attenteVisible = [](bool v) {
-        if (!menuPrincipalCharge())
-            return;
-        MenuPrincipal& m = menuPrincipal();
-        m.setFrameAttenteVisible(v);
-        if (v)
-            m.Toolbar1->repaint();
-    };
-    calc::crochets().attenteTexte = [](const QString& t) {
-        if (!menuPrincipalCharge())
-            return;
-        menuPrincipal().Label2->setText(t);
-        if (menuPrincipal().frameAttenteVisible())
-            menuPrincipal().Label2->repaint();
-    };
-    // The results window and the plan views are children of the main window.
-    ZORSupportEnveloppe::accueil = [](ZORSupportEnveloppe& f) {
-        if (menuPrincipalCharge())
-            menuPrincipal().hebergeEnfant(f);
-    };
-    ZORSupportEnveloppe::largeurFenetrePrincipale = [] {
-        return menuPrincipalCharge() ? ecran::twips(menuPrincipal().width()) : 0;
-    };
-    VuesPlan::Accueil = [](QWidget& f) {
-        if (menuPrincipalCharge())
-            menuPrincipal().hebergeEnfant(f);
-    };
+    // Destroyed without its unloading: the instance forgets it.
+    if (MenuPrincipal* m = g_menu.siChargee())
+        delete m;
 }

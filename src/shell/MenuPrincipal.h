@@ -26,7 +26,6 @@ class MenuPrincipal : public QMainWindow {
     Q_OBJECT
 public:
     explicit MenuPrincipal(QWidget* parent = nullptr);
-    ~MenuPrincipal() override;
 
     QMdiArea* zoneMdi() const { return m_mdi; }
 
@@ -171,7 +170,6 @@ public:
     void protege(const std::function<void()>& handler);
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -195,11 +193,4 @@ namespace lectbd {
 // Unloads the windows of the study that are loaded (results window, plan
 // views, pole and direction editors), never loading one, and empties the study.
 void FermeFenetresEtude();
-}
-
-namespace shell {
-// Sets the hooks through which the lower layers reach the main window (wait
-// frame, hosting of the results window and plan views). Run once by the
-// program and by tests.
-void Installe();
 }

@@ -1,5 +1,6 @@
 #include "FixtureMenu.h"
 #include "Globals.h"
+#include "Principal.h"
 #include "Graphique.h"
 #include "Recherche.h"
 #include "Tableaux.h"
@@ -10,7 +11,7 @@
 
 MenuTest::MenuTest()
 {
-    shell::Installe();
+    principal::Installe();
     m_menu = &menuPrincipal();
     MenuPrincipal::lectureEtude = nullptr;
 }
