@@ -10,6 +10,7 @@
 #include "lectbd.h"
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QSignalBlocker>
 #include <QToolBar>
 
