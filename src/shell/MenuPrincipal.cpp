@@ -73,6 +73,16 @@ QIcon iconeLettre(const QString& lettre, const QColor& fond)
 
 std::function<void(clsZORCol&, const QString&)> MenuPrincipal::lectureEtude;
 
+namespace {
+// What a subwindow's frame and title bar add to the window it holds.
+QSize decorationSousFenetre(const QMdiSubWindow& sw)
+{
+    const int cadre = sw.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &sw);
+    const int titre = sw.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &sw);
+    return {2 * cadre, titre + cadre};
+}
+}
+
 MenuPrincipal::MenuPrincipal(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MenuPrincipal"));
@@ -396,9 +406,13 @@ QMdiSubWindow* MenuPrincipal::hebergeEnfant(QWidget& fenetre)
 {
     if (auto* sw = qobject_cast<QMdiSubWindow*>(fenetre.parentWidget()))
         return sw;
+    const QSize taille = fenetre.size();
     QMdiSubWindow* sw = m_mdi->addSubWindow(&fenetre);
     sw->setWindowTitle(fenetre.windowTitle());
     sw->setWindowIcon(QIcon(QPixmap(1, 1)));
+    // The frame holds the window at the size it was made with; its loading
+    // may place and size the frame from there.
+    sw->resize(taille + decorationSousFenetre(*sw));
     sw->hide();
     connect(&fenetre, &QWidget::windowTitleChanged, sw, &QWidget::setWindowTitle);
     return sw;
@@ -411,10 +425,7 @@ void MenuPrincipal::ouvre(QWidget& fenetre)
         // Shown for the first time: the frame takes the size the window gave itself.
         if (!sw->property("zorMontree").toBool()) {
             sw->setProperty("zorMontree", true);
-            const int cadre = sw->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sw);
-            const int titre = sw->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sw);
-            const QSize voulu(fenetre.width() + 2 * cadre, fenetre.height() + titre + cadre);
-            sw->resize(sw->size().expandedTo(voulu));
+            sw->resize(sw->size().expandedTo(fenetre.size() + decorationSousFenetre(*sw)));
         }
         fenetre.show();
         sw->showNormal();
