@@ -71,7 +71,9 @@ QIcon iconeLettre(const QString& lettre, const QColor& fond)
 }
 }
 
-std::function<void(clsZORCol&, const QString&)> MenuPrincipal::lectureEtude;
+std::function<void(clsZORCol&, const QString&)> MenuPrincipal::lectureEtude = lectureEtudeClasseur;
+
+void MenuPrincipal::lectureEtudeClasseur(clsZORCol& etude, const QString& chemin) { etude.CreationCollection(chemin); }
 
 namespace {
 // What a subwindow's frame and title bar add to the window it holds.

@@ -160,9 +160,10 @@ public:
     // every window and ends the program (quit command and close box).
     void MDIForm_Unload();
 
-    // Reads a study workbook into the given study (the study reader); tests
-    // may put another in its place.
+    // Reads a study workbook into the given study: the study reader
+    // (lectureEtudeClasseur); tests may put another in its place.
     static std::function<void(clsZORCol&, const QString&)> lectureEtude;
+    static void lectureEtudeClasseur(clsZORCol& etude, const QString& chemin);
 
     // Runs a handler: a failure is shown as "Erreur : " and its description,
     // kept for the closing log line, and the pointer and the wait frame are

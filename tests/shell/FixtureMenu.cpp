@@ -13,7 +13,7 @@ MenuTest::MenuTest()
 {
     principal::Installe();
     m_menu = &menuPrincipal();
-    MenuPrincipal::lectureEtude = nullptr;
+    MenuPrincipal::lectureEtude = MenuPrincipal::lectureEtudeClasseur;
 }
 
 MenuTest::~MenuTest()
@@ -25,7 +25,7 @@ MenuTest::~MenuTest()
         tensionsCables().close();
     detruitFenetresFermees();
     detruitMenuPrincipal();
-    MenuPrincipal::lectureEtude = nullptr;
+    MenuPrincipal::lectureEtude = MenuPrincipal::lectureEtudeClasseur;
 }
 
 void MenuTest::lectureEnMemoire()

@@ -37,7 +37,6 @@ protected:
     void SetUp() override
     {
         t = std::make_unique<MenuTest>();
-        MenuPrincipal::lectureEtude = [](clsZORCol& etude, const QString& chemin) { etude.CreationCollection(chemin); };
         lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("-1"); };
         m().resize(m().tailleVoulue());
         m().show();

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Study workbooks of the main window's scenario, on the shipped catalogue,
-written by the independent writer of tools/etude_c6.
+"""Demonstration study workbooks on the shipped catalogue (data/sql), written
+by the independent writer of tools/etude_c6; the main window's scenario test
+opens them too.
 
-Usage: etudes_scenario.py DOSSIER
+Usage: etude_demo.py DOSSIER
   DOSSIER/Ligne des Tilleuls.xlsx  six poles along one artery: a light wood
         pole (green), a loaded one (amber), an overloaded one (red), a "POT1"
         type, a "POT" type and a pole of the electricity network
@@ -12,7 +13,7 @@ Usage: etudes_scenario.py DOSSIER
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "etude_c6"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "etude_c6"))
 import etude_c6 as c6  # noqa: E402
 
 LEGER = "FO 12 ADSS"
