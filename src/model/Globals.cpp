@@ -22,9 +22,9 @@ std::array<double, 6> ggPortees{};
 std::array<double, 6> ggFleches{};
 std::array<double, 6> ggFlechesERDF{};
 QString ggFichierRaster;
-std::array<double, 3> ggCalageX{};
-std::array<double, 3> ggCalageY{};
-std::array<QString, 3> ggCalageAppui;
+std::array<double, 3> ggCalageX{kCalageNonDefini, kCalageNonDefini, kCalageNonDefini};
+std::array<double, 3> ggCalageY{kCalageNonDefini, kCalageNonDefini, kCalageNonDefini};
+std::array<int, 3> ggCalageAppui{-1, -1, -1};
 int ggNbAppuisChoisis = 0;
 std::vector<QString> ggAppuisChoisis;
 
@@ -63,9 +63,9 @@ void ReinitialiseEtatPartage()
     InitNomsNappes();
     ggAffichageEnCours = ggChargementEnCours = ggEnveloppeOuverte = ggVisuPlusOuverte = ggModeERDF = false;
     ggFichierRaster.clear();
-    ggCalageX = {};
-    ggCalageY = {};
-    ggCalageAppui = {};
+    ggCalageX.fill(kCalageNonDefini);
+    ggCalageY.fill(kCalageNonDefini);
+    ggCalageAppui.fill(-1);
     ggNbAppuisChoisis = 0;
     ggAppuisChoisis.clear();
 }

@@ -47,11 +47,15 @@ extern std::array<double, 6> ggPortees;
 extern std::array<double, 6> ggFleches;
 extern std::array<double, 6> ggFlechesERDF;
 
-// Raster background and its calibration.
+// Raster background and its three calibration points: the plan-table slot of
+// each point's pole (-1 for none) and its position on the raster in pixels.
+// Unset at start: slot -1 and coordinates 999999, so that a raster chosen
+// without points never puts a pole on the raster's corner.
+constexpr double kCalageNonDefini = 999999;
 extern QString ggFichierRaster;
 extern std::array<double, 3> ggCalageX;
 extern std::array<double, 3> ggCalageY;
-extern std::array<QString, 3> ggCalageAppui;
+extern std::array<int, 3> ggCalageAppui;
 
 // Poles chosen for an export.
 extern int ggNbAppuisChoisis;

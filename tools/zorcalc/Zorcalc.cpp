@@ -467,6 +467,8 @@ int principal(const QStringList& arguments, QByteArray& sortie, QString& erreur)
     calculeEtude(etude);
     const qint64 ns = chrono.nsecsElapsed();
     sortie = ecritResultats(etude);
+    // The study stays the current one, for what the caller runs next.
+    ggZORCol() = etude.poles;
     if (temps)
         std::fprintf(stderr, "zorcalc : %d appuis calculés en %.3f s\n", etude.poles->Count(), double(ns) / 1e9);
     return 0;
