@@ -88,9 +88,9 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
     bool attente = false;
     calc::crochets().attenteVisible = [&](bool v) { attente = v; };
 
-    ASSERT_TRUE(ExportResultatsC6OK(*e.col));
+    ASSERT_TRUE(e.col->ExportResultatsC6OK());
     env.ui().messages.clear();
-    ASSERT_TRUE(ExportResultatsC6(*e.col, source));
+    ASSERT_TRUE(e.col->ExportResultatsC6(source));
     calc::crochets().attenteVisible = nullptr;
 
     EXPECT_EQ(env.ui().messages, std::vector<QString>{QStringLiteral("Export terminé")});
@@ -255,7 +255,7 @@ TEST(ExportC6, PartiesNonTouchéesIdentiquesEtSansPhotoQuandLeCheminEstCourt)
     ggFichierEtude.clear(); // a study imported: no study file, hence no photo folder
     ggZOR()->RefCommande.clear();
     const auto avant = entrees(source);
-    ASSERT_TRUE(ExportResultatsC6(*e.col, source));
+    ASSERT_TRUE(e.col->ExportResultatsC6(source));
     EXPECT_EQ(env.ui().messages.back(), "Export terminé");
     const auto apres = entrees(source); // saved over the study workbook
     EXPECT_EQ(QDir(env.etudes()).entryList(QDir::Files | QDir::Hidden), QStringList{"etude.xlsx"});
@@ -293,7 +293,7 @@ TEST(ExportC6, NumeroteDepuisLaDerniereFeuilleDExport)
         const QString source = env.etudes() + "/etude.xlsx";
         fabriqueClasseurEtude(source, c.feuilles, c.photos);
         ggFichierListeAppuis = source;
-        ASSERT_TRUE(ExportResultatsC6(*col, source));
+        ASSERT_TRUE(col->ExportResultatsC6(source));
         const QJsonObject d = decrit(env.etudes() + "/CMD-1_C6.xlsx");
         EXPECT_EQ(d["feuilles"].toVariant().toStringList(), c.attendues);
     }
@@ -308,7 +308,7 @@ TEST(ExportC6, LeNomDuFichierVientDeLaReferenceNettoyee)
     const QString source = env.etudes() + "/etude.xlsx";
     fabriqueClasseurEtude(source);
     ggFichierListeAppuis = source;
-    ASSERT_TRUE(ExportResultatsC6(*col, source));
+    ASSERT_TRUE(col->ExportResultatsC6(source));
     EXPECT_TRUE(QFileInfo::exists(env.etudes() + "/12345_C6.xlsx"));
 }
 
@@ -320,7 +320,7 @@ TEST(ExportC6, UnCableInconnuEstSignaleEtSaLigneEcrite)
     const QString source = env.etudes() + "/etude.xlsx";
     fabriqueClasseurEtude(source);
     ggFichierListeAppuis = source;
-    ASSERT_TRUE(ExportResultatsC6(*col, source));
+    ASSERT_TRUE(col->ExportResultatsC6(source));
     const auto& m = env.ui().messages;
     EXPECT_EQ(std::count(m.begin(), m.end(), "Erreur : cable INCONNU non trouvé en BD"), 1) << texte({m.begin(), m.end()});
     EXPECT_EQ(m.back(), "Export terminé");
@@ -360,14 +360,14 @@ TEST(ExportC6, LeControleAvantExportRefuseEtNeFabriqueRien)
         auto col = etudeDe({poleEcrit("P1", "NX7-TEST", {{1, 0, 30, "TEST CU"}}),
                             poleEcrit("P2", "NX7-TEST", {{1, 0, 30, "TEST CU"}})});
         k.prepare(*col);
-        EXPECT_FALSE(ExportResultatsC6OK(*col)) << k.quoi;
+        EXPECT_FALSE(col->ExportResultatsC6OK()) << k.quoi;
         EXPECT_EQ(env.ui().messages, std::vector<QString>{k.message}) << k.quoi;
     }
     // A bare pole with a connection lump sum, and one with a direction, pass.
     EnvEcriture env;
     auto col = etudeDe({poleEcrit("P1", "NX7-TEST", {{1, 0, 30, "TEST CU"}}), poleEcrit("P2", "NX7-TEST", {})});
     col->Item(1)->Support->ForfaitBranchementsTV = 1;
-    EXPECT_TRUE(ExportResultatsC6OK(*col));
+    EXPECT_TRUE(col->ExportResultatsC6OK());
     EXPECT_TRUE(env.ui().messages.empty());
 }
 
@@ -384,9 +384,9 @@ TEST(ExportC6, AdressesEtMilieuxManquantsArretentAvantToutClasseur)
     const QString source = env.etudes() + "/etude.xlsx";
     fabriqueClasseurEtude(source);
     ggFichierListeAppuis = source;
-    EXPECT_FALSE(ExportResultatsC6(*col, source));
+    EXPECT_FALSE(col->ExportResultatsC6(source));
     p3->Support->Adresse = "2 rue Haute";
-    EXPECT_FALSE(ExportResultatsC6(*col, source));
+    EXPECT_FALSE(col->ExportResultatsC6(source));
     EXPECT_EQ(env.ui().messages,
               (std::vector<QString>{"Attention, vous ne pouvez pas exporter l'annexe C6 car il y a des adresses manquantes : P3, ",
                                     "Attention, vous ne pouvez pas exporter l'annexe C6 car il y a des milieux non renseignés : P1, "}));
@@ -423,7 +423,7 @@ TEST(ExportC6, UnEchecLaisseLesFichiersEtRestaureLePoleCourant)
             DossierFige fige(k.fige ? env.etudes() : QString());
             if (k.fige && !fige.ok())
                 GTEST_SKIP() << "no way to make a folder read-only here";
-            EXPECT_FALSE(ExportResultatsC6(*col, source)) << k.quoi;
+            EXPECT_FALSE(col->ExportResultatsC6(source)) << k.quoi;
         }
         calc::crochets().attenteVisible = nullptr;
         const auto& m = env.ui().messages;
