@@ -44,6 +44,14 @@ ZORColPtr& ggZORCol()
     return c;
 }
 
+CablePtr& ggCable()
+{
+    static CablePtr c;
+    if (!c)
+        c = std::make_shared<clsCable>();
+    return c;
+}
+
 void InitNomsNappes()
 {
     ggNomsNappes = {QStringLiteral("Haute"), QStringLiteral("Standard"), QStringLiteral("Basse"),
@@ -68,4 +76,5 @@ void ReinitialiseEtatPartage()
     ggCalageAppui.fill(-1);
     ggNbAppuisChoisis = 0;
     ggAppuisChoisis.clear();
+    ggCable() = std::make_shared<clsCable>();
 }

@@ -61,6 +61,9 @@ extern std::array<int, 3> ggCalageAppui;
 extern int ggNbAppuisChoisis;
 extern std::vector<QString> ggAppuisChoisis;
 
+// The cable chosen in the direction editor, created on first use.
+CablePtr& ggCable();
+
 // Fills the four level names.
 void InitNomsNappes();
 // Puts the shared state back as at start (tests).

@@ -430,12 +430,15 @@ void litClasseur(clsZORCol& etude, const QString& NomFichier)
 
 }
 
+QString ChoixParFenetre(const QStringList& nomsFeuilles)
+{
+    ChoixFeuille fenetre;
+    return fenetre.AfficherFeuille(nomsFeuilles);
+}
+
 ChoixFeuilleFn& choixFeuille()
 {
-    static ChoixFeuilleFn f = [](const QStringList& noms) {
-        ChoixFeuille fenetre;
-        return fenetre.AfficherFeuille(noms);
-    };
+    static ChoixFeuilleFn f = ChoixParFenetre;
     return f;
 }
 

@@ -24,6 +24,8 @@ namespace lecteur {
 // or a test puts its own answer in its place.
 using ChoixFeuilleFn = std::function<QString(const QStringList& nomsFeuilles)>;
 ChoixFeuilleFn& choixFeuille();
+// The default answer: the window ChoixFeuille.
+QString ChoixParFenetre(const QStringList& nomsFeuilles);
 
 // Reads the sheet "Calage Raster" of the active workbook of xl (searched by
 // its exact name from the last sheet) into ggFichierRaster, ggCalageAppui,

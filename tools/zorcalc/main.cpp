@@ -1,5 +1,6 @@
 // zorcalc --db FILE STUDY.json: the results of a study as JSON on standard output,
 // then the annex exports asked for (Annexes.h).
+#include "DernierRecours.h"
 #include "Globals.h"
 #include "Zorcalc.h"
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    return dernierrecours::execute("zorcalc", [&] {
     QCoreApplication app(argc, argv);
     InitNomsNappes();
     QByteArray sortie;
@@ -23,4 +25,5 @@ int main(int argc, char** argv)
     std::fwrite(sortie.constData(), 1, size_t(sortie.size()), stdout);
     std::fflush(stdout);
     return annexes.lance(arguments);
+    });
 }
