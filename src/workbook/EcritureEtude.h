@@ -24,7 +24,7 @@ bool AvecResultats(const clsSupport& S);
 
 // Verdict colour of a calculated pole as the workbooks show it (green, amber
 // or red, &HBBGGRR), with or without the added fibre. An amber pole of the
-// electricity network is red.
+// electricity network is red, and so is a pole whose calculation failed.
 int CouleurVerdictExcel(const clsSupport& S, bool avecFibre);
 
 // True for a file the program ships in its application folder (templates,

@@ -327,6 +327,10 @@ TEST(ExportC6, UnCableInconnuEstSignaleEtSaLigneEcrite)
     const QJsonObject d = decrit(env.etudes() + "/CMD-1_C6.xlsx");
     EXPECT_EQ(cell(d, "Export 1", "S10")["valeur"].toString(), "INCONNU");
     EXPECT_EQ(cell(d, "Export 1", "T10")["valeur"].toDouble(), 30);
+    // A calculation that failed is never shown as a safe pole.
+    EXPECT_TRUE(p->Support->CalculIncomplet);
+    for (const char* c : {"AB9", "AC9"})
+        EXPECT_EQ(fond(cell(d, "Export 1", c)).right(6), rgb(CouleursVerdict::RougeExcel)) << c;
 }
 
 TEST(ExportC6, LeControleAvantExportRefuseEtNeFabriqueRien)
@@ -461,6 +465,11 @@ TEST(ExportC6, VerdictsDesCouleursDExport)
     S.Nature = "FM";
     EXPECT_EQ(ecriture::CouleurVerdictExcel(S, true), RougeExcel) << "metal";
     EXPECT_EQ(ecriture::CouleurVerdictExcel(S, false), VertExcel) << "without fibre: nothing loaded";
+    S.CalculIncomplet = true;
+    EXPECT_EQ(ecriture::CouleurVerdictExcel(S, false), RougeExcel) << "incomplete calculation";
+    S.Nature = "NX";
+    S.EffortMaxi = 0;
+    EXPECT_EQ(ecriture::CouleurVerdictExcel(S, true), RougeExcel) << "incomplete calculation";
 
     for (auto [ref, avec] : std::vector<std::pair<QString, bool>>{
              {"POT", true}, {" POT ", true}, {"pot", false}, {"POT12", false}, {"ORT5", false}, {"ort", false}, {"NX7", true}}) {
