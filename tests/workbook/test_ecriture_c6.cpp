@@ -27,6 +27,12 @@ QString rgb(int bgr)
 QString fin6(const QString& s) { return s.right(6); }
 double restant(double capacite, double charge) { return ModMain::Arrondi((capacite - charge / 1000) * 100, 0); }
 
+QByteArray octets(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 std::string texte(const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); }
 
 // A study of six poles covering the classes of poles the export tells apart.
@@ -409,6 +415,8 @@ TEST(ExportC6, UnEchecLaisseLesFichiersEtRestaureLePoleCourant)
         {"read-only folder", {}, true, true},
         {"export sheet name taken", {"Export 2", "Export 1"}, false, true},
         {"missing study workbook", {}, false, false},
+        {"damaged study workbook", {}, false, true},
+        {"legacy .xls study workbook", {}, false, true},
     };
     for (const Cas& k : cas) {
         EnvEcriture env;
@@ -419,8 +427,14 @@ TEST(ExportC6, UnEchecLaisseLesFichiersEtRestaureLePoleCourant)
         const QString source = env.etudes() + "/etude.xlsx";
         if (k.source)
             fabriqueClasseurEtude(source, k.feuilles);
+        if (std::string(k.quoi).starts_with("damaged") || std::string(k.quoi).starts_with("legacy")) {
+            QFile f(source);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(std::string(k.quoi).starts_with("damaged") ? QByteArray("PK\x03\x04 tronqué", 14)
+                                                                : QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(512, '\0'));
+        }
         ggFichierListeAppuis = source;
-        const auto avant = entrees(source);
+        const QByteArray avant = octets(source);
         bool attente = false;
         calc::crochets().attenteVisible = [&](bool v) { attente = v; };
         {
@@ -435,7 +449,7 @@ TEST(ExportC6, UnEchecLaisseLesFichiersEtRestaureLePoleCourant)
         EXPECT_TRUE(m[0].startsWith("Erreur export liste appuis : ")) << m[0].toStdString();
         EXPECT_EQ(ggZOR(), p1) << k.quoi;
         EXPECT_FALSE(attente) << k.quoi;
-        EXPECT_EQ(entrees(source), avant) << k.quoi;
+        EXPECT_EQ(octets(source), avant) << k.quoi << ": the input, byte for byte";
         EXPECT_EQ(QDir(env.etudes()).entryList(QDir::Files | QDir::Hidden),
                   k.source ? QStringList{"etude.xlsx"} : QStringList{})
             << k.quoi;
