@@ -1,7 +1,7 @@
 // Round trip: a study read from a workbook, exported, and read again from its
 // export sheet is the same study with the same results, but for what the
 // export is known to change; its first sheet still reads as before.
-#include "EtudeGeneree.h"
+#include "AideLecteur.h"
 #include "Globals.h"
 #include "Journal.h"
 #include "LecteurEtude.h"
@@ -74,6 +74,29 @@ QJsonObject instantane(const clsZORCol& col)
     return e;
 }
 
+// The poles as an export sheet gives them back: the comment followed by a
+// blank, the height comment and a blank (a higher-pole request that was not
+// confirmed is dropped), and every sag above 0 read as measured, since every
+// sag is written.
+QJsonArray commeRelus(QJsonArray poles)
+{
+    for (int i = 0; i < poles.size(); ++i) {
+        QJsonObject p = poles[i].toObject();
+        p["Commentaire"] = p["Commentaire"].toString() + QStringLiteral("  ");
+        p["CommentaireHauteur"] = QString();
+        p["CauseDemandeHauteur"] = QString();
+        QJsonArray dirs = p["directions"].toArray();
+        for (int d = 0; d < dirs.size(); ++d) {
+            QJsonObject o = dirs[d].toObject();
+            o["ReleveFleche"] = o["Fleche"].toDouble() > 0;
+            dirs[d] = o;
+        }
+        p["directions"] = dirs;
+        poles[i] = p;
+    }
+    return poles;
+}
+
 // Points out the first differences field by field.
 void compare(const QJsonObject& attendu, const QJsonObject& obtenu, const std::string& quoi)
 {
@@ -93,45 +116,31 @@ void compare(const QJsonObject& attendu, const QJsonObject& obtenu, const std::s
     }
 }
 
-class AllerRetour : public ::testing::Test {
+// The reader tests' setting (benchmark catalogue, scripted user, log), with
+// the sheet choice answered as asked.
+class AllerRetour : public TestLecteur {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        m_base = std::make_unique<BaseDeTest>(bench::sqlCatalogue());
-        lectbd::LectureConfig();
-        lectbd::ChargeFleches();
-        lectbd::ChargeFlechesERDF();
-        ReinitialiseEtatPartage();
-        m_reponse = QStringLiteral("-1");
+        TestLecteur::SetUp();
         lecteur::choixFeuille() = [this](const QStringList& noms) {
             m_offertes = noms;
             return m_reponse;
         };
     }
-    void TearDown() override
-    {
-        lecteur::choixFeuille() = nullptr;
-        dechargeZORSupportEnveloppe();
-        ReinitialiseEtatPartage();
-        m_base.reset();
-    }
     // Reads a workbook into a new current study, answering the sheet choice.
     void lit(const QString& chemin, const QString& reponse = QStringLiteral("-1"))
     {
         m_reponse = reponse;
-        ggZORCol() = std::make_shared<clsZORCol>();
-        ggZORCol()->CreationCollection(chemin);
+        litFichier(chemin);
     }
     QString copie(const QString& nom)
     {
         const QString c = m_dossier.path() + QLatin1Char('/') + nom + QStringLiteral(".xlsx");
-        QFile::copy(QStringLiteral(ZOR_FIXTURES_ETUDE "/") + nom + QStringLiteral(".xlsx"), c);
+        QFile::copy(fixtureEtude(nom), c);
         return c;
     }
 
-    AvecUiScriptee m_ui;
-    std::unique_ptr<BaseDeTest> m_base;
     QTemporaryDir m_dossier;
     QString m_reponse;
     QStringList m_offertes;
@@ -160,8 +169,8 @@ TEST_F(AllerRetour, LaFeuilleDExportRelueDonneLaMemeEtude)
     ggFichierEtude = source;
     ggFichierListeAppuis = source;
     ggZOR() = p2;
-    m_ui->messages.clear();
-    ASSERT_TRUE(ggZORCol()->ExportResultatsC6OK()) << (m_ui->messages.empty() ? "" : m_ui->messages[0].toStdString());
+    ui().messages.clear();
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6OK()) << (ui().messages.empty() ? "" : ui().messages[0].toStdString());
     ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source));
     const QJsonObject avant = instantane(*ggZORCol());
     const QString sortie = m_dossier.path() + QStringLiteral("/ CMD-42 _C6.xlsx");
@@ -171,26 +180,10 @@ TEST_F(AllerRetour, LaFeuilleDExportRelueDonneLaMemeEtude)
     // The export sheet read again.
     lit(sortie, QStringLiteral("2"));
     EXPECT_EQ(m_offertes, (QStringList{"Etude", "Bases", "Photos", "Export 1"}));
-    ASSERT_EQ(ggZORCol()->Count(), 3) << (m_ui->messages.empty() ? "" : m_ui->messages.back().toStdString());
+    ASSERT_EQ(ggZORCol()->Count(), 3) << (ui().messages.empty() ? "" : ui().messages.back().toStdString());
     QJsonObject attendu = avant;
     attendu["FTTxAmont"] = amontLu; // taken from E5, which the export copies from the first sheet
-    QJsonArray poles = attendu["poles"].toArray();
-    for (int i = 0; i < poles.size(); ++i) {
-        QJsonObject p = poles[i].toObject();
-        // Comment, blank, height comment (a request not confirmed is dropped), blank.
-        p["Commentaire"] = p["Commentaire"].toString() + QStringLiteral("  ");
-        p["CommentaireHauteur"] = QString();
-        p["CauseDemandeHauteur"] = QString();
-        QJsonArray dirs = p["directions"].toArray();
-        for (int d = 0; d < dirs.size(); ++d) {
-            QJsonObject o = dirs[d].toObject();
-            // Every sag is written, so every sag above 0 reads as measured.
-            o["ReleveFleche"] = o["Fleche"].toDouble() > 0;
-            dirs[d] = o;
-        }
-        p["directions"] = dirs;
-        poles[i] = p;
-    }
+    QJsonArray poles = commeRelus(attendu["poles"].toArray());
     // A decimal comma ends the temperature of a measured sag under a French locale.
     QJsonObject p2a = poles[1].toObject();
     QJsonArray d2 = p2a["directions"].toArray();
@@ -248,23 +241,15 @@ TEST_F(AllerRetour, ChiffresEtPoteauxSansResultats)
         }
         ggFichierListeAppuis = source;
         ggZOR()->RefCommande.clear(); // saved over the study workbook
-        m_ui->messages.clear();
-        ASSERT_TRUE(ggZORCol()->ExportResultatsC6OK()) << nom << " " << (m_ui->messages.empty() ? "" : m_ui->messages[0].toStdString());
+        ui().messages.clear();
+        ASSERT_TRUE(ggZORCol()->ExportResultatsC6OK()) << nom << " " << (ui().messages.empty() ? "" : ui().messages[0].toStdString());
         ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source)) << nom;
         QJsonObject attendu = instantane(*ggZORCol());
         lit(source, QStringLiteral("2"));
-        QJsonArray poles = attendu["poles"].toArray();
+        QJsonArray poles = commeRelus(attendu["poles"].toArray());
         for (int i = 0; i < poles.size(); ++i) {
             QJsonObject p = poles[i].toObject();
-            p["Commentaire"] = p["Commentaire"].toString() + QStringLiteral("  ");
             p["RefCommande"] = QString();
-            QJsonArray dirs = p["directions"].toArray();
-            for (int d = 0; d < dirs.size(); ++d) {
-                QJsonObject o = dirs[d].toObject();
-                o["ReleveFleche"] = o["Fleche"].toDouble() > 0;
-                dirs[d] = o;
-            }
-            p["directions"] = dirs;
             poles[i] = p;
         }
         attendu["poles"] = poles;
