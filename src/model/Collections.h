@@ -42,6 +42,7 @@ public:
     // Annex exports (defined in the exports library). Each shows its own
     // messages and returns false when it ended on an error.
     bool ExportAnnexeC7(const QString& NomFichier) const;
+    bool GenereFichesMIRALDC4() const;
 
     // Annex C6 export of the study (defined in the workbook library). The
     // check shows its own message and returns false when the study lacks

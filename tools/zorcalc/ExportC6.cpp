@@ -1,5 +1,6 @@
 #include "ExportC6.h"
 #include "Collections.h"
+#include "EntreeClasseur.h"
 #include "Globals.h"
 #include <QFileInfo>
 #include <cstdio>
@@ -10,7 +11,7 @@ namespace {
 // The study argument: the first that is neither an option nor an option's value.
 QString etudeDesArguments(const QStringList& arguments)
 {
-    static const QStringList avecValeur = {"--db", "--feuille", "--journal", "--annexe-c7", "--modeles"};
+    static const QStringList avecValeur = {"--db", "--feuille", "--journal"};
     for (int i = 0; i < arguments.size(); ++i) {
         if (avecValeur.contains(arguments[i]))
             ++i;
@@ -37,8 +38,8 @@ int ExportC6::verifie(const QStringList& arguments, QString& erreur) const
 {
     if (!demande())
         return 0;
-    if (!etudeDesArguments(arguments).endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
-        erreur = QStringLiteral("--export demande une étude lue d'un classeur (.xlsx)");
+    if (!estClasseur(arguments)) {
+        erreur = QStringLiteral("--export demande une étude lue d'un classeur (.xlsx), pas une étude JSON");
         return 2;
     }
     return 0;
