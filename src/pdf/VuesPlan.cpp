@@ -5,20 +5,22 @@ bool ggVisuOuverte = false;
 
 namespace VuesPlan {
 
-std::function<Canevas*(int)> LegendeTV;
-std::function<void()> VueGlobaleVisuZOR;
-std::function<void()> VueGlobaleVisuZORPlus;
+Crochets& crochets()
+{
+    static Crochets c;
+    return c;
+}
 
 void RafraichitVisuZOR()
 {
-    if (ggVisuOuverte && VueGlobaleVisuZOR)
-        VueGlobaleVisuZOR();
+    if (ggVisuOuverte && crochets().VueGlobaleVisuZOR)
+        crochets().VueGlobaleVisuZOR();
 }
 
 void RafraichitVisuZORPlus()
 {
-    if (ggVisuPlusOuverte && VueGlobaleVisuZORPlus)
-        VueGlobaleVisuZORPlus();
+    if (ggVisuPlusOuverte && crochets().VueGlobaleVisuZORPlus)
+        crochets().VueGlobaleVisuZORPlus();
 }
 
 }

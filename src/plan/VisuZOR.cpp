@@ -12,19 +12,12 @@
 #include <QPushButton>
 
 namespace {
-VisuZOR* gInstance = nullptr;
+fenetres::Unique<VisuZOR> gInstance{fenetres::Place::Enfant, &ggVisuOuverte};
 }
 
-VisuZOR& VisuZOR::Instance()
-{
-    if (!gInstance) {
-        gInstance = new VisuZOR;
-        gInstance->Form_Load();
-    }
-    return *gInstance;
-}
+VisuZOR& VisuZOR::Instance() { return gInstance(); }
 
-VisuZOR* VisuZOR::SiChargee() { return gInstance; }
+VisuZOR* VisuZOR::SiChargee() { return gInstance.siChargee(); }
 
 VisuZOR::VisuZOR()
 {
@@ -65,20 +58,6 @@ VisuZOR::VisuZOR()
     connect(BtnZoomMoins, &QPushButton::clicked, this, [this] { signaleEchec([&] { BtnZoomMoins_Click(); }); });
     connect(BtnImprimer, &QPushButton::clicked, this, &VisuZOR::BtnImprimer_Click);
     connect(BtnFermer, &QPushButton::clicked, this, &VisuZOR::BtnFermer_Click);
-
-    // The drawing fills the level legends of this window; the lower layers
-    // ask it for a whole view through these hooks.
-    VuesPlan::LegendeTV = [this](int k) { return (k >= 0 && k < 4) ? LegendeTV[size_t(k)] : nullptr; };
-    VuesPlan::VueGlobaleVisuZOR = [this] { BtnVisuglobale_click(); };
-}
-
-VisuZOR::~VisuZOR()
-{
-    Form_Unload();
-    VuesPlan::LegendeTV = nullptr;
-    VuesPlan::VueGlobaleVisuZOR = nullptr;
-    if (gInstance == this)
-        gInstance = nullptr;
 }
 
 void VisuZOR::Form_Load()
@@ -92,8 +71,6 @@ void VisuZOR::Form_Load()
     ModeSouris = 0;
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
 }
-
-void VisuZOR::Form_Unload() { ggVisuOuverte = false; }
 
 void VisuZOR::dessine() { Graphique::DessinePlan(*Dessin, true, NappeAffichee, false, *DessinLegende); }
 

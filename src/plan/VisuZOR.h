@@ -3,6 +3,7 @@
 // its legend and one legend box per cable level, the reference angle that
 // turns the plan, the whole view, zoom out and the print to PDF.
 // One instance, loaded on first reference and unloaded when closed.
+#include "FenetreUnique.h"
 #include "VuePlan.h"
 #include <array>
 
@@ -17,8 +18,6 @@ public:
     static VisuZOR& Instance();
     // The window when it is loaded, else nothing.
     static VisuZOR* SiChargee();
-    // Unloading: the open flag goes down and the hooks are cleared.
-    ~VisuZOR() override;
 
     // Whole view: the window of the directions, drawn, then one zoom-out step.
     void BtnVisuglobale_click();
@@ -41,9 +40,9 @@ public:
     int ModeSouris = 0;
 
 private:
+    friend class fenetres::Unique<VisuZOR>;
     VisuZOR();
     void Form_Load();
-    void Form_Unload() override;
     void dessine();
 
     QPushButton* BtnZoomMoins = nullptr;

@@ -13,22 +13,15 @@
 int ggArtereCourante = 0;
 
 namespace {
-VisuZORPlus* gInstance = nullptr;
+fenetres::Unique<VisuZORPlus> gInstance{fenetres::Place::Enfant, &ggVisuPlusOuverte};
 constexpr double kMarge = 10; // metres around the artery
 // Span colours by level (&HBBGGRR).
 constexpr int kCouleursNiveaux[4] = {0x80FF, 0xFF0000, 0xC000, 0xC000};
 }
 
-VisuZORPlus& VisuZORPlus::Instance()
-{
-    if (!gInstance) {
-        gInstance = new VisuZORPlus;
-        gInstance->Form_Load();
-    }
-    return *gInstance;
-}
+VisuZORPlus& VisuZORPlus::Instance() { return gInstance(); }
 
-VisuZORPlus* VisuZORPlus::SiChargee() { return gInstance; }
+VisuZORPlus* VisuZORPlus::SiChargee() { return gInstance.siChargee(); }
 
 VisuZORPlus::VisuZORPlus()
 {
@@ -61,16 +54,6 @@ VisuZORPlus::VisuZORPlus()
     });
     connect(BtnVisuGlobale, &QPushButton::clicked, this, [this] { signaleEchec([&] { BtnVisuglobale_click(); }); });
     connect(BtnFermer, &QPushButton::clicked, this, &VisuZORPlus::BtnFermer_Click);
-
-    VuesPlan::VueGlobaleVisuZORPlus = [this] { BtnVisuglobale_click(); };
-}
-
-VisuZORPlus::~VisuZORPlus()
-{
-    Form_Unload();
-    VuesPlan::VueGlobaleVisuZORPlus = nullptr;
-    if (gInstance == this)
-        gInstance = nullptr;
 }
 
 void VisuZORPlus::Form_Load()
@@ -96,8 +79,6 @@ void VisuZORPlus::Form_Load()
     ggChargementEnCours = false;
     m_enChargement = false;
 }
-
-void VisuZORPlus::Form_Unload() { ggVisuPlusOuverte = false; }
 
 void VisuZORPlus::InitcbArteres()
 {

@@ -3,6 +3,7 @@
 // their plan positions, with their spans per level. One instance, loaded on
 // first reference and unloaded when closed; ggVisuPlusOuverte tells the other
 // windows that it is loaded.
+#include "FenetreUnique.h"
 #include "VuePlan.h"
 #include <array>
 
@@ -19,8 +20,6 @@ class VisuZORPlus : public VuePlan {
 public:
     static VisuZORPlus& Instance();
     static VisuZORPlus* SiChargee();
-    // Unloading: the open flag goes down and the hooks are cleared.
-    ~VisuZORPlus() override;
 
     // Whole view: rebuilds the arteries and the plan positions, then draws the
     // current artery whole. No trap of its own: failures go to the caller.
@@ -40,9 +39,9 @@ public:
     int ModeSouris = 0;
 
 private:
+    friend class fenetres::Unique<VisuZORPlus>;
     VisuZORPlus();
     void Form_Load();
-    void Form_Unload() override;
 
     bool m_enChargement = false;
     QPushButton* BtnVisuGlobale = nullptr;

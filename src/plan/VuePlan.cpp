@@ -1,14 +1,5 @@
 #include "VuePlan.h"
-#include <QCloseEvent>
 #include <QKeyEvent>
-
-VuePlan::VuePlan() { setAttribute(Qt::WA_DeleteOnClose); }
-
-void VuePlan::closeEvent(QCloseEvent* e)
-{
-    Form_Unload();
-    QWidget::closeEvent(e);
-}
 
 void VuePlan::keyPressEvent(QKeyEvent* e)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // What the plan views share: Escape and the close button close the window,
-// and closing unloads it (its open flag goes down, Form_Unload).
+// and closing unloads it (its open flag goes down).
 #include <QWidget>
 
 class VuePlan : public QWidget {
@@ -9,8 +9,6 @@ public:
     void BtnFermer_Click() { close(); }
 
 protected:
-    VuePlan();
-    virtual void Form_Unload() = 0;
-    void closeEvent(QCloseEvent* e) override;
+    VuePlan() = default;
     void keyPressEvent(QKeyEvent* e) override;
 };

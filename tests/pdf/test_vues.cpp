@@ -4,6 +4,7 @@
 #include "Canevas.h"
 #include "Globals.h"
 #include "Graphique.h"
+#include "Plan.h"
 #include "Texte.h"
 #include "UiScriptee.h"
 #include "VisuZOR.h"
@@ -21,6 +22,7 @@ protected:
     {
         ReinitialiseEtatPartage();
         ggNomsAppuis.fill(QString());
+        plan::Installe();
     }
     void TearDown() override
     {
@@ -79,7 +81,7 @@ TEST_F(VuesPlanFixture, VueDUnAppui)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ggVisuOuverte);
     EXPECT_EQ(VisuZOR::SiChargee(), nullptr);
-    EXPECT_FALSE(VuesPlan::LegendeTV);
+    EXPECT_EQ(VuesPlan::crochets().LegendeTV(0), nullptr);
     EXPECT_TRUE(ui->messages.empty());
 }
 
