@@ -43,6 +43,7 @@ public:
     // messages and returns false when it ended on an error.
     bool ExportAnnexeC7(const QString& NomFichier) const;
     bool GenereFichesMIRALDC4() const;
+    bool ExportFicheAppui() const;
 
     auto begin() const { return m_liste.begin(); }
     auto end() const { return m_liste.end(); }

@@ -18,9 +18,11 @@ bool AvecResultats(const clsSupport& S)
     return !ref.startsWith(QLatin1String("POT")) && !ref.startsWith(QLatin1String("ORT")) && !S.EstERDF();
 }
 
-int CouleurVerdictExcel(const clsSupport& S, bool avecFibre)
+int CouleurVerdictExcel(const clsSupport& S, bool avecFibre, bool reseauEnRouge)
 {
     using namespace CouleursVerdict;
+    if (S.CalculIncomplet)
+        return RougeExcel;
     const double capacite = avecFibre ? S.EffortAComparer : S.EffortAComparerSansFibre;
     const double charge = avecFibre ? S.EffortMaxi : S.EffortMaxiSansFibre;
     auto maxi = [&](int h) { return avecFibre ? S.EffortMaxiHypo(h) : S.EffortMaxiHypoSansFibre(h); };
@@ -38,7 +40,7 @@ int CouleurVerdictExcel(const clsSupport& S, bool avecFibre)
         else
             couleur = A || B || C ? RougeExcel : OrangeExcel;
     }
-    if (S.EstERDF() && couleur == OrangeExcel)
+    if (reseauEnRouge && S.EstERDF() && couleur == OrangeExcel)
         couleur = RougeExcel;
     return couleur;
 }
