@@ -3,14 +3,18 @@
 #include "DernierRecours.h"
 #include "Globals.h"
 #include "Zorcalc.h"
-#include <QCoreApplication>
+#include <QApplication>
 #include <cstdio>
 #include "Annexes.h"
 
 int main(int argc, char** argv)
 {
     return dernierrecours::execute("zorcalc", [&] {
-    QCoreApplication app(argc, argv);
+    // The pole sheets draw the results display: a widget application, with no
+    // display unless one is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     InitNomsNappes();
     QByteArray sortie;
     QString erreur;
