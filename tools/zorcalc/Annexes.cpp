@@ -58,6 +58,14 @@ int litClasseur(const QStringList& arguments, QString& erreur)
     return 0;
 }
 
+bool Annexes::dessineResultats(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--fiches-appuis") == 0)
+            return true;
+    return false;
+}
+
 QStringList Annexes::extrait(const QStringList& arguments)
 {
     QStringList reste;

@@ -23,6 +23,8 @@ int litClasseur(const QStringList& arguments, QString& erreur);
 
 class Annexes {
 public:
+    // True when the arguments ask for an export that draws (the pole sheets).
+    static bool dessineResultats(int argc, char** argv);
     // The arguments less those of the exports, which it keeps.
     QStringList extrait(const QStringList& arguments);
     bool demandees() const { return !m_annexeC7.isEmpty() || m_fichesC4 || m_fichesAppuis; }

@@ -5,16 +5,23 @@
 #include "Zorcalc.h"
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 #include "Annexes.h"
 
 int main(int argc, char** argv)
 {
     return dernierrecours::execute("zorcalc", [&] {
     // The pole sheets draw the results display: a widget application, with no
-    // display unless one is asked for.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // display unless one is asked for; otherwise a plain one.
+    std::unique_ptr<QCoreApplication> application;
+    if (zorcalc::Annexes::dessineResultats(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication& app = *application;
     InitNomsNappes();
     QByteArray sortie;
     QString erreur;
