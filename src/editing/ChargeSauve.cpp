@@ -52,7 +52,7 @@ void ZOREditerSupport::ChargeValeurs()
             HAccro[0]->setText(Texte::CStr(calcom::HauteurHorsSol(nombreTexte(Hauteur->currentText())) + 0.1));
 
         if (S.TypeBranchementElec < -1 || S.TypeBranchementElec >= Branchements->count())
-            throw ErreurZor(380, QStringLiteral("Valeur de propriété incorrecte"));
+            throw ErreurZor(ErreurZor::ValeurProprieteIncorrecte);
         choisit(Branchements, S.TypeBranchementElec, nullptr);
         optBranchementsTel->setValue(S.ForfaitBranchementsFO >= 1 ? 1 : 0);
         optUtilisable->setValue(S.optUtilisable == 1 ? 1 : 0);
@@ -82,7 +82,7 @@ void ZOREditerSupport::ChargeValeurs()
                 choisit(c, 0, nullptr);
     } catch (const std::exception& e) {
         // The window stays open as filled so far, still marked as loading.
-        ihm::ui().message(QStringLiteral("Erreur Charge valeurs : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur Charge valeurs : "), e);
         return;
     }
 
@@ -165,6 +165,6 @@ void ZOREditerSupport::SauveValeurs()
             if (v->trimmed().isEmpty())
                 *v = QStringLiteral("Non");
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur Sauve valeurs : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur Sauve valeurs : "), e);
     }
 }

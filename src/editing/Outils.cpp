@@ -104,11 +104,7 @@ QGroupBox* cadreReseau(QWidget* parent, const std::array<Paire*, 4>& paires, con
 
 void garde(const std::function<void()>& gestionnaire)
 {
-    try {
-        gestionnaire();
-    } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur : ") + descriptionErreur(e));
-    }
+    signaleEchec(gestionnaire);
 }
 
 Paire creePaire(QWidget* parent, const std::function<void(int)>& clic)

@@ -21,16 +21,16 @@ void copieRemplace(const QString& source, const QString& cible)
         throw ErreurZor(ErreurZor::FichierIntrouvable);
     QSaveFile out(cible);
     if (!out.open(QIODevice::WriteOnly))
-        throw ErreurZor(75, QStringLiteral("Erreur d'accès au chemin/fichier"));
+        throw ErreurZor(ErreurZor::AccesChemin);
     while (!in.atEnd()) {
         const QByteArray bloc = in.read(1 << 20);
         if (bloc.isEmpty() && in.error() != QFileDevice::NoError)
-            throw ErreurZor(57, QStringLiteral("Erreur d'entrée/sortie de périphérique"));
+            throw ErreurZor(ErreurZor::ErreurEntreeSortie);
         if (out.write(bloc) != bloc.size())
-            throw ErreurZor(61, QStringLiteral("Disque plein"));
+            throw ErreurZor(ErreurZor::DisquePlein);
     }
     if (!out.commit())
-        throw ErreurZor(75, QStringLiteral("Erreur d'accès au chemin/fichier"));
+        throw ErreurZor(ErreurZor::AccesChemin);
 }
 
 }
@@ -55,7 +55,7 @@ void ZOREditerSupport::BtnPhoto1_Click(int Index)
         Utile::CreeArborescence(photos::RepertoirePhotos(ggFichierEtude));
         const QString cible = photos::FichierPhoto(ggFichierEtude, Nom->text(), Index + 1);
         if (cible.isEmpty())
-            throw ErreurZor(52, QStringLiteral("Nom ou numéro de fichier incorrect"));
+            throw ErreurZor(ErreurZor::NomFichierIncorrect);
         copieRemplace(choisi, cible);
         if (!Utile::FichierExiste(cible)) {
             Photo[size_t(Index)]->clear();
@@ -63,10 +63,10 @@ void ZOREditerSupport::BtnPhoto1_Click(int Index)
         }
         const QPixmap image(cible);
         if (image.isNull())
-            throw ErreurZor(481, QStringLiteral("Image incorrecte"));
+            throw ErreurZor(ErreurZor::ImageIncorrecte);
         Photo[size_t(Index)]->setPixmap(image);
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur copie photo : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur copie photo : "), e);
     }
 }
 

@@ -261,7 +261,7 @@ void ZORAjoutCable::Form_Load()
             colonneOptique(optFTTxMutualise[0]->Value() ? QStringLiteral("Oui") : QStringLiteral("Non"));
         ListeSup->setEditable(true);
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur : "), e);
     }
 }
 
@@ -506,7 +506,7 @@ void ZORAjoutCable::BtnValider_Click()
         if (ggVisuPlusOuverte)
             VuesPlan::RafraichitVisuZORPlus();
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur ajout de câble : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur ajout de câble : "), e);
     }
     Decharge();
 }

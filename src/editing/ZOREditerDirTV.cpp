@@ -486,7 +486,7 @@ void ZOREditerDirTV::ChargeValeurs()
         Fleche_Change();
         ecrit(SupportAdjacent, d.SupportAdjacent.trimmed(), &ZOREditerDirTV::SupportAdjacent_Change);
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur au chargement des données : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur au chargement des données : "), e);
     }
     mChargement = false;
     DessineDirections();
@@ -524,7 +524,7 @@ void ZOREditerDirTV::SauveValeurs()
         d.NbFils = 1;
         d.SupportAdjacent = SupportAdjacent->text();
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur Sauve valeurs ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur Sauve valeurs "), e);
     }
 }
 

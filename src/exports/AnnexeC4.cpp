@@ -66,7 +66,7 @@ bool clsZORCol::GenereFichesMIRALDC4() const
             lectbd::OuvreExcel(xl);
             wb = xl.Workbooks().Add(depart);
         } catch (const std::exception& e) {
-            ihm::ui().message(QStringLiteral("Erreur export liste appuis : ") + descriptionErreur(e));
+            signaleErreur(QStringLiteral("Erreur export liste appuis : "), e);
             return false;
         }
         ggZOR() = zor;

@@ -65,7 +65,7 @@ bool clsZORCol::ExportAnnexeC7(const QString& NomFichier) const
         lectbd::OuvreExcel(xl);
         wb = xl.Workbooks().Add(ggRepInitial + QLatin1Char('/') + QString::fromUtf8(NomModeleC7));
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur export annexe C7 : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur export annexe C7 : "), e);
         return false;
     }
 
@@ -89,7 +89,7 @@ bool clsZORCol::ExportAnnexeC7(const QString& NomFichier) const
     try {
         wb.SaveAs(NomFichier, classeur::xlOpenXMLWorkbook);
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur export annexe C7 : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur export annexe C7 : "), e);
         return false;
     }
     // Shown to the user as the spreadsheet application would have shown it;

@@ -14,6 +14,9 @@ QString ErreurZor::descriptionStandard(int numero)
     case NomFichierIncorrect: return QStringLiteral("Nom ou numéro de fichier incorrect");
     case FichierIntrouvable: return QStringLiteral("Fichier introuvable");
     case ErreurEntreeSortie: return QStringLiteral("Erreur d'entrée/sortie de périphérique");
+    case DisquePlein: return QStringLiteral("Disque plein");
+    case ValeurProprieteIncorrecte: return QStringLiteral("Valeur de propriété incorrecte");
+    case ImageIncorrecte: return QStringLiteral("Image incorrecte");
     case AccesChemin: return QStringLiteral("Erreur d'accès au chemin/fichier");
     case VariableObjetNonDefinie: return QStringLiteral("Variable objet ou variable de bloc With non définie");
     case UtilisationNull: return QStringLiteral("Utilisation incorrecte de Null");

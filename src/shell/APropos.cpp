@@ -1,6 +1,5 @@
 #include "APropos.h"
 #include "FenetreUnique.h"
-#include "FenetreUnique.h"
 #include "Globals.h"
 #include "Journal.h"
 #include <QGridLayout>

@@ -340,15 +340,11 @@ void MenuPrincipal::protege(const std::function<void()>& handler)
 {
     try {
         handler();
-        return;
-    } catch (const ErreurZor& e) {
-        ggDerniereErreur = e.description();
     } catch (const std::exception& e) {
-        ggDerniereErreur = descriptionErreur(e);
+        ihm::ui().pointeur(ihm::Pointeur::Defaut);
+        setFrameAttenteVisible(false);
+        signaleErreur(QStringLiteral("Erreur : "), e);
     }
-    ihm::ui().pointeur(ihm::Pointeur::Defaut);
-    setFrameAttenteVisible(false);
-    ihm::ui().message(QStringLiteral("Erreur : ") + ggDerniereErreur);
 }
 
 // ---- Pole list navigation and filter ----

@@ -388,7 +388,7 @@ bool clsZORCol::ExportResultatsC6OK() const
         }
         return true;
     } catch (const std::exception& e) {
-        ihm::ui().message(QStringLiteral("Erreur ExportResultatsC6OK : ") + descriptionErreur(e));
+        signaleErreur(QStringLiteral("Erreur ExportResultatsC6OK : "), e);
         return false;
     }
 }

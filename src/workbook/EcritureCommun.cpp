@@ -101,7 +101,7 @@ void MessageErreurExport(const QString& description)
     ihm::ui().message(QStringLiteral("Erreur export liste appuis : ") + description);
 }
 
-void MessageErreurExport(const std::exception& e) { MessageErreurExport(descriptionErreur(e)); }
+void MessageErreurExport(const std::exception& e) { signaleErreur(QStringLiteral("Erreur export liste appuis : "), e); }
 
 classeur::Worksheet AjouteFeuilleExport(const classeur::Workbook& wb, int* numero)
 {
