@@ -10,6 +10,7 @@
 #include "Resultats.h"
 #include "Tableaux.h"
 #include "VisuZOR.h"
+#include "ZOREditerSupport.h"
 #include "VisuZORPlus.h"
 #include "ZORSupportEnveloppe.h"
 #include <QComboBox>
@@ -150,6 +151,10 @@ void lectbd::FermeFenetresEtude()
     essaie([] {
         if (ggVisuPlusOuverte)
             decharge(VisuZORPlus::SiChargee());
+    });
+    essaie([] {
+        if (zorEditerSupportCree() && zorEditerSupport().Charge())
+            zorEditerSupport().Decharge();
     });
     essaie([] { decharge(VisuZOR::SiChargee()); });
     essaie([] { ggZORCol() = std::make_shared<clsZORCol>(); });
