@@ -42,6 +42,7 @@ public:
     // Annex exports (defined in the exports library). Each shows its own
     // messages and returns false when it ended on an error.
     bool ExportAnnexeC7(const QString& NomFichier) const;
+    bool GenereFichesMIRALDC4() const;
 
     auto begin() const { return m_liste.begin(); }
     auto end() const { return m_liste.end(); }
