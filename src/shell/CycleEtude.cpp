@@ -28,15 +28,6 @@ void decharge(QWidget* fenetre)
     delete fenetre;
 }
 
-// A catalogue reference whose results are not shown: beginning with "ORT",
-// or with "POT" without being exactly "POT" (in any case for the beginning,
-// exactly for the whole).
-bool ReferenceCacheResultats(const QString& ref)
-{
-    const QString debut = ref.left(3).toUpper();
-    return debut == QLatin1String("ORT") || (debut == QLatin1String("POT") && ref.trimmed() != QLatin1String("POT"));
-}
-
 QString legende()
 {
     return QString::fromLatin1(ggNomProgramme) + QStringLiteral(" Version : ") + QString::fromLatin1(ggVersion);
@@ -198,7 +189,7 @@ void MenuPrincipal::ZORCalculer_Click()
     }
     if (zorSupportEnveloppeChargee() && ggZOR()->Support) {
         ZORSupportEnveloppe& f = zorSupportEnveloppe();
-        const bool cache = ReferenceCacheResultats(ggZOR()->Support->RefMirald);
+        const bool cache = ZORCalc::ReferenceNonCalculee(ggZOR()->Support->RefMirald);
         f.framePrincipale->setVisible(!cache);
         f.CadreNonCalcule->setVisible(cache);
     }
