@@ -2,6 +2,7 @@
 #include "Ihm.h"
 #include "Outils.h"
 #include "ZORDonneesGenerales.h"
+#include "ZOREditerDirTV.h"
 #include "ZOREditerSupport.h"
 
 namespace edition {
@@ -24,5 +25,12 @@ void EditerAppui_Click()
 {
     ouvre([]() -> FenetreEdition& { return zorEditerSupport(); });
 }
+
+void ZOREditReseauxTV_Click()
+{
+    ouvre([]() -> FenetreEdition& { return zorEditerDirTV(); });
+}
+
+void AjoutCableDirections_Click() { ZOREditReseauxTV_Click(); }
 
 }

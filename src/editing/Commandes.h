@@ -9,3 +9,12 @@ void ZOREditGenerales_Click();
 void EditerAppui_Click();
 
 }
+
+namespace edition {
+
+// "&Directions" and the toolbar button "portee".
+void ZOREditReseauxTV_Click();
+// "&Ajouter câble" with a study of fewer than two poles: the direction editor.
+void AjoutCableDirections_Click();
+
+}

@@ -1,9 +1,6 @@
 #include "Annexes.h"
 #include "ChoixPlusieursSupport.h"
 #include "Globals.h"
-#include "Journal.h"
-#include "LecteurEtude.h"
-#include "lectbd.h"
 #include <QFileInfo>
 #include <cstdio>
 
@@ -19,6 +16,8 @@ std::pair<QString, QString> etudeEtBase(const QStringList& arguments)
         if (arguments[i] == QLatin1String("--db")) {
             if (i + 1 < arguments.size())
                 base = arguments[++i];
+        } else if (arguments[i] == QLatin1String("--feuille") || arguments[i] == QLatin1String("--journal")) {
+            ++i;
         } else if (!arguments[i].startsWith(QLatin1String("--")) && etude.isEmpty()) {
             etude = arguments[i];
         }
@@ -26,36 +25,6 @@ std::pair<QString, QString> etudeEtBase(const QStringList& arguments)
     return {etude, base};
 }
 
-}
-
-bool estClasseur(const QStringList& arguments)
-{
-    return etudeEtBase(arguments).first.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
-}
-
-int litClasseur(const QStringList& arguments, QString& erreur)
-{
-    const auto [etude, base] = etudeEtBase(arguments);
-    if (base.isEmpty()) {
-        erreur = QStringLiteral("usage : zorcalc --db BASE ETUDE.xlsx");
-        return 2;
-    }
-    const QString probleme = lectbd::OuvreReference(base);
-    if (!probleme.isEmpty()) {
-        erreur = QStringLiteral("base de données inutilisable : ") + probleme;
-        return 2;
-    }
-    // The application folder, where the reader looks for nothing but the log.
-    ggRepInitial = QFileInfo(base).absolutePath();
-    // Without a display: the first study sheet offered when there are several.
-    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("1"); };
-    ggZORCol() = std::make_shared<clsZORCol>();
-    ggZORCol()->CreationCollection(QFileInfo(etude).absoluteFilePath());
-    if (ggZORCol()->Count() == 0) {
-        erreur = QStringLiteral("aucun appui lu dans ") + etude;
-        return 2;
-    }
-    return 0;
 }
 
 bool Annexes::dessineResultats(int argc, char** argv)
@@ -81,11 +50,6 @@ QStringList Annexes::extrait(const QStringList& arguments)
             m_fichesAppuis = true;
         else if (a == QLatin1String("--appui") && i + 1 < arguments.size())
             m_appuis << arguments[++i];
-        else if (a == QLatin1String("--journal") && i + 1 < arguments.size()) {
-            // From the start, so that reading the study is logged too.
-            ggFichierLog = QFileInfo(arguments[++i]).absoluteFilePath();
-            ggLogActif = true;
-        }
         else
             reste << a;
     }

@@ -7,19 +7,12 @@
 //   --fiches-appuis       writes the pole sheets of the poles named by
 //                         --appui, by default of every pole, beside the study;
 //   --modeles DOSSIER     reads the templates there (default: the folder of
-//                         the --db file, the application folder);
-//   --journal FICHIER     writes the program's log lines into FICHIER.
+//                         the --db file, the application folder).
 // Their messages go to standard error.
 #include <QString>
 #include <QStringList>
 
 namespace zorcalc {
-
-// True when the study given is a workbook (annex C6 layout).
-bool estClasseur(const QStringList& arguments);
-// Reads and recalculates a study workbook into the current study, the
-// database opened as the program's start-up does; 0, or 2 with a reason.
-int litClasseur(const QStringList& arguments, QString& erreur);
 
 class Annexes {
 public:

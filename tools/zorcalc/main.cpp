@@ -1,6 +1,8 @@
 // zorcalc --db FILE STUDY.json: the results of a study as JSON on standard output,
-// then the annex exports asked for (Annexes.h).
+// then the annex exports asked for (Annexes.h). A study workbook (.xlsx) is read
+// by the program's own reader (EntreeClasseur.h).
 #include "DernierRecours.h"
+#include "EntreeClasseur.h"
 #include "Globals.h"
 #include "Zorcalc.h"
 #include <QApplication>
@@ -28,8 +30,7 @@ int main(int argc, char** argv)
     QStringList arguments = app.arguments().mid(1);
     zorcalc::Annexes annexes;
     arguments = annexes.extrait(arguments);
-    // A study workbook is read by the program's reader; its results are the annexes.
-    const int statut = zorcalc::estClasseur(arguments) ? zorcalc::litClasseur(arguments, erreur)
+    const int statut = zorcalc::estClasseur(arguments) ? zorcalc::principalClasseur(arguments, sortie, erreur)
                                                        : zorcalc::principal(arguments, sortie, erreur);
     if (statut != 0) {
         std::fprintf(stderr, "zorcalc : %s\n", erreur.toUtf8().constData());
