@@ -3,6 +3,7 @@
 #include "AideExports.h"
 #include "BaseDeTest.h"
 #include "ChoixPlusieursSupport.h"
+#include "Commandes.h"
 #include "EtudeGeneree.h"
 #include "Globals.h"
 #include "LecteurEtude.h"
@@ -14,6 +15,8 @@
 #include "lectbd.h"
 #include <QDir>
 #include <QImage>
+#include <QListWidget>
+#include <QPushButton>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -200,6 +203,39 @@ TEST_F(ParLecteur, FichesAppuisRefusees)
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_TRUE(ui->messages[0].startsWith("Erreur export liste appuis : ")) << ui->messages[0].toStdString();
     EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P3.xlsx"});
+}
+
+TEST_F(ParLecteur, CommandeDesFichesAppuis)
+{
+    ggFichierListeAppuis = dossier.filePath("normal.xlsx");
+    const ZORPtr courant = ggZORCol()->Item(1);
+    ggZOR() = courant;
+    const auto propositions = courant->SupportsProposes;
+    // Every pole preselected; the user keeps only the last one.
+    ui->modales.push_back([](QDialog& d) {
+        auto& f = dynamic_cast<ChoixPlusieursSupport&>(d);
+        EXPECT_EQ(f.NumSup->selectedItems().size(), f.NumSup->count());
+        f.NumSup->clearSelection();
+        f.NumSup->item(f.NumSup->count() - 1)->setSelected(true);
+        f.BtnValider->click();
+        return f.result();
+    });
+    exports::mnuFichierExportAppui_Click();
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Export terminé"});
+    EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P3.xlsx"});
+    EXPECT_EQ(ggZOR(), courant);
+    EXPECT_EQ(courant->SupportsProposes, propositions);
+
+    // Cancelled: nothing written, nothing said.
+    ui->messages.clear();
+    ui->modales.push_back([](QDialog& d) {
+        dynamic_cast<ChoixPlusieursSupport&>(d).BtnAnnuler->click();
+        return d.result();
+    });
+    QFile::remove(dossier.filePath("FicheAppui_P3.xlsx"));
+    exports::mnuFichierExportAppui_Click();
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(QDir(dossier.path()).entryList({"FicheAppui_*"}).isEmpty());
 }
 
 TEST_F(ParLecteur, PiloteSurLeClasseur)
