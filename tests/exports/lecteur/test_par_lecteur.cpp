@@ -205,6 +205,21 @@ TEST_F(ParLecteur, FichesAppuisRefusees)
     EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P3.xlsx"});
 }
 
+TEST_F(ParLecteur, MemeNomDeuxFois)
+{
+    // P3 renamed P2: both sheets go to one path, the second made from the first.
+    ggFichierListeAppuis = dossier.filePath("normal.xlsx");
+    ggZORCol()->Item(2)->Support->Nom = QStringLiteral("P2");
+    RetientAppuisChoisis({"P2"});
+    ASSERT_TRUE(ggZORCol()->ExportFicheAppui());
+    EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P2.xlsx"});
+    const aide::Lu lu = aide::lire(dossier.filePath("FicheAppui_P2.xlsx"));
+    EXPECT_EQ(lu.valeur(0, "C26"), ggZORCol()->Item(2)->Support->RefMirald);
+    EXPECT_EQ(lu.valeur(0, "E26"), "");   // the first pole's direction rows emptied
+    EXPECT_EQ(lu.valeur(0, "D15"), "");
+    EXPECT_EQ(lu.images[0], 2);
+}
+
 TEST_F(ParLecteur, CommandeDesFichesAppuis)
 {
     ggFichierListeAppuis = dossier.filePath("normal.xlsx");
