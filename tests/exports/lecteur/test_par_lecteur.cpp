@@ -220,6 +220,29 @@ TEST_F(ParLecteur, MemeNomDeuxFois)
     EXPECT_EQ(lu.images[0], 2);
 }
 
+TEST_F(ParLecteur, FicheIncomplete)
+{
+    // 27 directions on P3: the sheet is written without the 27th, and said so.
+    ggFichierListeAppuis = dossier.filePath("normal.xlsx");
+    const ZORPtr p3 = ggZORCol()->Item(2);
+    for (int d = 0; d < 27; ++d) {
+        const DirTVPtr& dir = p3->DirTV(d, 1);
+        dir->Cable = QStringLiteral("CU 7/10");
+        dir->Portee = 20;
+        dir->Angle = d * 10;
+        dir->Fleche = 0.3;
+        dir->SupportAdjacent = QStringLiteral("X%1").arg(d);
+    }
+    p3->nbDirTV(1, 27);
+    RetientAppuisChoisis({"P3"});
+    ASSERT_TRUE(ggZORCol()->ExportFicheAppui());
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Attention : fiches appuis incomplètes (plus de 26 directions ou "
+                                                 "de 9 câbles ajoutés) : P3"});
+    const aide::Lu lu = aide::lire(dossier.filePath("FicheAppui_P3.xlsx"));
+    EXPECT_EQ(lu.valeur(0, "M51"), "X25");
+    EXPECT_EQ(lu.valeur(0, "M52"), "");
+}
+
 TEST_F(ParLecteur, CommandeDesFichesAppuis)
 {
     ggFichierListeAppuis = dossier.filePath("normal.xlsx");
