@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -78,6 +79,12 @@ ZORSupportEnveloppe::ZORSupportEnveloppe(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Résultats du calcul"));
     setFont(police(8.25, true));
+    // Disabled captions in dark grey: the style's light grey would vanish on
+    // the window's grey background.
+    QPalette palette = this->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, ecran::couleur(0x808080));
+    setPalette(palette);
     setAttribute(Qt::WA_DeleteOnClose, false);
     construitPrincipale();
     construitOnglets();
