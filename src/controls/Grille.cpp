@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QComboBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -113,12 +114,30 @@ protected:
             m_grille->BeforeEdit(index.row() + 1, index.column(), annule);
         if (annule)
             return nullptr;
+        const QStringList choix = m_grille->ColListe(index.column());
+        if (!choix.isEmpty()) {
+            auto* liste = new QComboBox(parent);
+            liste->addItems(choix);
+            return liste;
+        }
         return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* liste = qobject_cast<QComboBox*>(editor)) {
+            liste->setCurrentIndex(liste->findText(index.data().toString()));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::setModelData(editor, model, index);
+        if (auto* liste = qobject_cast<QComboBox*>(editor))
+            model->setData(index, liste->currentText());
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
         if (m_grille->AfterEdit)
             m_grille->AfterEdit(index.row() + 1, index.column());
     }
@@ -505,6 +524,40 @@ void Grille::setColCaseACocher(int col, bool oui)
         if (QTableWidgetItem* it = m_table->item(r, col))
             it->setFlags(drapeaux(col));
     m_table->viewport()->update();
+}
+
+void Grille::setColListe(int col, const QString& choix)
+{
+    verifieColonne(col);
+    if (choix.isEmpty())
+        m_listes.erase(col);
+    else
+        m_listes[col] = choix.split(QLatin1Char('|'));
+}
+
+QStringList Grille::ColListe(int col) const
+{
+    const auto it = m_listes.find(col);
+    return it == m_listes.end() ? QStringList() : it->second;
+}
+
+void Grille::setColHidden(int col, bool cache)
+{
+    verifieColonne(col);
+    m_table->setColumnHidden(col, cache);
+}
+
+bool Grille::ColHidden(int col) const { return m_table->isColumnHidden(col); }
+
+int Grille::Row() const { return m_table->currentRow() >= 0 ? m_table->currentRow() + 1 : 0; }
+
+void Grille::setRow(int row)
+{
+    verifieLigne(row);
+    if (row == 0)
+        m_table->setCurrentCell(-1, -1);
+    else
+        m_table->setCurrentCell(row - 1, std::max(m_table->currentColumn(), 0));
 }
 
 bool Grille::ColCaseACocher(int col) const { return col >= 0 && col < int(m_cases.size()) && m_cases[col]; }

@@ -52,6 +52,10 @@ public:
 
     double porteeMax();
 
+    // Saves this pole calculation (always ggZOR) alone into a single-pole
+    // study workbook (defined in the workbook library); true once saved.
+    bool ExportResultatsC6(const QString& NomFichier);
+
 private:
     std::array<int, NbNappes> m_nbDirTV{};
     std::array<double, NbNappes> m_HAccro{};

@@ -383,6 +383,30 @@ void remplitTablePlan(const clsZORCol& etude)
     ggNbNomsAppuis = libre < kDernier ? libre : -1;
 }
 
+// The study recalculation works on the current study: the one read is made
+// current for its length when it is not already.
+class EtudeCourante {
+public:
+    EtudeCourante(clsZORCol& etude, const ZORColPtr& garde)
+    {
+        if (ggZORCol().get() == &etude)
+            return;
+        m_ancienne = ggZORCol();
+        // Without an owner, a pointer that does not own the study.
+        ggZORCol() = garde ? garde : ZORColPtr(ZORColPtr(), &etude);
+    }
+    ~EtudeCourante()
+    {
+        if (m_ancienne)
+            ggZORCol() = m_ancienne;
+    }
+    EtudeCourante(const EtudeCourante&) = delete;
+    EtudeCourante& operator=(const EtudeCourante&) = delete;
+
+private:
+    ZORColPtr m_ancienne;
+};
+
 QString messageFormat()
 {
     return QStringLiteral("Attention : le format de cette annexe C6 ne respecte pas le format ZOR NX %1.\r\n\r\n"
@@ -399,7 +423,7 @@ QString messageVersion()
 }
 
 // The whole reading; failures go to the caller's trap.
-void litClasseur(clsZORCol& etude, const QString& NomFichier)
+void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFichier)
 {
     g_durees = {};
     Utile::JournalOuvert journalOuvert;
@@ -426,11 +450,12 @@ void litClasseur(clsZORCol& etude, const QString& NomFichier)
 
     int k = 1;
     if (n > 3) {
-        const QString reponse = choixFeuille()(noms);
+        const ChoixFeuilleFn& choix = choixFeuille();
+        const QString reponse = choix ? choix(noms) : ChoixParFenetre(noms);
+        // A position as text; anything else is no choice.
         bool ok = false;
-        k = int(std::lround(sansBlancs(reponse).toDouble(&ok)));
-        if (!ok)
-            k = -1;
+        const double v = sansBlancs(reponse).toDouble(&ok);
+        k = ok && std::abs(v) <= 1e6 ? int(std::lround(v)) : -1;
     }
     journal(QStringLiteral("ifeuille=") + QString::number(k));
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
@@ -446,17 +471,20 @@ void litClasseur(clsZORCol& etude, const QString& NomFichier)
     lecture.entete();
     lecture.lignes();
 
-    GardePlan garde;
+    GardePlan gardePlan;
     remplitTablePlan(etude);
     journal(QStringLiteral("stop 4"));
     LitCalageRaster(xl);
-    garde.valide();
+    gardePlan.valide();
     wb.Close(false);
     g_durees.lecture = chrono.nsecsElapsed();
 
     drapeauInitAngle(true);
     chrono.restart();
-    Utile::RecalculeEtude();
+    {
+        EtudeCourante courante(etude, garde);
+        Utile::RecalculeEtude();
+    }
     g_durees.calcul = chrono.nsecsElapsed();
     journal(QStringLiteral("calculs OK"));
     if (etude.Count() >= 2)
@@ -485,6 +513,22 @@ ChoixFeuilleFn& choixFeuille()
     return f;
 }
 
+namespace {
+
+// A coordinate of the calibration sheet: a number (an empty cell gives 0).
+double coordonnee(const classeur::Worksheet& f, int ligne, int colonne)
+{
+    const classeur::Range cellule = f.Cells(ligne, colonne);
+    try {
+        return cellule.Value().enNombre();
+    } catch (const ErreurZor& e) {
+        throw ErreurZor(e.numero(), QStringLiteral("la cellule %1 de la feuille « %2 » doit contenir un nombre. %3")
+                                        .arg(cellule.Address().remove(QLatin1Char('$')), kCalageRaster, e.description()));
+    }
+}
+
+}
+
 void LitCalageRaster(const classeur::Application& xl)
 {
     const classeur::Workbook wb = xl.ActiveWorkbook();
@@ -500,8 +544,8 @@ void LitCalageRaster(const classeur::Application& xl)
             // An empty name is no pole (the lookup would give a free slot).
             const QString nom = f.Cells(6 + k, A).Text();
             appuis[size_t(k)] = nom.isEmpty() ? -1 : Graphique::IndiceSupport(nom);
-            x[size_t(k)] = f.Cells(6 + k, B).Value().enNombre();
-            y[size_t(k)] = f.Cells(6 + k, C).Value().enNombre();
+            x[size_t(k)] = coordonnee(f, 6 + k, B);
+            y[size_t(k)] = coordonnee(f, 6 + k, C);
         }
         ggFichierRaster = raster;
         ggCalageAppui = appuis;
@@ -527,7 +571,7 @@ void clsZORCol::CreationCollection(const QString& NomFichier)
     // events do with the current study meanwhile.
     const std::shared_ptr<clsZORCol> garde = weak_from_this().lock();
     try {
-        lecteur::litClasseur(*this, NomFichier);
+        lecteur::litClasseur(*this, garde, NomFichier);
     } catch (const std::exception& e) {
         const QString description = descriptionErreur(e);
         Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + description);

@@ -2,10 +2,31 @@
 #include "ChoixPlusieursSupport.h"
 #include "Globals.h"
 #include "Journal.h"
+#include "LecteurEtude.h"
+#include "lectbd.h"
 #include <QFileInfo>
 #include <cstdio>
 
 namespace zorcalc {
+
+namespace {
+
+// The study file and the database of the arguments.
+std::pair<QString, QString> etudeEtBase(const QStringList& arguments)
+{
+    QString etude, base;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--db")) {
+            if (i + 1 < arguments.size())
+                base = arguments[++i];
+        } else if (!arguments[i].startsWith(QLatin1String("--")) && etude.isEmpty()) {
+            etude = arguments[i];
+        }
+    }
+    return {etude, base};
+}
+
+}
 
 QStringList Annexes::extrait(const QStringList& arguments)
 {
@@ -44,14 +65,7 @@ int Annexes::lance(const QStringList& arguments) const
     ggRepInitial = QFileInfo(dossier).absoluteFilePath();
     // The records go beside the study file.
     if (ggFichierListeAppuis.isEmpty())
-        for (int i = 0; i < arguments.size(); ++i) {
-            if (arguments[i] == QLatin1String("--db"))
-                ++i;
-            else if (!arguments[i].startsWith(QLatin1String("--"))) {
-                ggFichierListeAppuis = QFileInfo(arguments[i]).absoluteFilePath();
-                break;
-            }
-        }
+        ggFichierListeAppuis = QFileInfo(etudeEtBase(arguments).first).absoluteFilePath();
     int statut = 0;
     if (!m_annexeC7.isEmpty() && !ggZORCol()->ExportAnnexeC7(QFileInfo(m_annexeC7).absoluteFilePath()))
         statut = 1;

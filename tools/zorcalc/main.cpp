@@ -1,13 +1,14 @@
-// zorcalc --db FILE STUDY.json: the results of a study as JSON on standard output
-// (a study workbook .xlsx is read by the program's reader: EntreeClasseur.h),
-// then the annex exports asked for (Annexes.h).
+// zorcalc --db FILE STUDY.json: the results of a study as JSON on standard output,
+// then the annex exports asked for (Annexes.h). A study workbook (.xlsx) is read
+// by the program's own reader (EntreeClasseur.h).
 #include "DernierRecours.h"
-#include "Globals.h"
 #include "EntreeClasseur.h"
+#include "Globals.h"
 #include "Zorcalc.h"
 #include <QCoreApplication>
 #include <cstdio>
 #include "Annexes.h"
+#include "ExportC6.h"
 
 int main(int argc, char** argv)
 {
@@ -19,6 +20,12 @@ int main(int argc, char** argv)
     QStringList arguments = app.arguments().mid(1);
     zorcalc::Annexes annexes;
     arguments = annexes.extrait(arguments);
+    zorcalc::ExportC6 exportC6;
+    arguments = exportC6.extrait(arguments);
+    if (const int refus = exportC6.verifie(arguments, erreur)) {
+        std::fprintf(stderr, "zorcalc : %s\n", erreur.toUtf8().constData());
+        return refus;
+    }
     const int statut = zorcalc::estClasseur(arguments) ? zorcalc::principalClasseur(arguments, sortie, erreur)
                                                        : zorcalc::principal(arguments, sortie, erreur);
     if (statut != 0) {
@@ -27,6 +34,8 @@ int main(int argc, char** argv)
     }
     std::fwrite(sortie.constData(), 1, size_t(sortie.size()), stdout);
     std::fflush(stdout);
-    return annexes.lance(arguments);
+    const int statutAnnexes = annexes.lance(arguments);
+    const int statutExport = exportC6.lance(arguments);
+    return statutExport != 0 ? statutExport : statutAnnexes;
     });
 }
