@@ -2,6 +2,7 @@
 // workbook, loading it into the window, closing the windows of a study, the
 // choice of the current pole, the calculation command and the plan views.
 #include "AfficheResultats.h"
+#include "calc/Crochets.h"
 #include "Globals.h"
 #include "Helpers.h"
 #include "Ihm.h"
@@ -74,6 +75,7 @@ void MenuPrincipal::mnuFichierImport_Click()
 
 void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     // 1. A new study, read from the workbook and recalculated pole by pole.
     ggZORCol() = std::make_shared<clsZORCol>();
     {
@@ -173,6 +175,7 @@ void MenuPrincipal::ListeSup_Click()
 
 void MenuPrincipal::ZORCalculer_Click()
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
     if (ggZORCol()->Count() >= 1 && ListeSup->currentIndex() != -1 && listeSupVisible())
         if (ZORPtr zor = ggZORCol()->Item(ListeSup->currentText(), true))
