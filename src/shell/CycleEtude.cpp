@@ -10,6 +10,7 @@
 #include "Resultats.h"
 #include "Tableaux.h"
 #include "VisuZOR.h"
+#include "ZOREditerDirTV.h"
 #include "ZOREditerSupport.h"
 #include "VisuZORPlus.h"
 #include "ZORSupportEnveloppe.h"
@@ -144,6 +145,10 @@ void lectbd::FermeFenetresEtude()
             decharge(VisuZORPlus::SiChargee());
     });
     essaie([] {
+        if (zorEditerDirTVCree() && zorEditerDirTV().Charge())
+            zorEditerDirTV().Decharge();
+    });
+    essaie([] {
         if (zorEditerSupportCree() && zorEditerSupport().Charge())
             zorEditerSupport().Decharge();
     });
@@ -194,14 +199,6 @@ void MenuPrincipal::ZORCalculer_Click()
         f.CadreNonCalcule->setVisible(cache);
     }
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
-}
-
-void MenuPrincipal::AjoutCable_Click()
-{
-    if (ggZORCol()->Count() < 2)
-        ZOREditReseauxTV_Click();
-    else
-        AfficheAjoutCable();
 }
 
 void MenuPrincipal::ZORVisualiser_Click() { ouvre(VisuZOR::Instance()); }

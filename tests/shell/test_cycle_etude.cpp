@@ -6,6 +6,7 @@
 #include "Tableaux.h"
 #include "VisuZOR.h"
 #include "VisuZORPlus.h"
+#include "ZOREditerDirTV.h"
 #include "ZORSupportEnveloppe.h"
 #include <QAction>
 #include <QComboBox>
@@ -274,7 +275,8 @@ TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
     // Fewer than two poles: "&Ajouter câble" is the direction editor.
     t->ui().messages.clear();
     m().AjoutCable->trigger();
-    EXPECT_EQ(t->ui().messages, std::vector<QString>{QStringLiteral("Commande non disponible dans cette version.")});
+    ASSERT_TRUE(zorEditerDirTVCree());
+    EXPECT_TRUE(zorEditerDirTV().Charge());
 
     // A read that gives no pole closes the study's windows.
     t->ui().messages.clear();
@@ -287,6 +289,7 @@ TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
     EXPECT_TRUE(m().bouton(QStringLiteral("ouvrir"))->isEnabled());
     EXPECT_EQ(VisuZOR::SiChargee(), nullptr);
     EXPECT_FALSE(zorSupportEnveloppeChargee());
+    EXPECT_FALSE(zorEditerDirTV().Charge());
     EXPECT_TRUE(m().zoneMdi()->subWindowList().isEmpty());
     EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13 / étude en cours : vide.xlsx"));
     EXPECT_EQ(ggEtapeSaisie, 2);
