@@ -11,6 +11,7 @@
 #include "Resultats.h"
 #include "Tableaux.h"
 #include "VisuZOR.h"
+#include "ZOREditerDirTV.h"
 #include "ZOREditerSupport.h"
 #include "VisuZORPlus.h"
 #include "ZORSupportEnveloppe.h"
@@ -146,6 +147,10 @@ void lectbd::FermeFenetresEtude()
             decharge(VisuZORPlus::SiChargee());
     });
     essaie([] {
+        if (zorEditerDirTVCree() && zorEditerDirTV().Charge())
+            zorEditerDirTV().Decharge();
+    });
+    essaie([] {
         if (zorEditerSupportCree() && zorEditerSupport().Charge())
             zorEditerSupport().Decharge();
     });
@@ -197,14 +202,6 @@ void MenuPrincipal::ZORCalculer_Click()
         f.CadreNonCalcule->setVisible(cache);
     }
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
-}
-
-void MenuPrincipal::AjoutCable_Click()
-{
-    if (ggZORCol()->Count() < 2)
-        ZOREditReseauxTV_Click();
-    else
-        AfficheAjoutCable();
 }
 
 void MenuPrincipal::ZORVisualiser_Click() { ouvre(VisuZOR::Instance()); }
