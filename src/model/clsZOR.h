@@ -26,6 +26,9 @@ public:
     int OptionRemplacement = 0;
     double EffortSupplementaire = 0;
     double EffortSupplementaireFibre = 0;
+    // The pole whose calculation left the directions' efforts, the governing
+    // hypothesis and the connection efforts above (compared, never read).
+    const clsSupport* PoleDesEfforts = nullptr;
     int NbHypo = 0;
     bool EstDessine = false;
     QString Commune;
