@@ -43,4 +43,10 @@ void AjoutCable_Click()
     garde([] { zorAjoutCable().AfficheModal(); });
 }
 
+void DechargeDirections()
+{
+    if (zorEditerDirTVCree())
+        zorEditerDirTV().Decharge();
+}
+
 }
