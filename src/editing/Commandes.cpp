@@ -40,6 +40,11 @@ void AjoutCable_Click()
         ZOREditReseauxTV_Click();
         return;
     }
+    AfficheAjoutCable();
+}
+
+void AfficheAjoutCable()
+{
     garde([] { zorAjoutCable().AfficheModal(); });
 }
 
