@@ -111,6 +111,7 @@ private:
     void verifieLigne(int row) const;
     void verifieColonne(int col) const;
     void appliqueLargeur(int col);
+    void ajusteEnTete(int col);
     void trie(const std::vector<std::pair<int, Tri>>& cles);
     void colorePlage(int role, int row1, int col1, int row2, int col2, int couleur);
 
