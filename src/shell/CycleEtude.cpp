@@ -13,6 +13,7 @@
 #include "ZOREditerSupport.h"
 #include "VisuZORPlus.h"
 #include "ZORSupportEnveloppe.h"
+#include "editing/Commandes.h"
 #include <QComboBox>
 #include <QSignalBlocker>
 
@@ -147,6 +148,7 @@ void lectbd::FermeFenetresEtude()
         if (zorEditerSupportCree() && zorEditerSupport().Charge())
             zorEditerSupport().Decharge();
     });
+    essaie([] { edition::DechargeDirections(); });
     essaie([] { decharge(VisuZOR::SiChargee()); });
     essaie([] { ggZORCol() = std::make_shared<clsZORCol>(); });
 }

@@ -1,5 +1,6 @@
 // Opening studies, the pole list, its navigation and filter, the calculation
 // command and the hosted windows, on studies built in memory.
+#include "ZOREditerDirTV.h"
 #include "FixtureMenu.h"
 #include "Globals.h"
 #include "calc/Crochets.h"
@@ -274,9 +275,11 @@ TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
     // Fewer than two poles: "&Ajouter câble" is the direction editor.
     t->ui().messages.clear();
     m().AjoutCable->trigger();
-    EXPECT_EQ(t->ui().messages, std::vector<QString>{QStringLiteral("Commande non disponible dans cette version.")});
+    EXPECT_TRUE(t->ui().messages.empty());
+    EXPECT_TRUE(zorEditerDirTV().Charge());
 
-    // A read that gives no pole closes the study's windows.
+    // A read that gives no pole closes the study's windows, the direction
+    // editor included.
     t->ui().messages.clear();
     importe(QStringLiteral("/tmp/vide.xlsx"));
     detruitFenetresFermees();
@@ -287,6 +290,7 @@ TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
     EXPECT_TRUE(m().bouton(QStringLiteral("ouvrir"))->isEnabled());
     EXPECT_EQ(VisuZOR::SiChargee(), nullptr);
     EXPECT_FALSE(zorSupportEnveloppeChargee());
+    EXPECT_FALSE(zorEditerDirTV().Charge());
     EXPECT_TRUE(m().zoneMdi()->subWindowList().isEmpty());
     EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13 / étude en cours : vide.xlsx"));
     EXPECT_EQ(ggEtapeSaisie, 2);
