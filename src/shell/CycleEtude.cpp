@@ -15,6 +15,7 @@
 #include "ZOREditerSupport.h"
 #include "VisuZORPlus.h"
 #include "ZORSupportEnveloppe.h"
+#include "editing/Commandes.h"
 #include <QComboBox>
 #include <QSignalBlocker>
 
@@ -154,6 +155,7 @@ void lectbd::FermeFenetresEtude()
         if (zorEditerSupportCree() && zorEditerSupport().Charge())
             zorEditerSupport().Decharge();
     });
+    essaie([] { edition::DechargeDirections(); });
     essaie([] { decharge(VisuZOR::SiChargee()); });
     essaie([] { ggZORCol() = std::make_shared<clsZORCol>(); });
 }

@@ -1,5 +1,6 @@
 // Opening studies, the pole list, its navigation and filter, the calculation
 // command and the hosted windows, on studies built in memory.
+#include "ZOREditerDirTV.h"
 #include "FixtureMenu.h"
 #include "Globals.h"
 #include "QuestionsEnregistrement.h"
@@ -279,7 +280,8 @@ TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
     ASSERT_TRUE(zorEditerDirTVCree());
     EXPECT_TRUE(zorEditerDirTV().Charge());
 
-    // A read that gives no pole closes the study's windows.
+    // A read that gives no pole closes the study's windows, the direction
+    // editor included.
     t->ui().messages.clear();
     importe(QStringLiteral("/tmp/vide.xlsx"));
     detruitFenetresFermees();
