@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include "Annexes.h"
+#include "ExportC6.h"
 
 int main(int argc, char** argv)
 {
@@ -30,6 +31,12 @@ int main(int argc, char** argv)
     QStringList arguments = app.arguments().mid(1);
     zorcalc::Annexes annexes;
     arguments = annexes.extrait(arguments);
+    zorcalc::ExportC6 exportC6;
+    arguments = exportC6.extrait(arguments);
+    if (const int refus = exportC6.verifie(arguments, erreur)) {
+        std::fprintf(stderr, "zorcalc : %s\n", erreur.toUtf8().constData());
+        return refus;
+    }
     const int statut = zorcalc::estClasseur(arguments) ? zorcalc::principalClasseur(arguments, sortie, erreur)
                                                        : zorcalc::principal(arguments, sortie, erreur);
     if (statut != 0) {
@@ -38,6 +45,8 @@ int main(int argc, char** argv)
     }
     std::fwrite(sortie.constData(), 1, size_t(sortie.size()), stdout);
     std::fflush(stdout);
-    return annexes.lance(arguments);
+    const int statutAnnexes = annexes.lance(arguments);
+    const int statutExport = exportC6.lance(arguments);
+    return statutExport != 0 ? statutExport : statutAnnexes;
     });
 }
