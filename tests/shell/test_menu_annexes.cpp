@@ -88,3 +88,15 @@ TEST_F(MenuAnnexes, FichesC4EtFichesAppuisDepuisLaBarreDOutils)
     m().bouton(QStringLiteral("export fiche"))->trigger();
     EXPECT_TRUE(t->ui().messages.empty());
 }
+
+TEST(MenuAnnexesSansEtude, RienSansAppuiNomme)
+{
+    MenuTest t;
+    for (QAction* a : {t.m().mnuFichierExportAppui, t.m().bouton(QStringLiteral("export fiche")),
+                       t.m().bouton(QStringLiteral("MIRALD"))}) {
+        a->setEnabled(true);
+        a->trigger();
+    }
+    EXPECT_TRUE(t.ui().messages.empty());
+    EXPECT_EQ(ggNbAppuisChoisis, 0);
+}

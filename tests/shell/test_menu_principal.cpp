@@ -149,7 +149,7 @@ TEST(MenuPrincipal, CommandesNonDisponibles)
         {m.FichierEditerCablesERDF, 1}, {m.FichierEditerCable, 0},       {m.FichierEditerSupportERDF, 1},
         {m.FichierEditerSupport, 0},    {m.FichierEditerFleches, -1},    {m.FichierEditerHypos, -1},
         {m.FichierEditerBranchements, -1}, {m.FichierEditerFlechesERDF, -1}, {m.ZOREditReseauxTV, -1},
-        {m.mnuFichierExportAppui, -1},  {m.mnuFichierExportComac, -1},   {m.mnuFichierExportComac1Support, -1},
+        {m.mnuFichierExportComac, -1},   {m.mnuFichierExportComac1Support, -1},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.action->text().toStdString());
@@ -161,7 +161,7 @@ TEST(MenuPrincipal, CommandesNonDisponibles)
         EXPECT_EQ(t.ui().messages, std::vector<QString>{texte});
         EXPECT_EQ(ggModeERDF, c.modeERDF < 0 ? avant : c.modeERDF == 1);
     }
-    for (const char* cle : {"AjoutCable", "portee", "export fiche", "MIRALD"}) {
+    for (const char* cle : {"AjoutCable", "portee"}) {
         t.ui().messages.clear();
         m.bouton(QString::fromUtf8(cle))->trigger();
         EXPECT_EQ(t.ui().messages, std::vector<QString>{texte}) << cle;
