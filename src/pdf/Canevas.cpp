@@ -33,6 +33,40 @@ int shiftVb(Qt::KeyboardModifiers m)
         r |= 4;
     return r;
 }
+// Keeps the part of the segment a-b inside the rectangle r (Liang-Barsky, in
+// double precision, so that points far outside never reach the painter);
+// false when nothing of it is inside.
+bool coupe(QPointF& a, QPointF& b, const QRectF& r)
+{
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return false;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF a0 = a;
+    a = QPointF(a0.x() + t0 * dx, a0.y() + t0 * dy);
+    b = QPointF(a0.x() + t1 * dx, a0.y() + t1 * dy);
+    return true;
+}
+
+// The image with a wide border: what lies beyond it is never painted.
+QRectF zoneUtile(const QImage& image, double marge) { return QRectF(image.rect()).adjusted(-marge, -marge, marge, marge); }
+
 } // namespace
 
 Canevas::Canevas(QWidget* parent) : QWidget(parent)
@@ -42,6 +76,8 @@ Canevas::Canevas(QWidget* parent) : QWidget(parent)
     m_police.setStyleStrategy(QFont::NoAntialias);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
+
+Canevas::~Canevas() = default;
 
 // ---------------------------------------------------------------------------
 // Scale
@@ -96,13 +132,38 @@ void Canevas::setBackColor(int couleur)
     Cls();
 }
 
-void Canevas::setFontName(const QString& nom) { m_police.setFamily(nom); }
+void Canevas::setFontName(const QString& nom)
+{
+    if (nom != m_police.family()) {
+        m_police.setFamily(nom);
+        m_metriques.reset();
+    }
+}
 void Canevas::setFontSize(double points)
 {
     if (points > 0 && std::isfinite(points))
-        m_police.setPointSizeF(points);
+        if (points != m_police.pointSizeF()) {
+            m_police.setPointSizeF(points);
+            m_metriques.reset();
+        }
 }
-void Canevas::setFontBold(bool gras) { m_police.setBold(gras); }
+void Canevas::setFontBold(bool gras)
+{
+    if (gras != m_police.bold()) {
+        m_police.setBold(gras);
+        m_metriques.reset();
+    }
+}
+
+const QFontMetricsF& Canevas::metriques() const
+{
+    // Measured on the image once it exists (its resolution), on the screen before.
+    if (!m_metriques || m_metriquesSurImage != !m_image.isNull()) {
+        m_metriquesSurImage = !m_image.isNull();
+        m_metriques = std::make_unique<QFontMetricsF>(m_police, m_image.isNull() ? nullptr : &m_image);
+    }
+    return *m_metriques;
+}
 
 // ---------------------------------------------------------------------------
 // Image
@@ -171,6 +232,7 @@ void Canevas::Cls()
     if (!m_image.isNull())
         m_image.fill(Couleur(m_fond));
     m_textes.clear();
+    m_traces.clear();
     CurrentX = 0;
     CurrentY = 0;
     update();
@@ -179,9 +241,9 @@ void Canevas::Cls()
 void Canevas::Print(const QString& texte)
 {
     assureImage();
-    const QFontMetricsF fm(m_police, &m_image);
-    if (!m_image.isNull()) {
-        const QPointF coin = VersPixels(CurrentX, CurrentY);
+    const QFontMetricsF& fm = metriques();
+    const QPointF coin = VersPixels(CurrentX, CurrentY);
+    if (!m_image.isNull() && zoneUtile(m_image, 2000).contains(coin)) {
         QPainter p(&m_image);
         p.setRenderHint(QPainter::TextAntialiasing, false);
         p.setFont(m_police);
@@ -202,14 +264,14 @@ void Canevas::Print(double nombre)
 
 double Canevas::TextWidth(const QString& texte) const
 {
-    const QFontMetricsF fm(m_police, m_image.isNull() ? nullptr : &m_image);
+    const QFontMetricsF& fm = metriques();
     const double k = std::fabs(pixelsParUniteX());
     return k > 0 ? fm.horizontalAdvance(texte) / k : 0;
 }
 
 double Canevas::TextHeight(const QString&) const
 {
-    const QFontMetricsF fm(m_police, m_image.isNull() ? nullptr : &m_image);
+    const QFontMetricsF& fm = metriques();
     const double k = std::fabs(pixelsParUniteY());
     return k > 0 ? fm.height() / k : 0;
 }
@@ -219,12 +281,14 @@ void Canevas::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2
 void Canevas::Line(double x1, double y1, double x2, double y2, int couleur)
 {
     assureImage();
-    if (!m_image.isNull()) {
+    QPointF a = VersPixels(x1, y1), b = VersPixels(x2, y2);
+    if (!m_image.isNull() && coupe(a, b, zoneUtile(m_image, 16))) {
         QPainter p(&m_image);
         prepare(p);
         p.setPen(stylo(couleur, DrawWidth));
-        p.drawLine(VersPixels(x1, y1), VersPixels(x2, y2));
+        p.drawLine(a, b);
     }
+    m_traces.push_back({Trace::Ligne, x1, y1, x2, y2, couleur, DrawWidth, DrawMode});
     CurrentX = x2;
     CurrentY = y2;
     update();
@@ -233,7 +297,16 @@ void Canevas::Line(double x1, double y1, double x2, double y2, int couleur)
 void Canevas::Boite(double x1, double y1, double x2, double y2, int couleur, bool pleine)
 {
     assureImage();
-    if (!m_image.isNull()) {
+    QRectF boite = QRectF(VersPixels(x1, y1), VersPixels(x2, y2)).normalized();
+    const QRectF zone = zoneUtile(m_image, 16);
+    const bool visible = std::isfinite(boite.left()) && std::isfinite(boite.right()) && std::isfinite(boite.top())
+                      && std::isfinite(boite.bottom()) && boite.right() >= zone.left() && boite.left() <= zone.right()
+                      && boite.bottom() >= zone.top() && boite.top() <= zone.bottom();
+    if (!m_image.isNull() && visible) {
+        // A box larger than the image is cut beyond its border, where the cut
+        // edges cannot be seen.
+        boite = QRectF(QPointF(std::max(boite.left(), zone.left()), std::max(boite.top(), zone.top())),
+                       QPointF(std::min(boite.right(), zone.right()), std::min(boite.bottom(), zone.bottom())));
         QPainter p(&m_image);
         prepare(p);
         p.setPen(stylo(couleur, DrawWidth));
@@ -241,8 +314,9 @@ void Canevas::Boite(double x1, double y1, double x2, double y2, int couleur, boo
             p.setBrush(Couleur(couleur));
         else if (FillStyle == RemplissagePlein)
             p.setBrush(Couleur(FillColor));
-        p.drawRect(QRectF(VersPixels(x1, y1), VersPixels(x2, y2)).normalized());
+        p.drawRect(boite);
     }
+    m_traces.push_back({Trace::Boite, x1, y1, x2, y2, couleur, DrawWidth, DrawMode});
     CurrentX = x2;
     CurrentY = y2;
     update();
@@ -253,15 +327,17 @@ void Canevas::Circle(double x, double y, double rayon) { Circle(x, y, rayon, For
 void Canevas::Circle(double x, double y, double rayon, int couleur)
 {
     assureImage();
-    if (!m_image.isNull()) {
+    const double r = std::fabs(rayon * pixelsParUniteX());
+    const QPointF centre = VersPixels(x, y);
+    if (!m_image.isNull() && std::isfinite(r) && zoneUtile(m_image, 16 + r).contains(centre)) {
         QPainter p(&m_image);
         prepare(p);
         p.setPen(stylo(couleur, DrawWidth));
         if (FillStyle == RemplissagePlein)
             p.setBrush(Couleur(FillColor));
-        const double r = std::fabs(rayon * pixelsParUniteX());
-        p.drawEllipse(VersPixels(x, y), r, r);
+        p.drawEllipse(centre, r, r);
     }
+    m_traces.push_back({Trace::Cercle, x, y, rayon, 0, couleur, DrawWidth, DrawMode});
     CurrentX = x;
     CurrentY = y;
     update();

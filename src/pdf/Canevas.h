@@ -12,12 +12,16 @@
 #include <QFont>
 #include <QImage>
 #include <QWidget>
+#include <memory>
 #include <vector>
+
+class QFontMetricsF;
 
 class Canevas : public QWidget {
     Q_OBJECT
 public:
     explicit Canevas(QWidget* parent = nullptr);
+    ~Canevas() override;
 
     // Drawing modes (pen) and fill and line styles, with their usual values.
     enum ModeTrace { ModeInverse = 6, ModeXor = 7, ModeCopie = 13 };
@@ -110,6 +114,19 @@ public:
     };
     const std::vector<TexteImprime>& TextesImprimes() const { return m_textes; }
 
+    // Lines, boxes and circles drawn since the last Cls, in user units of the
+    // scale in force when they were drawn: a line from (x1, y1) to (x2, y2), a
+    // box between those corners, a circle of centre (x1, y1) and radius x2.
+    struct Trace {
+        enum Genre { Ligne, Boite, Cercle };
+        Genre genre;
+        double x1, y1, x2, y2;
+        int couleur;
+        int largeur;
+        int mode; // DrawMode
+    };
+    const std::vector<Trace>& Traces() const { return m_traces; }
+
 signals:
     // Mouse in user units of the scale in force; bouton 1 left, 2 right,
     // 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt.
@@ -135,9 +152,13 @@ private:
     QPen stylo(int couleur, int largeur) const;
     void prepare(QPainter& p) const;
     void emetSouris(QMouseEvent* e, int genre);
+    // Metrics of the current font, kept until the font changes.
+    const QFontMetricsF& metriques() const;
 
     QImage m_image;
     QFont m_police;
+    mutable std::unique_ptr<QFontMetricsF> m_metriques;
+    mutable bool m_metriquesSurImage = false;
     int m_fond = 0xFFFFFF;
     double m_gauche = 0;
     double m_haut = 0;
@@ -145,6 +166,7 @@ private:
     double m_hauteur = 0;
     bool m_echellePixels = true;
     std::vector<TexteImprime> m_textes;
+    std::vector<Trace> m_traces;
     bool m_enfonce = false;
     bool m_apresDoubleClic = false;
 };

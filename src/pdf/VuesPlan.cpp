@@ -8,6 +8,7 @@ namespace VuesPlan {
 std::function<Canevas*(int)> LegendeTV;
 std::function<void()> VueGlobaleVisuZOR;
 std::function<void()> VueGlobaleVisuZORPlus;
+std::function<void()> InitcbArteresVisuZORPlus;
 
 void RafraichitVisuZOR()
 {
@@ -19,6 +20,16 @@ void RafraichitVisuZORPlus()
 {
     if (ggVisuPlusOuverte && VueGlobaleVisuZORPlus)
         VueGlobaleVisuZORPlus();
+}
+
+}
+
+namespace VuesPlan {
+
+void ArteresVisuZORPlus()
+{
+    if (ggVisuPlusOuverte && InitcbArteresVisuZORPlus)
+        InitcbArteresVisuZORPlus();
 }
 
 }

@@ -16,10 +16,14 @@ extern std::function<Canevas*(int)> LegendeTV;
 // Whole-view commands of the single-pole and of the artery plan views.
 extern std::function<void()> VueGlobaleVisuZOR;
 extern std::function<void()> VueGlobaleVisuZORPlus;
+// Refills the artery list of the artery plan view.
+extern std::function<void()> InitcbArteresVisuZORPlus;
 
 // The whole-view command of the view when it is loaded; nothing otherwise.
 // Failures go to the caller.
 void RafraichitVisuZOR();
 void RafraichitVisuZORPlus();
+// The artery list of the artery plan view refilled when the view is loaded.
+void ArteresVisuZORPlus();
 
 }

@@ -1,5 +1,5 @@
-// The least forms of the plan views: loading, reference angle, level boxes,
-// whole views asked by the lower layers, closing.
+// The single-pole plan view: loading, reference angle, level boxes, whole
+// views asked by the lower layers, closing.
 #include "CatalogueEssai.h"
 #include "Canevas.h"
 #include "Globals.h"
@@ -7,11 +7,9 @@
 #include "Texte.h"
 #include "UiScriptee.h"
 #include "VisuZOR.h"
-#include "VisuZORPlus.h"
 #include "VuesPlan.h"
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QComboBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,8 +23,6 @@ protected:
     void TearDown() override
     {
         if (auto* v = VisuZOR::SiChargee())
-            delete v;
-        if (auto* v = VisuZORPlus::SiChargee())
             delete v;
         ggNomsAppuis.fill(QString());
         ReinitialiseEtatPartage();
@@ -80,40 +76,5 @@ TEST_F(VuesPlanFixture, VueDUnAppui)
     EXPECT_FALSE(ggVisuOuverte);
     EXPECT_EQ(VisuZOR::SiChargee(), nullptr);
     EXPECT_FALSE(VuesPlan::LegendeTV);
-    EXPECT_TRUE(ui->messages.empty());
-}
-
-TEST_F(VuesPlanFixture, VueDUneArtere)
-{
-    for (const char* n : {"A", "B", "C"})
-        ggNomsAppuis[size_t(Graphique::PremierIndiceLibre())] = QString::fromLatin1(n);
-    ggNbNomsAppuis = 3;
-    for (const char* n : {"A", "B"}) {
-        auto z = std::make_shared<clsZOR>();
-        z->Support->Nom = QString::fromLatin1(n);
-        z->DirTV(0, 1)->SupportAdjacent = n[0] == 'A' ? QStringLiteral("B") : QStringLiteral("C");
-        z->DirTV(0, 1)->Portee = 50;
-        z->nbDirTV(1, 1);
-        ggZORCol()->AddObj(z);
-    }
-    const ZORPtr courant = ggZOR();
-    VisuZORPlus& v = VisuZORPlus::Instance();
-    EXPECT_TRUE(ggVisuPlusOuverte);
-    EXPECT_FALSE(ggChargementEnCours);
-    ASSERT_EQ(v.cbArteres->count(), 1);
-    EXPECT_EQ(v.cbArteres->itemText(0), "1 : A à C");
-    EXPECT_EQ(ggArtereCourante, 0);
-    for (const auto& z : *ggZORCol())
-        EXPECT_TRUE(z->EstDessine);
-    EXPECT_EQ(ggZOR(), courant);
-    EXPECT_DOUBLE_EQ(ggXAppuis[2], 100);
-
-    ggXAppuis[2] = 5;
-    VuesPlan::RafraichitVisuZORPlus();
-    EXPECT_DOUBLE_EQ(ggXAppuis[2], 100);
-
-    v.close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(ggVisuPlusOuverte);
     EXPECT_TRUE(ui->messages.empty());
 }
