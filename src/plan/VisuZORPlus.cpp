@@ -573,19 +573,13 @@ void VisuZORPlus::Dessin_MouseDown(int bouton, int, double x, double y)
     if (ModeSouris != 3 || bouton != 1)
         return;
     ModeSouris = 4;
-    Dessin->DrawMode = Canevas::ModeInverse;
-    ZoomX1 = ZoomX2 = x;
-    ZoomY1 = ZoomY2 = y;
+    zoom.commence(*Dessin, x, y);
 }
 
 void VisuZORPlus::Dessin_MouseMove(int, int, double x, double y)
 {
     if (ModeSouris == 4) {
-        // The outline drawn at the previous move is inverted back, then the new one.
-        Dessin->Boite(ZoomX1, ZoomY1, ZoomX2, ZoomY2, CouleurElastique);
-        Dessin->Boite(ZoomX1, ZoomY1, x, y, CouleurElastique);
-        ZoomX2 = x;
-        ZoomY2 = y;
+        zoom.suit(*Dessin, x, y);
     } else if (ModeSouris == 6) {
         // The pole under the mouse: the fibre adding.
     }
@@ -595,10 +589,11 @@ void VisuZORPlus::Dessin_MouseUp(int, int, double x, double y)
 {
     const int mode = ModeSouris;
     if (mode == 4) {
-        if (std::fabs(ZoomX2 - ZoomX1) >= CoteMinimumZoom && std::fabs(ZoomY2 - ZoomY1) >= CoteMinimumZoom) {
+        if (zoom.largeur() >= CoteMinimumZoom && zoom.hauteur() >= CoteMinimumZoom) {
             ModeSouris = 0;
-            geometrie.ZoomRectangle(ZoomX1, ZoomY1, ZoomX2, ZoomY2, Dessin->width(), Dessin->height());
-            Dessin->DrawMode = Canevas::ModeCopie;
+            geometrie.ZoomRectangle(zoom.ZoomX1, zoom.ZoomY1, zoom.ZoomX2, zoom.ZoomY2, Dessin->width(),
+                                    Dessin->height());
+            ElastiqueZoom::termine(*Dessin);
             Dessin->unsetCursor();
             ggAncienHScroll = 50;
             ggAncienVScroll = 50;
@@ -608,7 +603,7 @@ void VisuZORPlus::Dessin_MouseUp(int, int, double x, double y)
             DessineArtere();
         } else {
             ihm::ui().message(QStringLiteral("Zoom maximum autorisé de 2 m de côté"));
-            Dessin->DrawMode = Canevas::ModeCopie;
+            ElastiqueZoom::termine(*Dessin);
             ModeSouris = 3;
         }
     } else if (mode == 7) {

@@ -131,14 +131,12 @@ public:
     // 0 none, 3 zoom armed, 4 zoom rectangle being drawn, 6 fibre being
     // added, 7 calibration point being placed.
     int ModeSouris = 0;
-    double ZoomX1 = 0, ZoomY1 = 0, ZoomX2 = 0, ZoomY2 = 0;
+    ElastiqueZoom zoom;
     int PointCalageEnCours = 0;
     int NappeAffichee = 10;
     bool AjoutFibreEnCours = false;
     double DernierClicX = 999999, DernierClicY = 999999;
 
-    // Colour of the zoom rectangle, drawn with the inverting pen.
-    static constexpr int CouleurElastique = 0x7F7F;
     // Smallest side of a zoom rectangle, drawing-area pixels.
     static constexpr double CoteMinimumZoom = 2;
 

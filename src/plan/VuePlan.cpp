@@ -1,4 +1,6 @@
 #include "VuePlan.h"
+#include "Canevas.h"
+#include <cmath>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -40,3 +42,23 @@ void VuePlan::keyPressEvent(QKeyEvent* e)
     else
         QWidget::keyPressEvent(e);
 }
+
+void ElastiqueZoom::commence(Canevas& dessin, double x, double y)
+{
+    dessin.DrawMode = Canevas::ModeInverse;
+    ZoomX1 = ZoomX2 = x;
+    ZoomY1 = ZoomY2 = y;
+}
+
+void ElastiqueZoom::suit(Canevas& dessin, double x, double y)
+{
+    dessin.Boite(ZoomX1, ZoomY1, ZoomX2, ZoomY2, Couleur);
+    dessin.Boite(ZoomX1, ZoomY1, x, y, Couleur);
+    ZoomX2 = x;
+    ZoomY2 = y;
+}
+
+void ElastiqueZoom::termine(Canevas& dessin) { dessin.DrawMode = Canevas::ModeCopie; }
+
+double ElastiqueZoom::largeur() const { return std::fabs(ZoomX2 - ZoomX1); }
+double ElastiqueZoom::hauteur() const { return std::fabs(ZoomY2 - ZoomY1); }

@@ -4,6 +4,25 @@
 // holds it, and closing unloads it (its open flag goes down, Form_Unload).
 #include <QWidget>
 
+class Canevas;
+
+// The zoom rectangle both plan views draw with the mouse: its first corner
+// and its moving corner in the drawing's units, drawn as an outline with the
+// inverting pen so that drawing it again removes it.
+struct ElastiqueZoom {
+    static constexpr int Couleur = 0x7F7F;
+    double ZoomX1 = 0, ZoomY1 = 0, ZoomX2 = 0, ZoomY2 = 0;
+
+    // Inverting pen; both corners at the mouse.
+    void commence(Canevas& dessin, double x, double y);
+    // The outline of the previous move removed, the new one drawn.
+    void suit(Canevas& dessin, double x, double y);
+    // Copying pen again.
+    static void termine(Canevas& dessin);
+    double largeur() const;
+    double hauteur() const;
+};
+
 class VuePlan : public QWidget {
     Q_OBJECT
 public:

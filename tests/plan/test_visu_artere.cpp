@@ -295,8 +295,8 @@ TEST_F(VisuArtere, ModesDeLaSouris)
     QTest::mousePress(d, Qt::LeftButton, {}, QPoint(50, 50));
     const auto textesAvant = d->TextesImprimes().size();
     QTest::mouseMove(d, QPoint(51, 150));
-    EXPECT_DOUBLE_EQ(v.ZoomX2, 51);
-    EXPECT_DOUBLE_EQ(v.ZoomY2, 150);
+    EXPECT_DOUBLE_EQ(v.zoom.ZoomX2, 51);
+    EXPECT_DOUBLE_EQ(v.zoom.ZoomY2, 150);
     EXPECT_EQ(d->TextesImprimes().size(), textesAvant); // the artery is not redrawn
     EXPECT_EQ(d->Traces().back().genre, Trace::Boite);
     EXPECT_EQ(d->Traces().back().mode, Canevas::ModeInverse);
@@ -353,10 +353,10 @@ TEST_F(VisuArtere, DeuxInversionsRendentLImage)
     const QImage avant = c.Image().copy();
     c.DrawMode = Canevas::ModeInverse;
     for (const QRectF& r : {QRectF(10, 10, 50, 40), QRectF(30, 30, 0, 0), QRectF(70, 5, 2, 60)}) {
-        c.Boite(r.left(), r.top(), r.right(), r.bottom(), VisuZORPlus::CouleurElastique);
+        c.Boite(r.left(), r.top(), r.right(), r.bottom(), ElastiqueZoom::Couleur);
         if (r.width() > 0)
             EXPECT_NE(c.Image(), avant) << r.width();
-        c.Boite(r.left(), r.top(), r.right(), r.bottom(), VisuZORPlus::CouleurElastique);
+        c.Boite(r.left(), r.top(), r.right(), r.bottom(), ElastiqueZoom::Couleur);
         EXPECT_EQ(c.Image(), avant) << r.width();
     }
 }
