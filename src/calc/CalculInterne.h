@@ -37,6 +37,11 @@ void MetAJourExtremes(clsSupport& S, const EffortsPas& e);
 // Shows the message of a failure of EvalueEfforts.
 void SignaleErreurEvaluation(const std::exception& e);
 
+// Counts the failures met by calculations since the program started: a
+// calculation whose count moved while it ran is incomplete.
+long& echecsCalcul();
+inline void signaleEchec() { ++echecsCalcul(); }
+
 // The failure of a statement that reaches a pole that is not there.
 ErreurZor objetNonDefini();
 

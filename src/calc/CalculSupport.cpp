@@ -57,6 +57,11 @@ void EffortsBranchements(int NbCuivre, int NbFibre, double& EffortCuivre, double
 void CalculSupport(clsZOR& zor, clsSupport& pole)
 {
     calc::MessagesUniques messagesUniques;
+    // Any failure met from here on, reported by the step that met it, leaves
+    // the calculation incomplete.
+    const long echecsAvant = calc::echecsCalcul();
+    pole.CalculIncomplet = false;
+    auto marqueIncomplet = [&] { pole.CalculIncomplet = calc::echecsCalcul() != echecsAvant; };
     calc::PartieCommune* partie = nullptr;
     Suivi suivi;
     // Writes what the calculation from the shared part keeps until the end.
@@ -138,6 +143,9 @@ void CalculSupport(clsZOR& zor, clsSupport& pole)
                 calculee = false;
             if (!calculee)
                 continue;
+            // Its message was shown when the hypothesis was looked up.
+            if (ggHypoIntrouvable[h])
+                calc::signaleEchec();
 
             const double tau = ggHypoDP ? pole.TauDP : pole.Tau;
             const calc::PartieCommune::EffortsHypothese* efforts =
@@ -194,8 +202,11 @@ void CalculSupport(clsZOR& zor, clsSupport& pole)
             suivi.hDernier = h;
         }
         termine();
+        marqueIncomplet();
     } catch (const std::exception& e) {
         termine();
+        calc::signaleEchec();
+        marqueIncomplet();
         ihm::ui().message(QStringLiteral("Erreur calcul : ") + descriptionErreur(e));
     }
 }

@@ -140,7 +140,7 @@ bool LitCable(clsCable& cable)
     return trouve;
 }
 
-void LitHypothese(clsHypo& hypo)
+bool LitHypothese(clsHypo& hypo)
 {
     Session* s = session();
     clsHypo neuve;
@@ -152,13 +152,13 @@ void LitHypothese(clsHypo& hypo)
     const auto it = s->hypos.constFind(cle);
     if (it != s->hypos.constEnd()) {
         hypo = *it;
-        return;
+        return true;
     }
-    lectbd::LitHypothese(hypo);
-    // A record left as it was may be a hypothesis not found, whose message
-    // must come again at the next reading.
-    if (!memeHypo(hypo, neuve))
+    const bool trouvee = lectbd::LitHypothese(hypo);
+    // A hypothesis not found is read again next time, for its message.
+    if (trouvee)
         s->hypos.insert(cle, hypo);
+    return trouvee;
 }
 
 bool LitSupport(clsSupport& support)

@@ -11,7 +11,7 @@ namespace calc {
 // messages. While a session lives, a row read once is given again without a
 // new reading (a row not found is always read again, for its message).
 bool LitCable(clsCable& cable);
-void LitHypothese(clsHypo& hypo);
+bool LitHypothese(clsHypo& hypo); // false: not found
 bool LitSupport(clsSupport& support);
 
 // The catalogue does not change while a session lives: one proposal search

@@ -37,8 +37,10 @@ struct Statistiques {
 };
 Statistiques& statistiques();
 
-// While one of these lives, a message already shown is not shown again.
-// Nested ones share the outermost one's memory.
+// While one of these lives, a message already shown is not shown again: each
+// user command (a study read, a pole chosen, a button of the results window)
+// holds one for its whole run, so that its calculations, searches and
+// drawings show a message once. Nested ones share the outermost one's memory.
 class MessagesUniques {
 public:
     MessagesUniques();

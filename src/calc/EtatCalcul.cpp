@@ -1,6 +1,7 @@
 #include "EtatCalcul.h"
 
 std::array<HypoPtr, 4> ggHyposCalcul;
+std::array<bool, 4> ggHypoIntrouvable{};
 std::array<std::array<CablePtr, 4>, 41> ggCablesCalcul;
 TableDirections ggCosDir{};
 TableDirections ggSinDir{};
@@ -28,6 +29,7 @@ double ggCoefHypo = 0;
 void ReinitialiseEtatCalcul()
 {
     ggHyposCalcul = {};
+    ggHypoIntrouvable = {};
     ggCablesCalcul = {};
     for (auto* t : {&ggCosDir, &ggSinDir, &ggPoidsLineique, &ggES, &ggT0, &ggChargeVent, &ggCoefSurcharge, &ggTension,
                     &ggFX1, &ggFY1, &ggFX2, &ggFY2, &ggEffortDirection})

@@ -8,6 +8,8 @@
 using TableDirections = std::array<std::array<double, 4>, 41>; // [d][n]
 
 extern std::array<HypoPtr, 4> ggHyposCalcul;
+// The hypothesis of a slot was not found in the catalogue at the last preparation.
+extern std::array<bool, 4> ggHypoIntrouvable;
 extern std::array<std::array<CablePtr, 4>, 41> ggCablesCalcul;
 extern TableDirections ggCosDir;
 extern TableDirections ggSinDir;

@@ -123,7 +123,7 @@ void ChercheSupportsProposes()
                         Global::CalculSupport(zor, *candidat);
                         ++calc::statistiques().candidats;
                         if (candidat->EffortAComparer * 1000 > candidat->EffortMaxi &&
-                            candidat->ElementRemplacement != 0 && !remplacement)
+                            candidat->ElementRemplacement != 0 && !remplacement && !candidat->CalculIncomplet)
                             zor.SupportsProposes->AddObj(candidat);
                     }
                     ihm::ui().evenementsEnAttente();
@@ -154,6 +154,8 @@ void RecalculeEtude()
 {
     ggAvecRemplacement = false;
     calc::SessionCatalogue session;
+    // Reading a study is one command: a message is shown once for the study.
+    calc::MessagesUniques messagesUniques;
     const ZORColPtr etude = ggZORCol();
     auto affiche = [] {
         if (calc::crochets().afficheResultats)
@@ -163,19 +165,13 @@ void RecalculeEtude()
         const ZORPtr zor = etude->Item(i);
         ggZOR() = zor;
         zor->SupportsProposes = std::make_shared<clsSupportCol>();
-        {
-            calc::MessagesUniques messagesUniques;
-            ChercheSupportsProposes();
-            calculeEtudie(*zor);
-        }
+        ChercheSupportsProposes();
+        calculeEtudie(*zor);
         affiche();
         if (zor->SupportRemplacement) {
             ggAvecRemplacement = true;
-            {
-                calc::MessagesUniques messagesUniques;
-                ChercheSupportsProposes();
-                calculeEtudie(*zor);
-            }
+            ChercheSupportsProposes();
+            calculeEtudie(*zor);
             affiche();
             ggAvecRemplacement = false;
         }

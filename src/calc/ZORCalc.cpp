@@ -20,6 +20,12 @@
 
 namespace calc {
 
+long& echecsCalcul()
+{
+    static long n = 0;
+    return n;
+}
+
 double diviser(double a, double b)
 {
     if (b == 0)
@@ -104,6 +110,7 @@ void MetAJourExtremes(clsSupport& S, const EffortsPas& e)
 
 void SignaleErreurEvaluation(const std::exception& e)
 {
+    signaleEchec();
     ihm::ui().message(QStringLiteral("Erreur au calcul : ") + descriptionErreur(e));
 }
 
@@ -141,7 +148,8 @@ void PrepareCalcul(clsZOR& zor, clsSupport& support)
                 cable = std::make_shared<clsCable>();
             *cable = clsCable();
             cable->Nom = D.Cable;
-            calc::LitCable(*cable);
+            if (!calc::LitCable(*cable))
+                signaleEchec();
 
             SI_FINI(ggES[d][n], cable->Sec * cable->E);
             SI_FINI(ggPoidsLineique[d][n], cable->MCond * 9.81);
@@ -158,6 +166,7 @@ void PrepareCalcul(clsZOR& zor, clsSupport& support)
 
     for (int h = 0; h < zor.NbHypo; ++h) {
         const QString nom = zor.Hypotheses(h)->Nom.trimmed();
+        ggHypoIntrouvable[h] = false;
         if (nom.isEmpty())
             continue;
         auto hypo = std::make_shared<clsHypo>();
@@ -165,9 +174,10 @@ void PrepareCalcul(clsZOR& zor, clsSupport& support)
         hypo->Volt = QStringLiteral("BT ");
         ggHyposCalcul[h] = hypo;
         try {
-            calc::LitHypothese(*hypo);
+            ggHypoIntrouvable[h] = !calc::LitHypothese(*hypo);
         } catch (const std::exception&) {
             // The fields not read keep their values.
+            ggHypoIntrouvable[h] = true;
         }
     }
 }
@@ -297,6 +307,8 @@ int CouleurSupport(const clsSupport* S)
 {
     if (!S)
         return CouleursVerdict::NonCalcule;
+    if (S->CalculIncomplet)
+        return CouleursVerdict::Rouge;
     if (S->EffortAComparer * 1000 >= S->EffortMaxi)
         return CouleursVerdict::Vert;
     if (!S->EstBois())
@@ -338,6 +350,7 @@ double FlecheInitiale(double Portee, const QString& TypeCable)
             throw ErreurZor(ErreurZor::DepassementCapacite);
         return r;
     } catch (const std::exception& e) {
+        signaleEchec();
         ihm::ui().message(QStringLiteral("Erreur détermination conditions initiales : ") + descriptionErreur(e));
         return 0;
     }

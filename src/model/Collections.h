@@ -19,7 +19,7 @@ private:
     std::vector<SupportPtr> m_liste;
 };
 
-class clsZORCol {
+class clsZORCol : public std::enable_shared_from_this<clsZORCol> {
 public:
     int Cuivre = 0;
     int FTTxMutualise = 0;
@@ -33,6 +33,15 @@ public:
     ZORPtr Item(const QString& vntIndexKey, bool SearchByNom) const;
     int Count() const { return int(m_liste.size()); }
     int IndexOf(const clsZOR* zor) const;
+
+    // Reads the study workbook NomFichier into this study, then calculates
+    // every pole; reports its own failures. Defined by the workbook library
+    // (src/workbook), which a program calling it links.
+    void CreationCollection(const QString& NomFichier);
+
+    // Annex exports (defined in the exports library). Each shows its own
+    // messages and returns false when it ended on an error.
+    bool ExportAnnexeC7(const QString& NomFichier) const;
 
     auto begin() const { return m_liste.begin(); }
     auto end() const { return m_liste.end(); }

@@ -4,6 +4,8 @@ QString ggRepInitial;
 QString ggFichierEtude;
 QString ggFichierListeAppuis;
 int ggEtatEtude = 0;
+int ggEtapeSaisie = 0;
+int ggAnnulation = 0;
 bool ggAvecRemplacement = false;
 std::array<QString, 4> ggNomsNappes;
 bool ggAffichageEnCours = false;
@@ -20,9 +22,9 @@ std::array<double, 6> ggPortees{};
 std::array<double, 6> ggFleches{};
 std::array<double, 6> ggFlechesERDF{};
 QString ggFichierRaster;
-std::array<double, 3> ggCalageX{};
-std::array<double, 3> ggCalageY{};
-std::array<QString, 3> ggCalageAppui;
+std::array<double, 3> ggCalageX{kCalageNonDefini, kCalageNonDefini, kCalageNonDefini};
+std::array<double, 3> ggCalageY{kCalageNonDefini, kCalageNonDefini, kCalageNonDefini};
+std::array<int, 3> ggCalageAppui{-1, -1, -1};
 int ggNbAppuisChoisis = 0;
 std::vector<QString> ggAppuisChoisis;
 
@@ -42,6 +44,14 @@ ZORColPtr& ggZORCol()
     return c;
 }
 
+CablePtr& ggCable()
+{
+    static CablePtr c;
+    if (!c)
+        c = std::make_shared<clsCable>();
+    return c;
+}
+
 void InitNomsNappes()
 {
     ggNomsNappes = {QStringLiteral("Haute"), QStringLiteral("Standard"), QStringLiteral("Basse"),
@@ -55,13 +65,16 @@ void ReinitialiseEtatPartage()
     ggFichierEtude.clear();
     ggFichierListeAppuis.clear();
     ggEtatEtude = 0;
+    ggEtapeSaisie = 0;
+    ggAnnulation = 0;
     ggAvecRemplacement = false;
     InitNomsNappes();
     ggAffichageEnCours = ggChargementEnCours = ggEnveloppeOuverte = ggVisuPlusOuverte = ggModeERDF = false;
     ggFichierRaster.clear();
-    ggCalageX = {};
-    ggCalageY = {};
-    ggCalageAppui = {};
+    ggCalageX.fill(kCalageNonDefini);
+    ggCalageY.fill(kCalageNonDefini);
+    ggCalageAppui.fill(-1);
     ggNbAppuisChoisis = 0;
     ggAppuisChoisis.clear();
+    ggCable() = std::make_shared<clsCable>();
 }

@@ -21,6 +21,11 @@ ZORColPtr& ggZORCol();
 extern QString ggFichierEtude;
 extern QString ggFichierListeAppuis;
 extern int ggEtatEtude;
+// Entry stage: 0 from start-up, 1 once directions were validated, 2 once a
+// study was read from a workbook or exported to it.
+extern int ggEtapeSaisie;
+// -1 when the user cancelled a save question, 0 before one is shown.
+extern int ggAnnulation;
 extern bool ggAvecRemplacement;
 extern std::array<QString, 4> ggNomsNappes;
 
@@ -42,15 +47,22 @@ extern std::array<double, 6> ggPortees;
 extern std::array<double, 6> ggFleches;
 extern std::array<double, 6> ggFlechesERDF;
 
-// Raster background and its calibration.
+// Raster background and its three calibration points: the plan-table slot of
+// each point's pole (-1 for none) and its position on the raster in pixels.
+// Unset at start: slot -1 and coordinates 999999, so that a raster chosen
+// without points never puts a pole on the raster's corner.
+constexpr double kCalageNonDefini = 999999;
 extern QString ggFichierRaster;
 extern std::array<double, 3> ggCalageX;
 extern std::array<double, 3> ggCalageY;
-extern std::array<QString, 3> ggCalageAppui;
+extern std::array<int, 3> ggCalageAppui;
 
 // Poles chosen for an export.
 extern int ggNbAppuisChoisis;
 extern std::vector<QString> ggAppuisChoisis;
+
+// The cable chosen in the direction editor, created on first use.
+CablePtr& ggCable();
 
 // Fills the four level names.
 void InitNomsNappes();

@@ -38,16 +38,20 @@ double Arrondi(const QVariant& x, int n)
     return Arrondi(v, n);
 }
 
-double ValeurTexte(const QString& texte)
+namespace {
+
+// The number at the start of the text, blanks, tabs and line feeds skipped
+// anywhere (a carriage return is no blank: it ends the number); with
+// virguleEnPoint, every comma first reads as a point, otherwise a comma ends
+// the number.
+double nombreEnTete(const QString& texte, bool virguleEnPoint)
 {
-    // Keep the characters a number can start with, blanks, tabs and line
-    // feeds removed (a carriage return is no blank: it ends the number).
     std::string s;
     s.reserve(size_t(texte.size()));
     for (QChar c : texte) {
         if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'))
             continue;
-        if (c == QLatin1Char(','))
+        if (c == QLatin1Char(',') && virguleEnPoint)
             c = QLatin1Char('.');
         if (c.unicode() > 127)
             break;
@@ -91,6 +95,12 @@ double ValeurTexte(const QString& texte)
         return 0;
     return v;
 }
+
+}
+
+double ValeurTexte(const QString& texte) { return nombreEnTete(texte, true); }
+
+double Val(const QString& texte) { return nombreEnTete(texte, false); }
 
 double GradesEnRadians(double angle) { return angle * 3.1415926 / 200; }
 

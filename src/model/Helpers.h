@@ -14,6 +14,9 @@ double Arrondi(const QVariant& x, int n);
 // Commas read as points, then the number at the start of the text (blanks
 // skipped anywhere); 0 when there is none.
 double ValeurTexte(const QString& texte);
+// The number at the start of the text without that replacement: a decimal
+// comma ends the number ("12,5" reads 12); blanks skipped as above.
+double Val(const QString& texte);
 double GradesEnRadians(double angle);
 // Key filter of numeric boxes: returns the key, or 0 when it is refused (with
 // a beep).

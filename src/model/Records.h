@@ -70,6 +70,9 @@ public:
     double EffortAComparer = 0;
     double EffortAComparerSansFibre = 0;
     double EffortMaxiSansFibre = 0;
+    // The last calculation of this pole failed somewhere (a catalogue row it
+    // needed, or a step): its efforts cannot be trusted and its verdict is red.
+    bool CalculIncomplet = false;
     int nb59 = 0;
     double X = 0;
     double Y = 0;

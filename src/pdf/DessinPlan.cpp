@@ -106,7 +106,7 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
         QString nom = ggNomsNappes[size_t(k)];
         Canevas* L = nullptr;
         if (AvecLegendeTV) {
-            saute([&] { L = VuesPlan::LegendeTV ? VuesPlan::LegendeTV(k) : nullptr; });
+            saute([&] { L = VuesPlan::crochets().LegendeTV ? VuesPlan::crochets().LegendeTV(k) : nullptr; });
             if (L) {
                 saute([&] { L->Scale(0, 0, 100, 8); });
                 L->Cls();

@@ -5,31 +5,28 @@ bool ggVisuOuverte = false;
 
 namespace VuesPlan {
 
-std::function<Canevas*(int)> LegendeTV;
-std::function<void()> VueGlobaleVisuZOR;
-std::function<void()> VueGlobaleVisuZORPlus;
-std::function<void()> InitcbArteresVisuZORPlus;
+Crochets& crochets()
+{
+    static Crochets c;
+    return c;
+}
 
 void RafraichitVisuZOR()
 {
-    if (ggVisuOuverte && VueGlobaleVisuZOR)
-        VueGlobaleVisuZOR();
+    if (ggVisuOuverte && crochets().VueGlobaleVisuZOR)
+        crochets().VueGlobaleVisuZOR();
+}
+
+void ArteresVisuZORPlus()
+{
+    if (ggVisuPlusOuverte && crochets().InitcbArteresVisuZORPlus)
+        crochets().InitcbArteresVisuZORPlus();
 }
 
 void RafraichitVisuZORPlus()
 {
-    if (ggVisuPlusOuverte && VueGlobaleVisuZORPlus)
-        VueGlobaleVisuZORPlus();
-}
-
-}
-
-namespace VuesPlan {
-
-void ArteresVisuZORPlus()
-{
-    if (ggVisuPlusOuverte && InitcbArteresVisuZORPlus)
-        InitcbArteresVisuZORPlus();
+    if (ggVisuPlusOuverte && crochets().VueGlobaleVisuZORPlus)
+        crochets().VueGlobaleVisuZORPlus();
 }
 
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Calls from the lower layers (results window, editors, drawing) into the plan
-// views, which sit above them: hooks that the plan views set when they are
-// created and clear when they go.
+// views, which sit above them: hooks set by the plan views' library
+// (plan::Installe()). A hook not set does nothing.
 #include <functional>
 
 class Canevas;
@@ -11,13 +11,18 @@ extern bool ggVisuOuverte;
 
 namespace VuesPlan {
 
-// Legend box k (0 to 3) of the single-pole plan view; loads the view.
-extern std::function<Canevas*(int)> LegendeTV;
-// Whole-view commands of the single-pole and of the artery plan views.
-extern std::function<void()> VueGlobaleVisuZOR;
-extern std::function<void()> VueGlobaleVisuZORPlus;
-// Refills the artery list of the artery plan view.
-extern std::function<void()> InitcbArteresVisuZORPlus;
+struct Crochets {
+    // Legend box k (0 to 3) of the single-pole plan view when the view is
+    // loaded; nothing otherwise (it never loads the view).
+    std::function<Canevas*(int)> LegendeTV;
+    // Whole-view commands of the single-pole and of the artery plan views,
+    // when they are loaded.
+    std::function<void()> VueGlobaleVisuZOR;
+    std::function<void()> VueGlobaleVisuZORPlus;
+    // Refills the artery list of the artery plan view when it is loaded.
+    std::function<void()> InitcbArteresVisuZORPlus;
+};
+Crochets& crochets();
 
 // The whole-view command of the view when it is loaded; nothing otherwise.
 // Failures go to the caller.

@@ -2,7 +2,7 @@
 #include "GeometrieArtere.h"
 #include "model/Globals.h"
 #include "model/Texte.h"
-#include "pdf/Canevas.h"
+#include "controls/Canevas.h"
 #include "pdf/Graphique.h"
 #include <QHash>
 #include <vector>

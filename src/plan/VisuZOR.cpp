@@ -1,6 +1,6 @@
 #include "VisuZOR.h"
-#include "Canevas.h"
-#include "Ecran.h"
+#include "controls/Canevas.h"
+#include "controls/Ecran.h"
 #include "model/Erreur.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-VisuZOR* gInstance = nullptr;
+fenetres::Unique<VisuZOR> gInstance{fenetres::Place::Enfant, &ggVisuOuverte};
 
 // Design, in twips.
 constexpr int kLargeurFenetre = 12450, kHauteurFenetre = 8400;
@@ -35,20 +35,11 @@ QPushButton* bouton(QWidget* parent, const QString& texte, QStyle::StandardPixma
 
 } // namespace
 
-std::function<void(QWidget&)> VisuZOR::accueil;
+VisuZOR& VisuZOR::Instance() { return gInstance(); }
 
-VisuZOR& VisuZOR::Instance()
-{
-    if (!gInstance) {
-        gInstance = new VisuZOR;
-        if (accueil)
-            accueil(*gInstance);
-        gInstance->Form_Load();
-    }
-    return *gInstance;
-}
+VisuZOR* VisuZOR::SiChargee() { return gInstance.siChargee(); }
 
-VisuZOR* VisuZOR::SiChargee() { return gInstance; }
+void VisuZOR::Decharge() { gInstance.decharge(); }
 
 void VisuZOR::Afficher()
 {
@@ -108,14 +99,7 @@ VisuZOR::VisuZOR()
     // A press and release on the plan, also the one that ends a zoom.
     connect(Dessin, &Canevas::clic, this, [this] { protege([&] { Dessin_Click(); }); });
     captureEchap();
-
-    // The drawing fills the level legends of this window; the lower layers
-    // ask it for a whole view through these hooks.
-    VuesPlan::LegendeTV = [this](int k) { return (k >= 0 && k < 4) ? LegendeTV[size_t(k)] : nullptr; };
-    VuesPlan::VueGlobaleVisuZOR = [this] { BtnVisuglobale_click(); };
 }
-
-VisuZOR::~VisuZOR() { Form_Unload(); }
 
 template <class F> void VisuZOR::protege(F&& f)
 {
@@ -149,16 +133,6 @@ void VisuZOR::Form_Load()
     ModeSouris = 0;
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
     Dessin->setCursor(Qt::ArrowCursor);
-}
-
-void VisuZOR::Form_Unload()
-{
-    ggVisuOuverte = false;
-    if (gInstance == this) {
-        gInstance = nullptr;
-        VuesPlan::LegendeTV = nullptr;
-        VuesPlan::VueGlobaleVisuZOR = nullptr;
-    }
 }
 
 void VisuZOR::dessine()

@@ -4,6 +4,7 @@
 // turns the plan, the whole view, zoom in with a rectangle, zoom out and the
 // print to PDF. One instance, loaded on first reference and unloaded when
 // closed; ggVisuOuverte tells the other windows that it is loaded.
+#include "FenetreUnique.h"
 #include "VuePlan.h"
 #include <array>
 #include <functional>
@@ -17,18 +18,16 @@ class QPushButton;
 class VisuZOR : public VuePlan {
     Q_OBJECT
 public:
-    // The window, loaded (Form_Load) on first reference, hosted first when
-    // the main window has set where.
+    // The window, loaded (Form_Load) on first reference, in the main window
+    // once it hosts its children.
     static VisuZOR& Instance();
     // The window when it is loaded, else nothing.
     static VisuZOR* SiChargee();
     // How the main window opens the view: hourglass, shown modeless in its
     // normal state, arrow.
     static void Afficher();
-    // Where the main window hosts the view; unset, it stands on its own.
-    static std::function<void(QWidget&)> accueil;
-    // Unloading: the open flag goes down and the hooks are cleared.
-    ~VisuZOR() override;
+    // Unloads the view when it is loaded.
+    static void Decharge();
 
     // Whole view: the window of the directions, drawn, then one zoom-out step.
     void BtnVisuglobale_click();
@@ -71,9 +70,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    friend class fenetres::Unique<VisuZOR>;
     VisuZOR();
     void Form_Load();
-    void Form_Unload() override;
     void dessine();
     template <class F> void protege(F&& f);
 };

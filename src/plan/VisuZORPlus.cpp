@@ -1,7 +1,7 @@
 #include "VisuZORPlus.h"
-#include "Canevas.h"
+#include "controls/Canevas.h"
 #include "DessinArtere.h"
-#include "Ecran.h"
+#include "controls/Ecran.h"
 #include "model/Erreur.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-VisuZORPlus* gInstance = nullptr;
+fenetres::Unique<VisuZORPlus> gInstance{fenetres::Place::Enfant, &ggVisuPlusOuverte};
 
 // Design, in twips.
 constexpr int kLargeurFenetre = 9855;
@@ -62,20 +62,9 @@ QPushButton* bouton(QWidget* parent, const QString& texte, const QString& bulle,
 
 } // namespace
 
-std::function<void(QWidget&)> VisuZORPlus::accueil;
+VisuZORPlus& VisuZORPlus::Instance() { return gInstance(); }
 
-VisuZORPlus& VisuZORPlus::Instance()
-{
-    if (!gInstance) {
-        gInstance = new VisuZORPlus;
-        if (accueil)
-            accueil(*gInstance);
-        gInstance->Form_Load();
-    }
-    return *gInstance;
-}
-
-VisuZORPlus* VisuZORPlus::SiChargee() { return gInstance; }
+VisuZORPlus* VisuZORPlus::SiChargee() { return gInstance.siChargee(); }
 
 void VisuZORPlus::Afficher()
 {
@@ -86,34 +75,12 @@ void VisuZORPlus::Afficher()
     ihm::ui().pointeur(ihm::Pointeur::Fleche);
 }
 
-void VisuZORPlus::Decharge()
-{
-    if (gInstance)
-        gInstance->exterieur()->close();
-}
+void VisuZORPlus::Decharge() { gInstance.decharge(); }
 
 VisuZORPlus::VisuZORPlus()
 {
     construit();
     captureEchap();
-    // The lower layers ask the view for a whole view and a new artery list.
-    VuesPlan::VueGlobaleVisuZORPlus = [this] { BtnVisuglobale_click(); };
-    VuesPlan::InitcbArteresVisuZORPlus = [this] { InitcbArteres(); };
-}
-
-VisuZORPlus::~VisuZORPlus()
-{
-    Form_Unload();
-}
-
-void VisuZORPlus::Form_Unload()
-{
-    ggVisuPlusOuverte = false;
-    if (gInstance == this) {
-        gInstance = nullptr;
-        VuesPlan::VueGlobaleVisuZORPlus = nullptr;
-        VuesPlan::InitcbArteresVisuZORPlus = nullptr;
-    }
 }
 
 void VisuZORPlus::construit()
@@ -304,10 +271,10 @@ void VisuZORPlus::Form_Load()
         }
         if (!ggFichierRaster.isEmpty()) {
             for (int k = 0; k < 3; ++k) {
-                const QString& nom = ggCalageAppui[size_t(k)];
-                if (nom.isEmpty())
+                const int slot = ggCalageAppui[size_t(k)];
+                if (slot < 0 || slot >= kNbSlotsPlan)
                     continue;
-                ListeSupports[size_t(k)]->setCurrentIndex(Utile::IndexDansListe(nom, poles));
+                ListeSupports[size_t(k)]->setCurrentIndex(Utile::IndexDansListe(ggNomsAppuis[size_t(slot)], poles));
                 posx[size_t(k)]->setText(QStringLiteral("x=") + Texte::CStr(ggCalageX[size_t(k)]));
                 posy[size_t(k)]->setText(QStringLiteral("y=") + Texte::CStr(ggCalageY[size_t(k)]));
             }

@@ -5,6 +5,7 @@
 // choice, the reference angle, whole view, zoom, scrolling and printing.
 // One instance, loaded on first reference and unloaded when closed;
 // ggVisuPlusOuverte tells the other windows that it is loaded.
+#include "FenetreUnique.h"
 #include "GeometrieArtere.h"
 #include "VuePlan.h"
 #include <QImage>
@@ -23,19 +24,15 @@ class QScrollBar;
 class VisuZORPlus : public VuePlan {
     Q_OBJECT
 public:
-    // The window, loaded on first reference (hosted first, when the main
-    // window has set where).
+    // The window, loaded on first reference, in the main window once it
+    // hosts its children.
     static VisuZORPlus& Instance();
     static VisuZORPlus* SiChargee();
     // How the main window opens the view: hourglass, shown modeless in its
     // normal state, arrow.
     static void Afficher();
-    // Where the main window hosts the view (one of its sub-windows); unset,
-    // the view stands on its own.
-    static std::function<void(QWidget&)> accueil;
     // Unloads the view when it is loaded.
     static void Decharge();
-    ~VisuZORPlus() override;
 
     // The loading steps; run again when a fibre adding finishes.
     void Form_Load();
@@ -145,8 +142,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    friend class fenetres::Unique<VisuZORPlus>;
     VisuZORPlus();
-    void Form_Unload() override;
     // Runs a handler: a failure shows "Erreur : " with its description and
     // leaves the view usable, its mouse mode back to none.
     template <class F> void protege(F&& f);

@@ -1,10 +1,7 @@
 #include "VuePlan.h"
-#include "Canevas.h"
+#include "controls/Canevas.h"
 #include <cmath>
-#include <QCloseEvent>
 #include <QKeyEvent>
-
-VuePlan::VuePlan() { setAttribute(Qt::WA_DeleteOnClose); }
 
 QWidget* VuePlan::exterieur()
 {
@@ -27,12 +24,6 @@ bool VuePlan::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     return QWidget::eventFilter(o, e);
-}
-
-void VuePlan::closeEvent(QCloseEvent* e)
-{
-    Form_Unload();
-    QWidget::closeEvent(e);
 }
 
 void VuePlan::keyPressEvent(QKeyEvent* e)

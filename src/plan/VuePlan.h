@@ -1,7 +1,7 @@
 #pragma once
 // What the plan views share: Escape (whatever child has the focus) and the
 // close button close the window, or the sub-window of the main window that
-// holds it, and closing unloads it (its open flag goes down, Form_Unload).
+// holds it; closing unloads it (its single instance's rule).
 #include <QWidget>
 
 class Canevas;
@@ -32,12 +32,10 @@ public:
     QWidget* exterieur();
 
 protected:
-    VuePlan();
-    virtual void Form_Unload() = 0;
+    VuePlan() = default;
     // Escape closes the window from any of its children; call once the
     // children are built.
     void captureEchap();
-    void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 };

@@ -1,4 +1,5 @@
 #include "Base.h"
+#include <algorithm>
 #include "Globals.h"
 #include "Helpers.h"
 #include <QDir>
@@ -62,7 +63,7 @@ void TableBD::fermer()
 std::vector<QSqlRecord> TableBD::lignes() const
 {
     if (!m_ouverte)
-        lectbd::ErreurBaseFermee();
+        lectbd::ErreurTableFermee(m_table);
     QStringList ordre;
     for (const auto& c : m_index)
         ordre << guillemets(c);
@@ -80,7 +81,7 @@ std::vector<QSqlRecord> TableBD::lignes() const
 QSqlQuery& TableBD::preparee(const QString& sql)
 {
     if (!m_ouverte)
-        lectbd::ErreurBaseFermee();
+        lectbd::ErreurTableFermee(m_table);
     auto it = m_requetes.find(sql);
     if (it != m_requetes.end())
         return *it->second.requete;
@@ -145,7 +146,7 @@ bool OuvreBase(const QString& chemin, QString* raison)
     if (!fi.isFile() || !fi.isReadable())
         return echec(QStringLiteral("Le fichier \"%1\" ne peut pas être lu.").arg(QDir::toNativeSeparators(chemin)));
 
-    bool ok = false;
+    bool ok = false, sansCatalogue = false;
     QString erreur;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnexion);
@@ -158,6 +159,20 @@ bool OuvreBase(const QString& chemin, QString* raison)
             ok = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next();
             if (!ok)
                 erreur = q.lastError().text();
+            // An empty file opens as an empty database: without any catalogue
+            // table it is no reference database.
+            if (ok) {
+                const QStringList tables = db.tables();
+                auto contient = [&](const QString& t) {
+                    return std::any_of(tables.begin(), tables.end(),
+                                       [&](const QString& n) { return n.compare(t, Qt::CaseInsensitive) == 0; });
+                };
+                if (!contient(QStringLiteral("Câble")) && !contient(QStringLiteral("Hypothèse")) &&
+                    !contient(QStringLiteral("Support"))) {
+                    ok = false;
+                    sansCatalogue = true;
+                }
+            }
         } else {
             erreur = db.lastError().text();
         }
@@ -172,6 +187,10 @@ bool OuvreBase(const QString& chemin, QString* raison)
     }
     if (!ok) {
         QSqlDatabase::removeDatabase(kConnexion);
+        if (sansCatalogue)
+            return echec(QStringLiteral("Le fichier \"%1\" n'est pas une base de données de référence : il ne contient "
+                                        "aucune des tables « Câble », « Hypothèse » et « Support ».")
+                             .arg(QDir::toNativeSeparators(chemin)));
         return echec(QStringLiteral("Le fichier \"%1\" n'est pas une base de données lisible (%2).")
                          .arg(QDir::toNativeSeparators(chemin), erreur.trimmed()));
     }
@@ -311,6 +330,13 @@ void ErreurRequete(const QSqlQuery& q)
 void ErreurBaseFermee()
 {
     throw ErreurZor(91, QStringLiteral("La base de données de référence n'est pas ouverte"));
+}
+
+void ErreurTableFermee(const QString& table)
+{
+    if (!ggBaseOuverte())
+        ErreurBaseFermee();
+    throw ErreurZor(91, QStringLiteral("La table « %1 » est absente de la base de données de référence").arg(table));
 }
 
 void ErreurNull() { throw ErreurZor(94, QStringLiteral("Utilisation incorrecte de Null")); }

@@ -103,6 +103,8 @@ EtatBase Etat();
 // Errors of the database layer.
 [[noreturn]] void ErreurRequete(const QSqlQuery& q);
 [[noreturn]] void ErreurBaseFermee();
+// A table handle that is not open: the database is not open, or it lacks the table.
+[[noreturn]] void ErreurTableFermee(const QString& table);
 [[noreturn]] void ErreurNull();
 // A database value that must be there: Null fails ("Utilisation incorrecte
 // de Null"), a text that is not a number fails ("Type incompatible").

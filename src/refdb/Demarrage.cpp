@@ -71,8 +71,16 @@ void Demarre(const QString& dossier)
     etape(LectureVersionBD);
     Utile::EcritLog(QStringLiteral("   MajBD"));
     etape(MajBD);
+    // What is missing from a database that opened is said once, at the end.
+    QStringList problemes;
+    bool configAbsente = false;
+    etape([&] { problemes << VerifieSchema(&configAbsente); });
     Utile::EcritLog(QStringLiteral("   LectureConfig"));
-    etape(LectureConfig);
+    // Without the settings table its absence is all there is to say.
+    etape([&] {
+        if (baseOuverte && !configAbsente)
+            problemes << LitReglages();
+    });
     Utile::EcritLog(QStringLiteral("   ChargeFleches"));
     etape(ChargeFleches);
     // The electricity network's table too: its sag editor would otherwise
@@ -84,6 +92,9 @@ void Demarre(const QString& dossier)
     Utile::EcritLog(QStringLiteral("MenuPrincipal OK"));
     etape([] { ihm::ui().pointeur(ihm::Pointeur::Fleche); });
 
+    for (const QString& p : problemes)
+        if (!p.isEmpty())
+            etape([&] { ihm::ui().message(p); });
     // Without its catalogues the program can do nothing useful: say so once.
     if (!baseOuverte) {
         if (raison.isEmpty())

@@ -55,7 +55,7 @@ QString CodeNatureEcrite(const QString& libelle)
 void EcritCable(clsCable& cable, int mode)
 {
     if (!TableCable().ouverte())
-        ErreurBaseFermee();
+        ErreurTableFermee(TableCable().nomTable());
     const QVariant id =
         premiereLigne(QStringLiteral("SELECT Id FROM \"Câble\" WHERE Nom = ? ORDER BY Id LIMIT 1"), cable.Nom);
     if (supprime(mode, id, QStringLiteral("DELETE FROM \"Câble\" WHERE Id = ?"),
@@ -82,7 +82,7 @@ void EcritCable(clsCable& cable, int mode)
 void EcritSupport(clsSupport& support, int mode, bool ecritClasse)
 {
     if (!TableSup().ouverte())
-        ErreurBaseFermee();
+        ErreurTableFermee(TableSup().nomTable());
     const QVariant ligne = premiereLigne(
         QStringLiteral("SELECT rowid FROM Support WHERE RefMirald = ? ORDER BY rowid LIMIT 1"), support.RefMirald);
     if (supprime(mode, ligne, QStringLiteral("DELETE FROM Support WHERE rowid = ?"),

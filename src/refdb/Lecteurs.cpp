@@ -182,13 +182,13 @@ bool LitCable(clsCable& cable)
     return trouve;
 }
 
-void LitHypothese(clsHypo& hypo)
+bool LitHypothese(clsHypo& hypo)
 {
     const auto& r = lignesMemo(g_hypos, qMakePair(hypo.Nom, hypo.Volt), TableHypo(), kSqlHypo, kColonnesHypo,
                                {hypo.Nom, hypo.Volt});
     if (r.empty()) {
         ihm::ui().message(QStringLiteral("Erreur : hypothèse ") + hypo.Nom + QStringLiteral(" non trouvé en BD"));
-        return;
+        return false;
     }
     const LigneLue& l = r.front();
     hypo.Nom = lectbd::TexteNonNul(l[0]);
@@ -200,6 +200,7 @@ void LitHypothese(clsHypo& hypo)
     const QVariant c = l[5];
     if (!c.isNull())
         hypo.Complementaire = int(lectbd::NombreNonNul(c));
+    return true;
 }
 
 bool LitSupport(clsSupport& support)

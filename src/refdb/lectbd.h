@@ -21,7 +21,7 @@ namespace lectbd {
 bool LitCable(clsCable& cable);
 // Fills the hypothesis named hypo.Nom for the voltage class hypo.Volt among the
 // visible rows; a message when there is none. Failures go to the caller.
-void LitHypothese(clsHypo& hypo);
+bool LitHypothese(clsHypo& hypo); // false when the hypothesis is not found
 // Fills the pole type support.RefMirald (same nature first, then any nature);
 // false when the catalogue does not know it.
 bool LitSupport(clsSupport& support);
@@ -41,6 +41,18 @@ void LectureConfig();
 void ChargeFleches();
 // ggFlechesERDF from table FlecheERDF, row for row with the standard table.
 void ChargeFlechesERDF();
+
+// What the program needs of the open database's tables and columns: empty
+// when all is there, else one French message naming the file and every table
+// and column missing (also written to the log). *configAbsente tells whether
+// the settings table itself is missing.
+QString VerifieSchema(bool* configAbsente = nullptr);
+// LectureConfig, its failure given as one French message (also logged).
+QString LitReglages();
+// The reference database opened, upgraded, checked and read as start-up does,
+// for the programs without the main window: empty when it can be used, else
+// the first message of what is wrong with it.
+QString OuvreReference(const QString& chemin);
 
 // ---- Saves of the settings editors ---------------------------------------
 

@@ -1,5 +1,6 @@
 // Actions of the results window: photos, orientation of the pole, request for
 // a higher pole and the study's four network options.
+#include "calc/Crochets.h"
 #include "AfficheResultats.h"
 #include "VuesPlan.h"
 #include "Globals.h"
@@ -85,6 +86,7 @@ void ZORSupportEnveloppe::redessinePlan()
 
 void ZORSupportEnveloppe::pasOrientation(int pas)
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     gInitAngle = true;
     const double valeur = ModMain::ValeurTexte(Orientation->Text()) + pas;
     Orientation->setTexte(Texte::CStr(valeur));
@@ -113,6 +115,7 @@ void ZORSupportEnveloppe::BtnOrienterMoins_Click() { pasOrientation(-1); }
 
 void ZORSupportEnveloppe::BtnValiderOrientation_Click()
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     const QPointer<ZORSupportEnveloppe> moi(this);
     const double v = nombreEnTete(Orientation->Text());
     const ZORPtr zor = ggZOR();
@@ -132,6 +135,7 @@ void ZORSupportEnveloppe::BtnValiderOrientation_Click()
 
 void ZORSupportEnveloppe::optDemandeHauteur_Click()
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     const QPointer<ZORSupportEnveloppe> moi(this);
     ggAvecRemplacement = false;
     const SupportPtr S = ggZOR()->Support;

@@ -48,6 +48,8 @@ template <class F> void etape(const QPointer<ZORSupportEnveloppe>& f, F&& fn)
 // Colour without the added fibre: the verdict rule on the quantities without it.
 int couleurSansFibre(const clsSupport& S)
 {
+    if (S.CalculIncomplet)
+        return Rouge;
     if (S.EffortAComparerSansFibre * 1000 >= S.EffortMaxiSansFibre)
         return Vert;
     if (!S.EstBois())
@@ -215,6 +217,7 @@ bool AppuiNonCalcule(const clsSupport& S)
 
 void AfficheResultats()
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     const ZORPtr zorPtr = ggZOR();
     clsZOR& zor = *zorPtr;
     if (!zor.Support)

@@ -1,4 +1,5 @@
 // The results side of the choice of a pole in the main window's pole list.
+#include "calc/Crochets.h"
 #include "AfficheResultats.h"
 #include "Globals.h"
 #include "Graphique.h"
@@ -17,6 +18,7 @@ QString resultats::AfficheAppuiChoisi(const QString& nom)
         return QString();
     ggZOR() = zor;
     ggAvecRemplacement = bool(zor->SupportRemplacement);
+    calc::MessagesUniques commande; // each message once for the whole command
     Utile::ChercheSupportsProposes();
     ZORCalc::AfficheResultats();
     if (zorSupportEnveloppeChargee()) {

@@ -1,6 +1,7 @@
 // Choice of a replacement or reinforcement pole in the results window: the
 // tick in the proposals grid, the mode options, "&Remplacer appui" and
 // "Retour appui initial".
+#include "calc/Crochets.h"
 #include "AfficheResultats.h"
 #include "VuesPlan.h"
 #include "Erreur.h"
@@ -57,6 +58,7 @@ void ZORSupportEnveloppe::ListeSupportsProposes_AfterEdit(int Row, int Col)
 {
     if (Col != 5)
         return;
+    calc::MessagesUniques commande; // each message once for the whole command
     const QPointer<ZORSupportEnveloppe> moi(this);
     try {
         const ZORPtr zor = ggZOR();
@@ -211,6 +213,7 @@ void ZORSupportEnveloppe::CopieDirection(int& iresSource, int& idirSource, int& 
 
 void ZORSupportEnveloppe::AfficheResultatsSupportRemplacement()
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     const QPointer<ZORSupportEnveloppe> moi(this);
     try {
         const ZORPtr zor = ggZOR();
@@ -256,6 +259,7 @@ void ZORSupportEnveloppe::optRemplacement_Click()
 {
     if (OptionRemplacement[0]->Value())
         return;
+    calc::MessagesUniques commande; // each message once for the whole command
     const ZORPtr zor = ggZOR();
     if (!zor->SupportInitial)
         return;
@@ -266,6 +270,7 @@ void ZORSupportEnveloppe::optRemplacement_Click()
 
 void ZORSupportEnveloppe::BtnSupportInitial_Click()
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     const ZORPtr zor = ggZOR();
     zor->SupportRemplacement.reset();
     zor->optSupportRemplacement = false;

@@ -1,6 +1,7 @@
 #include "Tableaux.h"
 #include "Ecran.h"
 #include "Erreur.h"
+#include "FenetreUnique.h"
 #include "Globals.h"
 #include "Ihm.h"
 #include <QApplication>
@@ -10,8 +11,8 @@
 #include <QStyle>
 
 namespace {
-TableaudePose* g_pose = nullptr;
-TensionsCables* g_tensions = nullptr;
+fenetres::Unique<TableaudePose> g_pose{fenetres::Place::Separee};
+fenetres::Unique<TensionsCables> g_tensions{fenetres::Place::Separee};
 
 QFont titre()
 {
@@ -27,7 +28,6 @@ FenetreListeAppuis::FenetreListeAppuis(const QString& titreFenetre, int largeur,
 {
     setWindowTitle(titreFenetre);
     setModal(false);
-    setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(ecran::px(largeur), ecran::px(hauteur));
 
     Label1 = new Etiquette(QString(), this);
@@ -103,12 +103,6 @@ TableaudePose::TableaudePose()
     BtnFermer->setDefault(true);
 }
 
-TableaudePose::~TableaudePose()
-{
-    if (g_pose == this)
-        g_pose = nullptr;
-}
-
 void TableaudePose::InitFleches()
 {
     try {
@@ -137,27 +131,10 @@ TensionsCables::TensionsCables()
     ListeRecap->preparerRecap();
 }
 
-TensionsCables::~TensionsCables()
-{
-    if (g_tensions == this)
-        g_tensions = nullptr;
-}
+TableaudePose& tableaudePose() { return g_pose(); }
 
-namespace {
-template <class Fenetre> Fenetre& charge(Fenetre*& instance)
-{
-    if (!instance) {
-        instance = new Fenetre;
-        instance->Form_Load();
-    }
-    return *instance;
-}
-}
+bool tableaudePoseChargee() { return g_pose.chargee(); }
 
-TableaudePose& tableaudePose() { return charge(g_pose); }
+TensionsCables& tensionsCables() { return g_tensions(); }
 
-bool tableaudePoseChargee() { return g_pose != nullptr; }
-
-TensionsCables& tensionsCables() { return charge(g_tensions); }
-
-bool tensionsCablesChargee() { return g_tensions != nullptr; }
+bool tensionsCablesChargee() { return g_tensions.chargee(); }

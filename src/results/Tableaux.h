@@ -36,7 +36,6 @@ class TableaudePose : public FenetreListeAppuis {
     Q_OBJECT
 public:
     TableaudePose();
-    ~TableaudePose() override;
     QGroupBox* gbFleches;
     Etiquette* lblAttentionMAG;
     Grille* GrilleFleche;
@@ -50,11 +49,10 @@ class TensionsCables : public FenetreListeAppuis {
     Q_OBJECT
 public:
     TensionsCables();
-    ~TensionsCables() override;
     Grille* ListeRecap;
 };
 
-// The windows, created and loaded on first reference, destroyed when closed.
+// The windows, separate, created and loaded on first reference, destroyed when closed.
 TableaudePose& tableaudePose();
 bool tableaudePoseChargee();
 TensionsCables& tensionsCables();

@@ -1,9 +1,9 @@
 #include "ZORSupportEnveloppe.h"
 #include "AfficheResultats.h"
 #include "Ecran.h"
+#include "FenetreUnique.h"
 #include "Globals.h"
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPainter>
@@ -16,7 +16,7 @@
 
 namespace {
 
-ZORSupportEnveloppe* g_fenetre = nullptr;
+fenetres::Unique<ZORSupportEnveloppe> g_fenetre{fenetres::Place::Enfant, &ggEnveloppeOuverte};
 
 // Design size of the window and height of the tab control's tab strip (the
 // tab pages' controls are designed in the coordinates of the whole control).
@@ -72,9 +72,6 @@ QFrame* cadre(QWidget* parent, int l, int t, int w, int h, bool bordure)
 
 }
 
-std::function<void(ZORSupportEnveloppe&)> ZORSupportEnveloppe::accueil;
-std::function<int()> ZORSupportEnveloppe::largeurFenetrePrincipale;
-
 ZORSupportEnveloppe::ZORSupportEnveloppe(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Résultats du calcul"));
@@ -93,12 +90,6 @@ ZORSupportEnveloppe::ZORSupportEnveloppe(QWidget* parent) : QWidget(parent)
     connect(echap, &QShortcut::activated, this, [this] { Form_KeyDown(27, 0); });
 
     ecran::placer(this, 0, 0, LargeurMini, HauteurMini);
-}
-
-ZORSupportEnveloppe::~ZORSupportEnveloppe()
-{
-    if (g_fenetre == this)
-        g_fenetre = nullptr;
 }
 
 void ZORSupportEnveloppe::construitPrincipale()
@@ -451,8 +442,8 @@ void ZORSupportEnveloppe::Form_Load()
     // 1. Place and size.
     QWidget* ext = exterieur();
     int largeurPrincipale = 0;
-    if (largeurFenetrePrincipale)
-        largeurPrincipale = largeurFenetrePrincipale();
+    if (fenetres::crochets().largeurPrincipale)
+        largeurPrincipale = fenetres::crochets().largeurPrincipale();
     else if (QScreen* s = QApplication::primaryScreen())
         largeurPrincipale = ecran::twips(s->availableGeometry().width());
     const int gauche = largeurPrincipale - ecran::twips(ext->frameGeometry().width()) - 300;
@@ -562,46 +553,10 @@ void ZORSupportEnveloppe::Form_KeyDown(int KeyCode, int)
         BtnFermer_Click();
 }
 
-void ZORSupportEnveloppe::Form_QueryUnload() { ggEnveloppeOuverte = false; }
-
 void ZORSupportEnveloppe::BtnFermer_Click() { dechargeZORSupportEnveloppe(); }
 
-void ZORSupportEnveloppe::closeEvent(QCloseEvent* e)
-{
-    Form_QueryUnload();
-    e->accept();
-    if (g_fenetre == this)
-        g_fenetre = nullptr;
-    QWidget* ext = exterieur();
-    if (ext != this)
-        ext->deleteLater();
-    else
-        deleteLater();
-}
+ZORSupportEnveloppe& zorSupportEnveloppe() { return g_fenetre(); }
 
-ZORSupportEnveloppe& zorSupportEnveloppe()
-{
-    if (!g_fenetre) {
-        g_fenetre = new ZORSupportEnveloppe;
-        if (ZORSupportEnveloppe::accueil)
-            ZORSupportEnveloppe::accueil(*g_fenetre);
-        g_fenetre->Form_Load();
-    }
-    return *g_fenetre;
-}
+bool zorSupportEnveloppeChargee() { return g_fenetre.chargee(); }
 
-bool zorSupportEnveloppeChargee() { return g_fenetre != nullptr; }
-
-void dechargeZORSupportEnveloppe()
-{
-    if (!g_fenetre)
-        return;
-    ZORSupportEnveloppe* f = g_fenetre;
-    f->close();
-    if (g_fenetre == f) {
-        // Hidden windows receive no close event: unload them the same way.
-        f->Form_QueryUnload();
-        g_fenetre = nullptr;
-        f->deleteLater();
-    }
-}
+void dechargeZORSupportEnveloppe() { g_fenetre.decharge(); }

@@ -19,7 +19,6 @@ class ZORSupportEnveloppe : public QWidget {
     Q_OBJECT
 public:
     explicit ZORSupportEnveloppe(QWidget* parent = nullptr);
-    ~ZORSupportEnveloppe() override;
 
     // Set around the window's own changes of the orientation box and by the
     // study reader while it recalculates; nothing depends on it.
@@ -91,7 +90,6 @@ public:
     void Form_Load();
     void Form_Resize();
     void Form_KeyDown(int KeyCode, int Shift);
-    void Form_QueryUnload();
     void BtnFermer_Click();
 
     // Network options of the study.
@@ -145,14 +143,8 @@ public:
     // W is the main frame's width as laid out, or (W >= 0) as measured once placed.
     static Disposition calculeDisposition(int largeurTwips, int hauteurTwips, int largeurRosace = 5055, int W = -1);
 
-    // Where the shell hosts the window (a child of the main window) and how wide
-    // the main window is, in twips; unset, the window stands on its own.
-    static std::function<void(ZORSupportEnveloppe&)> accueil;
-    static std::function<int()> largeurFenetrePrincipale;
-
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -168,8 +160,8 @@ private:
     bool m_dispositionEnCours = false;
 };
 
-// The window, created and loaded on its first reference; the instance is kept
-// from before its loading runs, so a display started by the loading finds it.
+// The window, a child of the main window, created and loaded on its first
+// reference; ggEnveloppeOuverte rises once its loading has shown the results.
 ZORSupportEnveloppe& zorSupportEnveloppe();
 bool zorSupportEnveloppeChargee();
 // Closes and destroys the window when it is loaded (the next reference loads it again).

@@ -1,4 +1,5 @@
 #include "APropos.h"
+#include "FenetreUnique.h"
 #include "Globals.h"
 #include "Journal.h"
 #include <QLabel>
@@ -6,7 +7,7 @@
 #include <QVBoxLayout>
 
 namespace {
-APropos* g_apropos = nullptr;
+fenetres::Unique<APropos> g_apropos{fenetres::Place::Separee};
 }
 
 APropos::APropos(QWidget* parent) : QDialog(parent)
@@ -39,7 +40,6 @@ APropos::APropos(QWidget* parent) : QDialog(parent)
         l->addWidget(w);
     l->addWidget(BtnFermer, 0, Qt::AlignRight);
     resize(520, 320);
-    Form_Load();
 }
 
 void APropos::Form_Load()
@@ -51,21 +51,8 @@ void APropos::Form_Load()
 
 void APropos::BtnFermer_Click() { close(); }
 
-APropos& aPropos()
-{
-    if (!g_apropos) {
-        g_apropos = new APropos;
-        // Closing unloads the window (Escape closes it as well).
-        g_apropos->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(g_apropos, &QObject::destroyed, [] { g_apropos = nullptr; });
-    }
-    return *g_apropos;
-}
+APropos& aPropos() { return g_apropos(); }
 
-bool aProposCharge() { return g_apropos != nullptr; }
+bool aProposCharge() { return g_apropos.chargee(); }
 
-void dechargeAPropos()
-{
-    delete g_apropos;
-    g_apropos = nullptr;
-}
+void dechargeAPropos() { g_apropos.decharge(); }

@@ -24,7 +24,8 @@ public:
     void BtnFermer_Click();
 };
 
-// The single About window, loaded on first reference; unloading destroys it.
+// The single About window, separate, loaded on first reference; closing or
+// unloading it destroys it.
 APropos& aPropos();
 bool aProposCharge();
 void dechargeAPropos();

@@ -1,18 +1,16 @@
 #include "MenuPrincipal.h"
 #include "Base.h"
-#include "Crochets.h"
+#include "FenetreUnique.h"
 #include "Globals.h"
 #include "Journal.h"
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
-MenuPrincipal* g_menu = nullptr;
+fenetres::Unique<MenuPrincipal> g_menu{fenetres::Place::Separee};
 }
 
 MenuPrincipal::MenuPrincipal(QWidget* parent) : QMainWindow(parent)
@@ -31,21 +29,6 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMainWindow(parent)
     l->addWidget(Label2);
     FrameAttente->resize(260, 70);
     FrameAttente->hide();
-    // The proposal search shows this frame with the pole's name while it runs.
-    calc::crochets().attenteVisible = [f = QPointer<QFrame>(FrameAttente)](bool v) {
-        if (f) {
-            f->setVisible(v);
-            f->raise();
-            f->repaint();
-        }
-    };
-    calc::crochets().attenteTexte = [l = QPointer<QLabel>(Label2)](const QString& t) {
-        if (l) {
-            l->setText(t);
-            l->repaint();
-        }
-    };
-    MDIForm_Load();
 }
 
 void MenuPrincipal::MDIForm_Load()
@@ -64,23 +47,12 @@ void MenuPrincipal::MDIForm_Unload()
     QCoreApplication::quit();
 }
 
-void MenuPrincipal::closeEvent(QCloseEvent* e)
-{
-    MDIForm_Unload();
-    e->accept();
-}
-
 void MenuPrincipal::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
     FrameAttente->move((width() - FrameAttente->width()) / 2, (height() - FrameAttente->height()) / 2);
 }
 
-MenuPrincipal& menuPrincipal()
-{
-    if (!g_menu)
-        g_menu = new MenuPrincipal;
-    return *g_menu;
-}
+MenuPrincipal& menuPrincipal() { return g_menu(); }
 
-bool menuPrincipalCharge() { return g_menu != nullptr; }
+bool menuPrincipalCharge() { return g_menu.chargee(); }

@@ -17,13 +17,12 @@ public:
     QLabel* Label2 = nullptr;
 
     void MDIForm_Load();
-    // Unloading: logs the closing, closes the reference database and ends
-    // the program (quit command and close box).
+    // Unloading (closing it, by the quit command or the close box): logs the
+    // closing, closes the reference database and ends the program.
     void MDIForm_Unload();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     QMdiArea* m_mdi = nullptr;

@@ -421,6 +421,70 @@ TEST(CalculSupport, CableInconnuNePorteRien)
     // Once for the pole, not once per calculation of it.
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0], "Erreur : cable INCONNU non trouvé en BD");
+    EXPECT_FALSE(r[0].toObject()["Incomplet"].toBool());
+    EXPECT_TRUE(r[1].toObject()["Incomplet"].toBool());
+}
+
+TEST(CalculSupport, CalculIncompletEstRouge)
+{
+    AvecUiScriptee ui;
+    Zorcalc z;
+    const QJsonArray portee40 = {direction(0, 0, 40, "TEST CU", 0.5)};
+    struct Cas {
+        const char* quoi;
+        QJsonObject pole;
+        QStringList hypotheses;
+        const char* message;  // empty: the calculation is complete
+    } cas[] = {
+        {"portée démesurée", appui("NX7-FORT", {direction(0, 0, 1e308, "TEST CU", 0.5)}), {"A1", "B1", "DP1", ""},
+         "Erreur calcul : Dépassement de capacité"},
+        {"hypothèse inconnue", appui("NX7-FORT", portee40), {"A1", "ZZ9", "DP1", ""},
+         "Erreur : hypothèse ZZ9 non trouvé en BD"},
+        {"câble inconnu", appui("NX7-FORT", {direction(0, 0, 40, "INCONNU", 0.5)}), {"A1", "B1", "DP1", ""},
+         "Erreur : cable INCONNU non trouvé en BD"},
+        // A DP hypothesis is not calculated for a concrete pole: its
+        // look-up does not matter.
+        {"DP inconnue sur béton", appui("BE7-TEST", portee40), {"A1", "B1", "DPZ", ""}, ""},
+        {"calcul complet", appui("NX7-FORT", portee40), {"A1", "B1", "DP1", ""}, ""},
+    };
+    for (const Cas& c : cas) {
+        ui->messages.clear();
+        const QJsonObject r = z.calcule(etude({c.pole}, c.hypotheses))[0].toObject();
+        const bool incomplet = *c.message != 0;
+        EXPECT_EQ(r["Incomplet"].toBool(), incomplet) << c.quoi;
+        if (incomplet) {
+            EXPECT_EQ(r["Couleur"].toInt(), CouleursVerdict::Rouge) << c.quoi;
+            EXPECT_NE(std::find(ui->messages.begin(), ui->messages.end(), QString::fromUtf8(c.message)),
+                      ui->messages.end())
+                << c.quoi;
+        } else {
+            EXPECT_EQ(r["Couleur"].toInt(), CouleursVerdict::Vert) << c.quoi;
+        }
+    }
+}
+
+TEST(ChercheSupportsProposes, CandidatIncompletJamaisPropose)
+{
+    AvecUiScriptee ui;
+    Zorcalc z;
+    // A concrete pole that cannot stay, under a DP hypothesis the catalogue
+    // does not know: only the wooden candidates calculate it, and fail.
+    const QJsonObject p = appui("BE7-TEST", {direction(0, 0, 40, "TEST CU", 0.5)}, {{"optUtilisable", 2}});
+    auto natures = [&](const QStringList& hypotheses) {
+        const QJsonObject r = z.calcule(etude({p}, hypotheses))[0].toObject();
+        EXPECT_FALSE(r["Incomplet"].toBool());
+        QStringList n;
+        for (const QJsonValue& s : r["SupportsProposes"].toArray()) {
+            EXPECT_FALSE(s.toObject()["Incomplet"].toBool());
+            n << s.toObject()["Nature"].toString();
+        }
+        return n;
+    };
+    const QStringList sansDP = natures({"A1", "B1", "DPZ", ""});
+    EXPECT_FALSE(sansDP.isEmpty());
+    EXPECT_FALSE(sansDP.contains("NX")) << sansDP.join(' ').toStdString();
+    // With a known DP hypothesis the wooden poles are proposed again.
+    EXPECT_TRUE(natures({"A1", "B1", "DP1", ""}).contains("NX"));
 }
 
 TEST(CalculSupport, EtaNulArreteLeCalculUneFois)

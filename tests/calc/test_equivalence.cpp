@@ -111,7 +111,7 @@ QByteArray resultats(const QJsonObject& etudeJson, bool litteral)
             for (int h = 0; h < 4; ++h)
                 v << Texte::Exact(s->EffortMaxiHypo(h)) << Texte::Exact(s->EffortMaxiHypoSansFibre(h))
                   << Texte::Exact(s->Effort(h));
-            v << QString::number(ZORCalc::CouleurSupport(s.get()));
+            v << QString::number(ZORCalc::CouleurSupport(s.get())) << QString::number(s->CalculIncomplet);
             r += '\n' + v.join(QLatin1Char(' ')).toLatin1();
         }
     }
@@ -142,7 +142,7 @@ INSERT INTO "Support" ("RefMirald","Classe","Nature","Hauteur totale","Effort no
     const std::vector<QStringList> hypotheses = {{"A1", "B1", "DP1", ""},   {"A1", "B1", "DP1", "G1"},
                                                  {"A0", "F5", "DPA", "G1"}, {"A1", "", "DP1", "X9"},
                                                  {"DP1", "B1", "A1", "G1"}, {" DP1", "B1", "DPA", ""}};
-    int proposes = 0;
+    int proposes = 0, incomplets = 0;
     for (size_t e = 0; e < hypotheses.size(); ++e) {
         QJsonArray poles;
         for (int i = 0; i < 40; ++i)
@@ -155,6 +155,11 @@ INSERT INTO "Support" ("RefMirald","Classe","Nature","Hauteur totale","Effort no
             p["RefMirald"] = QStringList({"NX7-TEST", "FM7-TEST", "NXX7-MINI", "BE7-TEST"})[i % 4];
             poles.append(p);
         }
+        // A span whose loads overflow: the calculation stops.
+        poles.append(QJsonObject{{"Nom", "Pdemesure"},
+                                 {"RefMirald", "NX7-TEST"},
+                                 {"DirTV", QJsonArray{QJsonObject{{"level", 0}, {"Angle", 30}, {"Portee", 1e308},
+                                                                  {"Cable", "TEST CU"}, {"Fleche", 0.5}}}}});
         const QJsonObject etudeVariee = etude(poles, hypotheses[e]);
 
         const QByteArray attendu = resultats(etudeVariee, true);
@@ -172,9 +177,13 @@ INSERT INTO "Support" ("RefMirald","Classe","Nature","Hauteur totale","Effort no
         ASSERT_EQ(obtenu, attendu) << "hypotheses " << e;
         EXPECT_EQ(ui->messages, messagesAttendus) << "hypotheses " << e;
         ui->messages.clear();
-        for (const QJsonValue& p : QJsonDocument::fromJson(obtenu.left(obtenu.indexOf("]\n") + 2)).array())
+        for (const QJsonValue& p : QJsonDocument::fromJson(obtenu.left(obtenu.indexOf("]\n") + 2)).array()) {
             proposes += p.toObject()["SupportsProposes"].toArray().size();
+            incomplets += p.toObject()["Incomplet"].toBool();
+        }
     }
     // The study exercises the search, not only the studied poles.
     EXPECT_GT(proposes, 50);
+    // and incomplete calculations (unknown cables and hypotheses, overflows).
+    EXPECT_GT(incomplets, 6);
 }

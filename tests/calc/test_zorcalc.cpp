@@ -3,6 +3,7 @@
 #include "Texte.h"
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,10 +13,12 @@ struct Execution {
     QByteArray sortie, erreur;
 };
 
-Execution lance(const QStringList& arguments)
+Execution lance(const QStringList& arguments, const QString& programme = QStringLiteral(ZORCALC),
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
-    p.start(QStringLiteral(ZORCALC), arguments);
+    p.setProcessEnvironment(env);
+    p.start(programme, arguments);
     p.waitForFinished(30000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
@@ -50,10 +53,12 @@ TEST(Zorcalc, SortieEtStatut)
     for (const char* cle : {"Nom", "HSol", "NbHypo", "EffortMaxi", "EffortMaxiSansFibre", "EffortAComparer",
                             "EffortAComparerSansFibre", "EffortDispoMin", "EffortDispoMinSansFibre",
                             "EffortMaxiHypo", "EffortMaxiHypoSansFibre", "Effort", "NumHypoDim",
-                            "EffortSupplementaire", "EffortSupplementaireFibre", "Couleur", "DirTV",
-                            "SupportsProposes"})
+                            "EffortSupplementaire", "EffortSupplementaireFibre", "Couleur", "Incomplet",
+                            "DirTV", "SupportsProposes"})
         EXPECT_TRUE(p.contains(cle)) << cle;
-    EXPECT_EQ(p["Couleur"].toInt(), 0xC000);
+    // A cable the catalogue does not know leaves the calculation incomplete.
+    EXPECT_EQ(p["Couleur"].toInt(), 0xFF);
+    EXPECT_EQ(p["Incomplet"], QJsonValue(true));
     // Directions in input order, levels interleaved.
     const QJsonArray dirs = p["DirTV"].toArray();
     ASSERT_EQ(dirs.size(), 2);
@@ -83,4 +88,64 @@ TEST(Zorcalc, SortieEtStatut)
         EXPECT_EQ(e.erreur.count('\n'), 1) << e.erreur.toStdString();
         EXPECT_TRUE(e.erreur.contains(c.raison)) << e.erreur.toStdString();
     }
+}
+
+TEST(Zorcalc, BasesInutilisablesEtFenetreSansEcran)
+{
+    Zorcalc z;
+    BaseDeTest& base = z.base();
+    const QString etudeOk = ecrit(base, "ok.json", R"({"Hypotheses":["A1","B1","DP1",""],"poles":[{"Nom":"P1",
+        "RefMirald":"NX7-TEST","DirTV":[{"level":1,"Angle":100,"Portee":40,"Cable":"TEST CU","Fleche":0.5}]}]})");
+    const QString catalogue = BaseDeTest::fichierSql(QStringLiteral("catalogue.sql"));
+    struct Cas {
+        const char* quoi;
+        QString sql;  // null: a file of 0 bytes
+        const char* raison;
+    } cas[] = {
+        {"vide", QString(), "n'est pas une base de données de référence"},
+        {"sans tables", QStringLiteral("DROP TABLE \"Câble\"; DROP TABLE Support; DROP TABLE \"Hypothèse\";"),
+         "n'est pas une base de données de référence"},
+        {"sans Fleche", QStringLiteral("DROP TABLE Fleche;"), "la table « Fleche »"},
+        {"Config vide", QStringLiteral("DELETE FROM Config;"), "réglages"},
+    };
+    std::vector<QString> programmes = {QStringLiteral(ZORCALC)};
+#ifdef VOIR_RESULTATS
+    programmes.push_back(QStringLiteral(VOIR_RESULTATS));
+#endif
+    for (const Cas& c : cas) {
+        BaseDeTest mauvaise{BaseDeTest::SansOuvrir{}, c.sql.isNull() ? QString() : catalogue + c.sql};
+        if (c.sql.isNull()) {
+            QFile f(mauvaise.chemin());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
+        for (const QString& programme : programmes) {
+            QStringList arguments = {"--db", mauvaise.chemin(), etudeOk};
+            if (programme != QStringLiteral(ZORCALC))
+                arguments << "--png" << base.dossier() + "/x.png";
+            const Execution e = lance(arguments, programme);
+            EXPECT_EQ(e.statut, 2) << c.quoi << " " << programme.toStdString() << e.erreur.toStdString();
+            EXPECT_TRUE(e.sortie.isEmpty()) << c.quoi;
+            // One line of ours (Qt may add its own warnings about the session).
+            int lignes = 0;
+            for (const QByteArray& l : e.erreur.split('\n'))
+                lignes += l.startsWith("zorcalc : ") || l.startsWith("voir_resultats : ");
+            EXPECT_EQ(lignes, 1) << e.erreur.toStdString();
+            EXPECT_TRUE(QString::fromUtf8(e.erreur).contains(QString::fromUtf8(c.raison))) << e.erreur.toStdString();
+        }
+    }
+#ifdef VOIR_RESULTATS
+    // The window's picture without any display.
+    QProcessEnvironment sansEcran = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        sansEcran.remove(QString::fromLatin1(v));
+    const QString png = base.dossier() + "/fenetre.png";
+    BaseDeTest complete{BaseDeTest::SansOuvrir{}, catalogue};
+    const QString etude = ecrit(base, "b37.json", R"({"Hypotheses":["A1","B1","DP1",""],"poles":[{"Nom":"P1",
+        "RefMirald":"B37","DirTV":[{"level":1,"Angle":100,"Portee":40,"Cable":"CU 112P 4/10"}]}]})");
+    const Execution e = lance({"--db", complete.chemin(), etude, "--png", png}, QStringLiteral(VOIR_RESULTATS), sansEcran);
+    EXPECT_EQ(e.statut, 0) << e.erreur.toStdString();
+    QFile image(png);
+    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(image.read(4) == "\x89PNG");
+#endif
 }

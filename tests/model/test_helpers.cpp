@@ -161,3 +161,23 @@ TEST(ZeroIfNull, MessagePourUneValeurNonNumerique)
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0], "ZeroIfNull");
 }
+
+// ---- Last resort of the programs ------------------------------------------------
+
+#include "DernierRecours.h"
+
+TEST(DernierRecours, ExceptionNonAttrapeeDonneUnStatutEtSaDescription)
+{
+    QStringList signales;
+    dernierrecours::etat().signaleAussi = [&](const QString& t) { signales << t; };
+    EXPECT_EQ(dernierrecours::execute("test", [] { return 0; }), 0);
+    EXPECT_EQ(dernierrecours::execute("test",
+                                      []() -> int { throw ErreurZor(ErreurZor::DivisionParZero); }),
+              dernierrecours::StatutErreurInattendue);
+    EXPECT_EQ(dernierrecours::execute("test", []() -> int { throw 42; }), dernierrecours::StatutErreurInattendue);
+    dernierrecours::etat() = {};
+    std::set_terminate(nullptr);
+    ASSERT_EQ(signales.size(), 2);
+    EXPECT_EQ(signales[0], QStringLiteral("Erreur inattendue : Division par zéro"));
+    EXPECT_EQ(signales[1], QStringLiteral("Erreur inattendue : exception inconnue"));
+}

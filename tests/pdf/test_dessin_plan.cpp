@@ -72,7 +72,7 @@ protected:
     }
     void TearDown() override
     {
-        VuesPlan::LegendeTV = nullptr;
+        VuesPlan::crochets().LegendeTV = nullptr;
         ReinitialiseEtatPartage();
     }
     clsDirTV& pose(int niveau, int d, const QString& cable, double portee, double angle, const char* adjacent)
@@ -167,7 +167,7 @@ TEST_F(PlanAppui, UnSeulNiveauEtLegendesParNiveau)
     std::array<Canevas, 4> boites;
     for (auto& b : boites)
         b.resize(160, 100);
-    VuesPlan::LegendeTV = [&](int k) { return &boites[size_t(k)]; };
+    VuesPlan::crochets().LegendeTV = [&](int k) { return &boites[size_t(k)]; };
 
     Graphique::DessinePlan(dessin, true, 2, false, legende);
     EXPECT_EQ(compte(dessin, kOrange), 0);

@@ -1,10 +1,12 @@
 // The artery plan view in the main window: loading, drawing, mouse modes.
-#include "Canevas.h"
+#include "controls/Canevas.h"
 #include "EtudeArtere.h"
 #include "UiScriptee.h"
+#include "controls/FenetreUnique.h"
 #include "model/Globals.h"
 #include "pdf/VuesPlan.h"
 #include "plan/DessinArtere.h"
+#include "plan/Plan.h"
 #include "plan/VisuZORPlus.h"
 #include "shell/MenuPrincipal.h"
 #include <QComboBox>
@@ -32,14 +34,17 @@ protected:
         ggNomsAppuis.fill(QString());
         ggChoixCouleur = 0;
         ggArtereCourante = 0;
-        VisuZORPlus::accueil = [](QWidget& w) { menuPrincipal().zoneMdi()->addSubWindow(&w); };
+        plan::Installe();
+        fenetres::crochets().accueilleEnfant = [](QWidget& f) -> QWidget* {
+            return menuPrincipal().zoneMdi()->addSubWindow(&f);
+        };
         menuPrincipal().show();
     }
     void TearDown() override
     {
         VisuZORPlus::Decharge();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        VisuZORPlus::accueil = nullptr;
+        fenetres::crochets().accueilleEnfant = nullptr;
         ggNomsAppuis.fill(QString());
         ReinitialiseEtatPartage();
     }

@@ -1,9 +1,10 @@
 // The single-pole plan view: loading, reference angle, level boxes, whole
 // views asked by the lower layers, closing.
 #include "CatalogueEssai.h"
-#include "Canevas.h"
+#include "controls/Canevas.h"
 #include "Globals.h"
 #include "Graphique.h"
+#include "Plan.h"
 #include "Texte.h"
 #include "UiScriptee.h"
 #include "VisuZOR.h"
@@ -19,11 +20,12 @@ protected:
     {
         ReinitialiseEtatPartage();
         ggNomsAppuis.fill(QString());
+        plan::Installe();
     }
     void TearDown() override
     {
-        if (auto* v = VisuZOR::SiChargee())
-            delete v;
+        VisuZOR::Decharge();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ggNomsAppuis.fill(QString());
         ReinitialiseEtatPartage();
     }
@@ -75,6 +77,6 @@ TEST_F(VuesPlanFixture, VueDUnAppui)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ggVisuOuverte);
     EXPECT_EQ(VisuZOR::SiChargee(), nullptr);
-    EXPECT_FALSE(VuesPlan::LegendeTV);
+    EXPECT_EQ(VuesPlan::crochets().LegendeTV(0), nullptr);
     EXPECT_TRUE(ui->messages.empty());
 }

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -129,6 +131,88 @@ TEST_F(Demarrage, SansBaseUnSeulMessageEtAucunFichierCree)
     EXPECT_EQ(QFileInfo(faux.fileName()).size(), 30);
 }
 
+TEST_F(Demarrage, BaseQuiNEnEstPasUne)
+{
+    // An empty file and an SQLite file without any catalogue table: the
+    // message of a missing database, and the file is left as it is.
+    struct Cas {
+        const char* quoi;
+        QString sql;
+    } cas[] = {{"vide", QString()}, {"sans catalogue", QStringLiteral("CREATE TABLE Autre (x INTEGER);")}};
+    for (const Cas& c : cas) {
+        QTemporaryDir dossier;
+        const QString chemin = lectbd::CheminBase(dossier.path());
+        {
+            QFile f(chemin);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        if (!c.sql.isEmpty()) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("brut"));
+            db.setDatabaseName(chemin);
+            ASSERT_TRUE(db.open());
+            QSqlQuery(db).exec(c.sql);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("brut"));
+        const qint64 taille = QFileInfo(chemin).size();
+        ui->messages.clear();
+        lectbd::Demarre(dossier.path());
+        EXPECT_FALSE(ggBaseOuverte()) << c.quoi;
+        ASSERT_EQ(ui->messages.size(), 1u) << c.quoi;
+        EXPECT_TRUE(ui->messages[0].contains(QStringLiteral("n'est pas une base de données de référence")))
+            << ui->messages[0].toStdString();
+        EXPECT_TRUE(ui->messages[0].contains(QStringLiteral("Placez la base de référence"))) << c.quoi;
+        EXPECT_EQ(QFileInfo(chemin).size(), taille) << c.quoi;
+    }
+}
+
+TEST_F(Demarrage, BaseIncompleteUnMessageEtLaBaseResteOuverte)
+{
+    const QString catalogue = BaseDeTest::fichierSql(QStringLiteral("catalogue.sql"));
+    struct Cas {
+        const char* quoi;
+        QString sql;
+        QStringList attendus;  // in the one message
+    } cas[] = {
+        {"sans Fleche", QStringLiteral("DROP TABLE Fleche;"), {"incomplète", "la table « Fleche »"}},
+        {"sans FlecheERDF", QStringLiteral("DROP TABLE FlecheERDF;"), {"la table « FlecheERDF »"}},
+        {"sans Support", QStringLiteral("DROP TABLE Support;"), {"la table « Support »"}},
+        {"colonnes absentes",
+         QStringLiteral("ALTER TABLE Support DROP COLUMN Tau; ALTER TABLE \"Câble\" DROP COLUMN Diamètre;"),
+         {"la colonne « Diamètre » de la table « Câble »", "la colonne « Tau » de la table « Support »"}},
+        {"Config vide", QStringLiteral("DELETE FROM Config;"), {"réglages", "Aucun enregistrement"}},
+        {"sans Config", QStringLiteral("DROP TABLE Config;"), {"la table « Config »"}},
+    };
+    for (const Cas& c : cas) {
+        BaseDeTest base{BaseDeTest::SansOuvrir{}, catalogue + c.sql};
+        ui->messages.clear();
+        lectbd::Demarre(base.dossier());
+        // The database stays open for everything else.
+        EXPECT_TRUE(ggBaseOuverte()) << c.quoi;
+        EXPECT_EQ(fenetres.last(), QStringLiteral("MenuPrincipal"));
+        ASSERT_EQ(ui->messages.size(), 1u) << c.quoi;
+        const QString& m = ui->messages[0];
+        EXPECT_TRUE(m.contains(QDir::toNativeSeparators(base.chemin()))) << m.toStdString();
+        for (const QString& a : c.attendus)
+            EXPECT_TRUE(m.contains(a)) << c.quoi << " : " << m.toStdString();
+        // ...and the log says it too.
+        EXPECT_TRUE(lignesDuLog(base.dossier()).contains(m)) << c.quoi;
+    }
+    // A database that lacks the pole table names that table, not a closed database.
+    {
+        BaseDeTest base{BaseDeTest::SansOuvrir{}, catalogue + QStringLiteral("DROP TABLE Support;")};
+        lectbd::Demarre(base.dossier());
+        clsSupport s;
+        s.RefMirald = QStringLiteral("B37");
+        try {
+            lectbd::EcritSupport(s, 0, false);
+            ADD_FAILURE() << "no failure";
+        } catch (const ErreurZor& e) {
+            EXPECT_EQ(e.description(), QStringLiteral("La table « Support » est absente de la base de données de référence"));
+        }
+    }
+}
+
 TEST_F(Demarrage, MiseANiveauAuDemarrage)
 {
     BaseDeTest base{BaseDeTest::SansOuvrir{},
@@ -138,6 +222,8 @@ TEST_F(Demarrage, MiseANiveauAuDemarrage)
     EXPECT_EQ(ggVersionBD, QStringLiteral("1.16"));
     EXPECT_EQ(ggFichierCOMAC, QStringLiteral("C:\\COMAC\\COMAC.EXE"));
     EXPECT_EQ(ggForfaitFibre, 12);
+    // The columns the upgrade adds are not reported missing.
+    EXPECT_TRUE(ui->messages.empty());
     lectbd::LectureVersionBD();
     EXPECT_EQ(ggVersionBD, QStringLiteral("1.17"));
 }

@@ -1,3 +1,4 @@
+#include "calc/Crochets.h"
 #include "FixtureResultats.h"
 #include "AfficheResultats.h"
 #include "CalculSupport.h"
@@ -66,6 +67,7 @@ ZORPtr appuiTest(const QString& nom, const QString& ref, const std::vector<Direc
 
 void calculeEtAffiche(const ZORPtr& zor)
 {
+    calc::MessagesUniques commande;
     ggZOR() = zor;
     ggAvecRemplacement = bool(zor->SupportRemplacement);
     Utile::ChercheSupportsProposes();

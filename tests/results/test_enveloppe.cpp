@@ -6,6 +6,7 @@
 #include "Ecran.h"
 #include "lectbd.h"
 #include "Resultats.h"
+#include "Recherche.h"
 #include "FiltreRemplacement.h"
 #include "FixtureResultats.h"
 #include "Globals.h"
@@ -309,6 +310,53 @@ TEST(Enveloppe, AppuisNonCalculesEnGris)
     ZORSupportEnveloppe& f = zorSupportEnveloppe();
     EXPECT_TRUE(f.framePrincipale->isVisibleTo(&f));
     EXPECT_NE(f.NumSup->BackColor(), CouleursVerdict::Gris);
+}
+
+TEST(Enveloppe, CalculIncompletToujoursRouge)
+{
+    EtudeTest e;
+    // A light pole that would be green, whose cable the catalogue does not know.
+    const ZORPtr zor = appuiTest(QStringLiteral("P1"), QStringLiteral("B37"), {{1, 0, 20, "CABLE INCONNU"}});
+    calculeEtAffiche(zor);
+    const clsSupport& S = *zor->Support;
+    ASSERT_TRUE(S.CalculIncomplet);
+    EXPECT_EQ(S.Couleur, CouleursVerdict::Rouge);
+    EXPECT_EQ(S.CouleurSansFibre, CouleursVerdict::Rouge);
+    EXPECT_EQ(S.CouleurRemplacement, CouleursVerdict::Rouge);
+    EXPECT_EQ(zorSupportEnveloppe().EffortDisponible->BackColor(), CouleursVerdict::Rouge);
+    EXPECT_EQ(e.ui().messages.size(), 1u);
+}
+
+TEST(Enveloppe, UnMessageParCommande)
+{
+    EtudeTest e;
+    // Two poles of a study share an unknown cable; the second also has an
+    // unknown cable of its own.
+    const ZORPtr p1 = appuiTest(QStringLiteral("P1"), QStringLiteral("B37"), {{1, 0, 20, "CABLE INCONNU"}});
+    const ZORPtr p2 = appuiTest(QStringLiteral("P2"), QStringLiteral("B37"),
+                                {{1, 0, 20, "CABLE INCONNU"}, {1, 200, 20, "AUTRE INCONNU"}});
+    ggZORCol() = std::make_shared<clsZORCol>();
+    ggZORCol()->AddObj(p1);
+    ggZORCol()->AddObj(p2);
+    const QString inconnu = QStringLiteral("Erreur : cable CABLE INCONNU non trouvé en BD");
+    const QString autre = QStringLiteral("Erreur : cable AUTRE INCONNU non trouvé en BD");
+    auto fois = [&](const QString& m) { return std::count(e.ui().messages.begin(), e.ui().messages.end(), m); };
+
+    // Reading the study: every pole searched, calculated and shown.
+    Utile::RecalculeEtude();
+    EXPECT_EQ(fois(inconnu), 1);
+    EXPECT_EQ(fois(autre), 1);
+    // Choosing a pole in the list.
+    e.ui().messages.clear();
+    EXPECT_FALSE(resultats::AfficheAppuiChoisi(QStringLiteral("P2")).isEmpty());
+    EXPECT_EQ(fois(inconnu), 1);
+    EXPECT_EQ(fois(autre), 1);
+    // A button of the window that searches, calculates, draws and shows again.
+    e.ui().messages.clear();
+    zorSupportEnveloppe().BtnValiderOrientation_Click();
+    EXPECT_EQ(fois(inconnu), 1);
+    EXPECT_EQ(fois(autre), 1);
+    EXPECT_EQ(e.ui().messages.size(), 2u);
 }
 
 TEST(Enveloppe, AppuiSansEffortAComparerNeMontrePasLePrecedent)

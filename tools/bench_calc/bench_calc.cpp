@@ -4,6 +4,7 @@
 //
 //   bench_calc [google benchmark options]
 //   bench_calc --ecris DIR    writes DIR/ZOR nx.db and DIR/etude.json for zorcalc
+#include "DernierRecours.h"
 #include "CalculSupport.h"
 #include "Crochets.h"
 #include "EtudeGeneree.h"
@@ -73,6 +74,7 @@ BENCHMARK(RecalculeEtude)->Args({500, 0})->Args({20, 1})->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
+    return dernierrecours::execute("bench_calc", [&] {
     QCoreApplication app(argc, argv);
     InitNomsNappes();
     if (argc == 3 && QByteArray(argv[1]) == "--ecris") {
@@ -101,4 +103,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+    });
 }

@@ -1,5 +1,6 @@
 // Reading every cell of a study sheet of 2,000 rows and 45 columns, and
 // writing a workbook of that size, through the workbook layer.
+#include "DernierRecours.h"
 #include "Classeur.h"
 #include "OuvreExcel.h"
 #include <QDir>
@@ -105,4 +106,12 @@ BENCHMARK(ReecritureDUnClasseurLu)->Unit(benchmark::kMillisecond);
 
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return dernierrecours::execute("bench_classeur", [&] {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    });
+}

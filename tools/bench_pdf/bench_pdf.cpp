@@ -1,4 +1,5 @@
 // Writing documents of many pages of texts and strokes through the PDF writer.
+#include "DernierRecours.h"
 #include "DocumentLong.h"
 #include <QFile>
 #include <QDir>
@@ -20,4 +21,12 @@ static void DocumentTexteEtTraits(benchmark::State& state)
 }
 BENCHMARK(DocumentTexteEtTraits)->Arg(1)->Arg(300)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return dernierrecours::execute("bench_pdf", [&] {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    });
+}

@@ -1,7 +1,7 @@
 // Time taken by the artery plan view, offscreen at its default size, on an
 // artery of 500 poles: the whole view, and one step of scrolling, of zoom out
 // and of zoom rectangle.
-#include "Canevas.h"
+#include "controls/Canevas.h"
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
 #include "plan/VisuZORPlus.h"

@@ -2,6 +2,7 @@
 // The zip entries carry a fixed date, so every build gives the same bytes.
 #include "Modeles.h"
 #include "Classeur.h"
+#include "DernierRecours.h"
 #include "Erreur.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +27,7 @@ bool Inscrit(const char* nomFichier, Fabrique fabrique)
 
 int main(int argc, char** argv)
 {
+    dernierrecours::installe("genere_modeles");
     QCoreApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage : genere_modeles DOSSIER\n");

@@ -4,6 +4,7 @@
 // pole (the first one by default) is chosen as in the main window's list;
 // --onglet 1 shows the proposals tab.
 // With --png the window's picture is written and the program ends.
+#include "DernierRecours.h"
 #include "Globals.h"
 #include "InterfaceWidgets.h"
 #include "Resultats.h"
@@ -24,8 +25,12 @@ int echec(const QString& texte)
 }
 }
 
-int main(int argc, char** argv)
+int principal(int& argc, char** argv)
 {
+    // A picture needs no display: the window is drawn off screen.
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--png") == 0)
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InitNomsNappes();
     QString base, fichier, appui, png;
@@ -57,12 +62,10 @@ int main(int argc, char** argv)
         return echec(raison);
     if (etude.poles->Count() == 0)
         return echec(QStringLiteral("étude sans appui"));
-    if (!lectbd::OuvreBase(base, &raison))
-        return echec(QStringLiteral("base de données inconnue : ") + raison);
-    lectbd::OuvreTables();
-    lectbd::LectureConfig();
-    lectbd::ChargeFleches();
-    lectbd::ChargeFlechesERDF();
+    // The database opened, checked and read as the program's start-up does.
+    const QString probleme = lectbd::OuvreReference(base);
+    if (!probleme.isEmpty())
+        return echec(QStringLiteral("base de données inutilisable : ") + probleme);
 
     if (png.isEmpty())
         ihm::installer(std::make_unique<InterfaceWidgets>());
@@ -86,4 +89,9 @@ int main(int argc, char** argv)
     const int rc = app.exec();
     lectbd::FermeBase();
     return rc;
+}
+
+int main(int argc, char** argv)
+{
+    return dernierrecours::execute("voir_resultats", [&] { return principal(argc, argv); });
 }

@@ -262,6 +262,12 @@ public:
         chaine(v);
         m_premier = false;
     }
+    void booleen(const char* nom, bool v)
+    {
+        cle(nom);
+        octets += v ? "true" : "false";
+        m_premier = false;
+    }
     void quatre(const char* nom, const std::array<double, 4>& v)
     {
         cle(nom);
@@ -320,6 +326,7 @@ void ecritPole(Json& j, clsZOR& zor, const std::vector<std::pair<int, int>>& ord
     j.nombre("EffortSupplementaire", zor.EffortSupplementaire);
     j.nombre("EffortSupplementaireFibre", zor.EffortSupplementaireFibre);
     j.nombre("Couleur", ZORCalc::CouleurSupport(&s));
+    j.booleen("Incomplet", s.CalculIncomplet);
     j.cle("DirTV");
     j.ouvre('[');
     for (const auto& [n, d] : ordre) {
@@ -347,6 +354,7 @@ void ecritPole(Json& j, clsZOR& zor, const std::vector<std::pair<int, int>>& ord
             j.nombre("EffortAComparer", p->EffortAComparer);
             j.nombre("EffortMaxi", p->EffortMaxi);
             j.nombre("EffortDispoMin", p->EffortDispoMin);
+            j.booleen("Incomplet", p->CalculIncomplet);
             j.ferme('}');
         }
     }
@@ -450,16 +458,12 @@ int principal(const QStringList& arguments, QByteArray& sortie, QString& erreur)
     Etude etude;
     if (!litEtude(f.readAll(), etude, erreur))
         return 2;
-    QString raison;
-    if (!lectbd::OuvreBase(base, &raison)) {
-        erreur = QStringLiteral("base de données inconnue : ") + raison;
+    // The database opened, checked and read as the program's start-up does.
+    const QString probleme = lectbd::OuvreReference(base);
+    if (!probleme.isEmpty()) {
+        erreur = QStringLiteral("base de données inutilisable : ") + probleme;
         return 2;
     }
-    // The settings as the program's start-up reads them.
-    lectbd::OuvreTables();
-    lectbd::LectureConfig();
-    lectbd::ChargeFleches();
-    lectbd::ChargeFlechesERDF();
 
     calc::options().calculLitteral = litteral;
     QElapsedTimer chrono;
@@ -467,6 +471,8 @@ int principal(const QStringList& arguments, QByteArray& sortie, QString& erreur)
     calculeEtude(etude);
     const qint64 ns = chrono.nsecsElapsed();
     sortie = ecritResultats(etude);
+    // The study stays the current one, for what the caller runs next.
+    ggZORCol() = etude.poles;
     if (temps)
         std::fprintf(stderr, "zorcalc : %d appuis calculés en %.3f s\n", etude.poles->Count(), double(ns) / 1e9);
     return 0;

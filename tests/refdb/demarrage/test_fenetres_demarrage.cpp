@@ -1,10 +1,11 @@
-// Start-up and shutdown with the real About and main windows, wired as the
-// application wires them.
+// Start-up and shutdown with the real About and main windows, wired by the
+// same function as in the application.
 #include "APropos.h"
 #include "BaseDeTest.h"
 #include "Globals.h"
 #include "Journal.h"
 #include "MenuPrincipal.h"
+#include "Principal.h"
 #include "UiScriptee.h"
 #include "lectbd.h"
 #include <QCoreApplication>
@@ -19,10 +20,7 @@ TEST(FenetresDemarrage, DemarrageEtFermeture)
 {
     AvecUiScriptee ui;
     BaseDeTest base{BaseDeTest::SansOuvrir{}, BaseDeTest::fichierSql(QStringLiteral("catalogue.sql"))};
-    auto& f = lectbd::fenetresDemarrage();
-    f.afficheAPropos = [] { aPropos().show(); };
-    f.dechargeAPropos = [] { dechargeAPropos(); };
-    f.afficheMenuPrincipal = [] { menuPrincipal().show(); };
+    principal::Installe();
     lectbd::Demarre(base.dossier());
     lectbd::fenetresDemarrage() = {};
 

@@ -8,8 +8,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <functional>
 #include <vector>
+
+// What the program's assignment to a control does: when the value changes,
+// the new value is set with the control's own signals blocked, then the
+// handler runs (as it would after the user's change). False when the value was
+// already that one: nothing is set and nothing runs.
+template <class Controle, class Pose, class Gestionnaire>
+bool poseEtSignale(Controle& controle, bool change, Pose&& pose, Gestionnaire&& gestionnaire)
+{
+    if (!change)
+        return false;
+    {
+        const QSignalBlocker b(&controle);
+        pose();
+    }
+    gestionnaire();
+    return true;
+}
 
 // A label with a back colour and a text colour (&HBBGGRR; -1 for none: the
 // label lets its container show through) and an optional border.

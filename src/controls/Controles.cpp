@@ -1,7 +1,6 @@
 #include "Controles.h"
 #include "Ecran.h"
 #include <QPainter>
-#include <QSignalBlocker>
 
 Etiquette::Etiquette(const QString& caption, QWidget* parent) : QLabel(caption, parent)
 {
@@ -48,14 +47,10 @@ CaseVB::CaseVB(const QString& caption, QWidget* parent) : QCheckBox(caption, par
 void CaseVB::setValue(int v)
 {
     const bool coche = v != 0;
-    if (coche == isChecked())
-        return;
-    {
-        const QSignalBlocker b(this);
-        setChecked(coche);
-    }
-    if (Click)
-        Click();
+    poseEtSignale(*this, coche != isChecked(), [&] { setChecked(coche); }, [this] {
+        if (Click)
+            Click();
+    });
 }
 
 OptionVB::OptionVB(const QString& caption, QWidget* parent) : QRadioButton(caption, parent)
@@ -86,17 +81,14 @@ void OptionVB::deselectionneAutres()
 
 void OptionVB::setValue(bool v)
 {
-    if (v == isChecked())
-        return;
-    {
-        const QSignalBlocker b(this);
-        setChecked(v);
-    }
-    if (v) {
+    // Deselecting by program runs nothing.
+    poseEtSignale(*this, v != isChecked(), [&] { setChecked(v); }, [&] {
+        if (!v)
+            return;
         deselectionneAutres();
         if (Click)
             Click();
-    }
+    });
 }
 
 void OptionVB::nextCheckState()
@@ -118,12 +110,8 @@ TexteVB::TexteVB(QWidget* parent) : QLineEdit(parent)
 
 void TexteVB::setTexte(const QString& t)
 {
-    if (t == text())
-        return;
-    {
-        const QSignalBlocker b(this);
-        setText(t);
-    }
-    if (Change)
-        Change();
+    poseEtSignale(*this, t != text(), [&] { setText(t); }, [this] {
+        if (Change)
+            Change();
+    });
 }

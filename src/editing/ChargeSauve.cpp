@@ -1,0 +1,177 @@
+// The pole editor's load of the pole into its controls and store back.
+#include "Erreur.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "Ihm.h"
+#include "Photos.h"
+#include "Texte.h"
+#include "ZOREditerSupport.h"
+
+using namespace edition;
+
+namespace {
+
+// Selects the entry matching the value (trimmed, any case), or the fallback
+// entry when none matches (-1: no fallback), running the list's handler.
+void choisitValeur(QComboBox* c, const QString& valeur, int repli = -1, const std::function<void()>& clic = nullptr)
+{
+    int i = Utile::IndexDansListe(valeur, items(c));
+    if (i < 0)
+        i = repli;
+    choisit(c, i, clic);
+}
+
+// The number the text begins with, a decimal comma ending it.
+double nombreSansVirgule(const QString& texte)
+{
+    const int virgule = texte.indexOf(QLatin1Char(','));
+    return ModMain::ValeurTexte(virgule < 0 ? texte : texte.left(virgule));
+}
+
+}
+
+void ZOREditerSupport::ChargeValeurs()
+{
+    const ZORPtr z = ggZOR();
+    const clsSupport& S = *z->Support;
+    try {
+        mChargement = true;
+        mNomInitial = S.Nom.trimmed();
+        Nom->setText(mNomInitial);
+        Adresse->setText(S.Adresse);
+        Commentaire->setTexte(S.Commentaire);
+        X->setText(S.posx);
+        Y->setText(S.posy);
+        choisitValeur(cbBoitier, S.TypeBoitier, 0);
+        choisitValeur(cbNbBoitiers, S.NbBoitiers);
+        TransitionDistance->setText(Texte::CStr(S.TransitionDistance).trimmed());
+
+        // Each selection runs the cascade: nature, then height, then type.
+        choisitValeur(Nature, Utile::LibelleNature(S.Nature), -1, [this] { Nature_Click(); });
+        choisitValeur(Hauteur, Texte::Exact(S.Hauteur), -1, [this] { Hauteur_Click(); });
+        choisitValeur(TypeSupport, S.RefMirald, -1, [this] { TypeSupport_Click(); });
+
+        // A new pole keeps the heights its type put there.
+        if (!Nom->text().isEmpty())
+            for (int i = 0; i < 4; ++i)
+                HAccro[size_t(i)]->setText(Texte::CStr(ModMain::Arrondi(z->HAccro(i), 2)));
+        if (ModMain::ValeurTexte(HAccro[0]->text()) < ModMain::ValeurTexte(HAccro[1]->text()))
+            HAccro[0]->setText(Texte::CStr(calcom::HauteurHorsSol(nombreSansVirgule(Hauteur->currentText())) + 0.1));
+
+        if (S.TypeBranchementElec < -1 || S.TypeBranchementElec >= Branchements->count())
+            throw ErreurZor(380, QStringLiteral("Valeur de propriété incorrecte"));
+        choisit(Branchements, S.TypeBranchementElec, nullptr);
+        optBranchementsTel->setValue(S.ForfaitBranchementsFO >= 1 ? 1 : 0);
+        optUtilisable->setValue(S.optUtilisable == 1 ? 1 : 0);
+
+        chargePaire(optVisuel, S.o_Visuel);
+        choisit(cbDeclassement, Utile::IndexDansListeDebut(S.Declassement, items(cbDeclassement)),
+                [this] { cbDeclassement_Click(); });
+        chargePaire(optControleVerticalite, S.o_ControleVerticalite);
+        chargePaire(optControleFlambement, S.o_ControleFlambement);
+        chargePaire(optVoisinageERDF, S.o_VoisinageERDF);
+        chargePaire(optPointeCarree, S.o_PointeCarree);
+        chargePaire(optSecousses, S.o_Secousses);
+        chargePaire(optPercussion, S.o_Percussion);
+        chargePaire(optEtiquetteJaune, S.o_EtiquetteJaune);
+        chargePaire(optLovage, S.optLovage);
+        choisitValeur(cbTransitionAS, S.optTransitionAS, -1, [this] { cbTransitionAS_Click(); });
+        chargePaire(optPoseRehausse, S.optPoseRehausse);
+
+        choisitValeur(ListeMilieu, S.Milieu);
+        choisitValeur(ListeVoisinageElec, S.VoisinageElec);
+        choisitValeur(ListeVehicule, S.Vehicule);
+        choisitValeur(ListeStrategique, S.Strategique);
+        if (cbTransitionAS->currentIndex() < 0)
+            choisit(cbTransitionAS, 0, [this] { cbTransitionAS_Click(); });
+        for (QComboBox* c : {ListeVoisinageElec, ListeVehicule, ListeStrategique})
+            if (c->currentIndex() < 0)
+                choisit(c, 0, nullptr);
+    } catch (const std::exception& e) {
+        // The window stays open as filled so far, still marked as loading.
+        ihm::ui().message(QStringLiteral("Erreur Charge valeurs : ") + descriptionErreur(e));
+        return;
+    }
+
+    try {
+        if (ggFichierEtude.size() > 4)
+            for (int k = 1; k <= 4; ++k)
+                montrePhoto(k - 1, photos::FichierPhoto(ggFichierEtude, Nom->text(), k));
+
+        if (!z->SupportRemplacement) {
+            lblRemplacement->hide();
+        } else {
+            lblRemplacement->show();
+            lblRemplacement->setCaption(clsSupport::OptionRemplacementStr(z->OptionRemplacement) + QStringLiteral(" en ") +
+                                        z->SupportRemplacement->RefMirald);
+        }
+    } catch (const std::exception&) {
+        return;
+    }
+    mChargement = false;
+}
+
+void ZOREditerSupport::SauveValeurs()
+{
+    if (Nom->text().trimmed().isEmpty()) {
+        ihm::ui().message(QStringLiteral("Veuillez renseigner le nom de l'appui SVP, il est obligatoire."));
+        mSaisieOK = false;
+        return;
+    }
+    const ZORPtr z = ggZOR();
+    clsSupport& S = *z->Support;
+    try {
+        S.Nom = Nom->text().trimmed();
+        S.Adresse = Adresse->text();
+        S.Commentaire = Commentaire->Text();
+        S.posx = X->text();
+        S.posy = Y->text();
+
+        S.Hauteur = ModMain::ValeurTexte(Hauteur->currentText());
+        S.Nature = Utile::CodeNature(Nature->currentText());
+        S.RefMirald = TypeSupport->currentText();
+
+        // A list that offers a fallback on loading stores it when it has no
+        // selection; the number of boxes without a selection stays as it was.
+        S.TypeBoitier = cbBoitier->currentIndex() >= 0 ? cbBoitier->currentText() : cbBoitier->itemText(0);
+        if (cbNbBoitiers->currentIndex() >= 0)
+            S.NbBoitiers = cbNbBoitiers->currentText();
+        S.TransitionDistance = ModMain::ValeurTexte(TransitionDistance->text());
+
+        for (int i = 0; i < 4; ++i)
+            z->HAccro(i, ModMain::ValeurTexte(HAccro[size_t(i)]->text()));
+        S.TypeBranchementElec = Branchements->currentIndex();
+
+        S.o_Visuel = codePaire(optVisuel);
+        if (cbDeclassement->currentIndex() >= 0) {
+            const QString d = cbDeclassement->currentText();
+            S.Declassement = d.size() < 3 ? QString() : d.left(3);
+        }
+        S.o_ControleVerticalite = codePaire(optControleVerticalite);
+        S.o_ControleFlambement = codePaire(optControleFlambement);
+        S.o_VoisinageERDF = codePaire(optVoisinageERDF);
+        S.o_PointeCarree = codePaire(optPointeCarree);
+        S.o_Secousses = codePaire(optSecousses);
+        S.o_Percussion = codePaire(optPercussion);
+        S.o_EtiquetteJaune = codePaire(optEtiquetteJaune);
+        S.optLovage = codePaire(optLovage);
+        S.optTransitionAS =
+            cbTransitionAS->currentIndex() >= 0 ? cbTransitionAS->currentText() : cbTransitionAS->itemText(0);
+        S.optPoseRehausse = codePaire(optPoseRehausse);
+        S.optUtilisable = optUtilisable->Value() ? 1 : 2;
+
+        if (ListeMilieu->currentIndex() >= 0)
+            S.Milieu = ListeMilieu->currentText();
+        if (ListeVoisinageElec->currentIndex() >= 0)
+            S.VoisinageElec = ListeVoisinageElec->currentText();
+        if (ListeVehicule->currentIndex() >= 0)
+            S.Vehicule = ListeVehicule->currentText();
+        if (ListeStrategique->currentIndex() >= 0)
+            S.Strategique = ListeStrategique->currentText();
+        for (QString* v : {&S.Strategique, &S.VoisinageElec, &S.Vehicule})
+            if (v->trimmed().isEmpty())
+                *v = QStringLiteral("Non");
+    } catch (const std::exception& e) {
+        ihm::ui().message(QStringLiteral("Erreur Sauve valeurs : ") + descriptionErreur(e));
+    }
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The main window's commands that open the editors: each sets the
+// hourglass, shows its window modeless and sets the arrow back.
+namespace edition {
+
+// "&Générales".
+void ZOREditGenerales_Click();
+// "&Appui" and the toolbar button "support".
+void EditerAppui_Click();
+
+}

@@ -1,0 +1,11 @@
+#include "Crochets.h"
+
+namespace edition {
+
+Crochets& crochets()
+{
+    static Crochets c;
+    return c;
+}
+
+}

@@ -1,0 +1,172 @@
+#include "Outils.h"
+#include "Erreur.h"
+#include "Ihm.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+namespace edition {
+
+FenetreEdition::FenetreEdition(QWidget* parent) : QDialog(parent)
+{
+    // The window sees the keys before its controls (Escape cancels wherever
+    // the focus is).
+    qApp->installEventFilter(this);
+}
+
+FenetreEdition::~FenetreEdition()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void FenetreEdition::Affiche()
+{
+    if (!m_charge) {
+        m_charge = true;
+        Form_Load();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void FenetreEdition::AfficheModal()
+{
+    if (!m_charge) {
+        m_charge = true;
+        Form_Load();
+    }
+    setModal(true);
+    ihm::ui().executer(*this);
+    setModal(false);
+}
+
+void FenetreEdition::Decharge()
+{
+    if (!m_charge)
+        return;
+    m_charge = false;
+    Form_Unload();
+    hide();
+}
+
+void FenetreEdition::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    if (m_charge)
+        garde([this] { CaseFermeture(); });
+}
+
+// Escape is Form_KeyDown's: the dialog's own cancel does nothing.
+void FenetreEdition::reject() {}
+
+bool FenetreEdition::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && o->isWidgetType() && isVisible()) {
+        auto* w = static_cast<QWidget*>(o);
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (w->window() == this && k->key() == Qt::Key_Escape) {
+            garde([this, k] { Form_KeyDown(27, int(k->modifiers() >> 25)); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void garde(const std::function<void()>& gestionnaire)
+{
+    try {
+        gestionnaire();
+    } catch (const std::exception& e) {
+        ihm::ui().message(QStringLiteral("Erreur : ") + descriptionErreur(e));
+    }
+}
+
+Paire creePaire(QWidget* parent, const std::function<void(int)>& clic)
+{
+    Paire p{new CaseVB(QStringLiteral("Oui"), parent), new CaseVB(QStringLiteral("Non"), parent)};
+    for (int i = 0; i < 2; ++i)
+        p[size_t(i)]->Click = [clic, i] { clic(i); };
+    return p;
+}
+
+void basculePaire(const Paire& p, int Index)
+{
+    CaseVB* autre = p[size_t(1 - Index)];
+    autre->setValue(p[size_t(Index)]->Value() ? 0 : 1);
+}
+
+void chargePaire(const Paire& p, int code)
+{
+    if (code == 1) {
+        p[0]->setValue(1);
+        p[1]->setValue(0);
+    } else if (code == 2) {
+        p[1]->setValue(1);
+        p[0]->setValue(0);
+    }
+}
+
+int codePaire(const Paire& p)
+{
+    if (p[0]->Value())
+        return 1;
+    return p[1]->Value() ? 2 : 0;
+}
+
+QStringList items(const QComboBox* c)
+{
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i)
+        l << c->itemText(i);
+    return l;
+}
+
+void remplit(QComboBox* c, const QStringList& items)
+{
+    const QSignalBlocker b(c);
+    c->clear();
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+}
+
+void choisit(QComboBox* c, int index, const std::function<void()>& clic)
+{
+    {
+        const QSignalBlocker b(c);
+        c->setCurrentIndex(index);
+    }
+    if (c->currentIndex() >= 0 && clic)
+        clic();
+}
+
+void surChoix(QComboBox* c, const std::function<void()>& clic)
+{
+    QObject::connect(c, &QComboBox::activated, c, [clic](int) { garde(clic); });
+}
+
+TexteMultiligne::TexteMultiligne(QWidget* parent) : QPlainTextEdit(parent)
+{
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { m_modifie = true; });
+}
+
+QString TexteMultiligne::Text() const
+{
+    if (!m_modifie)
+        return m_texte;
+    return toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+void TexteMultiligne::setTexte(const QString& t)
+{
+    {
+        const QSignalBlocker b(this);
+        setPlainText(t);
+    }
+    m_texte = t;
+    m_modifie = false;
+}
+
+}

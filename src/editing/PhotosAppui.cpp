@@ -1,0 +1,86 @@
+// The pole's photos in the pole editor: add or replace, remove, open.
+#include "Erreur.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "Ihm.h"
+#include "Photos.h"
+#include "ZOREditerSupport.h"
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QSaveFile>
+
+namespace {
+
+// Copies a file over another in one step: the copy is written beside the
+// target and renamed over it, so a failed copy leaves the old file whole.
+void copieRemplace(const QString& source, const QString& cible)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw ErreurZor(ErreurZor::FichierIntrouvable);
+    QSaveFile out(cible);
+    if (!out.open(QIODevice::WriteOnly))
+        throw ErreurZor(75, QStringLiteral("Erreur d'accès au chemin/fichier"));
+    while (!in.atEnd()) {
+        const QByteArray bloc = in.read(1 << 20);
+        if (bloc.isEmpty() && in.error() != QFileDevice::NoError)
+            throw ErreurZor(57, QStringLiteral("Erreur d'entrée/sortie de périphérique"));
+        if (out.write(bloc) != bloc.size())
+            throw ErreurZor(61, QStringLiteral("Disque plein"));
+    }
+    if (!out.commit())
+        throw ErreurZor(75, QStringLiteral("Erreur d'accès au chemin/fichier"));
+}
+
+}
+
+void ZOREditerSupport::montrePhoto(int i, const QString& chemin)
+{
+    if (Utile::FichierExiste(chemin))
+        Photo[size_t(i)]->setPixmap(QPixmap(chemin));
+    else
+        Photo[size_t(i)]->clear();
+}
+
+void ZOREditerSupport::BtnPhoto1_Click(int Index)
+{
+    try {
+        const QString choisi = ihm::ui().fichierOuvrir(QStringLiteral("Charge photo"),
+                                                       QStringLiteral("Fichier photo (*.jpg)"), ggRepInitial);
+        if (choisi.isEmpty())
+            return;
+        if (ggFichierEtude.size() <= 4)
+            return;
+        Utile::CreeArborescence(photos::RepertoirePhotos(ggFichierEtude));
+        const QString cible = photos::FichierPhoto(ggFichierEtude, Nom->text(), Index + 1);
+        if (cible.isEmpty())
+            throw ErreurZor(52, QStringLiteral("Nom ou numéro de fichier incorrect"));
+        copieRemplace(choisi, cible);
+        if (!Utile::FichierExiste(cible)) {
+            Photo[size_t(Index)]->clear();
+            return;
+        }
+        const QPixmap image(cible);
+        if (image.isNull())
+            throw ErreurZor(481, QStringLiteral("Image incorrecte"));
+        Photo[size_t(Index)]->setPixmap(image);
+    } catch (const std::exception& e) {
+        ihm::ui().message(QStringLiteral("Erreur copie photo : ") + descriptionErreur(e));
+    }
+}
+
+void ZOREditerSupport::BtnSupprimePhoto_Click(int Index)
+{
+    Photo[size_t(Index)]->clear();
+    const QString chemin = photos::FichierPhoto(ggFichierEtude, Nom->text(), Index + 1);
+    if (!chemin.isEmpty())
+        QFile::remove(chemin);
+}
+
+void ZOREditerSupport::Photo_DblClick(int Index)
+{
+    const QString chemin = photos::FichierPhoto(ggFichierEtude, Nom->text(), Index + 1);
+    if (!chemin.isEmpty())
+        ihm::ui().ouvrirDocument(chemin);
+}

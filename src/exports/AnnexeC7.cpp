@@ -1,0 +1,100 @@
+// The annex C7 summary: the poles ordered for the study on the first sheet,
+// the poles returned after a replacement on the second, written into a copy
+// of the template and saved once, at the end, under the name given.
+#include "CategoriesC7.h"
+#include "Collections.h"
+#include "Globals.h"
+#include "Ihm.h"
+#include "OuvreExcel.h"
+
+namespace {
+
+const char* const NomModeleC7 = "Annexe C7-Récapitulatif de commande et de restitutions poteaux.xlsx";
+
+void ecritComptes(const classeur::Worksheet& f, int ligne, const std::vector<annexeC7::Compte>& comptes)
+{
+    for (const auto& c : comptes)
+        f.Cells(ligne, c.colonne).Value(c.valeur);
+}
+
+void ecritEntete(const classeur::Worksheet& f, const clsZOR& zor)
+{
+    f.Cells(3, 4).Value(zor.RefCommande);
+    f.Cells(3, 8).Value(zor.DateCommande);
+    f.Cells(4, 2).Value(zor.Commune);
+    f.Cells(5, 11).Value(zor.Operateur);
+    f.Cells(7, 11).Value(zor.SousTraitant);
+}
+
+void ecritCommande(const classeur::Worksheet& f, int ligne, const clsZOR& zor)
+{
+    const clsSupport& commande = *zor.SupportRemplacement;
+    // The apostrophe keeps the name a text whatever it looks like.
+    f.Cells(ligne, 1).Value(QStringLiteral("'") + zor.Support->Nom);
+    f.Cells(ligne, 2).Value(zor.Support->RefMirald);
+    f.Cells(ligne, 3).Value(clsSupport::OptionRemplacementStr(zor.OptionRemplacement));
+    f.Cells(ligne, 4).Value(commande.RefMirald);
+    ecritComptes(f, ligne, annexeC7::ComptesCommande(commande));
+}
+
+void ecritRestitution(const classeur::Worksheet& f, int ligne, const clsZOR& zor)
+{
+    const clsSupport& rendu = *zor.Support;
+    f.Cells(ligne, 1).Value(QStringLiteral("'") + rendu.Nom + QLatin1Char('/') + rendu.RefMirald);
+    ecritComptes(f, ligne, annexeC7::ComptesRestitution(rendu));
+}
+
+// Runs one write; a write that fails is passed over, as the template may lack
+// what it needs (a second sheet, for instance).
+template <class F>
+void essaie(F&& ecriture)
+{
+    try {
+        ecriture();
+    } catch (const std::exception&) {
+    }
+}
+
+}
+
+bool clsZORCol::ExportAnnexeC7(const QString& NomFichier) const
+{
+    classeur::Application xl;
+    classeur::Workbook wb;
+    try {
+        lectbd::OuvreExcel(xl);
+        wb = xl.Workbooks().Add(ggRepInitial + QLatin1Char('/') + QString::fromUtf8(NomModeleC7));
+    } catch (const std::exception& e) {
+        ihm::ui().message(QStringLiteral("Erreur export annexe C7 : ") + descriptionErreur(e));
+        return false;
+    }
+
+    // The order counter is raised before each order row, the restitution
+    // counter after each restitution row: both sheets start at row 18.
+    int ligneCommande = 17;
+    int ligneRestitution = 18;
+    for (const ZORPtr& zor : *this) {
+        if (!zor->SupportRemplacement || annexeC7::EstExclu(*zor))
+            continue;
+        if (ligneCommande == 17)
+            essaie([&] { ecritEntete(wb.Sheets(1), *zor); });
+        ++ligneCommande;
+        essaie([&] { ecritCommande(wb.Sheets(1), ligneCommande, *zor); });
+        if (zor->OptionRemplacement != 0)
+            continue;
+        essaie([&] { ecritRestitution(wb.Sheets(2), ligneRestitution, *zor); });
+        ++ligneRestitution;
+    }
+
+    try {
+        wb.SaveAs(NomFichier, classeur::xlOpenXMLWorkbook);
+    } catch (const std::exception& e) {
+        ihm::ui().message(QStringLiteral("Erreur export annexe C7 : ") + descriptionErreur(e));
+        return false;
+    }
+    // Shown to the user as the spreadsheet application would have shown it;
+    // a machine without a viewer still has the file.
+    ihm::ui().ouvrirDocument(NomFichier);
+    ihm::ui().message(QStringLiteral("Export terminé"));
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The main window's export commands, as plain functions its handlers call in
+// one line: they read the current study and pole calculation, ask what they
+// need through the seam and run the exports of this library.
+#include <QString>
+
+class clsZOR;
+
+namespace exports {
+
+// Name of the annex C7 file of the current pole calculation, in the study
+// workbook's folder: after the order reference when there is one, else after
+// the commune and address, else "NomCommune " and the address. Every part
+// taken from the study is cleaned of the characters file names refuse, so
+// study data cannot choose the folder. Copies the pole's address into the
+// study address first.
+QString NomFichierAnnexeC7(clsZOR& zor);
+// The toolbar's "Annexe C7".
+void ExportExcelfichierAnnexeC7();
+
+}

@@ -1,0 +1,86 @@
+#include "QuestionsEnregistrement.h"
+#include "EcritureEtude.h"
+#include "Globals.h"
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QuestionEnregistrement::QuestionEnregistrement(const QString& titre, const QString& enregistrer,
+                                               const QString& continuer, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(titre);
+    setModal(true);
+    auto* l = new QVBoxLayout(this);
+    lblBoite = new QLabel(QStringLiteral("Attention : les données de "), this);
+    lblNomFichier = new QLabel(this);
+    lblNomFichier->setWordWrap(true);
+    QFont gras = lblNomFichier->font();
+    gras.setBold(true);
+    lblNomFichier->setFont(gras);
+    Label1 = new QLabel(QStringLiteral("ont été modifiées et non enregistrées"), this);
+    l->addWidget(lblBoite);
+    l->addWidget(lblNomFichier);
+    l->addWidget(Label1);
+    l->addSpacing(12);
+    auto* boutons = new QHBoxLayout;
+    BtnEnregistrer = new QPushButton(enregistrer, this);
+    BtnContinuer = new QPushButton(continuer, this);
+    BtnAnnuler = new QPushButton(QStringLiteral("&Annuler"), this);
+    for (QPushButton* b : {BtnEnregistrer, BtnContinuer, BtnAnnuler}) {
+        b->setAutoDefault(false);
+        boutons->addWidget(b);
+    }
+    l->addLayout(boutons);
+    connect(BtnEnregistrer, &QPushButton::clicked, this, [this] { BtnEnregistrer_Click(); });
+    connect(BtnContinuer, &QPushButton::clicked, this, [this] { BtnContinuer_Click(); });
+    connect(BtnAnnuler, &QPushButton::clicked, this, [this] { BtnAnnuler_Click(); });
+    setMinimumWidth(520);
+}
+
+void QuestionEnregistrement::Form_Load() { lblNomFichier->setText(ggFichierEtude); }
+
+void QuestionEnregistrement::BtnEnregistrer_Click()
+{
+    // A save that failed has shown its message: the user stays where he was.
+    if (!ExportResultatsC6(*ggZOR(), ggFichierEtude))
+        ggAnnulation = -1;
+    accept();
+}
+
+void QuestionEnregistrement::BtnContinuer_Click() { accept(); }
+
+void QuestionEnregistrement::BtnAnnuler_Click()
+{
+    ggAnnulation = -1;
+    reject();
+}
+
+void QuestionEnregistrement::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        BtnAnnuler_Click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+Continuer::Continuer(QWidget* parent)
+    : QuestionEnregistrement(QStringLiteral("ZOR NX"), QStringLiteral("&Enregistrer et continuer"),
+                             QStringLiteral("&Continuer sans enregistrer"), parent)
+{
+}
+
+void Continuer::Form_Load()
+{
+    QuestionEnregistrement::Form_Load();
+    setWindowTitle(QStringLiteral("ZOR NX"));
+}
+
+Quitter::Quitter(QWidget* parent)
+    : QuestionEnregistrement(QStringLiteral("Quitter COMAC"), QStringLiteral("&Enregistrer et quitter"),
+                             QStringLiteral("&Quitter sans enregistrer"), parent)
+{
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The two save questions, asked when the current pole calculation has unsaved
+// changes: Continuer before another study is opened, Quitter before the
+// program ends. Each leaves ggAnnulation at -1 when the user cancels, or when
+// the save that was asked for failed (nothing then goes on as if it had been
+// saved); the close box leaves it as it was and the command goes on.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class QuestionEnregistrement : public QDialog {
+    Q_OBJECT
+public:
+    QLabel* lblBoite = nullptr;
+    QLabel* lblNomFichier = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* BtnEnregistrer = nullptr;
+    QPushButton* BtnContinuer = nullptr;
+    QPushButton* BtnAnnuler = nullptr;
+
+    virtual void Form_Load();
+    // Saves the current pole calculation under the study file, then unloads.
+    void BtnEnregistrer_Click();
+    void BtnContinuer_Click();
+    void BtnAnnuler_Click();
+
+protected:
+    QuestionEnregistrement(const QString& titre, const QString& enregistrer, const QString& continuer,
+                           QWidget* parent);
+    // Escape, whichever control has the focus, is "&Annuler".
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+class Continuer : public QuestionEnregistrement {
+    Q_OBJECT
+public:
+    explicit Continuer(QWidget* parent = nullptr);
+    void Form_Load() override;
+};
+
+class Quitter : public QuestionEnregistrement {
+    Q_OBJECT
+public:
+    explicit Quitter(QWidget* parent = nullptr);
+};

@@ -1,0 +1,97 @@
+#include "ChoixFeuille.h"
+#include "Ihm.h"
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ChoixFeuille::ChoixFeuille(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Choix feuille à importer"));
+    setObjectName(QStringLiteral("ChoixFeuille"));
+
+    lblRegleFTTH = new QLabel(QStringLiteral("Le fichier d'import comporte plusieurs feuilles, veuillez sélectionner la "
+                                             "feuille que vous désirez importer :"),
+                              this);
+    lblRegleFTTH->setObjectName(QStringLiteral("lblRegleFTTH"));
+    lblRegleFTTH->setWordWrap(true);
+
+    Frame3D1 = new QFrame(this);
+    Frame3D1->setObjectName(QStringLiteral("Frame3D1"));
+    Frame3D1->setFrameShape(QFrame::StyledPanel);
+    ListeFeuilles = new QListWidget(Frame3D1);
+    ListeFeuilles->setObjectName(QStringLiteral("ListeFeuilles"));
+    auto* cadreListe = new QVBoxLayout(Frame3D1);
+    cadreListe->addWidget(ListeFeuilles);
+
+    Options = new QFrame(this);
+    Options->setObjectName(QStringLiteral("Options"));
+    BtnValider = new QPushButton(QStringLiteral("&Valider"), Options);
+    BtnValider->setObjectName(QStringLiteral("BtnValider"));
+    BtnAnnuler = new QPushButton(QStringLiteral("&Annuler"), Options);
+    BtnAnnuler->setObjectName(QStringLiteral("BtnAnnuler"));
+    // Enter in the list does not validate by itself: only the button and a
+    // double click do.
+    BtnValider->setAutoDefault(false);
+    BtnAnnuler->setAutoDefault(false);
+    auto* boutons = new QHBoxLayout(Options);
+    boutons->addStretch();
+    boutons->addWidget(BtnValider);
+    boutons->addWidget(BtnAnnuler);
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(lblRegleFTTH);
+    page->addWidget(Frame3D1, 1);
+    page->addWidget(Options);
+    resize(420, 320);
+
+    connect(BtnValider, &QPushButton::clicked, this, &ChoixFeuille::BtnValider_Click);
+    connect(BtnAnnuler, &QPushButton::clicked, this, &ChoixFeuille::BtnAnnuler_Click);
+    connect(ListeFeuilles, &QListWidget::itemDoubleClicked, this, &ChoixFeuille::ListeFeuilles_DblClick);
+}
+
+QString ChoixFeuille::AfficherFeuille(const QStringList& nomsFeuilles)
+{
+    FeuilleChoisie = -1;
+    ListeFeuilles->clear();
+    for (const QString& nom : nomsFeuilles)
+        if (nom != QLatin1String("Photos") && nom != QLatin1String("Bases"))
+            ListeFeuilles->addItem(nom);
+    ihm::ui().executer(*this);
+    return QString::number(FeuilleChoisie);
+}
+
+void ChoixFeuille::BtnValider_Click()
+{
+    const QListWidgetItem* ligne = ListeFeuilles->currentItem();
+    if (ligne && ligne->isSelected())
+        FeuilleChoisie = ListeFeuilles->row(ligne) + 1;
+    accept();
+}
+
+void ChoixFeuille::BtnAnnuler_Click()
+{
+    FeuilleChoisie = -1;
+    reject();
+}
+
+void ChoixFeuille::ListeFeuilles_DblClick() { BtnValider_Click(); }
+
+void ChoixFeuille::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        BtnAnnuler_Click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void ChoixFeuille::closeEvent(QCloseEvent* e)
+{
+    FeuilleChoisie = -1;
+    QDialog::closeEvent(e);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The window in which the user picks the study sheet of a workbook that has
+// more than three sheets: every sheet but "Bases" and "Photos", in order.
+#include <QDialog>
+#include <QStringList>
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class ChoixFeuille : public QDialog {
+    Q_OBJECT
+public:
+    explicit ChoixFeuille(QWidget* parent = nullptr);
+
+    // Offers the sheets of nomsFeuilles (all of them, in order) but "Bases"
+    // and "Photos", shows the window modally through the seam and gives the
+    // chosen line's position counted from 1, as text; "-1" without a choice.
+    QString AfficherFeuille(const QStringList& nomsFeuilles);
+
+    QLabel* lblRegleFTTH;
+    QFrame* Frame3D1;
+    QListWidget* ListeFeuilles;
+    QFrame* Options;
+    QPushButton* BtnValider;
+    QPushButton* BtnAnnuler;
+
+    // -1 for no choice, otherwise the selected line counted from 1.
+    int FeuilleChoisie = -1;
+
+    void BtnValider_Click();
+    void BtnAnnuler_Click();
+    void ListeFeuilles_DblClick();
+
+protected:
+    // Escape anywhere in the window, like the close box, cancels.
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+};

@@ -1,0 +1,130 @@
+// The single-pole study workbook: the current pole calculation alone, into a
+// workbook made from the template or as a new sheet of its study file.
+#include "EcritureEtude.h"
+#include "EcritureInterne.h"
+#include "Erreur.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "Ihm.h"
+#include "OuvreExcel.h"
+#include "Recherche.h"
+#include <QFileInfo>
+
+using namespace ecriture;
+
+bool ExportResultatsC6(clsZOR& zor, const QString& /*NomFichier*/)
+{
+    clsSupport* S0 = zor.Support.get();
+    classeur::Application xl;
+    classeur::Workbook wb;
+    classeur::Worksheet feuille;
+    QString cible;
+    const bool depuisModele = ggFichierEtude.isEmpty();
+    try {
+        lectbd::OuvreExcel(xl);
+        if (depuisModele) {
+            // Saved in the application folder under the pole's name, cleaned
+            // of what a file name cannot hold.
+            const QString nom = S0 ? Utile::NomFichierValide(S0->Nom).trimmed() : QString();
+            if (nom.isEmpty())
+                throw ErreurZor(ErreurZor::ErreurApplication,
+                                QStringLiteral("l'appui n'a pas de nom qui puisse nommer un fichier."));
+            cible = Utile::Chemin(ggRepInitial, nom + QStringLiteral(".xlsx"));
+            if (EstFichierDuProgramme(cible))
+                throw ErreurZor(ErreurZor::ErreurApplication,
+                                QStringLiteral("le fichier %1 est un fichier du programme : il n'est pas remplacé.")
+                                    .arg(QFileInfo(cible).fileName()));
+            wb = xl.Workbooks().Add(Utile::Chemin(ggRepInitial, QString::fromLatin1(ModeleAppui)));
+            feuille = wb.Sheets(1);
+        } else {
+            cible = ggFichierEtude;
+            wb = xl.Workbooks().Add(ggFichierEtude);
+            feuille = AjouteFeuilleExport(wb);
+            CopieEntete(xl, wb, feuille, 5);
+        }
+    } catch (const std::exception& e) {
+        MessageErreurExport(e);
+        return false;
+    }
+
+    auto cellule = [&](int r, int c) { return feuille.Cells(r, c); };
+    // Hypothesis names as they stand before the recalculation.
+    const int nbHypoAvant = zor.NbHypo;
+    for (int h = 0; h < std::min(nbHypoAvant, 4); ++h)
+        Saute([&] { cellule(2, 3 + h).Value(zor.Hypotheses(h)->Nom); });
+
+    Utile::ChercheSupportsProposes();
+
+    if (S0) {
+        clsSupport& S = *S0;
+        Saute([&] { cellule(6, 1).Value(S.Nom); });
+        Saute([&] { cellule(6, 2).Value(S.NomComplet); });
+        Saute([&] { cellule(6, 8).Value(QStringLiteral("'") + QString::number(S.ForfaitBranchementsTV)); });
+        Saute([&] { cellule(6, 9).Value(QStringLiteral("'") + QString::number(S.ForfaitBranchementsFO)); });
+        Saute([&] { cellule(6, 19).Value(S.TypeBoitier); });
+        Saute([&] { cellule(6, 18).Value(S.optPoseRehausse == 1 ? QStringLiteral("Oui") : QStringLiteral("Non")); });
+        Saute([&] { cellule(6, 21).Value(S.optLovage == 1 ? QStringLiteral("Oui") : QStringLiteral("Non")); });
+        Saute([&] { cellule(6, 20).Value(S.optTransitionAS); });
+        const int ligneAppui = 6;
+        const bool resultats = AvecResultats(S);
+        if (resultats) {
+            Saute([&] {
+                EcritNombre(cellule(ligneAppui, 10),
+                            ModMain::Arrondi((S.EffortAComparerSansFibre - S.EffortMaxiSansFibre / 1000) * 100, 0));
+            });
+            if (S.EffortMaxi != S.EffortMaxiSansFibre)
+                Saute([&] {
+                    EcritNombre(cellule(ligneAppui, 11), ModMain::Arrondi((S.EffortAComparer - S.EffortMaxi / 1000) * 100, 0));
+                });
+        }
+        for (int h = 0; h < std::min(zor.NbHypo, 4); ++h)
+            if (S.EstBois() || h < 2)
+                Saute([&] { EcritNombre(cellule(ligneAppui, 12 + h), ModMain::Arrondi(S.EffortMaxiHypo(h) / 10, 0)); });
+
+        // Directions, level by level, from the pole's row down.
+        int ligne = ligneAppui;
+        bool premiere = true;
+        for (int r = 0; r < clsZOR::NbNappes; ++r) {
+            const int nb = std::clamp(zor.nbDirTV(r), 0, clsZOR::NbDirMax);
+            for (int d = 0; d < nb; ++d) {
+                const clsDirTV& D = *zor.DirTV(d, r);
+                if (!premiere)
+                    ++ligne;
+                premiere = false;
+                Saute([&] {
+                    cellule(ligne, 3).NumberFormat(QStringLiteral("@"));
+                    cellule(ligne, 3).Value(D.Cable);
+                });
+                Saute([&] { EcritNombre(cellule(ligne, 4), D.Portee); });
+                Saute([&] { EcritNombre(cellule(ligne, 5), D.Angle); });
+                Saute([&] { cellule(ligne, 6).Value(D.SupportAdjacent); });
+                Saute([&] { cellule(ligne, 7).Value(QString(ggNomsNappes[size_t(r)]).remove(QStringLiteral("Nappe "))); });
+                if (D.EstDirectionAjoutee)
+                    Saute([&] { feuille.Range(QStringLiteral("C%1:G%1").arg(ligne)).Font().Bold(true); });
+            }
+        }
+
+        Saute([&] {
+            const classeur::Range bloc = feuille.Range(QStringLiteral("A%1:N%2").arg(ligneAppui).arg(ligne));
+            bloc.Borders(classeur::xlInsideHorizontal).LineStyle(classeur::xlLineStyleNone);
+            for (int index : {classeur::xlInsideVertical, classeur::xlEdgeBottom, classeur::xlEdgeLeft, 1, classeur::xlEdgeTop})
+                bloc.Borders(index).LineStyle(classeur::xlContinuous);
+            bloc.Interior().ColorIndex(40);
+        });
+        if (resultats) {
+            Saute([&] { cellule(ligneAppui, 11).Interior().Color(CouleurVerdictExcel(S, true)); });
+            Saute([&] { cellule(ligneAppui, 10).Interior().Color(CouleurVerdictExcel(S, false)); });
+        }
+    }
+
+    Saute([&] { xl.Visible(true); });
+    try {
+        wb.SaveAs(cible);
+    } catch (const std::exception& e) {
+        MessageErreurExport(e);
+        return false;
+    }
+    if (depuisModele)
+        ggFichierEtude = cible;
+    return true;
+}

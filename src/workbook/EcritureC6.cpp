@@ -1,0 +1,400 @@
+// The annex C6 export of a study and its pre-export check.
+#include "Catalogue.h"
+#include "Crochets.h"
+#include "EcritureEtude.h"
+#include "EcritureInterne.h"
+#include "Erreur.h"
+#include "Globals.h"
+#include "Graphique.h"
+#include "Helpers.h"
+#include "Ihm.h"
+#include "Journal.h"
+#include "OuvreExcel.h"
+#include "Photos.h"
+#include "Recherche.h"
+#include "ZORCalc.h"
+#include <QFileInfo>
+#include <cmath>
+
+using namespace ecriture;
+
+namespace {
+
+const QString AttentionC6 = QStringLiteral("Attention, vous ne pouvez pas exporter l'annexe C6 car il y a des ");
+
+// Remaining effort in daN of a capacity in kN and a load in N.
+double EffortRestant(double capacite, double charge) { return ModMain::Arrondi((capacite - charge / 1000) * 100, 0); }
+
+bool PosVide(const QString& p) { return p.isEmpty() || p == QLatin1String("0") || p == QLatin1String("0.0"); }
+
+// Puts the current pole calculation back and hides the wait frame, however
+// the export ends.
+class Restauration {
+public:
+    Restauration() : m_zor(ggZOR()) {}
+    ~Restauration() { restaure(); }
+    void restaure() const
+    {
+        if (calc::crochets().attenteVisible)
+            calc::crochets().attenteVisible(false);
+        ggZOR() = m_zor;
+    }
+    Restauration(const Restauration&) = delete;
+    Restauration& operator=(const Restauration&) = delete;
+
+private:
+    ZORPtr m_zor;
+};
+
+// Sag rule of one direction: amber, then red, when the sag differs from the
+// default sag of its span by more than 10 %, then 20 %, and more than 5 cm.
+// A span without a default sag (0 or less) is not coloured.
+void CouleurFleche(const classeur::Range& W, clsDirTV& D)
+{
+    const QString type = Utile::EstCableERDF(D.Cable) ? QStringLiteral("I") : QStringLiteral("NX");
+    const double defaut = ModMain::Arrondi(lecture::FlecheInitiale(D.Portee, type), 2);
+    if (!(defaut > 0))
+        return;
+    const double difference = std::fabs(defaut - D.Fleche);
+    const double ecart = difference * 100 / defaut;
+    if (ecart > 10 && difference > 0.05)
+        W.Interior().Color(CouleursVerdict::OrangeExcel);
+    if (ecart > 20 && difference > 0.05)
+        W.Interior().Color(CouleursVerdict::RougeExcel);
+}
+
+// Writes the study; the workbook is saved by the caller.
+void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORCol& Col)
+{
+    // Photos sheet, found by name from the last sheet, or added last.
+    int iPhotos = 0;
+    for (int i = wb.Sheets().Count(); i >= 1; --i)
+        if (wb.Sheets(i).Name().toUpper() == QLatin1String("PHOTOS")) {
+            iPhotos = i;
+            break;
+        }
+    if (iPhotos == 0) {
+        auto f = wb.Sheets().Add(std::nullopt, wb.Sheets(wb.Sheets().Count()));
+        f.Select();
+        f.Name(QStringLiteral("Photos"));
+        iPhotos = f.Index();
+    }
+    Utile::EcritLog(QStringLiteral("ExportResultatsC6, ifeuillePhoto=") + QString::number(iPhotos));
+    const classeur::Worksheet photos = wb.Sheets(iPhotos);
+    for (const auto& forme : photos.Shapes().liste())
+        forme.Delete();
+
+    int numero = 0;
+    const classeur::Worksheet feuille = AjouteFeuilleExport(wb, &numero);
+    Utile::EcritLog(QStringLiteral("ExportResultatsC6, Crée feuille ") + QString::number(numero));
+    CopieEntete(xl, wb, feuille, 8);
+
+    // Heading.
+    const clsZOR& g = *ggZOR();
+    const clsZORCol& options = *ggZORCol();
+    auto cellule = [&](int r, int c) { return feuille.Cells(r, c); };
+    cellule(1, 3).Value(g.RefCommande);
+    cellule(1, 6).Value(g.DateCommande);
+    cellule(2, 3).Value(g.Operateur);
+    cellule(2, 6).Value(g.SousTraitant);
+    cellule(3, 3).Value(g.Commune);
+    cellule(3, 5).Value(g.Centre);
+    cellule(3, 7).Value(g.Insee);
+    cellule(4, 4).Value(Utile::OuiNon(options.FTTxMutualise));
+    cellule(4, 7).Value(Utile::OuiNon(options.FTTxBranchement));
+    cellule(5, 4).Value(Utile::OuiNon(options.FTTxAmont));
+    cellule(5, 7).Value(Utile::OuiNon(options.Cuivre));
+    cellule(6, 4).Value(g.Hypotheses(0)->Nom);
+    cellule(6, 5).Value(g.Hypotheses(1)->Nom);
+    cellule(6, 6).Value(g.Hypotheses(3)->Nom);
+    Utile::EcritLog(QStringLiteral("ExportResultatsC6, généralités"));
+
+    calc::SessionCatalogue session;
+    int ligne = 8;
+    int c = 0;
+    int derniereAlignee = 7;
+    // The list may change under the recalculation's pending events: walk a copy.
+    const std::vector<ZORPtr> poles(Col.begin(), Col.end());
+    for (const ZORPtr& p : poles) {
+        clsSupport& S = *p->Support;
+        Utile::EcritLog(QStringLiteral("ExportResultatsC6, support n°") + S.Nom);
+        ++c;
+        ggZOR() = p;
+        Utile::ChercheSupportsProposes();
+        if (calc::crochets().attenteTexte)
+            calc::crochets().attenteTexte(QStringLiteral("'") + S.Nom);
+        if (calc::crochets().attenteVisible)
+            calc::crochets().attenteVisible(true);
+        ++ligne;
+        const int premiere = ligne;
+
+        // Pole columns.
+        cellule(ligne, 1).Value(QStringLiteral("'") + S.Nom);
+        cellule(ligne, 2).Value(S.RefMirald);
+        cellule(ligne, 3).Value(S.Adresse);
+        cellule(ligne, 4).Value(S.posx);
+        cellule(ligne, 5).Value(S.posy);
+        cellule(ligne, 6).Value(S.o_Visuel == CodesOuiNon::Non ? S.Declassement : Utile::OuiNon(S.o_Visuel));
+        cellule(ligne, 7).Value(Utile::OuiNon(S.o_ControleVerticalite));
+        cellule(ligne, 8).Value(Utile::OuiNon(S.o_ControleFlambement));
+        cellule(ligne, 9).Value(Utile::OuiNon(S.o_VoisinageERDF));
+        cellule(ligne, 10).Value(Utile::OuiNon(S.o_PointeCarree));
+        cellule(ligne, 11).Value(Utile::OuiNon(S.o_Secousses));
+        cellule(ligne, 12).Value(Utile::OuiNon(S.o_Percussion));
+        cellule(ligne, 13).Value(Utile::OuiNon(S.o_EtiquetteJaune));
+        cellule(ligne, 14).Value(Utile::OuiNon(S.optUtilisable));
+        cellule(ligne, 15).Value(S.Milieu);
+        cellule(ligne, 16).Value(S.VoisinageElec);
+        cellule(ligne, 17).Value(S.Strategique);
+        cellule(ligne, 18).Value(S.Vehicule);
+        cellule(ligne, 26).Value(Utile::OuiNon(S.ForfaitBranchementsTV));
+        cellule(ligne, 27).Value(Utile::OuiNon(S.ForfaitBranchementsFO));
+        cellule(ligne, 35).Value(Utile::OuiNon(S.optPoseRehausse));
+        cellule(ligne, 36).Value(S.TypeBoitier);
+        cellule(ligne, 37).Value(S.NbBoitiers);
+        cellule(ligne, 38).Value(S.optTransitionAS);
+        EcritNombre(cellule(ligne, 39), S.TransitionDistance);
+        cellule(ligne, 40).Value(Utile::OuiNon(S.optLovage));
+        S.CommentaireHauteur = S.DemandeHauteur != 0
+                                   ? QStringLiteral("Demande hauteur supérieure cause:") + S.CauseDemandeHauteur
+                                   : QString();
+        cellule(ligne, 41).Value(S.Commentaire + QLatin1Char(' ') + S.CommentaireHauteur + QLatin1Char(' ') +
+                                 (S.ProposeMetalSimpleRemplacementMoiseBois ? QStringLiteral("Sur-enfouissement 15 cm")
+                                                                            : QString()));
+
+        // Field tests: failed in amber (F to L) or yellow (M, N), passed in green.
+        for (int col = 6; col <= 14; ++col) {
+            const bool echoue = cellule(ligne, col).Text() == QLatin1String("Non");
+            const int echec = col <= 12 ? CouleursVerdict::OrangeExcel : 0xFFFF;
+            cellule(ligne, col).Interior().Color(echoue ? echec : CouleursVerdict::VertExcel);
+        }
+
+        // Photos, in rows 2c (pictures) and 2c + 1 (their file names).
+        for (int k = 1; k <= 4; ++k) {
+            const QString fichier = photos::FichierPhoto(ggFichierEtude, S.Nom, k);
+            if (fichier.isEmpty() || !QFileInfo(fichier).isFile())
+                continue;
+            const classeur::Range place = photos.Cells(2 * c, k);
+            const double gauche = place.Left();
+            const double haut = place.Top();
+            auto image = photos.Shapes().AddPicture(fichier, false, true, gauche, haut, 240, 300);
+            image.Top(haut);
+            image.Left(gauche);
+            image.Width(240);
+            image.Height(300);
+            photos.Cells(2 * c + 1, k).Value(S.Nom.trimmed() + QLatin1Char('_') + QString::number(k) + QStringLiteral(".jpg"));
+            ihm::ui().evenementsEnAttente();
+        }
+        photos.Cells(2, 1).Value(QStringLiteral(" "));
+
+        // Results.
+        const SupportPtr SR = p->SupportRemplacement;
+        const bool resultats = AvecResultats(S);
+        if (resultats) {
+            EcritNombre(cellule(ligne, 28), EffortRestant(S.EffortAComparerSansFibre, S.EffortMaxiSansFibre));
+            if (S.EffortMaxi != S.EffortMaxiSansFibre)
+                EcritNombre(cellule(ligne, 29), EffortRestant(S.EffortAComparer, S.EffortMaxi));
+            if (SR) {
+                EcritNombre(cellule(ligne, 30), EffortRestant(SR->EffortAComparer, SR->EffortMaxi));
+                cellule(ligne, 31).Value(S.RefMirald);
+                cellule(ligne, 32).Value(clsSupport::OptionRemplacementStr(p->OptionRemplacement));
+                cellule(ligne, 33).Value(SR->RefMirald);
+                cellule(ligne, 34).Value(1.0);
+            }
+        }
+        if (S.o_ControleVerticalite == CodesOuiNon::Non && S.RefMirald != QLatin1String("ORT") && !SR)
+            cellule(ligne, 32).Value(QStringLiteral("Recalage"));
+
+        // Directions, level by level, the first one on the pole's row.
+        Utile::EcritLog(QStringLiteral("ExportResultatsC6, directions"));
+        bool premiereDirection = true;
+        for (int r = 0; r < clsZOR::NbNappes; ++r) {
+            const int nb = std::clamp(p->nbDirTV(r), 0, clsZOR::NbDirMax);
+            for (int d = 0; d < nb; ++d) {
+                clsDirTV& D = *p->DirTV(d, r);
+                if (!premiereDirection)
+                    ++ligne;
+                premiereDirection = false;
+                Utile::EcritLog(QStringLiteral("ExportResultatsC6, câble ") + D.Cable);
+                cellule(ligne, 19).NumberFormat(QStringLiteral("@"));
+                cellule(ligne, 19).Value(D.Cable);
+                EcritNombre(cellule(ligne, 20), D.Portee);
+                EcritNombre(cellule(ligne, 21), D.Angle);
+                cellule(ligne, 25).NumberFormat(QStringLiteral("@"));
+                cellule(ligne, 25).Value(D.SupportAdjacent);
+                EcritNombre(cellule(ligne, 23), D.Fleche);
+                EcritNombre(cellule(ligne, 24), D.teta0);
+                CouleurFleche(cellule(ligne, 23), D);
+                const QString nappe = QString(ggNomsNappes[size_t(r)]).remove(QStringLiteral("Nappe "));
+                cellule(ligne, 22).Value(nappe);
+                Utile::EcritLog(QStringLiteral("ExportResultatsC6, nappe ") + nappe);
+                if (D.EstDirectionAjoutee)
+                    feuille.Range(QStringLiteral("S%1:S%1").arg(ligne)).Font().Bold(true);
+                feuille.Rows(ligne).RowHeight(60);
+                // Rows 8 to this one are top-aligned and wrapped; those done
+                // for an earlier direction already are.
+                const classeur::Range bloc =
+                    feuille.Range(QStringLiteral("A%1:AM%2").arg(std::max(8, derniereAlignee + 1)).arg(ligne));
+                bloc.VerticalAlignment(classeur::xlTop);
+                bloc.WrapText(true);
+                derniereAlignee = ligne;
+                feuille.Rows(ligne).RowHeight(15.75);
+                Utile::EcritLog(QStringLiteral("ExportResultatsC6, hauteur ligne "));
+            }
+        }
+
+        // The pole's block: borders, and column A shaded for every other pole.
+        const classeur::Range bloc = feuille.Range(QStringLiteral("A%1:AM%2").arg(premiere).arg(ligne));
+        bloc.Borders(classeur::xlInsideHorizontal).LineStyle(classeur::xlLineStyleNone);
+        for (int index : {classeur::xlInsideVertical, classeur::xlEdgeBottom, classeur::xlEdgeLeft, 1, classeur::xlEdgeTop})
+            bloc.Borders(index).LineStyle(classeur::xlContinuous);
+        if (c % 2 == 1)
+            feuille.Range(QStringLiteral("A%1:A%2").arg(premiere).arg(ligne)).Interior().ColorIndex(40);
+
+        // Verdict colours.
+        if (resultats) {
+            const int avec = CouleurVerdictExcel(S, true);
+            cellule(premiere, 29).Interior().Color(avec);
+            photos.Cells(2 * c + 1, 1).Interior().Color(avec);
+            photos.Cells(2 * c + 1, 2).Interior().Color(avec);
+            Utile::EcritLog(QStringLiteral("ExportResultatsC6, fin couleur"));
+            cellule(premiere, 28).Interior().Color(CouleurVerdictExcel(S, false));
+            if (SR) {
+                const int remplacement = CouleurVerdictExcel(*SR, true);
+                cellule(premiere, 30).Interior().Color(remplacement);
+                photos.Cells(2 * c + 1, 3).Interior().Color(remplacement);
+                photos.Cells(2 * c + 1, 4).Interior().Color(remplacement);
+                Utile::EcritLog(QStringLiteral("ExportResultatsC6, fin remplacement"));
+            }
+        }
+    }
+
+    if (calc::crochets().attenteVisible)
+        calc::crochets().attenteVisible(false);
+    Utile::EcritLog(QStringLiteral("ExportResultatsC6, fin génération données"));
+    if (ligne >= 9)
+        feuille.Rows(QStringLiteral("9:%1").arg(ligne)).RowHeight(15.75);
+}
+
+QString ListeAppuis(const clsZORCol& Col, const std::function<bool(clsZOR&)>& retenu)
+{
+    QString liste;
+    for (const ZORPtr& p : Col)
+        if (retenu(*p))
+            liste += p->Support->Nom + QStringLiteral(", ");
+    return liste;
+}
+
+bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierSortie)
+{
+    // Poles that must carry an address, and an environment.
+    const QString adresses = ListeAppuis(Col, [](clsZOR& z) {
+        const clsSupport& S = *z.Support;
+        return !S.RefMirald.toUpper().startsWith(QLatin1String("POT")) && !S.EstERDF() && S.Adresse.trimmed().isEmpty();
+    });
+    if (!adresses.isEmpty()) {
+        ihm::ui().message(AttentionC6 + QStringLiteral("adresses manquantes : ") + adresses);
+        return false;
+    }
+    const QString milieux = ListeAppuis(Col, [](clsZOR& z) { return z.Support->Milieu.isEmpty(); });
+    if (!milieux.isEmpty()) {
+        ihm::ui().message(AttentionC6 + QStringLiteral("milieux non renseignés : ") + milieux);
+        return false;
+    }
+
+    calc::MessagesUniques messagesUniques;
+    const Restauration restauration;
+    classeur::Application xl;
+    classeur::Workbook wb;
+    try {
+        lectbd::OuvreExcel(xl);
+        wb = xl.Workbooks().Add(NomFichier);
+        Utile::EcritLog(QStringLiteral("ExportResultatsC6, ouvre ") + NomFichier);
+        ggAvecRemplacement = false;
+        EcritEtude(xl, wb, Col);
+    } catch (const std::exception& e) {
+        restauration.restaure();
+        MessageErreurExport(e);
+        return false;
+    }
+    restauration.restaure();
+    Saute([&] { xl.Visible(true); });
+
+    QString cible;
+    if (FichierSortie)
+        cible = *FichierSortie;
+    else if (ggZOR()->RefCommande.isEmpty())
+        cible = ggFichierListeAppuis;
+    else
+        cible = Utile::RepertoireFichier(ggFichierListeAppuis) + Utile::NomFichierValide(ggZOR()->RefCommande) +
+                QStringLiteral("_C6.xlsx");
+    try {
+        if (EstFichierDuProgramme(cible))
+            throw ErreurZor(ErreurZor::ErreurApplication,
+                            QStringLiteral("le fichier %1 est un fichier du programme : il n'est pas remplacé.")
+                                .arg(QFileInfo(cible).fileName()));
+        wb.SaveAs(cible);
+    } catch (const std::exception& e) {
+        MessageErreurExport(e);
+        return false;
+    }
+    ihm::ui().message(QStringLiteral("Export terminé"));
+    return true;
+}
+
+}
+
+bool ExportResultatsC6OK(const clsZORCol& Col)
+{
+    try {
+        QString liste;
+        if (ggZOR()->Commune.isEmpty())
+            liste = QStringLiteral("Commune, ");
+        if (ggZOR()->Insee.isEmpty())
+            liste += QStringLiteral("Insee, ");
+        for (const ZORPtr& p : Col)
+            if (PosVide(p->Support->posx) || PosVide(p->Support->posy))
+                liste += QStringLiteral("Latitude et longitude ") + p->Support->Nom + QStringLiteral(", ");
+        if (!liste.isEmpty()) {
+            ihm::ui().message(QStringLiteral("L'export de l'annexe C6 ne peut pas se faire car les informations "
+                                             "suivantes ne sont pas renseignées : \r\n") +
+                              liste);
+            return false;
+        }
+        // The annex cannot hold a direction without a cable, nor a pole with
+        // neither a direction nor a connection lump sum: read again, such a
+        // row would end the data and every pole below it would be lost.
+        const QString sansCable = ListeAppuis(Col, [](clsZOR& z) {
+            for (int r = 0; r < clsZOR::NbNappes; ++r)
+                for (int d = 0; d < std::clamp(z.nbDirTV(r), 0, clsZOR::NbDirMax); ++d)
+                    if (z.DirTV(d, r)->Cable.trimmed().isEmpty())
+                        return true;
+            return false;
+        });
+        if (!sansCable.isEmpty()) {
+            ihm::ui().message(AttentionC6 + QStringLiteral("directions sans câble : ") + sansCable);
+            return false;
+        }
+        const QString nus = ListeAppuis(Col, [](clsZOR& z) {
+            for (int r = 0; r < clsZOR::NbNappes; ++r)
+                if (z.nbDirTV(r) > 0)
+                    return false;
+            return z.Support->ForfaitBranchementsTV != 1 && z.Support->ForfaitBranchementsFO != 1;
+        });
+        if (!nus.isEmpty()) {
+            ihm::ui().message(AttentionC6 + QStringLiteral("appuis sans direction ni forfait de branchement : ") + nus);
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ihm::ui().message(QStringLiteral("Erreur ExportResultatsC6OK : ") + descriptionErreur(e));
+        return false;
+    }
+}
+
+bool ExportResultatsC6(clsZORCol& Col, const QString& NomFichier) { return ExportC6(Col, NomFichier, nullptr); }
+
+bool ExportResultatsC6(clsZORCol& Col, const QString& NomFichier, const QString& FichierSortie)
+{
+    return ExportC6(Col, NomFichier, &FichierSortie);
+}

@@ -1,0 +1,167 @@
+#include "EcritureEtude.h"
+#include "EcritureInterne.h"
+#include "Erreur.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "Ihm.h"
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+namespace ecriture {
+
+bool AvecResultats(const clsSupport& S)
+{
+    if (S.RefMirald.trimmed() == QLatin1String("POT"))
+        return true;
+    const QString ref = S.RefMirald.toUpper();
+    return !ref.startsWith(QLatin1String("POT")) && !ref.startsWith(QLatin1String("ORT")) && !S.EstERDF();
+}
+
+int CouleurVerdictExcel(const clsSupport& S, bool avecFibre)
+{
+    using namespace CouleursVerdict;
+    const double capacite = avecFibre ? S.EffortAComparer : S.EffortAComparerSansFibre;
+    const double charge = avecFibre ? S.EffortMaxi : S.EffortMaxiSansFibre;
+    auto maxi = [&](int h) { return avecFibre ? S.EffortMaxiHypo(h) : S.EffortMaxiHypoSansFibre(h); };
+    int couleur;
+    if (capacite * 1000 >= charge)
+        couleur = VertExcel;
+    else if (!S.EstBois())
+        couleur = RougeExcel;
+    else {
+        const bool A = maxi(0) / 1000 > S.EffortN;
+        const bool B = maxi(1) / 1000 > S.EffortN;
+        const bool C = maxi(2) / 1000 > 2 * S.EffortDP;
+        if (S.Classe.trimmed() == QLatin1String("NX"))
+            couleur = (A || B) && C ? RougeExcel : OrangeExcel;
+        else
+            couleur = A || B || C ? RougeExcel : OrangeExcel;
+    }
+    if (S.EstERDF() && couleur == OrangeExcel)
+        couleur = RougeExcel;
+    return couleur;
+}
+
+bool EstFichierDuProgramme(const QString& chemin)
+{
+    static const QStringList livres = {
+        QString::fromLatin1(ModeleAppui),
+        QStringLiteral("Fiche appui.xlsx"),
+        QStringLiteral("Annexe C7-Récapitulatif de commande et de restitutions poteaux.xlsx"),
+        QStringLiteral("Annexe C4-Fiche MIRALD.xlsx"),
+        QStringLiteral("ZOR nx.db"),
+        QStringLiteral("Zornx.log"),
+        QStringLiteral("Mode opératoire ZORNX V2.pdf"),
+    };
+    const QFileInfo fi(chemin);
+    if (ggRepInitial.isEmpty() || fi.absolutePath() != QFileInfo(ggRepInitial).absoluteFilePath())
+        return false;
+    for (const QString& nom : livres)
+        if (fi.fileName().compare(nom, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int NumeroExport(const QString& reste)
+{
+    // The number the text begins with, blanks skipped anywhere, as the
+    // spreadsheet's own conversion reads it.
+    QString t;
+    for (QChar ch : reste)
+        if (ch != QLatin1Char(' ') && ch != QLatin1Char('\t') && ch != QLatin1Char('\n') && ch != QLatin1Char('\r'))
+            t += ch;
+    int i = 0;
+    QString nombre;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        nombre += t[i++];
+    bool chiffres = false;
+    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+        nombre += t[i++];
+        chiffres = true;
+    }
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        nombre += t[i++];
+        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+            nombre += t[i++];
+            chiffres = true;
+        }
+    }
+    if (!chiffres)
+        return 0;
+    if (i < t.size() && (t[i] == QLatin1Char('E') || t[i] == QLatin1Char('e') || t[i] == QLatin1Char('D') ||
+                         t[i] == QLatin1Char('d'))) {
+        QString exposant = QStringLiteral("e");
+        int j = i + 1;
+        if (j < t.size() && (t[j] == QLatin1Char('+') || t[j] == QLatin1Char('-')))
+            exposant += t[j++];
+        bool chiffresExposant = false;
+        while (j < t.size() && t[j].isDigit() && t[j].unicode() < 128) {
+            exposant += t[j++];
+            chiffresExposant = true;
+        }
+        if (chiffresExposant)
+            nombre += exposant;
+    }
+    const double x = nombre.toDouble();
+    const double arrondi = std::nearbyint(x); // halves to even (default rounding mode)
+    if (!std::isfinite(arrondi) || std::fabs(arrondi) > 32767)
+        throw ErreurZor(ErreurZor::DepassementCapacite);
+    return int(arrondi);
+}
+
+void MessageErreurExport(const QString& description)
+{
+    ihm::ui().message(QStringLiteral("Erreur export liste appuis : ") + description);
+}
+
+void MessageErreurExport(const std::exception& e) { MessageErreurExport(descriptionErreur(e)); }
+
+classeur::Worksheet AjouteFeuilleExport(const classeur::Workbook& wb, int* numero)
+{
+    int n = 0;
+    for (int i = wb.Sheets().Count(); i >= 1; --i) {
+        const QString nom = wb.Sheets(i).Name();
+        if (nom.contains(QLatin1String("Export "))) {
+            n = NumeroExport(nom.mid(7));
+            break;
+        }
+    }
+    if (n >= 32767)
+        throw ErreurZor(ErreurZor::DepassementCapacite);
+    auto feuille = wb.Sheets().Add(std::nullopt, wb.Sheets(wb.Sheets().Count()));
+    feuille.Select();
+    feuille.Name(QStringLiteral("Export ") + QString::number(n + 1));
+    if (numero)
+        *numero = n + 1;
+    return feuille;
+}
+
+void CopieEntete(classeur::Application& xl, const classeur::Workbook& wb, const classeur::Worksheet& feuille,
+                 int derniereLigne)
+{
+    wb.Sheets(1).Select();
+    wb.Sheets(1).Rows(QStringLiteral("1:%1").arg(derniereLigne)).Select();
+    xl.Selection().Copy();
+    feuille.Select();
+    feuille.Range(QStringLiteral("A1")).Select();
+    xl.Selection().PasteSpecial(classeur::xlPasteColumnWidths, classeur::xlNone, false, false);
+    feuille.Paste();
+    xl.CutCopyMode(false);
+}
+
+void EcritNombre(const classeur::Range& cellule, double valeur)
+{
+    if (std::isfinite(valeur))
+        cellule.Value(valeur);
+}
+
+void Saute(const std::function<void()>& instruction)
+{
+    try {
+        instruction();
+    } catch (const std::exception&) {
+    }
+}
+
+}

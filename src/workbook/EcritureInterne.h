@@ -1,0 +1,31 @@
+#pragma once
+// What the two workbook writers share.
+#include "Classeur.h"
+#include <QString>
+#include <exception>
+#include <functional>
+
+namespace ecriture {
+
+// "Erreur export liste appuis : " and the description, through the seam.
+void MessageErreurExport(const std::exception& e);
+void MessageErreurExport(const QString& description);
+
+// Adds after the last sheet a sheet named "Export " and the number that
+// follows the export number of the last sheet (from the end) whose name
+// contains "Export ", selects it and gives it back. A name already taken
+// fails, as it would in the spreadsheet.
+classeur::Worksheet AjouteFeuilleExport(const classeur::Workbook& wb, int* numero = nullptr);
+
+// Copies rows 1 to derniereLigne of the first sheet to the top of feuille:
+// the column widths first, then everything.
+void CopieEntete(classeur::Application& xl, const classeur::Workbook& wb, const classeur::Worksheet& feuille,
+                 int derniereLigne);
+
+// Writes a number; a value that is not finite leaves the cell as it is.
+void EcritNombre(const classeur::Range& cellule, double valeur);
+
+// Runs one statement whose failure is skipped.
+void Saute(const std::function<void()>& instruction);
+
+}

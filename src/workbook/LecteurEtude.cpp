@@ -1,0 +1,494 @@
+#include "LecteurEtude.h"
+#include "ChoixFeuille.h"
+#include "Globals.h"
+#include "Graphique.h"
+#include "Helpers.h"
+#include "Ihm.h"
+#include "Journal.h"
+#include "OuvreExcel.h"
+#include "Recherche.h"
+#include "ZORCalc.h"
+#include "ZORSupportEnveloppe.h"
+#include "lectbd.h"
+#include <cmath>
+
+namespace lecteur {
+
+namespace {
+
+const QString kBases = QStringLiteral("Bases");
+const QString kPhotos = QStringLiteral("Photos");
+const QString kCalageRaster = QStringLiteral("Calage Raster");
+const QString kMarqueurHauteur = QStringLiteral("Demande hauteur supérieure cause:");
+constexpr int kPremiereLigne = 9;
+constexpr int kDerniereLigne = 10000;
+
+// Columns of the study sheet.
+enum Colonne {
+    A = 1, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    AA, AB, AC, AD, AE, AF, AG, AH, AI, AJ, AK, AL, AM, AN, AO
+};
+
+QString ligneTexte(int r) { return QString::number(r); }
+
+// Blanks (spaces only) removed at both ends, as the workbook's users type them.
+QString sansBlancs(const QString& s)
+{
+    qsizetype debut = 0, fin = s.size();
+    while (debut < fin && s[debut] == QLatin1Char(' '))
+        ++debut;
+    while (fin > debut && s[fin - 1] == QLatin1Char(' '))
+        --fin;
+    return s.mid(debut, fin - debut);
+}
+
+void journal(const QString& texte) { Utile::EcritLog(QStringLiteral("import liste appuis, ") + texte); }
+
+// Reading ends at once, with the poles appended so far (a message was shown).
+struct Arret {};
+
+// The results window's flag, written only when the window is loaded.
+void drapeauInitAngle(bool valeur)
+{
+    if (zorSupportEnveloppeChargee())
+        zorSupportEnveloppe().gInitAngle = valeur;
+}
+
+// The plan table as it was, put back unless the reading gets past it.
+class GardePlan {
+public:
+    GardePlan() : m_noms(ggNomsAppuis), m_nb(ggNbNomsAppuis) {}
+    ~GardePlan()
+    {
+        if (!m_garde)
+            return;
+        ggNomsAppuis = m_noms;
+        ggNbNomsAppuis = m_nb;
+    }
+    void valide() { m_garde = false; }
+
+private:
+    std::array<QString, kNbSlotsPlan> m_noms;
+    int m_nb;
+    bool m_garde = true;
+};
+
+// One reading of a study sheet into a study.
+class Lecture {
+public:
+    Lecture(clsZORCol& etude, const classeur::Worksheet& feuille) : m_etude(etude), m_f(feuille) {}
+
+    void entete();
+    void lignes();
+    const QString& adressesManquantes() const { return m_adressesManquantes; }
+
+private:
+    QString texte(int r, int c) const { return m_f.Cells(r, c).Text(); }
+    QString texteSansBlancs(int r, int c) const { return sansBlancs(texte(r, c)); }
+    int ouiNon(int r, int c) const { return Utile::CodeOuiNon(texte(r, c)); }
+    // "Non" when the cell is empty once trimmed, the cell text otherwise.
+    QString texteOuNon(int r, int c) const
+    {
+        const QString t = texte(r, c);
+        return sansBlancs(t).isEmpty() ? QStringLiteral("Non") : t;
+    }
+
+    void ligneAppui(int r, const QString& nom, int forfaitTV, int forfaitFO);
+    void direction(int r, const QString& nom);
+
+    clsZORCol& m_etude;
+    classeur::Worksheet m_f;
+    std::array<QString, 4> m_hypotheses;
+    QString m_commune, m_insee, m_operateur, m_refCommande, m_dateCommande, m_sousTraitant, m_centre;
+    ZORPtr m_zor;
+    std::array<int, clsZOR::NbNappes> m_compteurs{};
+    QString m_adressesManquantes;
+};
+
+void Lecture::entete()
+{
+    QString vent = texteSansBlancs(6, D).toUpper();
+    if (vent == QLatin1String("A1-360"))
+        vent = QStringLiteral("A1");
+    const QString froid = texteSansBlancs(6, E).toUpper();
+    m_hypotheses = {vent, froid, QStringLiteral("DP") + froid.right(1), texteSansBlancs(6, F).toUpper()};
+    m_commune = texteSansBlancs(3, C);
+    m_insee = texteSansBlancs(3, G);
+    m_operateur = texteSansBlancs(2, C);
+    m_refCommande = texte(1, C);
+    m_dateCommande = texte(1, F);
+    m_sousTraitant = texte(2, F);
+    m_centre = texte(3, E);
+    journal(QStringLiteral("généralités OK"));
+    m_etude.Cuivre = ouiNon(5, G);
+    m_etude.FTTxMutualise = ouiNon(4, D);
+    m_etude.FTTxAmont = ouiNon(5, E);
+    m_etude.FTTxBranchement = ouiNon(4, G);
+}
+
+void Lecture::lignes()
+{
+    for (int r = kPremiereLigne; r <= kDerniereLigne; ++r) {
+        const QString cable = texteSansBlancs(r, S).toUpper();
+        const int forfaitTV = texteSansBlancs(r, Z).toUpper() == QLatin1String("OUI") ? 1 : 0;
+        const int forfaitFO = texteSansBlancs(r, AA).toUpper() == QLatin1String("OUI") ? 1 : 0;
+        if (cable.isEmpty() && forfaitTV == 0 && forfaitFO == 0)
+            break;
+        const QString nom = texteSansBlancs(r, A);
+        try {
+            if (!nom.isEmpty())
+                ligneAppui(r, nom, forfaitTV, forfaitFO);
+            if (!cable.isEmpty())
+                direction(r, nom);
+        } catch (const Arret&) {
+            return;
+        }
+        if (!nom.isEmpty())
+            m_etude.AddObj(m_zor);
+        ihm::ui().evenementsEnAttente();
+    }
+}
+
+void Lecture::ligneAppui(int r, const QString& nom, int forfaitTV, int forfaitFO)
+{
+    journal(QStringLiteral("support n°") + nom);
+    m_zor = std::make_shared<clsZOR>();
+    clsZOR& z = *m_zor;
+    for (int i = 0; i < 4; ++i) {
+        const QString h = sansBlancs(m_hypotheses[size_t(i)]);
+        if (!h.isEmpty() && h != QLatin1String("DP"))
+            z.Hypotheses(i)->Nom = m_hypotheses[size_t(i)];
+    }
+    z.Commune = m_commune;
+    z.Insee = m_insee;
+    z.Operateur = m_operateur;
+    z.RefCommande = m_refCommande;
+    z.DateCommande = m_dateCommande;
+    z.SousTraitant = m_sousTraitant;
+    z.Centre = m_centre;
+
+    clsSupport& s = *z.Support;
+    s.Nom = nom;
+    s.RefMirald = texte(r, B);
+    if (!lectbd::LitSupport(s)) {
+        ihm::ui().message(QStringLiteral("Attention ligne ") + ligneTexte(r) + QStringLiteral(" : type d'appui ") + s.RefMirald +
+                          QStringLiteral(" non reconnu, veuillez revoir vos données SVP"));
+        throw Arret{};
+    }
+
+    s.Vehicule = texteOuNon(r, R);
+    s.Strategique = texteOuNon(r, Q);
+    s.optUtilisable = ouiNon(r, N);
+    s.optPoseRehausse = ouiNon(r, AI);
+    s.optLovage = ouiNon(r, AN);
+    s.optTransitionAS = texte(r, AL);
+    s.TransitionDistance = ModMain::ValeurTexte(texte(r, AM));
+    s.Adresse = texte(r, C);
+    if (sansBlancs(s.Adresse).isEmpty())
+        m_adressesManquantes += nom + QStringLiteral(", ");
+    // A higher-pole request follows its marker at the end of the comment.
+    const QString commentaire = texte(r, AO);
+    const qsizetype marque = commentaire.indexOf(kMarqueurHauteur);
+    if (marque >= 0) {
+        s.Commentaire = commentaire.left(marque);
+        s.CommentaireHauteur = commentaire.mid(marque);
+        s.CauseDemandeHauteur = commentaire.mid(marque + kMarqueurHauteur.size());
+    } else {
+        s.Commentaire = commentaire;
+        s.CommentaireHauteur.clear();
+    }
+    s.posx = texte(r, D);
+    s.posy = texte(r, E);
+    s.HSol = calcom::HauteurHorsSol(s.Hauteur);
+    s.ForfaitBranchementsTV = forfaitTV;
+    s.ForfaitBranchementsFO = forfaitFO;
+    s.TypeBoitier = texte(r, AJ);
+    s.NbBoitiers = texte(r, AK);
+
+    s.o_Visuel = ouiNon(r, F);
+    if (s.o_Visuel == CodesOuiNon::Non)
+        s.Declassement = texteSansBlancs(r, F);
+    s.o_ControleVerticalite = ouiNon(r, G);
+    if (s.EstBois()) {
+        s.o_ControleFlambement = ouiNon(r, H);
+        s.o_Percussion = ouiNon(r, L);
+    } else {
+        s.o_ControleFlambement = CodesOuiNon::Oui;
+        s.o_Percussion = CodesOuiNon::Oui;
+    }
+    s.o_VoisinageERDF = ouiNon(r, I);
+    s.o_Secousses = ouiNon(r, K);
+    s.o_EtiquetteJaune = ouiNon(r, M);
+    s.o_PointeCarree = ouiNon(r, J);
+
+    s.Milieu = texte(r, O);
+    s.VoisinageElec = texteOuNon(r, P);
+    if (sansBlancs(s.VoisinageElec) == QLatin1String("HBT")) {
+        s.VoisinageElec = QStringLiteral("BTC");
+        ihm::ui().message(QStringLiteral("Attention, appui ") + nom +
+                          QStringLiteral(" : le voisinage électrique HTB ne doit plus être utilisé, merci de préciser"));
+    }
+    if (s.o_EtiquetteJaune == CodesOuiNon::Non)
+        s.optUtilisable = CodesOuiNon::Non;
+
+    m_compteurs.fill(-1);
+    for (int k = 0; k < clsZOR::NbNappes; ++k)
+        z.HAccro(k, s.HSol + 0.1 - 0.2 * k);
+}
+
+void Lecture::direction(int r, const QString& nom)
+{
+    QString nappe = texte(r, V);
+    if (nappe.isEmpty())
+        nappe = QStringLiteral("standard");
+    int niveau = -1;
+    for (int k = 0; k < clsZOR::NbNappes && niveau < 0; ++k)
+        if (ggNomsNappes[size_t(k)].toUpper() == nappe.toUpper())
+            niveau = k;
+    if (niveau < 0) {
+        ihm::ui().message(QStringLiteral("Attention ligne ") + ligneTexte(r) + QStringLiteral(" : type de nappe ") + nappe +
+                          QStringLiteral(" non reconnue, veuillez revoir vos données SVP"));
+        throw Arret{};
+    }
+    if (!m_zor)
+        throw ErreurZor(ErreurZor::ErreurApplication,
+                        QStringLiteral("la ligne %1 porte une direction mais aucune ligne d'appui ne la précède").arg(r));
+    clsZOR& z = *m_zor;
+    const int d = ++m_compteurs[size_t(niveau)];
+    if (d >= clsZOR::NbDirMax)
+        throw ErreurZor(ErreurZor::IndiceHorsLimites,
+                        QStringLiteral("la ligne %1 donne à l'appui %2 une %3e direction sur la nappe %4 (41 au plus)")
+                            .arg(r)
+                            .arg(z.Support->Nom)
+                            .arg(d + 1)
+                            .arg(ggNomsNappes[size_t(niveau)]));
+    z.nbDirTV(niveau, d + 1);
+
+    clsDirTV& dir = *z.DirTV(d, niveau);
+    const QString texteAngle = texte(r, U);
+    dir.Angle = ModMain::ValeurTexte(texteAngle);
+    dir.Portee = ModMain::ValeurTexte(texte(r, T));
+    dir.SupportAdjacent = texteSansBlancs(r, Y);
+    dir.Cable = texteSansBlancs(r, S);
+
+    journal(QStringLiteral("Câble ") + dir.Cable);
+    clsCable cable;
+    cable.Nom = dir.Cable;
+    if (!lectbd::LitCable(cable)) {
+        ihm::ui().message(QStringLiteral("Attention ligne ") + ligneTexte(r) + QStringLiteral(" : type de câble ") + dir.Cable +
+                          QStringLiteral(" non reconnu, veuillez revoir vos données SVP"));
+        throw Arret{};
+    }
+
+    dir.EstDirectionAjoutee = m_f.Range(QStringLiteral("S%1:S%1").arg(r)).Font().Bold();
+
+    const double fleche = ModMain::ValeurTexte(texte(r, W));
+    if (fleche > 0) {
+        dir.ReleveFleche = true;
+        dir.Fleche = fleche;
+        dir.teta0 = ModMain::Val(texte(r, X));
+    } else {
+        dir.ReleveFleche = false;
+        dir.Fleche = lecture::FlecheInitiale(dir.Portee, cable.TypeCable);
+        dir.teta0 = 15;
+    }
+
+    const QString remplacement = texte(r, AG);
+    if (!remplacement.isEmpty()) {
+        const clsSupport& s = *z.Support;
+        // The replacement takes the pole's connections and options, then its
+        // own catalogue row; whether the catalogue knows it is not checked.
+        const SupportPtr nouveau = Utile::ConfirmeSupportRemplacement(z, remplacement);
+        nouveau->NbBoitiers = s.NbBoitiers;
+        z.OptionRemplacement = texte(r, AF).toLower() == QLatin1String("remplacement") ? 0 : 1;
+    }
+
+    journal(QStringLiteral("retrouve portées"));
+
+    if (nom.isEmpty())
+        return;
+    // The pole row's direction continues the span of the first earlier
+    // direction that points to this pole: both ends of one span.
+    for (const ZORPtr& autre : m_etude) {
+        for (int k = 0; k < clsZOR::NbNappes; ++k)
+            for (int e = 0; e < autre->nbDirTV(k); ++e) {
+                const clsDirTV& voisine = *autre->DirTV(e, k);
+                if (voisine.SupportAdjacent != nom)
+                    continue;
+                const double omega = OrientationDepuisVoisin(autre->Support->Omega, voisine.Angle, ModMain::Val(texteAngle));
+                if (!std::isfinite(omega))
+                    throw ErreurZor(ErreurZor::DepassementCapacite,
+                                    QStringLiteral("l'orientation de l'appui %1 (ligne %2) dépasse les nombres permis").arg(nom).arg(r));
+                z.Support->Omega = omega;
+                return;
+            }
+    }
+}
+
+// Slots 0 to 499 emptied, then every pole and its adjacent poles in study
+// order take the first free slot; the first free slot is kept.
+void remplitTablePlan(const clsZORCol& etude)
+{
+    for (int i = 0; i < kNbSlotsPlan - 1; ++i)
+        ggNomsAppuis[size_t(i)].clear();
+    auto ajoute = [](const QString& nom) {
+        if (Graphique::IndiceSupport(nom) != -1)
+            return;
+        const int libre = Graphique::PremierIndiceLibre();
+        if (libre < 0)
+            throw ErreurZor(ErreurZor::IndiceHorsLimites,
+                            QStringLiteral("la table des appuis du plan est pleine (500 noms) : pas de place pour l'appui %1").arg(nom));
+        ggNomsAppuis[size_t(libre)] = nom;
+    };
+    for (const ZORPtr& z : etude) {
+        ajoute(z->Support->Nom);
+        for (int k = 0; k < clsZOR::NbNappes; ++k)
+            for (int d = 0; d < z->nbDirTV(k); ++d)
+                ajoute(z->DirTV(d, k)->SupportAdjacent);
+    }
+    ggNbNomsAppuis = Graphique::PremierIndiceLibre();
+}
+
+QString messageFormat()
+{
+    return QStringLiteral("Attention : le format de cette annexe C6 ne respecte pas le format ZOR NX %1.\r\n\r\n"
+                          "Il faut que la deuxième feuille s'appelle 'Bases' au format %1 et que la troisième feuille "
+                          "s'appelle 'Photos'. Veuillez vous conformer au modèle annexe C6 fourni")
+        .arg(QLatin1String(ggVersion));
+}
+
+QString messageVersion()
+{
+    return QStringLiteral("Attention : le format de cette annexe C6 ne respecte pas les règles ZORNX %1.\r\n"
+                          "Veuillez utiliser le modèle fourni : Annexe C6-Fichier des appuis avec câbles aériens.xlsx")
+        .arg(QLatin1String(ggVersion));
+}
+
+// The whole reading; failures go to the caller's trap.
+void litClasseur(clsZORCol& etude, const QString& NomFichier)
+{
+    classeur::Application xl;
+    lectbd::OuvreExcel(xl);
+    xl.Visible(true);
+    xl.Workbooks().Add(NomFichier);
+    ggFichierListeAppuis = NomFichier;
+    const classeur::Workbook wb = xl.ActiveWorkbook();
+    const int n = wb.Sheets().Count();
+    QStringList noms;
+    for (int i = 1; i <= n; ++i)
+        noms << wb.Sheets(i).Name();
+    journal(QStringLiteral("ouvre ") + NomFichier);
+
+    if (n < 3 || noms[1] != kBases || noms[2] != kPhotos) {
+        ihm::ui().message(messageFormat());
+        return;
+    }
+    if (sansBlancs(wb.Sheets(2).Cells(1, S).Text()) != QStringLiteral("ZORNX ") + QLatin1String(ggVersion))
+        ihm::ui().message(messageVersion());
+
+    int k = 1;
+    if (n > 3) {
+        const QString reponse = choixFeuille()(noms);
+        bool ok = false;
+        k = int(std::lround(sansBlancs(reponse).toDouble(&ok)));
+        if (!ok)
+            k = -1;
+    }
+    journal(QStringLiteral("ifeuille=") + QString::number(k));
+    ihm::ui().pointeur(ihm::Pointeur::Sablier);
+    if (k <= 0) {
+        ihm::ui().pointeur(ihm::Pointeur::Fleche);
+        return;
+    }
+    const classeur::Worksheet feuille = wb.Sheets(k == 1 ? 1 : k + 2);
+    feuille.Activate();
+    ggAvecRemplacement = false;
+
+    Lecture lecture(etude, feuille);
+    lecture.entete();
+    lecture.lignes();
+
+    GardePlan garde;
+    remplitTablePlan(etude);
+    journal(QStringLiteral("stop 4"));
+    LitCalageRaster(xl);
+    garde.valide();
+    wb.Close(false);
+
+    drapeauInitAngle(true);
+    Utile::RecalculeEtude();
+    journal(QStringLiteral("calculs OK"));
+    if (etude.Count() >= 2)
+        ggZOR() = etude.Item(0);
+    drapeauInitAngle(false);
+    ihm::ui().pointeur(ihm::Pointeur::Fleche);
+
+    if (!lecture.adressesManquantes().isEmpty())
+        ihm::ui().message(QStringLiteral("Attention, vous ne pourrez pas exporter l'annexe C6 car il y a des adresses manquantes : ") +
+                          lecture.adressesManquantes());
+}
+
+}
+
+QString ChoixParFenetre(const QStringList& nomsFeuilles)
+{
+    ChoixFeuille fenetre;
+    return fenetre.AfficherFeuille(nomsFeuilles);
+}
+
+ChoixFeuilleFn& choixFeuille()
+{
+    static ChoixFeuilleFn f = ChoixParFenetre;
+    return f;
+}
+
+void LitCalageRaster(const classeur::Application& xl)
+{
+    const classeur::Workbook wb = xl.ActiveWorkbook();
+    const classeur::Sheets feuilles = wb.Sheets();
+    for (int i = feuilles.Count(); i >= 1; --i) {
+        const classeur::Worksheet f = feuilles.Item(i);
+        if (f.Name() != kCalageRaster)
+            continue;
+        const QString raster = f.Cells(3, B).Text();
+        std::array<int, 3> appuis{};
+        std::array<double, 3> x{}, y{};
+        for (int k = 0; k < 3; ++k) {
+            // An empty name is no pole (the lookup would give a free slot).
+            const QString nom = f.Cells(6 + k, A).Text();
+            appuis[size_t(k)] = nom.isEmpty() ? -1 : Graphique::IndiceSupport(nom);
+            x[size_t(k)] = f.Cells(6 + k, B).Value().enNombre();
+            y[size_t(k)] = f.Cells(6 + k, C).Value().enNombre();
+        }
+        ggFichierRaster = raster;
+        ggCalageAppui = appuis;
+        ggCalageX = x;
+        ggCalageY = y;
+        return;
+    }
+    ggFichierRaster.clear();
+}
+
+double OrientationDepuisVoisin(double omegaVoisin, double angleVoisin, double angleLigne)
+{
+    // nearbyint rounds halves to even in the default rounding mode.
+    const double entier = std::nearbyint(omegaVoisin + 200 + angleVoisin - angleLigne);
+    return std::fmod(entier, 400.0) + 0.0;
+}
+
+}
+
+void clsZORCol::CreationCollection(const QString& NomFichier)
+{
+    // The study stays alive for the whole reading, whatever the pending
+    // events do with the current study meanwhile.
+    const std::shared_ptr<clsZORCol> garde = weak_from_this().lock();
+    try {
+        lecteur::litClasseur(*this, NomFichier);
+    } catch (const std::exception& e) {
+        const QString description = descriptionErreur(e);
+        Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + description);
+        ihm::ui().message(QStringLiteral("Erreur import liste appuis : ") + description);
+        ihm::ui().pointeur(ihm::Pointeur::Fleche);
+    }
+}

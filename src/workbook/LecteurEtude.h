@@ -1,0 +1,44 @@
+#pragma once
+// Reading a study workbook (annex C6 layout) into the current study:
+//
+//     ggZORCol() = std::make_shared<clsZORCol>();
+//     ggZORCol()->CreationCollection(chemin);   // messages through ihm::ui()
+//
+// The reader checks the sheets, asks for the study sheet when the workbook
+// has more than three (lecteur::choixFeuille), reads the header, the poles
+// and their directions, fills the plan table, reads the calibration sheet
+// "Calage Raster" and calculates every pole. The file is only read. Every
+// failure ends with "Erreur import liste appuis : " and its description; the
+// poles appended so far stay, uncalculated.
+#include "Classeur.h"
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace lecteur {
+
+// Asks which sheet to read. Given the names of all the sheets in order, gives
+// the position of the chosen line among those offered (every sheet but
+// "Bases" and "Photos"), counted from 1, as text; "-1" when cancelled. By
+// default the window ChoixFeuille, shown modally through the seam; a driver
+// or a test puts its own answer in its place.
+using ChoixFeuilleFn = std::function<QString(const QStringList& nomsFeuilles)>;
+ChoixFeuilleFn& choixFeuille();
+// The default answer: the window ChoixFeuille.
+QString ChoixParFenetre(const QStringList& nomsFeuilles);
+
+// Reads the sheet "Calage Raster" of the active workbook of xl (searched by
+// its exact name from the last sheet) into ggFichierRaster, ggCalageAppui,
+// ggCalageX and ggCalageY; without that sheet only ggFichierRaster is emptied.
+// A pole name not in the plan table, or empty, gives slot -1; an empty
+// coordinate gives 0. Failures (a coordinate that is not a number) go to the
+// caller, with every global as it was.
+void LitCalageRaster(const classeur::Application& xl);
+
+// Orientation of a pole from the direction of an earlier pole that points to
+// it: omegaVoisin + 200 + angleVoisin - angleLigne, to the nearest integer
+// (halves to even), then the remainder of its division by 400 with the sign
+// of the dividend (-150 stays -150, 430 gives 30).
+double OrientationDepuisVoisin(double omegaVoisin, double angleVoisin, double angleLigne);
+
+}

@@ -1,0 +1,141 @@
+// The pole's photos in the pole editor: added, replaced, removed, shown on
+// loading and opened, with the folder made from the study's path.
+#include "FixtureEdition.h"
+#include "Globals.h"
+#include "ZOREditerSupport.h"
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class PhotosAppui : public Edition {
+protected:
+    void SetUp() override
+    {
+        Edition::SetUp();
+        QDir(dossier()).mkpath(QStringLiteral("Etudes"));
+        ggFichierEtude = dossier() + QStringLiteral("/Etudes/Ligne 4.xlsx");
+        photosDir = dossier() + QStringLiteral("/Etudes/LIGNE 4_Photos");
+        source1 = jpeg(QStringLiteral("rouge.jpg"), Qt::red);
+        source2 = jpeg(QStringLiteral("bleue.jpg"), Qt::blue);
+    }
+
+    QString jpeg(const QString& nom, Qt::GlobalColor couleur)
+    {
+        QImage im(40, 30, QImage::Format_RGB32);
+        im.fill(couleur);
+        const QString chemin = dossier() + QLatin1Char('/') + nom;
+        im.save(chemin, "JPG");
+        return chemin;
+    }
+
+    ZOREditerSupport& ouvre(const QString& nom)
+    {
+        ggZOR() = appui(nom, QStringLiteral("B38"), QStringLiteral("NX"), 8);
+        ZOREditerSupport& f = zorEditerSupport();
+        f.Affiche();
+        return f;
+    }
+
+    static QByteArray contenu(const QString& chemin)
+    {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QString photosDir, source1, source2;
+};
+
+}
+
+TEST_F(PhotosAppui, AddedUnderTheTrimmedNameThenReplaced)
+{
+    ZOREditerSupport& f = ouvre(QStringLiteral("P7"));
+    f.Nom->setText(QStringLiteral(" P 7 "));
+    ui().fichiers.push_back(source1);
+    f.BtnPhoto1[2]->click();
+    const QString cible = photosDir + QStringLiteral("/P 7_3.jpg");
+    EXPECT_TRUE(QFile::exists(cible));
+    EXPECT_FALSE(f.Photo[2]->pixmap().isNull());
+    EXPECT_TRUE(ui().messages.empty());
+
+    ui().fichiers.push_back(source2);
+    f.BtnPhoto1[2]->click();
+    EXPECT_EQ(contenu(cible), contenu(source2));
+    EXPECT_EQ(QDir(photosDir).entryList(QDir::Files), QStringList({"P 7_3.jpg"}));
+
+    // Cancelled dialog: nothing changes.
+    f.BtnPhoto1[0]->click();
+    EXPECT_TRUE(f.Photo[0]->pixmap().isNull());
+    EXPECT_EQ(QDir(photosDir).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(PhotosAppui, RemovedWithoutConfirmationEvenWhenMissing)
+{
+    ZOREditerSupport& f = ouvre(QStringLiteral("P8"));
+    ui().fichiers.push_back(source1);
+    f.BtnPhoto1[1]->click();
+    ASSERT_TRUE(QFile::exists(photosDir + QStringLiteral("/P8_2.jpg")));
+    f.BtnSupprimePhoto[1]->click();
+    EXPECT_FALSE(QFile::exists(photosDir + QStringLiteral("/P8_2.jpg")));
+    EXPECT_TRUE(f.Photo[1]->pixmap().isNull());
+    f.BtnSupprimePhoto[3]->click();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_TRUE(ui().confirmations.empty());
+}
+
+TEST_F(PhotosAppui, FailuresAndPathsThatGiveNoFolder)
+{
+    ZOREditerSupport& f = ouvre(QStringLiteral("P9"));
+    ui().fichiers.push_back(dossier() + QStringLiteral("/absente.jpg"));
+    f.BtnPhoto1[0]->click();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0], "Erreur copie photo : Fichier introuvable");
+
+    // A short study path: the dialog opens, nothing is copied.
+    ggFichierEtude = QStringLiteral("a.xl");
+    ui().fichiers.push_back(source1);
+    f.BtnPhoto1[0]->click();
+    EXPECT_TRUE(ui().fichiers.empty());
+    EXPECT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(f.Photo[0]->pixmap().isNull());
+}
+
+TEST_F(PhotosAppui, NameWithSeparatorsStaysInTheFolder)
+{
+    ZOREditerSupport& f = ouvre(QStringLiteral("P10"));
+    f.Nom->setText(QStringLiteral("../P/10"));
+    ui().fichiers.push_back(source1);
+    f.BtnPhoto1[0]->click();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(QDir(photosDir).entryList(QDir::Files | QDir::Hidden), QStringList({"..P10_1.jpg"}));
+    EXPECT_EQ(QDir(dossier() + QStringLiteral("/Etudes")).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(PhotosAppui, ShownOnLoadingAndOpenedByDoubleClick)
+{
+    QDir().mkpath(photosDir);
+    QFile::copy(source1, photosDir + QStringLiteral("/P12_1.jpg"));
+    QFile::copy(source2, photosDir + QStringLiteral("/P12_3.jpg"));
+    ZOREditerSupport& f = ouvre(QStringLiteral("P12"));
+    EXPECT_FALSE(f.Photo[0]->pixmap().isNull());
+    EXPECT_TRUE(f.Photo[1]->pixmap().isNull());
+    EXPECT_FALSE(f.Photo[2]->pixmap().isNull());
+    EXPECT_TRUE(f.Photo[3]->pixmap().isNull());
+
+    QTest::mouseDClick(f.Photo[1], Qt::LeftButton);
+    ASSERT_EQ(ui().documentsOuverts.size(), 1u);
+    EXPECT_EQ(ui().documentsOuverts[0], photosDir + QStringLiteral("/P12_2.jpg"));
+
+    // Renamed, the pole no longer finds its photos.
+    f.Nom->setText(QStringLiteral("P12B"));
+    f.BtnValider->click();
+    ZOREditerSupport& g = zorEditerSupport();
+    g.Affiche();
+    EXPECT_TRUE(g.Photo[0]->pixmap().isNull());
+    EXPECT_TRUE(QFile::exists(photosDir + QStringLiteral("/P12_1.jpg")));
+}

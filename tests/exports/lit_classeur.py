@@ -1,0 +1,52 @@
+#!/usr/bin/python3
+"""Reads a workbook with openpyxl, an outside reader, and prints what the
+tests check as JSON: per sheet its name, its pictures and its cells (value,
+type, text mark, number format when not General, bold, left border).
+Any warning while loading is an error (exit status 1).
+
+Usage: lit_classeur.py <workbook.xlsx>
+"""
+import json
+import sys
+import warnings
+
+
+def main(chemin):
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        import openpyxl
+        wb = openpyxl.load_workbook(chemin)
+    feuilles = []
+    for ws in wb.worksheets:
+        cellules = {}
+        for ligne in ws.iter_rows():
+            for c in ligne:
+                d = {}
+                if c.value is not None:
+                    v = c.value
+                    if hasattr(v, "isoformat"):
+                        v = v.isoformat()
+                    d["v"] = v
+                    d["t"] = c.data_type
+                if c.quotePrefix:
+                    d["p"] = True
+                if c.number_format != "General":
+                    d["f"] = c.number_format
+                if c.font is not None and c.font.b:
+                    d["b"] = True
+                if c.border is not None and c.border.left is not None and c.border.left.style:
+                    d["l"] = c.border.left.style
+                if c.alignment is not None and c.alignment.horizontal:
+                    d["h"] = c.alignment.horizontal
+                if d:
+                    cellules[c.coordinate] = d
+        feuilles.append({"nom": ws.title, "images": len(ws._images), "cellules": cellules})
+    json.dump({"feuilles": feuilles}, sys.stdout, ensure_ascii=False)
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv[1])
+    except Exception as e:  # noqa: BLE001 - any failure of the outside reader
+        print("%s: %s" % (type(e).__name__, e), file=sys.stderr)
+        sys.exit(1)

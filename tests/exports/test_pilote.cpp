@@ -1,0 +1,58 @@
+// The annex exports of the headless driver, on the application folder's
+// database and templates.
+#include "AideExports.h"
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#ifdef ZORCALC
+namespace {
+
+struct Execution {
+    int statut;
+    QString erreur;
+};
+
+Execution zorcalc(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(ZORCALC), arguments);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(PiloteAnnexes, AnnexeC7)
+{
+    QTemporaryDir d;
+    const QString etude = d.filePath("etude.json");
+    QFile f(etude);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"Hypotheses":["A0","","",""],"poles":[
+        {"Nom":"P1","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
+        {"Nom":"P2","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8,"SupportRemplacement":"FC7 MAX"}]})");
+    f.close();
+    const QString base = aide::dossierModeles() + QStringLiteral("/ZOR nx.db");
+    const QString sortie = aide::sortie(QStringLiteral("zorcalc-c7.xlsx"));
+    QFile::remove(sortie);
+
+    const Execution ok = zorcalc({"--db", base, etude, "--annexe-c7", sortie});
+    ASSERT_EQ(ok.statut, 0) << ok.erreur.toStdString();
+    EXPECT_TRUE(ok.erreur.contains("Export terminé")) << ok.erreur.toStdString();
+    const aide::Lu lu = aide::lire(sortie);
+    EXPECT_EQ(lu.valeur(0, "A18"), "P2");
+    EXPECT_EQ(lu.valeur(0, "D18"), "FC7 MAX");
+    EXPECT_EQ(lu.valeur(0, "J18"), "2");
+    EXPECT_EQ(lu.valeur(1, "A18"), "P2/B3-8");
+    EXPECT_EQ(lu.valeur(1, "D18"), "1");
+    EXPECT_EQ(lu.valeur(0, "A19"), "");
+
+    // Templates missing from the folder named: the message, status 1, no file.
+    const QString autre = d.filePath("c7.xlsx");
+    const Execution ko = zorcalc({"--db", base, etude, "--modeles", d.path(), "--annexe-c7", autre});
+    EXPECT_EQ(ko.statut, 1);
+    EXPECT_TRUE(ko.erreur.contains("Erreur export annexe C7 : ")) << ko.erreur.toStdString();
+    EXPECT_FALSE(QFile::exists(autre));
+}
+
+}
+#endif

@@ -1,0 +1,73 @@
+#include "AideLecteur.h"
+#include "EtudeGeneree.h"
+#include "Globals.h"
+#include "Journal.h"
+#include "LecteurEtude.h"
+#include "Texte.h"
+#include "ZORSupportEnveloppe.h"
+#include "lectbd.h"
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+void TestLecteur::SetUp()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    m_base = std::make_unique<BaseDeTest>(bench::sqlCatalogue());
+    lectbd::LectureConfig();
+    lectbd::ChargeFleches();
+    lectbd::ChargeFlechesERDF();
+    ReinitialiseEtatPartage();
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("-1"); };
+    m_log = m_base->dossier() + QStringLiteral("/Zornx.log");
+    ggFichierLog = m_log;
+    ggLogActif = true;
+}
+
+void TestLecteur::TearDown()
+{
+    ggLogActif = false;
+    lecteur::choixFeuille() = nullptr;
+    dechargeZORSupportEnveloppe();
+    ReinitialiseEtatPartage();
+    m_base.reset();
+}
+
+void TestLecteur::lit(const QString& nom) { litFichier(fixtureEtude(nom)); }
+
+void TestLecteur::litFichier(const QString& chemin)
+{
+    ggZORCol() = std::make_shared<clsZORCol>();
+    ggZORCol()->CreationCollection(chemin);
+}
+
+QStringList TestLecteur::journal() const
+{
+    QFile f(m_log);
+    QStringList lignes;
+    if (!f.open(QIODevice::ReadOnly))
+        return lignes;
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        const QString t = Texte::DeWindows1252(l).trimmed();
+        if (!t.isEmpty())
+            lignes << t.mid(t.indexOf(QLatin1String(" - ")) + 3);
+    }
+    return lignes;
+}
+
+QString fixtureEtude(const QString& nom) { return QStringLiteral(ZOR_FIXTURES_ETUDE "/") + nom + QStringLiteral(".xlsx"); }
+
+QByteArray octetsFichier(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool generateur(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(ZOR_PYTHON), QStringList{QStringLiteral(ZOR_GENERATEUR_ETUDE)} + arguments);
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}

@@ -1,0 +1,479 @@
+// The annex C6 export of a study: its pre-export check, the export sheet and
+// the photos as an outside reader sees them, the sheet numbering, the file
+// name, and what a failed export leaves.
+#include "EcritureEtude.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "OutilsEcriture.h"
+#include "Crochets.h"
+#include "Erreur.h"
+#include "Recherche.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString rgb(int bgr)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(bgr & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((bgr >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((bgr >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+QString fin6(const QString& s) { return s.right(6); }
+double restant(double capacite, double charge) { return ModMain::Arrondi((capacite - charge / 1000) * 100, 0); }
+
+std::string texte(const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); }
+
+// A study of six poles covering the classes of poles the export tells apart.
+struct EtudeSixPoles {
+    ZORPtr p1, p2, p3, p4, p5, p6;
+    ZORColPtr col;
+    EtudeSixPoles()
+    {
+        p1 = poleEcrit(QStringLiteral("P1"), QStringLiteral("NX7-TEST"),
+                       {{1, 0, 30, QStringLiteral("TEST CU")},
+                        {1, 200, 30, QStringLiteral("TEST CU"), 0.45},
+                        {1, 100, 40, QStringLiteral("TEST FO"), 0.57, {}, true},
+                        {2, 50, 20, QStringLiteral("TEST CU")},
+                        {2, 150.5, 20, QStringLiteral("TEST CU"), 0, QStringLiteral("0012")}});
+        p1->Support->Commentaire = QStringLiteral("Appui penché");
+        p1->Support->DemandeHauteur = 1;
+        p1->Support->CauseDemandeHauteur = QStringLiteral(" gabarit");
+        p2 = poleEcrit(QStringLiteral("POTA"), QStringLiteral("POT12"), {{1, 0, 20, QStringLiteral("TEST CU")}});
+        p2->Support->Adresse = QStringLiteral("  ");
+        p3 = poleEcrit(QStringLiteral("E3"), QStringLiteral("EDF BT"), {{1, 0, 20, QStringLiteral("TEST CU")}});
+        p3->Support->Adresse.clear();
+        p4 = poleEcrit(QStringLiteral("P4"), QStringLiteral("NX7-TEST"), {{1, 0, 60, QStringLiteral("TEST CU")},
+                                                                         {1, 100, 60, QStringLiteral("TEST CU")}});
+        p4->Support->o_ControleVerticalite = CodesOuiNon::Non;
+        p4->OptionRemplacement = 1;
+        Utile::ConfirmeSupportRemplacement(*p4, QStringLiteral("NX7-FORT"));
+        p5 = poleEcrit(QStringLiteral("P5"), QStringLiteral("FM7-TEST"), {});
+        p5->Support->ForfaitBranchementsFO = 1;
+        p5->Support->o_ControleVerticalite = CodesOuiNon::Non;
+        p5->Support->o_Visuel = CodesOuiNon::Non;
+        p5->Support->Declassement = QStringLiteral("Fissure");
+        p5->Support->o_EtiquetteJaune = CodesOuiNon::Non;
+        p5->Support->TransitionDistance = 2.5;
+        p5->Support->NbBoitiers = QStringLiteral("1");
+        p6 = poleEcrit(QStringLiteral("ORT"), QStringLiteral("ORT"), {{1, 0, 20, QStringLiteral("TEST CU")}});
+        p6->Support->o_ControleVerticalite = CodesOuiNon::Non;
+        p6->Support->o_Percussion = CodesOuiNon::NonRenseigne;
+        col = etudeDe({p1, p2, p3, p4, p5, p6});
+        col->FTTxMutualise = 1;
+        col->FTTxAmont = 1;
+        col->Cuivre = 2;
+        Utile::RecalculeEtude();
+        ggZOR() = p2; // the current pole is not the first one
+    }
+};
+
+TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
+{
+    EnvEcriture env;
+    EtudeSixPoles e;
+    const QString source = env.etudes() + QStringLiteral("/etude.xlsx");
+    fabriqueClasseurEtude(source);
+    ggFichierListeAppuis = source;
+    ggFichierEtude = source;
+    fabriqueJpeg(env.etudes() + QStringLiteral("/ETUDE_Photos/P1_1.jpg"));
+    fabriqueJpeg(env.etudes() + QStringLiteral("/ETUDE_Photos/P1_3.jpg"));
+    fabriqueJpeg(env.etudes() + QStringLiteral("/ETUDE_Photos/P4_2.jpg"));
+    const auto avant = entrees(source);
+    bool attente = false;
+    calc::crochets().attenteVisible = [&](bool v) { attente = v; };
+
+    ASSERT_TRUE(ExportResultatsC6OK(*e.col));
+    env.ui().messages.clear();
+    ASSERT_TRUE(ExportResultatsC6(*e.col, source));
+    calc::crochets().attenteVisible = nullptr;
+
+    EXPECT_EQ(env.ui().messages, std::vector<QString>{QStringLiteral("Export terminé")});
+    EXPECT_EQ(ggZOR(), e.p2);
+    EXPECT_FALSE(attente);
+    EXPECT_FALSE(ggAvecRemplacement);
+    const QString sortie = env.etudes() + QStringLiteral("/CMD-1_C6.xlsx");
+    ASSERT_TRUE(QFileInfo::exists(sortie));
+    EXPECT_EQ(entrees(source), avant) << "the study workbook is only read";
+    garde(sortie, QStringLiteral("export-c6.xlsx"));
+
+    const QJsonObject d = decrit(sortie);
+    EXPECT_EQ(d[QStringLiteral("feuilles")].toArray(),
+              QJsonArray({QStringLiteral("Etude"), QStringLiteral("Bases"), QStringLiteral("Photos"), QStringLiteral("Export 1")}));
+    const QString X = QStringLiteral("Export 1");
+    auto v = [&](const QString& ref) { return cell(d, X, ref)[QStringLiteral("valeur")].toVariant(); };
+    auto type = [&](const QString& ref) { return cell(d, X, ref)[QStringLiteral("type")].toString(); };
+
+    // Heading: rows 1 to 8 copied from the study sheet, then the study's values.
+    EXPECT_EQ(v("A1").toString(), "Référence commande");
+    EXPECT_EQ(v("A7").toString(), "Appui");
+    EXPECT_TRUE(cell(d, X, "A7")[QStringLiteral("gras")].toBool());
+    EXPECT_EQ(d["contenu"][X][QStringLiteral("hauteurs")]["7"].toDouble(), 30);
+    EXPECT_EQ(d["contenu"][X][QStringLiteral("largeurs")]["C"].toDouble(),
+              d["contenu"]["Etude"][QStringLiteral("largeurs")]["C"].toDouble());
+    EXPECT_EQ(v("C1").toString(), "CMD-1");
+    EXPECT_EQ(v("F1").toString(), "12/03/2026");
+    EXPECT_EQ(type("F1"), "s");
+    EXPECT_EQ(v("C2").toString(), "Opérateur");
+    EXPECT_EQ(v("G3").toString(), "62765");
+    EXPECT_EQ(type("G3"), "s");
+    EXPECT_EQ(v("D4").toString(), "Oui");
+    EXPECT_EQ(v("G4").toString(), "Non");
+    EXPECT_EQ(v("D5").toString(), "Oui");
+    EXPECT_EQ(v("E5").toString(), "Non") << "E5 keeps the copied value";
+    EXPECT_EQ(v("G5").toString(), "Non");
+    EXPECT_EQ(v("D6").toString(), "A1");
+    EXPECT_EQ(v("E6").toString(), "B1");
+
+    // P1: rows 9 to 13, levels in order, the first direction on the pole's row.
+    const clsSupport& S1 = *e.p1->Support;
+    EXPECT_EQ(v("A9").toString(), "P1");
+    EXPECT_EQ(type("A9"), "s");
+    EXPECT_EQ(v("B9").toString(), "NX7-TEST");
+    EXPECT_EQ(v("D9").toString(), "45.10") << "coordinates stay text";
+    EXPECT_EQ(type("D9"), "s");
+    for (const char* c : {"F9", "G9", "L9", "M9", "N9"})
+        EXPECT_EQ(fin6(fond(cell(d, X, c))), rgb(CouleursVerdict::VertExcel)) << c;
+    EXPECT_EQ(v("AO9").toString(), "Appui penché Demande hauteur supérieure cause: gabarit ");
+    EXPECT_EQ(S1.CommentaireHauteur, "Demande hauteur supérieure cause: gabarit");
+    EXPECT_EQ(v("AB9").toDouble(), restant(S1.EffortAComparerSansFibre, S1.EffortMaxiSansFibre));
+    EXPECT_EQ(type("AB9"), "n");
+    EXPECT_EQ(fin6(fond(cell(d, X, "AB9"))), rgb(ecriture::CouleurVerdictExcel(S1, false)));
+    EXPECT_EQ(fin6(fond(cell(d, X, "AC9"))), rgb(ecriture::CouleurVerdictExcel(S1, true)));
+    const QStringList cables = {"TEST CU", "TEST CU", "TEST FO", "TEST CU", "TEST CU"};
+    const QStringList nappes = {"Standard", "Standard", "Standard", "Basse", "Basse"};
+    for (int i = 0; i < 5; ++i) {
+        const QString r = QString::number(9 + i);
+        EXPECT_EQ(v("S" + r).toString(), cables[i]) << r.toStdString();
+        EXPECT_EQ(cell(d, X, "S" + r)["format"].toString(), "@");
+        EXPECT_EQ(cell(d, X, "S" + r)["gras"].toBool(), i == 2);
+        EXPECT_EQ(v("V" + r).toString(), nappes[i]);
+        EXPECT_EQ(cell(d, X, "Y" + r)["format"].toString(), "@");
+        EXPECT_EQ(d["contenu"][X][QStringLiteral("hauteurs")][r].toDouble(), 15.75);
+        EXPECT_EQ(cell(d, X, "A" + r)["vertical"].toString(), "top");
+        EXPECT_TRUE(cell(d, X, "AM" + r)["retour"].toBool());
+        EXPECT_EQ(fond(cell(d, X, "A" + r)), Palette40) << "first pole: column A shaded";
+        EXPECT_EQ(cell(d, X, "A" + r)["bordures"][QStringLiteral("left")].toString(), "thin");
+    }
+    EXPECT_EQ(v("U13").toDouble(), 150.5);
+    EXPECT_EQ(v("Y13").toString(), "0012");
+    EXPECT_EQ(type("Y13"), "s");
+    EXPECT_EQ(v("T11").toDouble(), 40);
+    EXPECT_EQ(v("W10").toDouble(), 0.45);
+    EXPECT_EQ(v("X10").toDouble(), 15);
+    EXPECT_EQ(fin6(fond(cell(d, X, "W10"))), rgb(CouleursVerdict::RougeExcel)) << "0.45 m against 0.35 m";
+    EXPECT_EQ(fin6(fond(cell(d, X, "W11"))), rgb(CouleursVerdict::OrangeExcel)) << "0.57 m against 0.50 m";
+    EXPECT_EQ(fond(cell(d, X, "W9")), "") << "default sag";
+    EXPECT_EQ(cell(d, X, "C9")["bordures"][QStringLiteral("top")].toString(), "thin");
+    EXPECT_TRUE(cell(d, X, "C10")["bordures"][QStringLiteral("top")].isNull()) << "no line inside the block";
+    EXPECT_EQ(cell(d, X, "C13")["bordures"][QStringLiteral("bottom")].toString(), "thin");
+    EXPECT_TRUE(cell(d, X, "AM13")["bordures"][QStringLiteral("right")].isNull()) << "right edge left alone";
+
+    // POT12 (row 14) and the network pole (row 15): data, no results.
+    EXPECT_EQ(v("A14").toString(), "POTA");
+    EXPECT_TRUE(v("AB14").isNull());
+    EXPECT_EQ(fond(cell(d, X, "AB14")), "");
+    EXPECT_EQ(fond(cell(d, X, "A14")), "");
+    EXPECT_EQ(v("A15").toString(), "E3");
+    EXPECT_TRUE(v("AB15").isNull());
+    EXPECT_EQ(fond(cell(d, X, "A15")), Palette40);
+
+    // P4 (row 16): replacement chosen, verticality failed: no "Recalage".
+    const clsSupport& SR = *e.p4->SupportRemplacement;
+    EXPECT_EQ(fin6(fond(cell(d, X, "G16"))), rgb(CouleursVerdict::OrangeExcel));
+    EXPECT_EQ(v("AD16").toDouble(), restant(SR.EffortAComparer, SR.EffortMaxi));
+    EXPECT_EQ(fin6(fond(cell(d, X, "AD16"))), rgb(ecriture::CouleurVerdictExcel(SR, true)));
+    EXPECT_EQ(v("AE16").toString(), "NX7-TEST");
+    EXPECT_EQ(v("AF16").toString(), "Renforcement");
+    EXPECT_EQ(v("AG16").toString(), "NX7-FORT");
+    EXPECT_EQ(v("AH16").toDouble(), 1);
+    EXPECT_EQ(type("AH16"), "n");
+
+    // P5 (row 18): metal, no directions, downgraded, yellow label failed.
+    EXPECT_EQ(v("A18").toString(), "P5");
+    EXPECT_TRUE(v("S18").isNull());
+    EXPECT_EQ(v("AA18").toString(), "Oui");
+    EXPECT_EQ(v("F18").toString(), "Fissure");
+    EXPECT_EQ(fin6(fond(cell(d, X, "F18"))), rgb(CouleursVerdict::VertExcel));
+    EXPECT_EQ(v("M18").toString(), "Non");
+    EXPECT_EQ(fin6(fond(cell(d, X, "M18"))), "FFFF00");
+    EXPECT_EQ(fin6(fond(cell(d, X, "N18"))), rgb(CouleursVerdict::VertExcel));
+    EXPECT_EQ(v("AF18").toString(), "Recalage");
+    EXPECT_EQ(v("AM18").toDouble(), 2.5);
+    EXPECT_EQ(v("AK18").toString(), "1");
+    EXPECT_EQ(type("AK18"), "s");
+    EXPECT_EQ(cell(d, X, "A18")["bordures"][QStringLiteral("bottom")].toString(), "thin");
+
+    // ORT (row 19): exactly "ORT", so no "Recalage"; a test left unset reads "Non".
+    EXPECT_TRUE(v("AF19").isNull());
+    EXPECT_EQ(v("L19").toString(), "Non");
+    EXPECT_EQ(fin6(fond(cell(d, X, "L19"))), rgb(CouleursVerdict::OrangeExcel));
+    EXPECT_TRUE(v("A20").isNull());
+
+    // Photos: pictures at row 2c, names below, verdict fills.
+    const QJsonArray images = d["contenu"][QStringLiteral("Photos")]["images"].toArray();
+    ASSERT_EQ(images.size(), 3);
+    std::set<std::pair<int, int>> places;
+    for (const auto& valeur : images) {
+        const QJsonObject im = valeur.toObject();
+        places.insert({im["ligne"].toInt(), im["col"].toInt()});
+        EXPECT_EQ(im["ancre"].toString(), "OneCellAnchor");
+        EXPECT_EQ(im["taille"].toArray(), QJsonArray({240 * 12700, 300 * 12700}));
+        EXPECT_EQ(im["format"].toString(), "jpeg");
+    }
+    EXPECT_EQ(places, (std::set<std::pair<int, int>>{{1, 0}, {1, 2}, {7, 1}}));
+    EXPECT_EQ(cell(d, "Photos", "A3")["valeur"].toString(), "P1_1.jpg");
+    EXPECT_EQ(cell(d, "Photos", "C3")["valeur"].toString(), "P1_3.jpg");
+    EXPECT_EQ(cell(d, "Photos", "B9")["valeur"].toString(), "P4_2.jpg");
+    EXPECT_EQ(cell(d, "Photos", "A2")["valeur"].toString(), " ");
+    EXPECT_EQ(fin6(fond(cell(d, "Photos", "B3"))), rgb(ecriture::CouleurVerdictExcel(S1, true)));
+    EXPECT_EQ(fin6(fond(cell(d, "Photos", "D9"))), rgb(ecriture::CouleurVerdictExcel(SR, true)));
+    EXPECT_EQ(fond(cell(d, "Photos", "A5")), "") << "POT12: no verdict";
+
+    const QStringList j = env.journal();
+    EXPECT_TRUE(j.contains("ExportResultatsC6, ouvre " + source)) << texte(j);
+    EXPECT_TRUE(j.contains("ExportResultatsC6, ifeuillePhoto=3"));
+    EXPECT_TRUE(j.contains("ExportResultatsC6, Crée feuille 1"));
+    EXPECT_EQ(j.count("ExportResultatsC6, fin couleur"), 3) << "P1, P4 and the metal P5";
+    EXPECT_EQ(j.count("ExportResultatsC6, fin remplacement"), 1);
+    EXPECT_EQ(j.count("ExportResultatsC6, nappe Basse"), 2);
+    EXPECT_EQ(j.last(), "ExportResultatsC6, fin génération données");
+}
+
+TEST(ExportC6, PartiesNonTouchéesIdentiquesEtSansPhotoQuandLeCheminEstCourt)
+{
+    EnvEcriture env;
+    EtudeSixPoles e;
+    const QString source = env.etudes() + QStringLiteral("/etude.xlsx");
+    fabriqueClasseurEtude(source, {QStringLiteral("Calage Raster")});
+    ggFichierListeAppuis = source;
+    ggFichierEtude.clear(); // a study imported: no study file, hence no photo folder
+    ggZOR()->RefCommande.clear();
+    const auto avant = entrees(source);
+    ASSERT_TRUE(ExportResultatsC6(*e.col, source));
+    EXPECT_EQ(env.ui().messages.back(), "Export terminé");
+    const auto apres = entrees(source); // saved over the study workbook
+    EXPECT_EQ(QDir(env.etudes()).entryList(QDir::Files | QDir::Hidden), QStringList{"etude.xlsx"});
+    for (const auto& [nom, octets] : avant) {
+        if (nom.startsWith("xl/worksheets/sheet") || nom.startsWith("docProps/") || nom == "xl/styles.xml" ||
+            nom == "[Content_Types].xml" || nom.startsWith("xl/workbook") || nom.startsWith("xl/_rels/") ||
+            nom == "xl/sharedStrings.xml")
+            continue;
+        ASSERT_TRUE(apres.count(nom)) << nom.toStdString();
+        EXPECT_EQ(apres.at(nom), octets) << nom.toStdString();
+    }
+    const QJsonObject d = decrit(source);
+    EXPECT_EQ(d["feuilles"].toArray(), QJsonArray({"Etude", "Bases", "Photos", "Calage Raster", "Export 1"}));
+    EXPECT_EQ(cell(d, "Etude", "A9")["valeur"].toString(), "ancienne donnée");
+    EXPECT_EQ(cell(d, "Bases", "S1")["valeur"].toString(), "ZORNX 2.13");
+    EXPECT_TRUE(d["contenu"][QStringLiteral("Photos")]["images"].toArray().isEmpty());
+}
+
+TEST(ExportC6, NumeroteDepuisLaDerniereFeuilleDExport)
+{
+    struct Cas {
+        QStringList feuilles;
+        bool photos;
+        QStringList attendues;
+    };
+    const std::vector<Cas> cas = {
+        {{"Export 7", "Export 3"}, true, {"Etude", "Bases", "Photos", "Export 7", "Export 3", "Export 4"}},
+        {{"Export", "Export 2,7"}, true, {"Etude", "Bases", "Photos", "Export", "Export 2,7", "Export 3"}},
+        {{"Résumé"}, false, {"Etude", "Bases", "Résumé", "Photos", "Export 1"}},
+    };
+    for (const Cas& c : cas) {
+        EnvEcriture env;
+        auto p = poleEcrit("P1", "NX7-TEST", {{1, 0, 30, "TEST CU"}});
+        auto col = etudeDe({p});
+        const QString source = env.etudes() + "/etude.xlsx";
+        fabriqueClasseurEtude(source, c.feuilles, c.photos);
+        ggFichierListeAppuis = source;
+        ASSERT_TRUE(ExportResultatsC6(*col, source));
+        const QJsonObject d = decrit(env.etudes() + "/CMD-1_C6.xlsx");
+        EXPECT_EQ(d["feuilles"].toVariant().toStringList(), c.attendues);
+    }
+}
+
+TEST(ExportC6, LeNomDuFichierVientDeLaReferenceNettoyee)
+{
+    EnvEcriture env;
+    auto p = poleEcrit("P1", "NX7-TEST", {{1, 0, 30, "TEST CU"}});
+    auto col = etudeDe({p});
+    p->RefCommande = "12/34:5";
+    const QString source = env.etudes() + "/etude.xlsx";
+    fabriqueClasseurEtude(source);
+    ggFichierListeAppuis = source;
+    ASSERT_TRUE(ExportResultatsC6(*col, source));
+    EXPECT_TRUE(QFileInfo::exists(env.etudes() + "/12345_C6.xlsx"));
+}
+
+TEST(ExportC6, UnCableInconnuEstSignaleEtSaLigneEcrite)
+{
+    EnvEcriture env;
+    auto p = poleEcrit("P1", "NX7-TEST", {{1, 0, 30, "TEST CU"}, {1, 200, 30, "INCONNU"}});
+    auto col = etudeDe({p});
+    const QString source = env.etudes() + "/etude.xlsx";
+    fabriqueClasseurEtude(source);
+    ggFichierListeAppuis = source;
+    ASSERT_TRUE(ExportResultatsC6(*col, source));
+    const auto& m = env.ui().messages;
+    EXPECT_EQ(std::count(m.begin(), m.end(), "Erreur : cable INCONNU non trouvé en BD"), 1) << texte({m.begin(), m.end()});
+    EXPECT_EQ(m.back(), "Export terminé");
+    const QJsonObject d = decrit(env.etudes() + "/CMD-1_C6.xlsx");
+    EXPECT_EQ(cell(d, "Export 1", "S10")["valeur"].toString(), "INCONNU");
+    EXPECT_EQ(cell(d, "Export 1", "T10")["valeur"].toDouble(), 30);
+}
+
+TEST(ExportC6, LeControleAvantExportRefuseEtNeFabriqueRien)
+{
+    struct Cas {
+        const char* quoi;
+        std::function<void(clsZORCol&)> prepare;
+        QString message;
+    };
+    const QString refus = "Attention, vous ne pouvez pas exporter l'annexe C6 car il y a des ";
+    const std::vector<Cas> cas = {
+        {"commune, INSEE and coordinates",
+         [](clsZORCol& c) {
+             ggZOR()->Commune.clear();
+             ggZOR()->Insee.clear();
+             c.Item(0)->Support->posx = "0";
+             c.Item(1)->Support->posy = "0.0";
+         },
+         "L'export de l'annexe C6 ne peut pas se faire car les informations suivantes ne sont pas renseignées : \r\n"
+         "Commune, Insee, Latitude et longitude P1, Latitude et longitude P2, "},
+        {"a direction without cable",
+         [](clsZORCol& c) {
+             c.Item(1)->DirTV(1, 1)->Cable = "  ";
+             c.Item(1)->nbDirTV(1, 2);
+         },
+         refus + "directions sans câble : P2, "},
+        {"a bare pole", [](clsZORCol& c) { c.Item(1)->nbDirTV(1, 0); }, refus + "appuis sans direction ni forfait de branchement : P2, "},
+    };
+    for (const Cas& k : cas) {
+        EnvEcriture env;
+        auto col = etudeDe({poleEcrit("P1", "NX7-TEST", {{1, 0, 30, "TEST CU"}}),
+                            poleEcrit("P2", "NX7-TEST", {{1, 0, 30, "TEST CU"}})});
+        k.prepare(*col);
+        EXPECT_FALSE(ExportResultatsC6OK(*col)) << k.quoi;
+        EXPECT_EQ(env.ui().messages, std::vector<QString>{k.message}) << k.quoi;
+    }
+    // A bare pole with a connection lump sum, and one with a direction, pass.
+    EnvEcriture env;
+    auto col = etudeDe({poleEcrit("P1", "NX7-TEST", {{1, 0, 30, "TEST CU"}}), poleEcrit("P2", "NX7-TEST", {})});
+    col->Item(1)->Support->ForfaitBranchementsTV = 1;
+    EXPECT_TRUE(ExportResultatsC6OK(*col));
+    EXPECT_TRUE(env.ui().messages.empty());
+}
+
+TEST(ExportC6, AdressesEtMilieuxManquantsArretentAvantToutClasseur)
+{
+    EnvEcriture env;
+    auto p1 = poleEcrit("P1", "NX7-TEST", {{1, 0, 30, "TEST CU"}});
+    auto p2 = poleEcrit("P2", "POT12", {{1, 0, 30, "TEST CU"}});
+    auto p3 = poleEcrit("P3", "NX7-TEST", {{1, 0, 30, "TEST CU"}});
+    auto col = etudeDe({p1, p2, p3});
+    p2->Support->Adresse.clear();
+    p3->Support->Adresse = " ";
+    p1->Support->Milieu.clear();
+    const QString source = env.etudes() + "/etude.xlsx";
+    fabriqueClasseurEtude(source);
+    ggFichierListeAppuis = source;
+    EXPECT_FALSE(ExportResultatsC6(*col, source));
+    p3->Support->Adresse = "2 rue Haute";
+    EXPECT_FALSE(ExportResultatsC6(*col, source));
+    EXPECT_EQ(env.ui().messages,
+              (std::vector<QString>{"Attention, vous ne pouvez pas exporter l'annexe C6 car il y a des adresses manquantes : P3, ",
+                                    "Attention, vous ne pouvez pas exporter l'annexe C6 car il y a des milieux non renseignés : P1, "}));
+    EXPECT_EQ(QDir(env.etudes()).entryList(QDir::Files), QStringList{"etude.xlsx"});
+}
+
+TEST(ExportC6, UnEchecLaisseLesFichiersEtRestaureLePoleCourant)
+{
+    struct Cas {
+        const char* quoi;
+        QStringList feuilles;
+        bool fige;
+        bool source;
+    };
+    const std::vector<Cas> cas = {
+        {"read-only folder", {}, true, true},
+        {"export sheet name taken", {"Export 2", "Export 1"}, false, true},
+        {"missing study workbook", {}, false, false},
+    };
+    for (const Cas& k : cas) {
+        EnvEcriture env;
+        auto p1 = poleEcrit("P1", "NX7-TEST", {{1, 0, 30, "TEST CU"}});
+        auto p2 = poleEcrit("P2", "NX7-TEST", {{1, 0, 30, "TEST CU"}});
+        auto col = etudeDe({p1, p2});
+        p1->RefCommande.clear();
+        const QString source = env.etudes() + "/etude.xlsx";
+        if (k.source)
+            fabriqueClasseurEtude(source, k.feuilles);
+        ggFichierListeAppuis = source;
+        const auto avant = entrees(source);
+        bool attente = false;
+        calc::crochets().attenteVisible = [&](bool v) { attente = v; };
+        {
+            DossierFige fige(k.fige ? env.etudes() : QString());
+            if (k.fige && !fige.ok())
+                GTEST_SKIP() << "no way to make a folder read-only here";
+            EXPECT_FALSE(ExportResultatsC6(*col, source)) << k.quoi;
+        }
+        calc::crochets().attenteVisible = nullptr;
+        const auto& m = env.ui().messages;
+        ASSERT_EQ(m.size(), 1u) << k.quoi << texte({m.begin(), m.end()});
+        EXPECT_TRUE(m[0].startsWith("Erreur export liste appuis : ")) << m[0].toStdString();
+        EXPECT_EQ(ggZOR(), p1) << k.quoi;
+        EXPECT_FALSE(attente) << k.quoi;
+        EXPECT_EQ(entrees(source), avant) << k.quoi;
+        EXPECT_EQ(QDir(env.etudes()).entryList(QDir::Files | QDir::Hidden),
+                  k.source ? QStringList{"etude.xlsx"} : QStringList{})
+            << k.quoi;
+    }
+}
+
+TEST(ExportC6, VerdictsDesCouleursDExport)
+{
+    using namespace CouleursVerdict;
+    clsSupport S;
+    S.Nature = "NX";
+    S.Classe = "NX";
+    S.EffortN = 2;
+    S.EffortDP = 1;
+    S.EffortAComparer = 2;
+    S.EffortMaxi = 1500;
+    EXPECT_EQ(ecriture::CouleurVerdictExcel(S, true), VertExcel);
+    S.EffortMaxi = 2500;
+    S.EffortMaxiHypo(0, 2500); // A
+    EXPECT_EQ(ecriture::CouleurVerdictExcel(S, true), OrangeExcel) << "class NX: A without C";
+    S.Classe = "NXX";
+    EXPECT_EQ(ecriture::CouleurVerdictExcel(S, true), RougeExcel) << "other class: A alone";
+    S.Classe = "NX";
+    S.RefMirald = "EDF BT";
+    EXPECT_EQ(ecriture::CouleurVerdictExcel(S, true), RougeExcel) << "network pole: amber becomes red";
+    S.RefMirald.clear();
+    S.Nature = "FM";
+    EXPECT_EQ(ecriture::CouleurVerdictExcel(S, true), RougeExcel) << "metal";
+    EXPECT_EQ(ecriture::CouleurVerdictExcel(S, false), VertExcel) << "without fibre: nothing loaded";
+
+    for (auto [ref, avec] : std::vector<std::pair<QString, bool>>{
+             {"POT", true}, {" POT ", true}, {"pot", false}, {"POT12", false}, {"ORT5", false}, {"ort", false}, {"NX7", true}}) {
+        clsSupport P;
+        P.RefMirald = ref;
+        EXPECT_EQ(ecriture::AvecResultats(P), avec) << ref.toStdString();
+    }
+    EXPECT_EQ(ecriture::NumeroExport("3"), 3);
+    EXPECT_EQ(ecriture::NumeroExport(" 1 2"), 12);
+    EXPECT_EQ(ecriture::NumeroExport("2.5"), 2);
+    EXPECT_EQ(ecriture::NumeroExport("3.5"), 4);
+    EXPECT_EQ(ecriture::NumeroExport("(2)"), 0);
+    EXPECT_THROW(ecriture::NumeroExport("40000"), ErreurZor);
+}
+
+}

@@ -1,0 +1,164 @@
+// Workbooks the reader refuses or stops on: each gives its message and
+// nothing else, keeps what it must, and the file stays as it was.
+#include "AideLecteur.h"
+#include "Globals.h"
+#include "Graphique.h"
+#include "LecteurEtude.h"
+#include <QFile>
+
+namespace {
+
+const QString kFormat = QStringLiteral(
+    "Attention : le format de cette annexe C6 ne respecte pas le format ZOR NX 2.13.\r\n\r\n"
+    "Il faut que la deuxième feuille s'appelle 'Bases' au format 2.13 et que la troisième feuille s'appelle 'Photos'. "
+    "Veuillez vous conformer au modèle annexe C6 fourni");
+const QString kVersion = QStringLiteral(
+    "Attention : le format de cette annexe C6 ne respecte pas les règles ZORNX 2.13.\r\n"
+    "Veuillez utiliser le modèle fourni : Annexe C6-Fichier des appuis avec câbles aériens.xlsx");
+
+QStringList nomsPoles()
+{
+    QStringList n;
+    for (const ZORPtr& z : *ggZORCol())
+        n << z->Support->Nom;
+    return n;
+}
+
+bool calcule(const ZORPtr& z) { return z->NbHypo > 0; }
+
+}
+
+// Refused formats and data stops: the Part's messages exactly, the poles kept.
+TEST_F(TestLecteur, FormatsEtArretsSurDonnees)
+{
+    struct Cas {
+        const char* fichier;
+        std::vector<QString> messages;
+        QStringList poles;
+    };
+    const QString arret = QStringLiteral(" non reconnu, veuillez revoir vos données SVP");
+    const Cas cas[] = {
+        {"format_inverse", {kFormat}, {}},
+        {"format_casse", {kFormat}, {}},
+        {"deux_feuilles", {kFormat}, {}},
+        {"tampon_blancs", {}, {"P1", "P2"}},
+        {"tampon_minuscules", {kVersion}, {"P1", "P2"}},
+        {"type_appui_inconnu", {"Attention ligne 12 : type d'appui INCONNU-9" + arret}, {"P1", "P2"}},
+        {"nappe_inconnue",
+         {"Attention ligne 11 : type de nappe Haute  non reconnue, veuillez revoir vos données SVP"},
+         {"P1", "P2"}},
+        {"cable_inconnu_appui",
+         {"Erreur : cable CU 99 non trouvé en BD", "Attention ligne 10 : type de câble CU 99" + arret},
+         {"P1"}},
+        // The pole keeps the unknown cable: its calculation meets it again.
+        {"cable_inconnu_direction",
+         {"Erreur : cable CU 99 non trouvé en BD", "Attention ligne 11 : type de câble CU 99" + arret,
+          "Erreur : cable CU 99 non trouvé en BD"},
+         {"P1", "P2"}},
+        {"hbt", {"Attention, appui P1 : le voisinage électrique HTB ne doit plus être utilisé, merci de préciser"},
+         {"P1", "P2"}},
+        {"fin_donnees", {}, {}},
+        {"sans_adresse",
+         {"Attention, vous ne pourrez pas exporter l'annexe C6 car il y a des adresses manquantes : P1, P2, "},
+         {"P1", "P2"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        const QByteArray avant = octetsFichier(fixtureEtude(c.fichier));
+        ui().messages.clear();
+        lit(c.fichier);
+        EXPECT_EQ(ui().messages, c.messages);
+        EXPECT_EQ(nomsPoles(), c.poles);
+        for (const ZORPtr& z : *ggZORCol())
+            EXPECT_TRUE(calcule(z));
+        EXPECT_EQ(octetsFichier(fixtureEtude(c.fichier)), avant);
+    }
+}
+
+TEST_F(TestLecteur, CeQueGardeUnArret)
+{
+    lit("nappe_inconnue");
+    EXPECT_EQ(ggZORCol()->Item(1)->nbDirTV(1), 1);   // the direction before the stop
+    lit("cable_inconnu_direction");
+    const ZORPtr p2 = ggZORCol()->Item(1);
+    ASSERT_EQ(p2->nbDirTV(1), 2);
+    EXPECT_EQ(p2->DirTV(1, 1)->Cable, "CU 99");       // as the row stored it
+    EXPECT_DOUBLE_EQ(p2->DirTV(1, 1)->Angle, 200);
+    lit("hbt");
+    EXPECT_EQ(ggZORCol()->Item(0)->Support->VoisinageElec, "BTC");
+    EXPECT_EQ(ggZORCol()->Item(1)->Support->VoisinageElec, "HTB");
+    lit("sans_adresse");
+    EXPECT_EQ(ggZORCol()->Item(0)->Support->ForfaitBranchementsFO, 1);
+    EXPECT_EQ(ggZORCol()->Item(0)->nbDirTV(1), 0);
+}
+
+// Failures: one message "Erreur import liste appuis : " and its log line; the
+// poles appended so far stay, uncalculated; the plan table, the calibration,
+// the current pole and the study file path as they were.
+TEST_F(TestLecteur, EchecsDeLecture)
+{
+    struct Cas {
+        const char* fichier;
+        QString feuille;           // answer to the sheet choice
+        QStringList poles;
+        QString dansDescription;   // a part of the description
+    };
+    const Cas cas[] = {
+        {"direction_orpheline", "1", {}, "ligne 9"},
+        {"quarante_deux", "1", {"P1", "P2"}, "ligne 51"},
+        {"plan_plein", "1",
+         {"Q0", "Q1", "Q2", "Q3", "Q4", "Q5", "Q6", "Q7", "Q8", "Q9", "Q10", "Q11", "Q12"},
+         "Q12-7"},
+        {"valeur_erreur", "1", {"P1"}, "#N/A"},
+        {"gras_mixte", "1", {"P1"}, "S10"},
+        {"feuille_graphique", "2", {}, "Graphique"},
+        {"calage_texte", "1", {"P1", "P2"}, "douze"},
+        {"ancien_xls", "1", {}, ".xlsx"},
+        {"protege", "1", {}, "mot de passe"},
+        {"pas_un_classeur", "1", {}, "classeur"},
+        {"tronque", "1", {}, "classeur"},
+        {"binaire_xlsb", "1", {}, "xlsb"},
+        {"absent", "1", {}, "absent"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        ui().messages.clear();
+        lecteur::choixFeuille() = [&](const QStringList&) { return c.feuille; };
+        ggNomsAppuis.fill(QString());
+        ggNomsAppuis[0] = QStringLiteral("AVANT");
+        ggNbNomsAppuis = 1;
+        ggCalageAppui = {0, -1, -1};
+        ggCalageX = {1, 2, 3};
+        ggFichierRaster = QStringLiteral("avant.jpg");
+        ggFichierListeAppuis = QStringLiteral("avant.xlsx");
+        const ZORPtr courant = ggZOR();
+        const QByteArray avant = octetsFichier(fixtureEtude(c.fichier));
+        QFile::remove(m_log);
+
+        lit(c.fichier);
+
+        ASSERT_EQ(ui().messages.size(), 1u);
+        const QString& m = ui().messages[0];
+        EXPECT_TRUE(m.startsWith("Erreur import liste appuis : ")) << m.toStdString();
+        const QString description = m.mid(29);
+        EXPECT_TRUE(description.contains(c.dansDescription)) << m.toStdString();
+        ASSERT_FALSE(journal().isEmpty());
+        EXPECT_EQ(journal().last(), "import liste appuis, erreur " + description);
+        EXPECT_EQ(nomsPoles(), c.poles);
+        for (const ZORPtr& z : *ggZORCol())
+            EXPECT_FALSE(calcule(z));
+        EXPECT_EQ(ggNomsAppuis[0], "AVANT");
+        EXPECT_EQ(ggNomsAppuis[1], "");
+        EXPECT_EQ(ggNbNomsAppuis, 1);
+        EXPECT_EQ(ggCalageAppui[0], 0);
+        EXPECT_EQ(ggCalageX[2], 3);
+        EXPECT_EQ(ggFichierRaster, "avant.jpg");
+        EXPECT_EQ(ggZOR(), courant);
+        EXPECT_EQ(ui().pointeurs.back(), ihm::Pointeur::Fleche);
+        EXPECT_EQ(octetsFichier(fixtureEtude(c.fichier)), avant);
+        // The path is set once the workbook is made, not before.
+        const bool fait = c.poles.size() > 0 || QString(c.fichier) == "direction_orpheline" ||
+                          QString(c.fichier) == "feuille_graphique";
+        EXPECT_EQ(ggFichierListeAppuis, fait ? fixtureEtude(c.fichier) : QStringLiteral("avant.xlsx"));
+    }
+}

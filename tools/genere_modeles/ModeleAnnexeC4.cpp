@@ -1,0 +1,87 @@
+// "Annexe C4-Fiche MIRALD.xlsx": the pole record. Every tick box is a framed,
+// centred, bold cell, so that writing "" into it keeps its look; every entry
+// box is a framed cell beside its label. The electrical distance box is filled
+// in by hand: the program never writes it.
+#include "Modeles.h"
+#include "OutilsModeles.h"
+#include "OuvreExcel.h"
+
+namespace {
+
+struct Libelle {
+    const char* cellule;
+    const char* texte;
+};
+
+// A tick box and its label (label cell, box cell).
+struct Case {
+    const char* libelle;
+    const char* texte;
+    const char* cellule;
+};
+
+void fabrique(const QString& chemin)
+{
+    using namespace modeles;
+    classeur::Application xl;
+    lectbd::OuvreExcel(xl);
+    const auto wb = xl.Workbooks().Add();
+    const auto f = wb.Sheets(1);
+    f.Name(QStringLiteral("Fiche MIRALD"));
+    largeurs(f, 1, {5, 5, 11, 11, 5, 2, 16, 5, 12, 5, 5, 2, 20, 5, 9, 7, 5, 12, 7, 5, 10});
+    f.PageSetup().Zoom(50);   // the whole form on the width of a page
+
+    libelle(f, "A1", QStringLiteral("ANNEXE C4 - FICHE MIRALD"), true);
+    const Libelle libelles[] = {
+        {"Q2", "Date :"}, {"A3", "Sous-traitant :"}, {"A4", "N° de commande :"},
+        {"A8", "Appui :"}, {"I8", "Adresse :"}, {"A9", "Commune :"}, {"J9", "INSEE :"},
+        {"O9", "Centre :"}, {"A11", "X :"}, {"K11", "Y :"},
+    };
+    for (const auto& l : libelles)
+        libelle(f, QString::fromUtf8(l.cellule), QString::fromUtf8(l.texte), true);
+    for (const char* c : {"R2", "I3", "I4", "D8", "J8", "D9", "K9", "S9", "C11", "M11"})
+        cadre(f, QString::fromUtf8(c));
+
+    libelle(f, "A15", QStringLiteral("Type et hauteur de l'appui posé (appui de remplacement, sinon appui existant)"),
+            true);
+    libelle(f, "P17", QStringLiteral("Hauteur"), true);
+    libelle(f, "A28", QStringLiteral("Appui stratégique"), true);
+    libelle(f, "O21", QStringLiteral("Milieu"), true);
+    libelle(f, "O26", QStringLiteral("Voisinage électrique"), true);
+    libelle(f, "O34", QStringLiteral("Accès véhicule"), true);
+    libelle(f, "O38", QStringLiteral("Stratégique"), true);
+
+    const Case cases[] = {
+        {"A5", "Appui conservé", "G5"}, {"A6", "Appui remplacé", "G6"},
+        {"H5", "Appui renforcé", "N5"}, {"H6", "Appui conservé à recaler", "N6"},
+        {"C18", "Bois", "E18"}, {"C19", "Métal", "E19"}, {"C20", "Composite", "E20"},
+        {"G18", "MS / FS", "H18"}, {"G19", "MI", "H19"}, {"G20", "M2 / M0 / ME / FL", "H20"},
+        {"I18", "-", "K18"}, {"I19", "Jumelé", "K19"}, {"I20", "MF / M4 / FR", "K20"},
+        {"M18", "B3 / M3 / classe Z", "N18"}, {"M19", "Classe H / MH / FH", "N19"},
+        {"M20", "Renforcé / MC / ME / FC", "N20"},
+        {"S18", "6 m", "T18"}, {"P19", "7 m", "Q19"}, {"S19", "8 m", "T19"},
+        {"P20", "10 m", "Q20"}, {"S20", "12 m", "T20"},
+        {"I22", "Ancrage", "J22"},
+        {"S22", "BMP", "T22"}, {"S23", "TER", "T23"}, {"S24", "ROC", "T24"}, {"S25", "SOC", "T25"},
+        {"S26", "BNC", "T26"}, {"S27", "BNP", "T27"}, {"S28", "BGC", "T28"}, {"S29", "BGP", "T29"},
+        {"S30", "HAC", "T30"}, {"S31", "HAP", "T31"}, {"S32", "HBC", "T32"}, {"S33", "HBP", "T33"},
+        {"S34", "INV", "T34"}, {"S35", "IN8", "T35"}, {"S36", "IN9", "T36"},
+        {"I29", "SPB", "J29"}, {"I30", "SPC", "J30"}, {"I31", "PCG", "J31"}, {"I32", "PCP", "J32"},
+        {"I33", "PCH", "J33"}, {"I37", "TCR", "J37"}, {"I38", "TDL", "J38"}, {"I39", "TRM", "J39"},
+        {"I40", "TRN", "J40"}, {"I41", "VID", "J41"}, {"S38", "PCE", "T38"},
+    };
+    for (const auto& c : cases) {
+        libelle(f, QString::fromUtf8(c.libelle), QString::fromUtf8(c.texte));
+        cadre(f, QString::fromUtf8(c.cellule), true, true);
+    }
+
+    libelle(f, "A43", QStringLiteral("Distance électrique (m) :"), true);
+    cadre(f, "E43:F43", true, true);
+    libelle(f, "A45", QStringLiteral("À compléter sur le terrain pour tout appui en voisinage électrique."));
+    wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook);
+    wb.Close();
+}
+
+const bool inscrit = modeles::Inscrit("Annexe C4-Fiche MIRALD.xlsx", &fabrique);
+
+}
