@@ -20,8 +20,8 @@ namespace {
 
 fenetres::Unique<VisuZOR> gInstance{fenetres::Place::Enfant, &ggVisuOuverte};
 
-// Design, in twips.
-constexpr int kLargeurFenetre = 12450, kHauteurFenetre = 8400;
+// Design, in twips: the window with its frame, and its contents.
+constexpr int kLargeurFenetre = 12600, kHauteurFenetre = 8850, kLargeurContenu = 12450;
 constexpr int kHauteurLigne = 345, kHauteurBouton = 420;
 
 QPushButton* bouton(QWidget* parent, const QString& texte, QStyle::StandardPixmap image, int l, int t, int w)
@@ -69,7 +69,7 @@ VisuZOR::VisuZOR()
 
     // Buttons and the reference angle below the plan.
     ConteneurBtn = new QFrame(this);
-    ecran::placer(ConteneurBtn, 0, 7650, kLargeurFenetre, 660);
+    ecran::placer(ConteneurBtn, 0, 7650, kLargeurContenu, 660);
     QFrame* c = ConteneurBtn;
     Label1 = new QLabel(QStringLiteral("Angle réf. :"), c);
     ecran::placer(Label1, 75, 165, 1050, kHauteurLigne);
@@ -124,6 +124,8 @@ bool VisuZOR::eventFilter(QObject* o, QEvent* e)
 void VisuZOR::Form_Load()
 {
     exterieur()->move(ecran::px(10), 0);
+    // The fixed layout: the window at its design size.
+    exterieur()->resize(ecran::px(kLargeurFenetre), ecran::px(kHauteurFenetre));
     NappeAffichee = 10;
     ggVisuOuverte = true;
     // Writing the box runs Alpha_Change when its text changes.
