@@ -12,10 +12,15 @@
 #include <QFont>
 #include <QImage>
 #include <QWidget>
+#include <array>
+#include <map>
+#include <optional>
+#include <tuple>
 #include <memory>
 #include <vector>
 
 class QFontMetricsF;
+class QPainter;
 
 class Canevas : public QWidget {
     Q_OBJECT
@@ -146,6 +151,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
+    struct Police;
     void assureImage();
     double pixelsParUniteX() const;
     double pixelsParUniteY() const;
@@ -154,10 +160,19 @@ private:
     void emetSouris(QMouseEvent* e, int genre);
     // Metrics of the current font, kept until the font changes.
     const QFontMetricsF& metriques() const;
+    Police& police() const;
+    void choisitStylo(QPainter& p, int couleur, int largeur);
+    // The painter open on the image, and its end.
+    QPainter& peintre();
+    void libere() const;
 
     QImage m_image;
+    mutable std::unique_ptr<QPainter> m_peintre;
+    mutable std::optional<std::array<int, 3>> m_styloPeintre;
     QFont m_police;
-    mutable std::unique_ptr<QFontMetricsF> m_metriques;
+    mutable const QFontMetricsF* m_metriques = nullptr;
+    mutable Police* m_policeCourante = nullptr;
+    mutable std::map<std::tuple<QString, double, bool, bool>, std::unique_ptr<Police>> m_cacheMetriques;
     mutable bool m_metriquesSurImage = false;
     int m_fond = 0xFFFFFF;
     double m_gauche = 0;

@@ -143,19 +143,47 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
     };
     const QString gabarit = QStringLiteral("12345");
 
-    // Pass 1: symbols, spans, legends.
+    // The poles of the artery with their directions, looked up once for both
+    // passes: the slot and the pole calculation of each adjacent pole.
+    struct Direction {
+        int niveau;
+        DirTVPtr D;
+        int t;
+        ZORPtr za;
+    };
+    struct Poteau {
+        ZORPtr z;
+        int s;
+        std::vector<Direction> directions;
+    };
+    std::vector<Poteau> poteaux;
     for (const ZORPtr& z : *ggZORCol()) {
         z->EstDessine = false;
         const int s = noms.slot(z->Support->Nom);
         if (!placeDansArtere(s, premier, dernier))
             continue;
-        ggZOR() = z;
-        saute([&] { Graphique::DessineSymboleSupport(Dessin, X(s), Y(s), g.XMinMetres, g.YMinMetres, g.XMaxMetres,
-                                                     g.YMaxMetres, z->Support->Omega); });
+        Poteau p{z, s, {}};
         for (int i = 0; i < 4; ++i) {
             const int nb = z->nbDirTV(i);
             for (int d = 0; d < nb; ++d) {
                 const DirTVPtr D = z->DirTV(d, i);
+                p.directions.push_back({i, D, noms.slot(D->SupportAdjacent), etude.item(D->SupportAdjacent)});
+            }
+        }
+        poteaux.push_back(std::move(p));
+    }
+
+    // Pass 1: symbols, spans, legends.
+    for (const Poteau& p : poteaux) {
+        const ZORPtr& z = p.z;
+        const int s = p.s;
+        ggZOR() = z;
+        saute([&] { Graphique::DessineSymboleSupport(Dessin, X(s), Y(s), g.XMinMetres, g.YMinMetres, g.XMaxMetres,
+                                                     g.YMaxMetres, z->Support->Omega); });
+        {
+            for (const Direction& dir : p.directions) {
+                const int i = dir.niveau;
+                const DirTVPtr& D = dir.D;
                 const QString& c = D->Cable;
                 auto& legende = nomsCablesLegende[size_t(i)];
                 const bool connu = std::find(legende.begin(), legende.end(), c) != legende.end();
@@ -178,7 +206,7 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
                     }
                 }
                 // A direction whose adjacent pole has no slot has nowhere to go.
-                const int t = noms.slot(D->SupportAdjacent);
+                const int t = dir.t;
                 if (t < 0 || t >= kNbSlotsPlan - 1)
                     continue;
                 const double o = (1 - i) * 0.5;
@@ -188,29 +216,29 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
                 Dessin.CurrentY = (Y(s) + Y(t)) / 2;
                 Dessin.Print(Texte::Str(D->Portee) + QStringLiteral(" m"));
                 Dessin.ForeColor = kNoir;
-                if (!etude.item(D->SupportAdjacent))
+                if (!dir.za)
                     saute([&] { Dessin.Circle(X(t), Y(t), 0.2, kNoir); });
             }
         }
         Dessin.DrawWidth = 1;
     }
 
-    // Pass 2: names and box markers.
-    for (const ZORPtr& z : *ggZORCol()) {
-        const int s = noms.slot(z->Support->Nom);
-        if (!placeDansArtere(s, premier, dernier))
-            continue;
+    // Pass 2: names and box markers, in bold (the names are written in bold
+    // and the markers follow them at each direction).
+    Dessin.setFontBold(true);
+    for (const Poteau& p : poteaux) {
+        const ZORPtr& z = p.z;
+        const int s = p.s;
         ggZOR() = z;
         const QString& boitier = z->Support->TypeBoitier;
         const bool marque = !boitier.isEmpty() && boitier != QLatin1String("Non");
-        for (int i = 0; i < 4; ++i) {
-            const int nb = z->nbDirTV(i);
-            for (int d = 0; d < nb; ++d) {
-                const DirTVPtr D = z->DirTV(d, i);
-                const int t = noms.slot(D->SupportAdjacent);
+        {
+            for (const Direction& dir : p.directions) {
+                const DirTVPtr& D = dir.D;
+                const int t = dir.t;
                 if (t < 0 || t >= kNbSlotsPlan - 1)
                     continue;
-                const ZORPtr za = etude.item(D->SupportAdjacent);
+                const ZORPtr& za = dir.za;
                 Dessin.ForeColor = kNoir;
                 bool ecrit = true;
                 if (za) {
@@ -220,7 +248,6 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
                     else
                         za->EstDessine = true;
                 }
-                Dessin.setFontBold(true);
                 if (ecrit) {
                     const QString nom = D->SupportAdjacent.trimmed();
                     Dessin.CurrentX = X(t) - Dessin.TextWidth(nom) / 2;
@@ -236,10 +263,10 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
                     Dessin.ForeColor = kNoir;
                     Dessin.setFontSize(8);
                 }
-                Dessin.setFontBold(false);
             }
         }
     }
+    Dessin.setFontBold(false);
 
     Dessin.ScalePixels();
     ggZOR() = courant;
