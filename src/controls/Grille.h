@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <vector>
 
 class QTableWidget;
@@ -86,6 +87,17 @@ public:
     // A click of the user on a check-box cell.
     bool BasculeCase(int row, int col);
 
+    // The choices a cell of the column offers while edited, joined by "|"
+    // (a single blank is a choice of its own); empty: free text.
+    void setColListe(int col, const QString& choix);
+    QStringList ColListe(int col) const;
+    // Hidden columns keep their cells.
+    void setColHidden(int col, bool cache);
+    bool ColHidden(int col) const;
+    // The row of the cell cursor; 0 when it stands on no data row.
+    int Row() const;
+    void setRow(int row);
+
     QTableWidget* table() const { return m_table; }
 
     // The recap of efforts per climatic hypothesis (results window, tension
@@ -99,6 +111,7 @@ private:
     void verifieLigne(int row) const;
     void verifieColonne(int col) const;
     void appliqueLargeur(int col);
+    void ajusteEnTete(int col);
     void trie(const std::vector<std::pair<int, Tri>>& cles);
     void colorePlage(int role, int row1, int col1, int row2, int col2, int couleur);
 
@@ -107,6 +120,7 @@ private:
     std::vector<Alignement> m_alignements;
     std::vector<Tri> m_tris;
     std::vector<bool> m_cases;
+    std::map<int, QStringList> m_listes;
     QVariant m_donneeEnTete;
     bool m_editable = false;
     int m_colTriee = -1;

@@ -1,7 +1,11 @@
 #include "Commandes.h"
+#include "Collections.h"
+#include "Globals.h"
 #include "Ihm.h"
 #include "Outils.h"
+#include "ZORAjoutCable.h"
 #include "ZORDonneesGenerales.h"
+#include "ZOREditerDirTV.h"
 #include "ZOREditerSupport.h"
 
 namespace edition {
@@ -23,6 +27,20 @@ void ZOREditGenerales_Click()
 void EditerAppui_Click()
 {
     ouvre([]() -> FenetreEdition& { return zorEditerSupport(); });
+}
+
+void ZOREditReseauxTV_Click()
+{
+    ouvre([]() -> FenetreEdition& { return zorEditerDirTV(); });
+}
+
+void AjoutCable_Click()
+{
+    if (ggZORCol()->Count() < 2) {
+        ZOREditReseauxTV_Click();
+        return;
+    }
+    garde([] { zorAjoutCable().AfficheModal(); });
 }
 
 }

@@ -9,3 +9,13 @@ void ZOREditGenerales_Click();
 void EditerAppui_Click();
 
 }
+
+namespace edition {
+
+// "&Directions" and the toolbar button "portee".
+void ZOREditReseauxTV_Click();
+// "&Ajouter câble": with two poles or more the add-cable window, modally;
+// with fewer the direction editor, as "&Directions".
+void AjoutCable_Click();
+
+}

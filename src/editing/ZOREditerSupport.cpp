@@ -6,6 +6,7 @@
 #include "Helpers.h"
 #include "Ihm.h"
 #include "Texte.h"
+#include "ZOREditerDirTV.h"
 #include "lectbd.h"
 #include <QGridLayout>
 #include <QGroupBox>
@@ -706,7 +707,7 @@ QString CheminImageType(const QString& image)
 
 std::function<bool()>& editeurDirectionsModal()
 {
-    static std::function<bool()> f;
+    static std::function<bool()> f = [] { return zorEditerDirTV().AfficherFeuille(); };
     return f;
 }
 

@@ -135,7 +135,7 @@ namespace edition {
 // The picture of a pole type: "<application folder>/BMP/<name>"; empty for a
 // name that is empty or would lead out of that folder.
 QString CheminImageType(const QString& image);
-// The direction editor shown modally after a pole validated at entry stage 0
-// (true when it validated); nothing happens while it is unset.
+// What a pole validated at entry stage 0 opens next: the direction editor,
+// modally (true when it validated); nothing happens while it is unset.
 std::function<bool()>& editeurDirectionsModal();
 }

@@ -17,5 +17,10 @@ namespace exports {
 QString NomFichierAnnexeC7(clsZOR& zor);
 // The toolbar's "Annexe C7".
 void ExportExcelfichierAnnexeC7();
+// The toolbar's "Annexe C4": the chooser with the poles that have a chosen
+// pole preselected, then one record per chosen pole. The current pole
+// calculation and its proposals are current again afterwards; "Export
+// terminé" only when every record was written.
+void ExportFichesMIRALD();
 
 }

@@ -1,5 +1,6 @@
 #include "VuesPlan.h"
 #include "Globals.h"
+#include "Graphique.h"
 
 bool ggVisuOuverte = false;
 
@@ -17,16 +18,13 @@ void RafraichitVisuZOR()
         crochets().VueGlobaleVisuZOR();
 }
 
-void ArteresVisuZORPlus()
-{
-    if (ggVisuPlusOuverte && crochets().InitcbArteresVisuZORPlus)
-        crochets().InitcbArteresVisuZORPlus();
-}
-
 void RafraichitVisuZORPlus()
 {
-    if (ggVisuPlusOuverte && crochets().VueGlobaleVisuZORPlus)
+    if (ggVisuPlusOuverte && crochets().VueGlobaleVisuZORPlus) {
+        // The whole view places and draws the poles; it names none.
+        const Graphique::IndexNomsPlan index;
         crochets().VueGlobaleVisuZORPlus();
+    }
 }
 
 }

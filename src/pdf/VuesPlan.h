@@ -19,8 +19,6 @@ struct Crochets {
     // when they are loaded.
     std::function<void()> VueGlobaleVisuZOR;
     std::function<void()> VueGlobaleVisuZORPlus;
-    // Refills the artery list of the artery plan view when it is loaded.
-    std::function<void()> InitcbArteresVisuZORPlus;
 };
 Crochets& crochets();
 
@@ -28,7 +26,5 @@ Crochets& crochets();
 // Failures go to the caller.
 void RafraichitVisuZOR();
 void RafraichitVisuZORPlus();
-// The artery list of the artery plan view refilled when the view is loaded.
-void ArteresVisuZORPlus();
 
 }

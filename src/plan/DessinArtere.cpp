@@ -28,21 +28,6 @@ bool placeDansArtere(int s, int premier, int dernier)
     return s >= 0 && s < kNbSlotsPlan - 1 && ggXAppuis[size_t(s)] != kNonPlace && s >= premier && s <= dernier;
 }
 
-// Slots of the plan table by name, first slot for a name, built once per
-// drawing (the table does not change while the artery is drawn).
-class IndexNoms {
-public:
-    IndexNoms()
-    {
-        for (int i = kNbSlotsPlan - 1; i >= 0; --i)
-            m_slots.insert(ggNomsAppuis[size_t(i)], i);
-    }
-    int slot(const QString& nom) const { return m_slots.value(nom, -1); }
-
-private:
-    QHash<QString, int> m_slots;
-};
-
 // Pole calculations of the study by the name of their pole, first one for a name.
 class IndexEtude {
 public:
@@ -125,7 +110,8 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
         premier = ggPremierAppuiArtere[size_t(ggArtereCourante)];
         dernier = ggDernierAppuiArtere[size_t(ggArtereCourante)];
     }
-    const IndexNoms noms;
+    // The plan table does not change while the artery is drawn.
+    const Graphique::IndexNomsPlan index;
     const IndexEtude etude;
     const auto X = [](int s) { return ggXPixels[size_t(s)]; };
     const auto Y = [](int s) { return ggYPixels[size_t(s)]; };
@@ -159,7 +145,7 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
     std::vector<Poteau> poteaux;
     for (const ZORPtr& z : *ggZORCol()) {
         z->EstDessine = false;
-        const int s = noms.slot(z->Support->Nom);
+        const int s = Graphique::IndiceSupport(z->Support->Nom);
         if (!placeDansArtere(s, premier, dernier))
             continue;
         Poteau p{z, s, {}};
@@ -167,7 +153,7 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
             const int nb = z->nbDirTV(i);
             for (int d = 0; d < nb; ++d) {
                 const DirTVPtr D = z->DirTV(d, i);
-                p.directions.push_back({i, D, noms.slot(D->SupportAdjacent), etude.item(D->SupportAdjacent)});
+                p.directions.push_back({i, D, Graphique::IndiceSupport(D->SupportAdjacent), etude.item(D->SupportAdjacent)});
             }
         }
         poteaux.push_back(std::move(p));

@@ -18,8 +18,4 @@ void plan::Installe()
         if (VisuZORPlus* v = VisuZORPlus::SiChargee())
             v->BtnVisuglobale_click();
     };
-    c.InitcbArteresVisuZORPlus = [] {
-        if (VisuZORPlus* v = VisuZORPlus::SiChargee())
-            v->InitcbArteres();
-    };
 }

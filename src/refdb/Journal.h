@@ -16,4 +16,15 @@ namespace Utile {
 void CreeLog(const QString& texte);
 // Appends one line (creating the file when absent).
 void EcritLog(const QString& texte);
+
+// While one lives, the log file stays open between the lines appended (each
+// line still goes to the file at once): for the thousands of lines of a study
+// reading. Nested ones share the outermost one's file.
+class JournalOuvert {
+public:
+    JournalOuvert();
+    ~JournalOuvert();
+    JournalOuvert(const JournalOuvert&) = delete;
+    JournalOuvert& operator=(const JournalOuvert&) = delete;
+};
 }

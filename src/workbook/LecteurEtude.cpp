@@ -10,6 +10,9 @@
 #include "ZORCalc.h"
 #include "ZORSupportEnveloppe.h"
 #include "lectbd.h"
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 #include <cmath>
 
 namespace lecteur {
@@ -41,6 +44,8 @@ QString sansBlancs(const QString& s)
         --fin;
     return s.mid(debut, fin - debut);
 }
+
+Durees g_durees;
 
 void journal(const QString& texte) { Utile::EcritLog(QStringLiteral("import liste appuis, ") + texte); }
 
@@ -100,10 +105,35 @@ private:
     classeur::Worksheet m_f;
     std::array<QString, 4> m_hypotheses;
     QString m_commune, m_insee, m_operateur, m_refCommande, m_dateCommande, m_sousTraitant, m_centre;
+    // Adds the directions of the poles appended since the last call to the
+    // index of the first direction that points to each name.
+    void indexeVoisins();
+
     ZORPtr m_zor;
     std::array<int, clsZOR::NbNappes> m_compteurs{};
     QString m_adressesManquantes;
+    // In the order of the search: poles of the study in order, levels 0 to 3,
+    // directions in order; the first one for each adjacent name.
+    struct Voisine {
+        const clsSupport* pole;
+        const clsDirTV* direction;
+    };
+    QHash<QString, Voisine> m_premiereVers;
+    int m_polesIndexes = 0;
 };
+
+void Lecture::indexeVoisins()
+{
+    for (; m_polesIndexes < m_etude.Count(); ++m_polesIndexes) {
+        const ZORPtr& autre = m_etude.Item(m_polesIndexes);
+        for (int k = 0; k < clsZOR::NbNappes; ++k)
+            for (int e = 0; e < autre->nbDirTV(k); ++e) {
+                const clsDirTV& voisine = *autre->DirTV(e, k);
+                if (!m_premiereVers.contains(voisine.SupportAdjacent))
+                    m_premiereVers.insert(voisine.SupportAdjacent, {autre->Support.get(), &voisine});
+            }
+    }
+}
 
 void Lecture::entete()
 {
@@ -308,37 +338,41 @@ void Lecture::direction(int r, const QString& nom)
     if (nom.isEmpty())
         return;
     // The pole row's direction continues the span of the first earlier
-    // direction that points to this pole: both ends of one span.
-    for (const ZORPtr& autre : m_etude) {
-        for (int k = 0; k < clsZOR::NbNappes; ++k)
-            for (int e = 0; e < autre->nbDirTV(k); ++e) {
-                const clsDirTV& voisine = *autre->DirTV(e, k);
-                if (voisine.SupportAdjacent != nom)
-                    continue;
-                const double omega = OrientationDepuisVoisin(autre->Support->Omega, voisine.Angle, ModMain::Val(texteAngle));
-                if (!std::isfinite(omega))
-                    throw ErreurZor(ErreurZor::DepassementCapacite,
-                                    QStringLiteral("l'orientation de l'appui %1 (ligne %2) dépasse les nombres permis").arg(nom).arg(r));
-                z.Support->Omega = omega;
-                return;
-            }
-    }
+    // direction that points to this pole: both ends of one span. The poles
+    // before this one are complete: their directions are all known.
+    indexeVoisins();
+    const auto trouvee = m_premiereVers.constFind(nom);
+    if (trouvee == m_premiereVers.constEnd())
+        return;
+    const double omega = OrientationDepuisVoisin(trouvee->pole->Omega, trouvee->direction->Angle, ModMain::Val(texteAngle));
+    if (!std::isfinite(omega))
+        throw ErreurZor(ErreurZor::DepassementCapacite,
+                        QStringLiteral("l'orientation de l'appui %1 (ligne %2) dépasse les nombres permis").arg(nom).arg(r));
+    z.Support->Omega = omega;
 }
 
 // Slots 0 to 499 emptied, then every pole and its adjacent poles in study
-// order take the first free slot; the first free slot is kept.
+// order take the first free slot unless the table already holds them (an
+// empty name always finds a free slot: it is never added); the first free
+// slot is kept. The table fills from slot 0 up, so the names already in it
+// and the first free slot are followed as it fills.
 void remplitTablePlan(const clsZORCol& etude)
 {
-    for (int i = 0; i < kNbSlotsPlan - 1; ++i)
+    constexpr int kDernier = kNbSlotsPlan - 1;   // never given out, but looked at
+    for (int i = 0; i < kDernier; ++i)
         ggNomsAppuis[size_t(i)].clear();
-    auto ajoute = [](const QString& nom) {
-        if (Graphique::IndiceSupport(nom) != -1)
+    QSet<QString> presents;
+    if (!ggNomsAppuis[kDernier].isEmpty())
+        presents.insert(ggNomsAppuis[kDernier]);
+    int libre = 0;
+    auto ajoute = [&](const QString& nom) {
+        if (nom.isEmpty() || presents.contains(nom))
             return;
-        const int libre = Graphique::PremierIndiceLibre();
-        if (libre < 0)
+        if (libre >= kDernier)
             throw ErreurZor(ErreurZor::IndiceHorsLimites,
                             QStringLiteral("la table des appuis du plan est pleine (500 noms) : pas de place pour l'appui %1").arg(nom));
-        ggNomsAppuis[size_t(libre)] = nom;
+        ggNomsAppuis[size_t(libre++)] = nom;
+        presents.insert(nom);
     };
     for (const ZORPtr& z : etude) {
         ajoute(z->Support->Nom);
@@ -346,8 +380,32 @@ void remplitTablePlan(const clsZORCol& etude)
             for (int d = 0; d < z->nbDirTV(k); ++d)
                 ajoute(z->DirTV(d, k)->SupportAdjacent);
     }
-    ggNbNomsAppuis = Graphique::PremierIndiceLibre();
+    ggNbNomsAppuis = libre < kDernier ? libre : -1;
 }
+
+// The study recalculation works on the current study: the one read is made
+// current for its length when it is not already.
+class EtudeCourante {
+public:
+    EtudeCourante(clsZORCol& etude, const ZORColPtr& garde)
+    {
+        if (ggZORCol().get() == &etude)
+            return;
+        m_ancienne = ggZORCol();
+        // Without an owner, a pointer that does not own the study.
+        ggZORCol() = garde ? garde : ZORColPtr(ZORColPtr(), &etude);
+    }
+    ~EtudeCourante()
+    {
+        if (m_ancienne)
+            ggZORCol() = m_ancienne;
+    }
+    EtudeCourante(const EtudeCourante&) = delete;
+    EtudeCourante& operator=(const EtudeCourante&) = delete;
+
+private:
+    ZORColPtr m_ancienne;
+};
 
 QString messageFormat()
 {
@@ -365,8 +423,12 @@ QString messageVersion()
 }
 
 // The whole reading; failures go to the caller's trap.
-void litClasseur(clsZORCol& etude, const QString& NomFichier)
+void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFichier)
 {
+    g_durees = {};
+    Utile::JournalOuvert journalOuvert;
+    QElapsedTimer chrono;
+    chrono.start();
     classeur::Application xl;
     lectbd::OuvreExcel(xl);
     xl.Visible(true);
@@ -388,11 +450,12 @@ void litClasseur(clsZORCol& etude, const QString& NomFichier)
 
     int k = 1;
     if (n > 3) {
-        const QString reponse = choixFeuille()(noms);
+        const ChoixFeuilleFn& choix = choixFeuille();
+        const QString reponse = choix ? choix(noms) : ChoixParFenetre(noms);
+        // A position as text; anything else is no choice.
         bool ok = false;
-        k = int(std::lround(sansBlancs(reponse).toDouble(&ok)));
-        if (!ok)
-            k = -1;
+        const double v = sansBlancs(reponse).toDouble(&ok);
+        k = ok && std::abs(v) <= 1e6 ? int(std::lround(v)) : -1;
     }
     journal(QStringLiteral("ifeuille=") + QString::number(k));
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
@@ -408,15 +471,21 @@ void litClasseur(clsZORCol& etude, const QString& NomFichier)
     lecture.entete();
     lecture.lignes();
 
-    GardePlan garde;
+    GardePlan gardePlan;
     remplitTablePlan(etude);
     journal(QStringLiteral("stop 4"));
     LitCalageRaster(xl);
-    garde.valide();
+    gardePlan.valide();
     wb.Close(false);
+    g_durees.lecture = chrono.nsecsElapsed();
 
     drapeauInitAngle(true);
-    Utile::RecalculeEtude();
+    chrono.restart();
+    {
+        EtudeCourante courante(etude, garde);
+        Utile::RecalculeEtude();
+    }
+    g_durees.calcul = chrono.nsecsElapsed();
     journal(QStringLiteral("calculs OK"));
     if (etude.Count() >= 2)
         ggZOR() = etude.Item(0);
@@ -430,6 +499,8 @@ void litClasseur(clsZORCol& etude, const QString& NomFichier)
 
 }
 
+const Durees& dernieresDurees() { return g_durees; }
+
 QString ChoixParFenetre(const QStringList& nomsFeuilles)
 {
     ChoixFeuille fenetre;
@@ -440,6 +511,22 @@ ChoixFeuilleFn& choixFeuille()
 {
     static ChoixFeuilleFn f = ChoixParFenetre;
     return f;
+}
+
+namespace {
+
+// A coordinate of the calibration sheet: a number (an empty cell gives 0).
+double coordonnee(const classeur::Worksheet& f, int ligne, int colonne)
+{
+    const classeur::Range cellule = f.Cells(ligne, colonne);
+    try {
+        return cellule.Value().enNombre();
+    } catch (const ErreurZor& e) {
+        throw ErreurZor(e.numero(), QStringLiteral("la cellule %1 de la feuille « %2 » doit contenir un nombre. %3")
+                                        .arg(cellule.Address().remove(QLatin1Char('$')), kCalageRaster, e.description()));
+    }
+}
+
 }
 
 void LitCalageRaster(const classeur::Application& xl)
@@ -457,8 +544,8 @@ void LitCalageRaster(const classeur::Application& xl)
             // An empty name is no pole (the lookup would give a free slot).
             const QString nom = f.Cells(6 + k, A).Text();
             appuis[size_t(k)] = nom.isEmpty() ? -1 : Graphique::IndiceSupport(nom);
-            x[size_t(k)] = f.Cells(6 + k, B).Value().enNombre();
-            y[size_t(k)] = f.Cells(6 + k, C).Value().enNombre();
+            x[size_t(k)] = coordonnee(f, 6 + k, B);
+            y[size_t(k)] = coordonnee(f, 6 + k, C);
         }
         ggFichierRaster = raster;
         ggCalageAppui = appuis;
@@ -484,7 +571,7 @@ void clsZORCol::CreationCollection(const QString& NomFichier)
     // events do with the current study meanwhile.
     const std::shared_ptr<clsZORCol> garde = weak_from_this().lock();
     try {
-        lecteur::litClasseur(*this, NomFichier);
+        lecteur::litClasseur(*this, garde, NomFichier);
     } catch (const std::exception& e) {
         const QString description = descriptionErreur(e);
         Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + description);

@@ -41,4 +41,12 @@ void LitCalageRaster(const classeur::Application& xl);
 // of the dividend (-150 stays -150, 430 gives 30).
 double OrientationDepuisVoisin(double omegaVoisin, double angleVoisin, double angleLigne);
 
+// Durations of the last reading, in nanoseconds: the workbook read into the
+// study (opening, rows, plan table, calibration), then the recalculation.
+struct Durees {
+    qint64 lecture = 0;
+    qint64 calcul = 0;
+};
+const Durees& dernieresDurees();
+
 }

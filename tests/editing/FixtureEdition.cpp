@@ -3,6 +3,8 @@
 #include "Globals.h"
 #include "Graphique.h"
 #include "ZORDonneesGenerales.h"
+#include "ZORAjoutCable.h"
+#include "ZOREditerDirTV.h"
 #include "ZOREditerSupport.h"
 #include "lectbd.h"
 #include <QComboBox>
@@ -22,7 +24,13 @@ void Edition::SetUp()
                        "\"Effort nominal\",\"Tau\",\"Effort transversal en DP\",\"Tau en DP\",\"Description\","
                        "\"Caché\",\"ElementBase\",\"ElementRemplacement\",\"Image\") VALUES "
                        "('B375 IMG','Poteau bois illustré','NXI','NX',7.5,1.8,0,0.9,0,'Poteau bois illustré',0,0,0,"
-                       "'b375.bmp');"));
+                       "'b375.bmp');"
+                       "INSERT INTO \"Câble\" (\"Nom\",\"Type\",\"Section réelle\",\"Diamètre\",\"Masse linéique\","
+                       "\"Module d'Young\",\"Coef de dilatation\",\"Charge de rupture nominale\",\"Description\") "
+                       "VALUES ('TEST 05','Cuivre',20,10,0.5,10000,0.000017,500,'Câble d''essai');"));
+    lectbd::ChargeFleches();
+    lectbd::ChargeFlechesERDF();
+    m_directions = edition::editeurDirectionsModal();
     ReinitialiseEtatPartage();
     ggRepInitial = m_base->dossier();
     QDir(ggRepInitial).mkpath(QStringLiteral("BMP"));
@@ -34,6 +42,8 @@ void Edition::SetUp()
     image.save(ggRepInitial + QStringLiteral("/BMP/b375.bmp"));
     for (auto& n : ggNomsAppuis)
         n.clear();
+    ggXAppuis.fill(kNonPlace);
+    ggYAppuis.fill(kNonPlace);
 
     edition::Crochets& c = edition::crochets();
     c = {};
@@ -53,10 +63,14 @@ void Edition::TearDown()
 {
     if (zorEditerSupportCree())
         zorEditerSupport().Decharge();
+    if (zorAjoutCableCree())
+        zorAjoutCable().Decharge();
+    if (zorEditerDirTVCree())
+        zorEditerDirTV().Decharge();
     if (zorDonneesGeneralesCreee())
         zorDonneesGenerales().Decharge();
     edition::crochets() = {};
-    edition::editeurDirectionsModal() = nullptr;
+    edition::editeurDirectionsModal() = m_directions;
     ReinitialiseEtatPartage();
     m_base.reset();
     m_ui.reset();

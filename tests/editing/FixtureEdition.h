@@ -7,6 +7,7 @@
 #include "clsZOR.h"
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 // What the editors asked of the main window.
@@ -32,6 +33,7 @@ protected:
     std::unique_ptr<AvecUiScriptee> m_ui;
     std::unique_ptr<BaseDeTest> m_base;
     MenuFactice menu;
+    std::function<bool()> m_directions;
 };
 
 // A pole calculation with a named pole of the catalogue.

@@ -54,5 +54,46 @@ TEST(PiloteAnnexes, AnnexeC7)
     EXPECT_FALSE(QFile::exists(autre));
 }
 
+TEST(PiloteAnnexes, FichesC4EtJournal)
+{
+    QTemporaryDir d;
+    const QString etude = d.filePath("etude.json");
+    QFile f(etude);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"Hypotheses":["A0","","",""],"poles":[
+        {"Nom":"P1","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
+        {"Nom":"P2","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8,"SupportRemplacement":"FC7 MAX"},
+        {"Nom":"P3","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":7}]})");
+    f.close();
+    const QString base = aide::dossierModeles() + QStringLiteral("/ZOR nx.db");
+    const QString journal = d.filePath("zornx.log");
+
+    // By default the poles with a chosen pole.
+    Execution e = zorcalc({"--db", base, etude, "--fiches-c4", "--journal", journal});
+    ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
+    EXPECT_TRUE(QFile::exists(d.filePath("MIRALD_P2.xlsx")));
+    EXPECT_FALSE(QFile::exists(d.filePath("MIRALD_P1.xlsx")));
+    const aide::Lu lu = aide::lire(d.filePath("MIRALD_P2.xlsx"));
+    EXPECT_EQ(lu.valeur(0, "G6"), "X");
+    EXPECT_EQ(lu.valeur(0, "Q19"), "X");   // the 7 m composite chosen
+    QFile j(journal);
+    ASSERT_TRUE(j.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(j.readAll().contains("ExportResultatsC4, " + d.filePath("MIRALD_P2.xlsx").toUtf8()));
+
+    // Named poles.
+    e = zorcalc({"--db", base, etude, "--fiches-c4", "--appui", "P3", "--appui", "P1"});
+    ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
+    EXPECT_TRUE(QFile::exists(d.filePath("MIRALD_P1.xlsx")));
+    EXPECT_TRUE(QFile::exists(d.filePath("MIRALD_P3.xlsx")));
+
+    // Without the template: the message and status 1.
+    e = zorcalc({"--db", base, etude, "--fiches-c4", "--appui", "P9", "--appui", "P1", "--modeles", d.path()});
+    EXPECT_EQ(e.statut, 0) << e.erreur.toStdString();   // P1's record exists: rewritten from itself
+    QFile::remove(d.filePath("MIRALD_P1.xlsx"));
+    e = zorcalc({"--db", base, etude, "--fiches-c4", "--appui", "P1", "--modeles", d.path()});
+    EXPECT_EQ(e.statut, 1);
+    EXPECT_TRUE(e.erreur.contains("Erreur : vérifier la présence du fichier modèle")) << e.erreur.toStdString();
+}
+
 }
 #endif

@@ -41,6 +41,15 @@ TEST(ValeurTexte, Cas)
         EXPECT_DOUBLE_EQ(ModMain::ValeurTexte(QString::fromUtf8(t)), attendu) << t;
 }
 
+TEST(Val, UneVirguleTermineLeNombre)
+{
+    const std::pair<const char*, double> cas[] = {
+        {"12,5", 12}, {"12.5", 12.5}, {"1 2,7", 12}, {",5", 0}, {"-3,9", -3}, {"abc", 0}, {"1e2,5", 100},
+    };
+    for (auto [t, attendu] : cas)
+        EXPECT_DOUBLE_EQ(ModMain::Val(QString::fromUtf8(t)), attendu) << t;
+}
+
 TEST(Angles, GradesEnRadiansAvecLaConstanteDuProgramme)
 {
     EXPECT_EQ(ModMain::GradesEnRadians(200), 3.1415926);

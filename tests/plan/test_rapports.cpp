@@ -6,6 +6,9 @@
 #include "model/Globals.h"
 #include "model/Texte.h"
 #include "plan/RapportsResultats.h"
+#include "shell/MenuPrincipal.h"
+#include <QAction>
+#include <QFileInfo>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -226,4 +229,16 @@ TEST_F(Rapports, NomDAppuiQuiNePeutEtreUnNomDeFichier)
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_TRUE(ui->documentsOuverts.empty());
     EXPECT_EQ(ui->pointeurs.back(), ihm::Pointeur::Fleche);
+}
+
+TEST_F(Rapports, CommandesDuMenuEtude)
+{
+    // The study menu's two entries write their reports.
+    ggFichierListeAppuis = dossier.filePath("menu.xlsx");
+    appui("E1", "EDF BT", 1000, 2);
+    menuPrincipal().mnuFichierExportComac->trigger();
+    menuPrincipal().mnuFichierExportComac1Support->trigger();
+    EXPECT_TRUE(QFileInfo::exists(dossier.filePath("menu.xlsx.resultats.pdf")));
+    EXPECT_TRUE(QFileInfo::exists(dossier.filePath("menu.xlsx.resultatsE1.pdf")));
+    EXPECT_EQ(ui->documentsOuverts.size(), 2u);
 }

@@ -131,8 +131,6 @@ TEST_F(VisuArtere, ChargementDansLaFenetrePrincipale)
     ggXAppuis[2] = 5;
     VuesPlan::RafraichitVisuZORPlus();
     EXPECT_DOUBLE_EQ(ggXAppuis[2], 90.5);
-    VuesPlan::ArteresVisuZORPlus();
-    EXPECT_EQ(v.cbArteres->currentIndex(), -1);
 
     // Escape from a child closes the view.
     QTest::keyClick(v.cbNappe, Qt::Key_Escape);

@@ -29,7 +29,7 @@ void TestLecteur::SetUp()
 void TestLecteur::TearDown()
 {
     ggLogActif = false;
-    lecteur::choixFeuille() = nullptr;
+    lecteur::choixFeuille() = lecteur::ChoixParFenetre;
     dechargeZORSupportEnveloppe();
     ReinitialiseEtatPartage();
     m_base.reset();

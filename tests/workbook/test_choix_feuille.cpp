@@ -19,7 +19,7 @@ QString choix(const std::function<void(ChoixFeuille&)>& geste, QStringList* offe
     ui->modales.push_back([&](QDialog& d) {
         auto& c = dynamic_cast<ChoixFeuille&>(d);
         c.show();
-        QTest::qWaitForWindowExposed(&c);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&c));
         if (offertes)
             for (int i = 0; i < c.ListeFeuilles->count(); ++i)
                 *offertes << c.ListeFeuilles->item(i)->text();

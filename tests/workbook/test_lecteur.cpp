@@ -5,6 +5,8 @@
 #include "Globals.h"
 #include "Graphique.h"
 #include "Journal.h"
+#include "Crochets.h"
+#include "ZORSupportEnveloppe.h"
 #include "LecteurEtude.h"
 #include <QFile>
 #include <cmath>
@@ -290,8 +292,9 @@ TEST_F(TestLecteur, ChoixDeLaFeuilleSelonLaReponse)
         EXPECT_EQ(ui().messages, std::vector<QString>{});
         ASSERT_GE(journal().size(), 2);
         EXPECT_EQ(journal()[1], "import liste appuis, ifeuille=" + c.reponse);
-        if (c.poles.isEmpty())
+        if (c.poles.isEmpty()) {
             EXPECT_EQ(journal().size(), 2);
+        }
         EXPECT_EQ(ui().pointeurs.back(), ihm::Pointeur::Fleche);
     }
 }
@@ -323,4 +326,34 @@ TEST(EtatPartage, CalageNonDefiniAuDepart)
     EXPECT_EQ(ggCalageAppui, (std::array<int, 3>{-1, -1, -1}));
     EXPECT_EQ(ggCalageX, (std::array<double, 3>{999999, 999999, 999999}));
     EXPECT_EQ(ggCalageY, (std::array<double, 3>{999999, 999999, 999999}));
+}
+
+// The results window's flag is written only when the window is loaded: set
+// while the poles are calculated and shown, cleared after; reading never
+// loads the window by itself.
+TEST_F(TestLecteur, DrapeauDeLaFenetreDesResultats)
+{
+    lit("un_appui");
+    EXPECT_FALSE(zorSupportEnveloppeChargee());
+
+    zorSupportEnveloppe();
+    std::vector<bool> pendant;
+    calc::crochets().afficheResultats = [&] { pendant.push_back(zorSupportEnveloppe().gInitAngle); };
+    lit("trois_appuis");
+    calc::crochets().afficheResultats = nullptr;
+    EXPECT_EQ(pendant, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(zorSupportEnveloppe().gInitAngle);
+}
+
+// A study that is not the current one is calculated all the same, and the
+// current one is left in place.
+TEST_F(TestLecteur, EtudeQuiNEstPasLaCourante)
+{
+    const ZORColPtr courante = ggZORCol();
+    auto autre = std::make_shared<clsZORCol>();
+    autre->CreationCollection(fixtureEtude("trois_appuis"));
+    EXPECT_EQ(ggZORCol(), courante);
+    ASSERT_EQ(autre->Count(), 3);
+    for (const ZORPtr& z : *autre)
+        EXPECT_GT(z->Support->EffortMaxi, 0);
 }

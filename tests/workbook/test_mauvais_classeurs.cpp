@@ -112,12 +112,13 @@ TEST_F(TestLecteur, EchecsDeLecture)
         {"valeur_erreur", "1", {"P1"}, "#N/A"},
         {"gras_mixte", "1", {"P1"}, "S10"},
         {"feuille_graphique", "2", {}, "Graphique"},
-        {"calage_texte", "1", {"P1", "P2"}, "douze"},
+        {"calage_texte", "1", {"P1", "P2"}, "C7 de la feuille « Calage Raster »"},
         {"ancien_xls", "1", {}, ".xlsx"},
         {"protege", "1", {}, "mot de passe"},
         {"pas_un_classeur", "1", {}, "classeur"},
         {"tronque", "1", {}, "classeur"},
         {"binaire_xlsb", "1", {}, "xlsb"},
+        {"profond", "1", {}, "trop profonde"},
         {"absent", "1", {}, "absent"},
     };
     for (const Cas& c : cas) {
@@ -156,9 +157,10 @@ TEST_F(TestLecteur, EchecsDeLecture)
         EXPECT_EQ(ggZOR(), courant);
         EXPECT_EQ(ui().pointeurs.back(), ihm::Pointeur::Fleche);
         EXPECT_EQ(octetsFichier(fixtureEtude(c.fichier)), avant);
-        // The path is set once the workbook is made, not before.
-        const bool fait = c.poles.size() > 0 || QString(c.fichier) == "direction_orpheline" ||
-                          QString(c.fichier) == "feuille_graphique";
-        EXPECT_EQ(ggFichierListeAppuis, fait ? fixtureEtude(c.fichier) : QStringLiteral("avant.xlsx"));
+        // The path is set once the workbook is made: not for a file refused
+        // when it is opened.
+        const bool refuse = QStringList{"ancien_xls", "protege", "pas_un_classeur", "tronque", "binaire_xlsb", "absent"}
+                                .contains(c.fichier);
+        EXPECT_EQ(ggFichierListeAppuis, refuse ? QStringLiteral("avant.xlsx") : fixtureEtude(c.fichier));
     }
 }

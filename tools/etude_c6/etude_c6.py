@@ -13,6 +13,7 @@ Usage:
         five cables, every pole searched); adjacent poles are poles of the study,
         spans join neighbours along the artery; --calage adds a calibration sheet.
 
+The catalogue's database: build/bin/bench_calc --ecris DIR writes DIR/ZOR nx.db.
 The edge cases use the same catalogue: pole types "<class><height>-<k>" (NX8-0,
 NXX10-1, R18-0 metal, ...), cables "CU 7/10", "CU 14/10", "COAX 11", "FO 12",
 "FO 72", hypotheses A1, B1, DP1, G1.
@@ -73,6 +74,7 @@ class Feuille:
         self.nom = nom
         self.cellules = dict(cellules or {})
         self.graphique = graphique
+        self.fin = ""  # XML written after the cells (extensions)
 
     def __setitem__(self, ref, valeur):
         self.cellules[ref if isinstance(ref, tuple) else adresse(ref)] = valeur
@@ -130,7 +132,7 @@ def _feuille_xml(f, chaines):
     corps = []
     for r in sorted(lignes):
         corps.append('<row r="%d">%s</row>' % (r, "".join(_cellule(r, c, v, chaines) for c, v in sorted(lignes[r]))))
-    return DECL + "<worksheet %s><sheetData>%s</sheetData></worksheet>" % (NS, "".join(corps))
+    return DECL + "<worksheet %s><sheetData>%s</sheetData>%s</worksheet>" % (NS, "".join(corps), f.fin)
 
 
 def ecrit_classeur(chemin, feuilles):
@@ -166,8 +168,11 @@ def ecrit_classeur(chemin, feuilles):
                    _rels([("rId%d" % i, t, cible) for i, (cible, t) in enumerate(relations, 1)]))
         z.writestr("xl/styles.xml", STYLES)
         z.writestr("xl/sharedStrings.xml", sst)
-        for nom, _, _, xml in parties:
+        for nom, _, genre, xml in parties:
             z.writestr(nom, xml)
+            if genre == "chartsheet":
+                dossier, fichier = nom.rsplit("/", 1)
+                z.writestr("%s/_rels/%s.rels" % (dossier, fichier), _rels([]))
 
 
 def _rels(items):
@@ -445,6 +450,14 @@ def cas_trois_appuis():
     return trois(etude_simple("Etude", 3))
 
 
+def cas_profond():
+    """A study sheet whose extension holds elements nested 150 deep."""
+    feuilles = cas_un_appui()
+    feuilles[0].fin = '<extLst><ext uri="{00000000-0000-0000-0000-000000000000}">' + "<x>" * 150 + \
+        "</x>" * 150 + "</ext></extLst>"
+    return feuilles
+
+
 def ole(chemin, noms):
     """An OLE compound file: its signature and a directory of these stream names."""
     tete = bytes.fromhex("d0cf11e0a1b11ae1") + bytes(16) + struct.pack("<HHH", 0x3E, 3, 0xFFFE) + bytes(470)
@@ -500,6 +513,7 @@ CAS = {
     "nombres": cas_nombres,
     "un_appui": cas_un_appui,
     "trois_appuis": cas_trois_appuis,
+    "profond": cas_profond,
 }
 
 # Files the workbook layer refuses, by how they are made.

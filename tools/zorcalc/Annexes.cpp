@@ -1,8 +1,32 @@
 #include "Annexes.h"
+#include "ChoixPlusieursSupport.h"
 #include "Globals.h"
+#include "Journal.h"
+#include "LecteurEtude.h"
+#include "lectbd.h"
 #include <QFileInfo>
+#include <cstdio>
 
 namespace zorcalc {
+
+namespace {
+
+// The study file and the database of the arguments.
+std::pair<QString, QString> etudeEtBase(const QStringList& arguments)
+{
+    QString etude, base;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--db")) {
+            if (i + 1 < arguments.size())
+                base = arguments[++i];
+        } else if (!arguments[i].startsWith(QLatin1String("--")) && etude.isEmpty()) {
+            etude = arguments[i];
+        }
+    }
+    return {etude, base};
+}
+
+}
 
 QStringList Annexes::extrait(const QStringList& arguments)
 {
@@ -13,6 +37,15 @@ QStringList Annexes::extrait(const QStringList& arguments)
             m_annexeC7 = arguments[++i];
         else if (a == QLatin1String("--modeles") && i + 1 < arguments.size())
             m_modeles = arguments[++i];
+        else if (a == QLatin1String("--fiches-c4"))
+            m_fichesC4 = true;
+        else if (a == QLatin1String("--appui") && i + 1 < arguments.size())
+            m_appuis << arguments[++i];
+        else if (a == QLatin1String("--journal") && i + 1 < arguments.size()) {
+            // From the start, so that reading the study is logged too.
+            ggFichierLog = QFileInfo(arguments[++i]).absoluteFilePath();
+            ggLogActif = true;
+        }
         else
             reste << a;
     }
@@ -30,9 +63,27 @@ int Annexes::lance(const QStringList& arguments) const
             dossier = QFileInfo(arguments[i + 1]).absolutePath();
     }
     ggRepInitial = QFileInfo(dossier).absoluteFilePath();
+    // The records go beside the study file.
+    if (ggFichierListeAppuis.isEmpty())
+        ggFichierListeAppuis = QFileInfo(etudeEtBase(arguments).first).absoluteFilePath();
     int statut = 0;
     if (!m_annexeC7.isEmpty() && !ggZORCol()->ExportAnnexeC7(QFileInfo(m_annexeC7).absoluteFilePath()))
         statut = 1;
+    if (m_fichesC4) {
+        QStringList noms = m_appuis;
+        if (noms.isEmpty()) {
+            const std::vector<bool> choisis = PreselectionAppuis(*ggZORCol(), true);
+            int i = 0;
+            for (const ZORPtr& zor : *ggZORCol())
+                if (choisis[size_t(i++)])
+                    noms << zor->Support->Nom;
+        }
+        RetientAppuisChoisis(noms);
+        if (ggNbAppuisChoisis == 0)
+            std::fprintf(stderr, "zorcalc : aucun appui à exporter en fiche C4\n");
+        else if (!ggZORCol()->GenereFichesMIRALDC4())
+            statut = 1;
+    }
     return statut;
 }
 

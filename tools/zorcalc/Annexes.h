@@ -1,8 +1,12 @@
 #pragma once
 // The annex exports of zorcalc: after the study is read and recalculated,
 //   --annexe-c7 FICHIER   writes the annex C7 summary,
+//   --fiches-c4           writes the annex C4 records of the poles named by
+//                         --appui NOM (repeatable), by default of the poles
+//                         with a chosen pole, beside the study file;
 //   --modeles DOSSIER     reads the templates there (default: the folder of
-//                         the --db file, the application folder).
+//                         the --db file, the application folder);
+//   --journal FICHIER     writes the program's log lines into FICHIER.
 // Their messages go to standard error.
 #include <QString>
 #include <QStringList>
@@ -13,7 +17,7 @@ class Annexes {
 public:
     // The arguments less those of the exports, which it keeps.
     QStringList extrait(const QStringList& arguments);
-    bool demandees() const { return !m_annexeC7.isEmpty(); }
+    bool demandees() const { return !m_annexeC7.isEmpty() || m_fichesC4; }
     // Runs the exports asked for on the current study (ggZORCol); the exit
     // status: 0, or 1 when one ended on an error.
     int lance(const QStringList& arguments) const;
@@ -21,6 +25,8 @@ public:
 private:
     QString m_annexeC7;
     QString m_modeles;
+    bool m_fichesC4 = false;
+    QStringList m_appuis;
 };
 
 }

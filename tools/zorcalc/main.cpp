@@ -1,13 +1,15 @@
 // zorcalc --db FILE STUDY.json: the results of a study as JSON on standard output,
-// then the results reports (Resultats.h) and the annex exports asked for
-// (Annexes.h).
+// then the annex exports (Annexes.h) and the results reports (Resultats.h)
+// asked for. A study workbook (.xlsx) is read by the program's own reader
+// (EntreeClasseur.h).
 #include "DernierRecours.h"
+#include "EntreeClasseur.h"
 #include "Globals.h"
 #include "Zorcalc.h"
 #include <QCoreApplication>
-#include <algorithm>
 #include <cstdio>
 #include "Annexes.h"
+#include "ExportC6.h"
 #include "Resultats.h"
 
 int main(int argc, char** argv)
@@ -22,14 +24,23 @@ int main(int argc, char** argv)
     arguments = annexes.extrait(arguments);
     zorcalc::Resultats resultats;
     arguments = resultats.extrait(arguments);
-    const int statut = zorcalc::principal(arguments, sortie, erreur);
+    zorcalc::ExportC6 exportC6;
+    arguments = exportC6.extrait(arguments);
+    if (const int refus = exportC6.verifie(arguments, erreur)) {
+        std::fprintf(stderr, "zorcalc : %s\n", erreur.toUtf8().constData());
+        return refus;
+    }
+    const int statut = zorcalc::estClasseur(arguments) ? zorcalc::principalClasseur(arguments, sortie, erreur)
+                                                       : zorcalc::principal(arguments, sortie, erreur);
     if (statut != 0) {
         std::fprintf(stderr, "zorcalc : %s\n", erreur.toUtf8().constData());
         return statut;
     }
     std::fwrite(sortie.constData(), 1, size_t(sortie.size()), stdout);
     std::fflush(stdout);
+    const int statutAnnexes = annexes.lance(arguments);
+    const int statutExport = exportC6.lance(arguments);
     const int statutResultats = resultats.lance(arguments);
-    return std::max(statutResultats, annexes.lance(arguments));
+    return statutExport != 0 ? statutExport : statutAnnexes != 0 ? statutAnnexes : statutResultats;
     });
 }

@@ -1,0 +1,91 @@
+// The annex C4 pole records: one workbook "MIRALD_<name>.xlsx" per chosen
+// pole beside the study workbook, made from the earlier record of that pole
+// when there is one, else from the template.
+#include "Collections.h"
+#include "FicheMIRALD.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "Ihm.h"
+#include "Journal.h"
+#include "OuvreExcel.h"
+
+namespace {
+
+const QString NomModeleC4 = QStringLiteral("Annexe C4-Fiche MIRALD.xlsx");
+
+bool estChoisi(const QString& nom)
+{
+    for (int i = 0; i < ggNbAppuisChoisis && size_t(i) < ggAppuisChoisis.size(); ++i)
+        if (ggAppuisChoisis[size_t(i)] == nom)
+            return true;
+    return false;
+}
+
+QString cheminFiche(const QString& nom)
+{
+    QString chemin = Utile::RepertoireFichier(ggFichierListeAppuis) + QStringLiteral("/MIRALD_")
+                   + Utile::NomFichierValide(nom) + QStringLiteral(".xlsx");
+    if (!chemin.startsWith(QLatin1String("//")))
+        chemin.replace(QLatin1String("//"), QLatin1String("/"));
+    return chemin;
+}
+
+}
+
+bool clsZORCol::GenereFichesMIRALDC4() const
+{
+    ggAvecRemplacement = false;
+    Utile::EcritLog(QStringLiteral("ExportResultatsC4, début "));
+    const QString modele = ggRepInitial + QLatin1Char('/') + NomModeleC4;
+    QString nomsVoisinageElec;
+    for (const ZORPtr& zor : *this) {
+        if (!estChoisi(zor->Support->Nom))
+            continue;
+        // A facade fixing would be marked by this name; kept as a guard.
+        if (zor->Support->NomComplet == QLatin1String("Façade"))
+            continue;
+        const QString chemin = cheminFiche(zor->Support->Nom);
+        Utile::EcritLog(QStringLiteral("ExportResultatsC4, ") + chemin);
+        // The record is made from the earlier one of this pole when it exists,
+        // else from the template: read in place rather than copied first, so
+        // that a failure leaves no bare template behind.
+        QString depart = chemin;
+        if (!Utile::FichierExiste(chemin)) {
+            Utile::EcritLog(QStringLiteral("ExportResultatsC4, avant copie ") + modele + QStringLiteral(" vers ")
+                            + chemin);
+            if (!Utile::FichierExiste(modele)) {
+                ihm::ui().message(QStringLiteral("Erreur : vérifier la présence du fichier modèle ") + ggRepInitial
+                                  + QStringLiteral("/Annexe C4-Fiche MIRALD.xls"));
+                return false;
+            }
+            depart = modele;
+        }
+        classeur::Application xl;
+        classeur::Workbook wb;
+        try {
+            lectbd::OuvreExcel(xl);
+            wb = xl.Workbooks().Add(depart);
+        } catch (const std::exception& e) {
+            ihm::ui().message(QStringLiteral("Erreur export liste appuis : ") + descriptionErreur(e));
+            return false;
+        }
+        ggZOR() = zor;
+        try {
+            ficheC4::Remplit(wb.Sheets(1), *zor, nomsVoisinageElec);
+        } catch (const std::exception&) {
+            // A workbook without a sheet to fill: saved as it is.
+        }
+        try {
+            wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook);
+        } catch (const std::exception& e) {
+            ihm::ui().message(QStringLiteral("Erreur export liste appuis : ") + descriptionErreur(e)
+                              + QStringLiteral("\r\n") + chemin);
+            return false;
+        }
+    }
+    if (!nomsVoisinageElec.isEmpty())
+        ihm::ui().message(QStringLiteral("Le champ distance électrique doit être saisi avec une valeur à 3 chiffres (en "
+                                         "cm) en présence d'un code environnement électrique dans la fiche MIRALD")
+                          + QStringLiteral("\r\nSupports : ") + nomsVoisinageElec);
+    return true;
+}

@@ -1,0 +1,416 @@
+// The direction editor on the shipped catalogue: levels of both kinds of
+// pole, navigation, adding and removing, the sag-tension link and the number
+// formats, storing, sag sharing, the check, the plan table, the chain with
+// the pole editor and the sketch.
+#include "Collections.h"
+#include "ControleDirections.h"
+#include "FixtureEdition.h"
+#include "Globals.h"
+#include "Graphique.h"
+#include "Helpers.h"
+#include "Texte.h"
+#include "ZORCalc.h"
+#include "ZOREditerDirTV.h"
+#include "ZOREditerSupport.h"
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const DirTVPtr& dir(const ZORPtr& z, int niveau, double angle, double portee, const QString& cable, double fleche,
+                    const QString& adjacent)
+{
+    const int n = z->nbDirTV(niveau);
+    const DirTVPtr& d = z->DirTV(n, niveau);
+    d->Angle = angle;
+    d->Portee = portee;
+    d->Cable = cable;
+    d->Fleche = fleche;
+    d->SupportAdjacent = adjacent;
+    z->nbDirTV(niveau, n + 1);
+    return d;
+}
+
+// An ordinary wood pole with three directions on the standard level.
+ZORPtr appuiTrois()
+{
+    ZORPtr z = appui(QStringLiteral("P1"), QStringLiteral("B38"), QStringLiteral("NX"), 8);
+    dir(z, 1, 0, 40, QStringLiteral("CU 56P 6/10"), 0.45, QStringLiteral("P2"));
+    dir(z, 1, 130, 30, QStringLiteral("CU 28P 6/10"), 0.3, QStringLiteral("P3"));
+    dir(z, 1, 250, 45, QStringLiteral("FO 48 ADSS"), 0.5, QStringLiteral("P4"));
+    return z;
+}
+
+ZOREditerDirTV& ouvre(const ZORPtr& z)
+{
+    ggZOR() = z;
+    ZOREditerDirTV& f = zorEditerDirTV();
+    f.Affiche();
+    return f;
+}
+
+void tape(QLineEdit* b, const QString& texte)
+{
+    b->setText(texte);
+    emit b->textEdited(texte);
+}
+
+QStringList colonne(Grille* g, int c)
+{
+    QStringList l;
+    for (int r = 1; r < g->Rows(); ++r)
+        l << g->TextMatrix(r, c);
+    return l;
+}
+
+using Directions = Edition;
+
+}
+
+TEST_F(Directions, OrdinaryPoleOpensOnItsFirstLevelWithDirections)
+{
+    ZORPtr z = appuiTrois();
+    dir(z, 3, 300, 20, QStringLiteral("CU 7P 6/10"), 0.2, QStringLiteral("P9"));
+    ZOREditerDirTV& f = ouvre(z);
+    EXPECT_EQ(ggNappeCourante, 1);
+    EXPECT_EQ(ggDirCourante, 0);
+    EXPECT_EQ(f.lblReseau->text(), "Standard");
+    EXPECT_EQ(f.NumAccro[1]->BackColor(), 0x80C0FF);
+    EXPECT_EQ(f.NumAccro[0]->BackColor(), 0xC0C0C0);
+    EXPECT_FALSE(f.Frame1->isHidden());
+    EXPECT_TRUE(f.FrameERDF->isHidden());
+    EXPECT_TRUE(f.BtnAideEDF->isHidden());
+    EXPECT_EQ(f.nbDirTV->text(), "3");
+    EXPECT_EQ(f.Conducteur->findText(QStringLiteral("TORSADE 2X16")), -1);
+    // Loaded values: rounded, with a point, no leading zero.
+    EXPECT_EQ(f.Angle->text(), "0");
+    EXPECT_EQ(f.Portee->text(), "40");
+    EXPECT_EQ(f.Conducteur->currentText(), "CU 56P 6/10");
+    EXPECT_EQ(f.Fleche->text(), ".45");
+    EXPECT_EQ(f.Temperature->text(), "15");
+    EXPECT_EQ(f.SupportAdjacent->text(), "P2");
+    // The grid shows every level, level 3 of an ordinary pole included.
+    EXPECT_EQ(colonne(f.ListeDirections, 0), QStringList({"Standard", "Standard", "Standard", "Armement ERDF"}));
+    EXPECT_EQ(colonne(f.ListeDirections, 2), QStringList({"40", "30", "45", "20"}));
+    photographie(f, QStringLiteral("directions_ordinaire"));
+
+    QTest::mouseClick(f.lblNumHAccro[0], Qt::LeftButton);
+    EXPECT_EQ(f.lblReseau->text(), "Haute");
+    EXPECT_EQ(ggDirCourante, -1);
+    EXPECT_TRUE(f.FrameChamps->isHidden());
+    EXPECT_EQ(f.nbDirTV->text(), "0");
+    EXPECT_EQ(f.NumDir->count(), 0);
+}
+
+TEST_F(Directions, NetworkPoleShowsFourLevelsAndItsCables)
+{
+    ZORPtr z = appui(QStringLiteral("E1"), QStringLiteral("BOIS8 ERDF"), QStringLiteral("NX"), 8);
+    dir(z, 0, 100, 35, QStringLiteral("TORSADE 2X16"), 0.4, QStringLiteral("E2"));
+    dir(z, 2, 0, 40, QStringLiteral("CU 56P 6/10"), 0.45, QStringLiteral("E3"));
+    ZOREditerDirTV& f = ouvre(z);
+    EXPECT_EQ(f.mDecalageNappe, 3);
+    EXPECT_EQ(ggNappeCourante, 0);
+    EXPECT_TRUE(f.Frame1->isHidden());
+    EXPECT_FALSE(f.FrameERDF->isHidden());
+    EXPECT_FALSE(f.BtnAideEDF->isHidden());
+    EXPECT_EQ(f.Conducteur->currentText(), "TORSADE 2X16");
+    EXPECT_EQ(colonne(f.ListeDirections, 0), QStringList({"Armement ERDF", "Standard"}));
+    const QStringList noms{"Réseau ERDF", "Nappe haute", "Standard", "Basse"};
+    for (int i = 0; i < 4; ++i) {
+        QTest::mouseClick(f.lblNumHAccro[size_t(3 + i)], Qt::LeftButton);
+        EXPECT_EQ(f.lblReseau->text(), noms[i]);
+        EXPECT_EQ(f.NumAccro[size_t(3 + i)]->BackColor(), 0x80C0FF);
+    }
+    QTest::mouseClick(f.lblNumHAccro[3], Qt::LeftButton);
+    EXPECT_TRUE(f.FrameCablesERDF->isHidden());
+    f.BtnAideEDF->click();
+    EXPECT_FALSE(f.FrameCablesERDF->isHidden());
+    photographie(f, QStringLiteral("directions_erdf"));
+    f.BtnAideEDF->click();
+    EXPECT_TRUE(f.FrameCablesERDF->isHidden());
+}
+
+TEST_F(Directions, NavigationStoresTheDirectionLeft)
+{
+    ZORPtr z = appuiTrois();
+    ZOREditerDirTV& f = ouvre(z);
+    tape(f.Angle, QStringLiteral("50,5"));
+    tape(f.Temperature, QStringLiteral("12,5"));
+    f.BtnDirSuiv->click();
+    EXPECT_EQ(ggDirCourante, 1);
+    EXPECT_EQ(f.SupportAdjacent->text(), "P3");
+    EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->Angle, 50.5);
+    EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->teta0, 12);
+    f.BtnDirSuiv->click();
+    f.BtnDirSuiv->click();
+    EXPECT_EQ(ggDirCourante, 2);
+    f.BtnDirPrec->click();
+    EXPECT_EQ(ggDirCourante, 1);
+    // The sag is stored with commas read as points.
+    tape(f.Fleche, QStringLiteral("1,2"));
+    QTest::mouseClick(f.lblNumHAccro[2], Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(z->DirTV(1, 1)->Fleche, 1.2);
+    EXPECT_EQ(z->DirTV(1, 1)->NbFils, 1);
+}
+
+TEST_F(Directions, AddedDirectionStaysAfterCancel)
+{
+    ggEtapeSaisie = 2;
+    ZORPtr z = appuiTrois();
+    ZOREditerDirTV& f = ouvre(z);
+    tape(f.Portee, QStringLiteral("41"));
+    f.BtnAjouter->click();
+    EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->Portee, 41);
+    EXPECT_EQ(z->nbDirTV(1), 4);
+    EXPECT_EQ(ggDirCourante, 3);
+    EXPECT_EQ(f.NumDir->currentText(), "4");
+    EXPECT_EQ(f.nbDirTV->text(), "4");
+    EXPECT_EQ(f.Angle->text(), "");
+    EXPECT_EQ(f.Portee->text(), "");
+    EXPECT_EQ(f.Fleche->text(), "");
+    EXPECT_EQ(f.Temperature->text(), "15");
+    EXPECT_EQ(f.Conducteur->currentIndex(), -1);
+    EXPECT_TRUE(z->DirTV(3, 1)->EstDirectionAjoutee);
+    ggZOR() = appuiTrois();
+    f.BtnAnnuler->click();
+    EXPECT_FALSE(f.Charge());
+    EXPECT_EQ(ggZOR(), z);
+    EXPECT_EQ(z->nbDirTV(1), 4);
+    EXPECT_FALSE(zorEditerSupportCree() && zorEditerSupport().Charge());
+}
+
+TEST_F(Directions, RemovalShiftsDownWithoutSharing)
+{
+    ZORPtr z = appuiTrois();
+    ZOREditerDirTV& f = ouvre(z);
+    f.BtnDirSuiv->click();
+    f.BtnSupprimer->click();
+    EXPECT_EQ(z->nbDirTV(1), 2);
+    EXPECT_EQ(z->DirTV(1, 1)->SupportAdjacent, "P4");
+    EXPECT_EQ(ggDirCourante, 1);
+    EXPECT_EQ(f.SupportAdjacent->text(), "P4");
+    EXPECT_EQ(f.nbDirTV->text(), "2");
+    EXPECT_EQ(colonne(f.ListeDirections, 4), QStringList({"P2", "P4"}));
+
+    f.BtnAjouter->click();
+    tape(f.SupportAdjacent, QStringLiteral("P5"));
+    f.BtnDirPrec->click();
+    EXPECT_EQ(z->DirTV(2, 1)->SupportAdjacent, "P5");
+    EXPECT_EQ(z->DirTV(1, 1)->SupportAdjacent, "P4");
+    EXPECT_NE(z->DirTV(2, 1), z->DirTV(1, 1));
+
+    // Removing every direction leaves none shown and nothing stored.
+    for (int i = 0; i < 3; ++i)
+        f.BtnSupprimer->click();
+    EXPECT_EQ(z->nbDirTV(1), 0);
+    EXPECT_EQ(ggDirCourante, -1);
+    f.BtnSupprimer->click();
+    EXPECT_EQ(z->nbDirTV(1), 0);
+}
+
+TEST_F(Directions, SagAndTensionFollowEachOther)
+{
+    ZORPtr z = appui(QStringLiteral("P1"), QStringLiteral("B38"), QStringLiteral("NX"), 8);
+    dir(z, 1, 0, 40, QStringLiteral("TEST 05"), 1, QStringLiteral("P2"))->Tension0 = 7;
+    ZOREditerDirTV& f = ouvre(z);
+    // 40 m at 0.5 kg/m with a sag of 1 m: 1600 x 0.5 x 9.81 / 80 = 98.1.
+    EXPECT_EQ(f.Fleche->text(), "1");
+    EXPECT_EQ(f.ParamTens->text(), "98");
+    tape(f.ParamTens, QStringLiteral("196.2"));
+    EXPECT_EQ(f.Fleche->text(), ".5");
+    tape(f.Fleche, QStringLiteral("2"));
+    EXPECT_EQ(f.ParamTens->text(), "49");
+    // A regional default sag is not read back by the sag handler: the
+    // tension stays as it was.
+    tape(f.Portee, QStringLiteral("45"));
+    EXPECT_TRUE(f.Fleche->text().contains(QLatin1Char(','))) << f.Fleche->text().toStdString();
+    EXPECT_EQ(f.ParamTens->text(), "49");
+    f.BtnValider->click();
+    EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->Tension0, 49);
+    EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->Portee, 45);
+}
+
+TEST_F(Directions, DefaultSagIsRegionalAndStoredAsANumber)
+{
+    ZORPtr z = appuiTrois();
+    ZOREditerDirTV& f = ouvre(z);
+    tape(f.Portee, QStringLiteral("40"));
+    const double attendu = ModMain::Arrondi(lecture::FlecheInitiale(40, QStringLiteral("Cuivre")), 2);
+    EXPECT_EQ(f.Fleche->text(), Texte::CStr(attendu));
+    f.BtnDirSuiv->click();
+    EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->Fleche, attendu);
+}
+
+TEST_F(Directions, NothingIsCarriedOverFromTheDirectionShownBefore)
+{
+    ZORPtr z = appuiTrois();
+    z->DirTV(0, 1)->Tension0 = 300;
+    z->DirTV(1, 1)->Cable = QStringLiteral("TORSADE 2X16"); // not offered for an ordinary pole
+    z->DirTV(2, 1)->Fleche = 0;
+    ZOREditerDirTV& f = ouvre(z);
+    // 40 m, 0.45 kg/m, sag 0.45 m: 1600 x 9.81 / 80 = 196.2.
+    EXPECT_EQ(f.ParamTens->text(), "196");
+    f.BtnDirSuiv->click();
+    EXPECT_EQ(f.Conducteur->currentIndex(), -1);
+    // The stored cable's own mass: 900 x 0.13 x 9.81 / (80 x 0.3) = 47.8.
+    EXPECT_EQ(f.ParamTens->text(), "48");
+    f.BtnDirSuiv->click();
+    EXPECT_EQ(f.ParamTens->text(), "");
+    f.BtnDirPrec->click();
+    EXPECT_EQ(z->DirTV(1, 1)->Cable, "TORSADE 2X16");
+    EXPECT_DOUBLE_EQ(z->DirTV(2, 1)->Tension0, 0);
+    EXPECT_EQ(z->DirTV(2, 1)->Cable, "FO 48 ADSS");
+}
+
+TEST_F(Directions, ChangedSagIsSharedWithTheAdjacentPole)
+{
+    ZORPtr p1 = appuiTrois();
+    ZORPtr p2 = appui(QStringLiteral("P2"), QStringLiteral("B38"), QStringLiteral("NX"), 8);
+    const DirTVPtr& retour = dir(p2, 1, 200, 40, QStringLiteral("CU 56P 6/10"), 0.45, QStringLiteral("P1"));
+    const DirTVPtr& autreNiveau = dir(p2, 2, 200, 40, QStringLiteral("CU 7P 6/10"), 0.3, QStringLiteral("P1"));
+    const DirTVPtr& ailleurs = dir(p2, 1, 0, 40, QStringLiteral("CU 7P 6/10"), 0.3, QStringLiteral("P5"));
+    const DirTVPtr& casse = dir(p2, 0, 0, 40, QStringLiteral("CU 7P 6/10"), 0.3, QStringLiteral("p1"));
+    ZORPtr p2bis = appui(QStringLiteral("P2 "), QStringLiteral("B38"), QStringLiteral("NX"), 8);
+    const DirTVPtr& blanc = dir(p2bis, 1, 0, 40, QStringLiteral("CU 7P 6/10"), 0.3, QStringLiteral("P1"));
+    for (const ZORPtr& z : {p1, p2, p2bis})
+        ggZORCol()->AddObj(z);
+
+    ZOREditerDirTV& f = ouvre(p1);
+    // The same sag stored again changes nothing there.
+    retour->Fleche = 0.7;
+    f.BtnDirSuiv->click();
+    EXPECT_DOUBLE_EQ(retour->Fleche, 0.7);
+    f.BtnDirPrec->click();
+    tape(f.Fleche, QStringLiteral("0.6"));
+    f.BtnDirSuiv->click();
+    EXPECT_DOUBLE_EQ(p1->DirTV(0, 1)->Fleche, 0.6);
+    EXPECT_DOUBLE_EQ(retour->Fleche, 0.6);
+    EXPECT_DOUBLE_EQ(autreNiveau->Fleche, 0.6);
+    EXPECT_DOUBLE_EQ(ailleurs->Fleche, 0.3);
+    EXPECT_DOUBLE_EQ(casse->Fleche, 0.3);
+    EXPECT_DOUBLE_EQ(blanc->Fleche, 0.3);
+}
+
+TEST_F(Directions, CheckReportsTheFirstFaultInOrder)
+{
+    struct Cas {
+        int niveau, direction;
+        QString cable;
+        double portee, fleche;
+        QString message;
+    };
+    const std::vector<Cas> cas{
+        {0, 1, "", 0, 0, "Le nom du câble du réseau Haute, direction 2 n'est pas renseigné. Veuillez rectifier SVP."},
+        {1, 0, "CU 7P 6/10", 0, 0,
+         "La portée du réseau Standard, direction 1 n'est pas strictement supérieure à zéro. Veuillez rectifier SVP."},
+        {3, 0, "CU 7P 6/10", 20, 0, "La flèche du réseau Armement ERDF, direction 1 n'est pas renseigné. Veuillez rectifier SVP."},
+    };
+    for (const Cas& c : cas) {
+        ZORPtr z = appui(QStringLiteral("P1"), QStringLiteral("B38"), QStringLiteral("NX"), 8);
+        for (int r = 0; r <= c.niveau; ++r)
+            for (int j = 0; j <= (r == c.niveau ? c.direction : 1); ++j) {
+                const bool faute = r == c.niveau && j == c.direction;
+                dir(z, r, 0, faute ? c.portee : 30, faute ? c.cable : QStringLiteral("CU 7P 6/10"), faute ? c.fleche : 0.3,
+                    QStringLiteral("X"));
+            }
+        ui().messages.clear();
+        EXPECT_FALSE(lecture::ControleDirections(*z));
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0], c.message);
+    }
+    EXPECT_TRUE(lecture::ControleDirections(*appuiTrois()));
+}
+
+TEST_F(Directions, ValidationChecksThenRegistersAdjacentPoles)
+{
+    ZORPtr z = appuiTrois();
+    dir(z, 3, 300, 20, QString(), 0.2, QStringLiteral("P9"));
+    ggNomsAppuis[0] = QStringLiteral("P1");
+    ggNomsAppuis[1] = QStringLiteral("P3");
+    ggEnveloppeOuverte = true;
+    ZOREditerDirTV& f = ouvre(z);
+    f.mValide = false;
+    f.BtnValider->click();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].startsWith("Le nom du câble du réseau Armement ERDF, direction 1"));
+    EXPECT_TRUE(f.Charge());
+    EXPECT_TRUE(f.mValide);
+    EXPECT_EQ(ggEtatEtude, 1);
+    EXPECT_EQ(ggEtapeSaisie, 0);
+    EXPECT_EQ(menu.calculs, 0);
+
+    z->DirTV(0, 3)->Cable = QStringLiteral("CU 7P 6/10");
+    z->DirTV(0, 3)->SupportAdjacent = QStringLiteral("P2");
+    f.BtnValider->click();
+    EXPECT_FALSE(f.Charge());
+    EXPECT_EQ(ggEtapeSaisie, 1);
+    EXPECT_EQ(menu.calculs, 1);
+    EXPECT_EQ(QStringList(ggNomsAppuis.begin(), ggNomsAppuis.begin() + 5), QStringList({"P1", "P3", "P2", "P4", ""}));
+}
+
+TEST_F(Directions, EntryChainBetweenPoleAndDirectionEditors)
+{
+    // Pole validated at stage 0, directions cancelled: the pole editor comes
+    // back; cancelled there, the chain ends.
+    ggZOR() = appuiTrois();
+    QStringList suite;
+    ui().modales.push_back([&](QDialog& d) {
+        suite << d.windowTitle();
+        static_cast<ZOREditerSupport&>(d).BtnValider->click();
+        return 1;
+    });
+    ui().modales.push_back([&](QDialog& d) {
+        suite << d.windowTitle();
+        static_cast<ZOREditerDirTV&>(d).BtnAnnuler->click();
+        return 0;
+    });
+    ui().modales.push_back([&](QDialog& d) {
+        suite << d.windowTitle();
+        static_cast<ZOREditerSupport&>(d).BtnValider->click();
+        return 1;
+    });
+    ui().modales.push_back([&](QDialog& d) {
+        suite << d.windowTitle();
+        EXPECT_TRUE(static_cast<ZOREditerDirTV&>(d).Charge());
+        static_cast<ZOREditerDirTV&>(d).BtnValider->click();
+        return 1;
+    });
+    zorEditerSupport().AfficherFeuille();
+    EXPECT_EQ(suite, QStringList({"Données de l'appui", "Données des portées", "Données de l'appui",
+                                  "Données des portées"}));
+    EXPECT_EQ(ggEtapeSaisie, 1);
+    EXPECT_FALSE(zorEditerSupport().Charge());
+    EXPECT_FALSE(zorEditerDirTV().Charge());
+    EXPECT_TRUE(ui().modales.empty());
+
+    // At stage 1 a cancelled direction editor only closes.
+    ouvre(ggZOR()).BtnAnnuler->click();
+    EXPECT_FALSE(zorEditerSupport().Charge());
+}
+
+TEST_F(Directions, SketchScaleAndDirectionEnds)
+{
+    ZORPtr z = appui(QStringLiteral("P1"), QStringLiteral("B38"), QStringLiteral("NX"), 8);
+    ZOREditerDirTV& f = ouvre(z);
+    EXPECT_DOUBLE_EQ(f.ImageAngle->ScaleLeft(), -1.1 * 30);
+    f.BtnAjouter->click();
+    tape(f.Angle, QStringLiteral("100"));
+    tape(f.Portee, QStringLiteral("50"));
+    EXPECT_DOUBLE_EQ(f.ImageAngle->ScaleLeft(), -1.1 * 50);
+    // The edited direction is red and solid, straight up.
+    const QImage& im = f.ImageAngle->Image();
+    const QPointF haut = f.ImageAngle->VersPixels(0, -45);
+    EXPECT_EQ(Canevas::CodeCouleur(im.pixelColor(haut.toPoint())), 0xFF);
+    const QPointF bas = f.ImageAngle->VersPixels(0, 45);
+    EXPECT_NE(Canevas::CodeCouleur(im.pixelColor(bas.toPoint())), 0xFF);
+    // A stored span longer than the one typed keeps the scale.
+    f.BtnAjouter->click();
+    tape(f.Portee, QStringLiteral("20"));
+    EXPECT_DOUBLE_EQ(f.ImageAngle->ScaleLeft(), -1.1 * 50);
+    bool etiquette = false;
+    for (const auto& t : f.ImageAngle->TextesImprimes())
+        etiquette = etiquette || t.texte == "X (G.I.)";
+    EXPECT_TRUE(etiquette);
+}

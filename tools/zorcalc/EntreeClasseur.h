@@ -1,0 +1,33 @@
+#pragma once
+// zorcalc on a study workbook: the workbook read by the program's own reader,
+// then one JSON object on standard output:
+//
+//   zorcalc --db BASE ETUDE.xlsx [--feuille N] [--journal FICHIER] [--temps]
+//
+// {"poles": the results array of a JSON study, each pole also carrying what
+//  the reader set ("clsZOR": general data, hypothesis names, attachment
+//  heights, direction counts, replacement option; "clsSupport": the pole;
+//  "clsDirTV": the directions by level; "SupportRemplacement": the
+//  replacement pole or null),
+//  "Etude": the four network options, "Feuille" (the answer given to the
+//  sheet choice, null when it was not asked), ggFichierListeAppuis,
+//  ggFichierRaster, ggCalageAppui, ggCalageX, ggCalageY, ggNomsAppuis (up to
+//  the last filled slot), ggNbNomsAppuis and "ggZOR" (the current pole's name)}
+//
+// --feuille answers the sheet choice (the line chosen, from 1, or -1 to
+// cancel; cancelled without it); --journal writes the reader's log lines into
+// FICHIER; --temps prints the reading and recalculation times on standard
+// error. The reader's messages go to standard error; the exit status is 0,
+// or 2 for bad arguments.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace zorcalc {
+
+// True when the study argument names a workbook (.xlsx, .xlsm, .xls, .xlsb).
+bool estClasseur(const QStringList& arguments);
+// The driver for a workbook; arguments without the program name.
+int principalClasseur(const QStringList& arguments, QByteArray& sortie, QString& erreur);
+
+}
