@@ -43,11 +43,9 @@ void VisuZOR::Decharge() { gInstance.decharge(); }
 
 void VisuZOR::Afficher()
 {
+    // The hourglass while the window loads.
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
-    VisuZOR& v = Instance();
-    v.exterieur()->show();
-    v.exterieur()->showNormal();
-    ihm::ui().pointeur(ihm::Pointeur::Fleche);
+    Instance().affiche();
 }
 
 VisuZOR::VisuZOR()
@@ -99,27 +97,11 @@ VisuZOR::VisuZOR()
     // A press and release on the plan, also the one that ends a zoom.
     connect(Dessin, &Canevas::clic, this, [this] { protege([&] { Dessin_Click(); }); });
     captureEchap();
+    angleSelectionneAuFocus(Alpha);
 }
 
-template <class F> void VisuZOR::protege(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        ModeSouris = 0;
-        ElastiqueZoom::termine(*Dessin);
-        Dessin->unsetCursor();
-        ihm::ui().message(QStringLiteral("Erreur : ") + descriptionErreur(e));
-    }
-}
+template <class F> void VisuZOR::protege(F&& f) { VuePlan::protege(ModeSouris, *Dessin, std::forward<F>(f)); }
 
-bool VisuZOR::eventFilter(QObject* o, QEvent* e)
-{
-    // The reference angle is selected whole when the box takes the focus.
-    if (o == Alpha && e->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, Alpha, [a = Alpha] { a->setSelection(0, int(a->text().size())); });
-    return VuePlan::eventFilter(o, e);
-}
 
 void VisuZOR::Form_Load()
 {
@@ -162,19 +144,11 @@ void VisuZOR::BtnZoomMoins_Click()
     dessine();
 }
 
-void VisuZOR::BtnZoomPlus_Click()
-{
-    ModeSouris = 3;
-    ihm::ui().pointeur(ihm::Pointeur::Defaut);
-    Dessin->setCursor(Qt::CrossCursor);
-}
+void VisuZOR::BtnZoomPlus_Click() { ElastiqueZoom::arme(ModeSouris, *Dessin); }
 
 void VisuZOR::Dessin_MouseDown(int bouton, int, double x, double y)
 {
-    if (ModeSouris != 3 || bouton != 1)
-        return;
-    ModeSouris = 4;
-    zoom.commence(*Dessin, x, y);
+    zoom.presse(ModeSouris, *Dessin, bouton, x, y);
 }
 
 void VisuZOR::Dessin_MouseMove(int, int, double x, double y)

@@ -66,9 +66,6 @@ public:
     // Smallest side of a zoom rectangle, metres.
     static constexpr double CoteMinimumZoom = 5;
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     friend class fenetres::Unique<VisuZOR>;
     VisuZOR();

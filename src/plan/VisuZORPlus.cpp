@@ -68,11 +68,9 @@ VisuZORPlus* VisuZORPlus::SiChargee() { return gInstance.siChargee(); }
 
 void VisuZORPlus::Afficher()
 {
+    // The hourglass while the window loads.
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
-    VisuZORPlus& v = Instance();
-    v.exterieur()->show();
-    v.exterieur()->showNormal();
-    ihm::ui().pointeur(ihm::Pointeur::Fleche);
+    Instance().affiche();
 }
 
 void VisuZORPlus::Decharge() { gInstance.decharge(); }
@@ -81,6 +79,7 @@ VisuZORPlus::VisuZORPlus()
 {
     construit();
     captureEchap();
+    angleSelectionneAuFocus(Alpha);
 }
 
 void VisuZORPlus::construit()
@@ -207,26 +206,9 @@ void VisuZORPlus::construit()
     connect(Dessin, &Canevas::doubleClic, this, [this] { protege([&] { Dessin_DblClick(); }); });
 }
 
-template <class F> void VisuZORPlus::protege(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        ModeSouris = 0;
-        Dessin->DrawMode = Canevas::ModeCopie;
-        Dessin->unsetCursor();
-        ihm::ui().message(QStringLiteral("Erreur : ") + descriptionErreur(e));
-    }
-}
+template <class F> void VisuZORPlus::protege(F&& f) { VuePlan::protege(ModeSouris, *Dessin, std::forward<F>(f)); }
 
 
-bool VisuZORPlus::eventFilter(QObject* o, QEvent* e)
-{
-    // The reference angle is selected whole when the box takes the focus.
-    if (o == Alpha && e->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, Alpha, [a = Alpha] { a->setSelection(0, int(a->text().size())); });
-    return VuePlan::eventFilter(o, e);
-}
 
 // ---------------------------------------------------------------------------
 // Loading and layout
@@ -528,19 +510,11 @@ void VisuZORPlus::BtnImprimer_Click()
 // ---------------------------------------------------------------------------
 // Mouse
 
-void VisuZORPlus::BtnZoomPlus_Click()
-{
-    ModeSouris = 3;
-    ihm::ui().pointeur(ihm::Pointeur::Defaut);
-    Dessin->setCursor(Qt::CrossCursor);
-}
+void VisuZORPlus::BtnZoomPlus_Click() { ElastiqueZoom::arme(ModeSouris, *Dessin); }
 
 void VisuZORPlus::Dessin_MouseDown(int bouton, int, double x, double y)
 {
-    if (ModeSouris != 3 || bouton != 1)
-        return;
-    ModeSouris = 4;
-    zoom.commence(*Dessin, x, y);
+    zoom.presse(ModeSouris, *Dessin, bouton, x, y);
 }
 
 void VisuZORPlus::Dessin_MouseMove(int, int, double x, double y)

@@ -139,7 +139,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     friend class fenetres::Unique<VisuZORPlus>;
