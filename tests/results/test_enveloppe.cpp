@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QMdiSubWindow>
 #include "FenetreUnique.h"
 #include <QPushButton>
@@ -523,6 +524,7 @@ TEST(Enveloppe, DispositionSansChevauchementNiTexteCoupe)
             for (int onglet = 0; onglet < 2; ++onglet) {
                 f.BoiteOnglets->setCurrentIndex(onglet);
                 QApplication::processEvents();
+                EXPECT_FALSE(f.ListeRecap->table()->verticalScrollBar()->isVisible()) << mode.toStdString();
                 const QStringList defauts = defautsDisposition(&f, permises);
                 EXPECT_TRUE(defauts.isEmpty()) << mode.toStdString() << " " << taille.width() << " onglet " << onglet
                                                << "\n" << defauts.join('\n').toStdString();
@@ -582,6 +584,8 @@ TEST(Enveloppe, DispositionDansLaFenetrePrincipale)
             const QStringList defauts = defautsDisposition(&f, permises);
             EXPECT_TRUE(defauts.isEmpty()) << "onglet " << onglet << "\n" << defauts.join('\n').toStdString();
         }
+        // The recap's three hypotheses show whole, without a scroll bar.
+        EXPECT_FALSE(f.ListeRecap->table()->verticalScrollBar()->isVisible());
         // Wider than the main window, it stands at its left edge: the recap,
         // on its left, is within the main window.
         EXPECT_EQ(f.parentWidget()->x(), 0);
