@@ -41,6 +41,16 @@ ZORPtr appuiSurcharge(const QString& ref = QStringLiteral("B37"))
                      {{1, 0, 40, "CU 112P 4/10"}, {1, 130, 30, "CU 56P 6/10", 0.57}, {0, 250, 45, "FO 48 ADSS"}});
 }
 
+// What the results window means to lay over something else: the hidden
+// legend picture over the plan, the warning frames over the proposals grid.
+Superpositions superpositionsVoulues(const ZORSupportEnveloppe& f)
+{
+    return {{f.DessinLegende, f.Dessin},
+            {f.gbPasdeSolution, f.ListeSupportsProposes},
+            {f.gbErreurCalcul, f.ListeSupportsProposes},
+            {f.gbPasdeSolutionIN8, f.ListeSupportsProposes}};
+}
+
 QStringList colonne(Grille* g, int col, bool visiblesSeulement = false)
 {
     QStringList l;
@@ -512,11 +522,7 @@ TEST(Enveloppe, DispositionSansChevauchementNiTexteCoupe)
     f.lblAvertPortees->show();
     f.lblBranchementReel->show();
     QApplication::processEvents();
-    // What the window means to lay over something else.
-    const Superpositions permises = {{f.DessinLegende, f.Dessin},
-                                     {f.gbPasdeSolution, f.ListeSupportsProposes},
-                                     {f.gbErreurCalcul, f.ListeSupportsProposes},
-                                     {f.gbPasdeSolutionIN8, f.ListeSupportsProposes}};
+    const Superpositions permises = superpositionsVoulues(f);
     auto verifie = [&](const QString& mode) {
         for (const QSize taille : {QSize(16500, 9200), QSize(19200, 12000)}) {
             f.resize(ecran::px(taille.width()), ecran::px(taille.height()));
@@ -574,10 +580,7 @@ TEST(Enveloppe, DispositionDansLaFenetrePrincipale)
         f.lblAvertPortees->show();
         f.lblBranchementReel->show();
         QApplication::processEvents();
-        const Superpositions permises = {{f.DessinLegende, f.Dessin},
-                                         {f.gbPasdeSolution, f.ListeSupportsProposes},
-                                         {f.gbErreurCalcul, f.ListeSupportsProposes},
-                                         {f.gbPasdeSolutionIN8, f.ListeSupportsProposes}};
+        const Superpositions permises = superpositionsVoulues(f);
         for (int onglet = 0; onglet < 2; ++onglet) {
             f.BoiteOnglets->setCurrentIndex(onglet);
             QApplication::processEvents();
