@@ -11,9 +11,11 @@
 #include "Resultats.h"
 #include "Tableaux.h"
 #include "VisuZOR.h"
+#include "ZOREditerDirTV.h"
 #include "ZOREditerSupport.h"
 #include "VisuZORPlus.h"
 #include "ZORSupportEnveloppe.h"
+#include "editing/Commandes.h"
 #include <QComboBox>
 #include <QSignalBlocker>
 
@@ -146,9 +148,14 @@ void lectbd::FermeFenetresEtude()
             decharge(VisuZORPlus::SiChargee());
     });
     essaie([] {
+        if (zorEditerDirTVCree() && zorEditerDirTV().Charge())
+            zorEditerDirTV().Decharge();
+    });
+    essaie([] {
         if (zorEditerSupportCree() && zorEditerSupport().Charge())
             zorEditerSupport().Decharge();
     });
+    essaie([] { edition::DechargeDirections(); });
     essaie([] { decharge(VisuZOR::SiChargee()); });
     essaie([] { ggZORCol() = std::make_shared<clsZORCol>(); });
 }
@@ -197,14 +204,6 @@ void MenuPrincipal::ZORCalculer_Click()
         f.CadreNonCalcule->setVisible(cache);
     }
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
-}
-
-void MenuPrincipal::AjoutCable_Click()
-{
-    if (ggZORCol()->Count() < 2)
-        ZOREditReseauxTV_Click();
-    else
-        AfficheAjoutCable();
 }
 
 void MenuPrincipal::ZORVisualiser_Click() { ouvre(VisuZOR::Instance()); }
