@@ -10,6 +10,7 @@
 #include "Resultats.h"
 #include "Tableaux.h"
 #include "VisuZOR.h"
+#include "ZOREditerSupport.h"
 #include "VisuZORPlus.h"
 #include "ZORSupportEnveloppe.h"
 #include <QComboBox>
@@ -25,15 +26,6 @@ void decharge(QWidget* fenetre)
         return;
     fenetre->close();
     delete fenetre;
-}
-
-// A catalogue reference whose results are not shown: beginning with "ORT",
-// or with "POT" without being exactly "POT" (in any case for the beginning,
-// exactly for the whole).
-bool ReferenceCacheResultats(const QString& ref)
-{
-    const QString debut = ref.left(3).toUpper();
-    return debut == QLatin1String("ORT") || (debut == QLatin1String("POT") && ref.trimmed() != QLatin1String("POT"));
 }
 
 QString legende()
@@ -151,6 +143,10 @@ void lectbd::FermeFenetresEtude()
         if (ggVisuPlusOuverte)
             decharge(VisuZORPlus::SiChargee());
     });
+    essaie([] {
+        if (zorEditerSupportCree() && zorEditerSupport().Charge())
+            zorEditerSupport().Decharge();
+    });
     essaie([] { decharge(VisuZOR::SiChargee()); });
     essaie([] { ggZORCol() = std::make_shared<clsZORCol>(); });
 }
@@ -193,7 +189,7 @@ void MenuPrincipal::ZORCalculer_Click()
     }
     if (zorSupportEnveloppeChargee() && ggZOR()->Support) {
         ZORSupportEnveloppe& f = zorSupportEnveloppe();
-        const bool cache = ReferenceCacheResultats(ggZOR()->Support->RefMirald);
+        const bool cache = ZORCalc::ReferenceNonCalculee(ggZOR()->Support->RefMirald);
         f.framePrincipale->setVisible(!cache);
         f.CadreNonCalcule->setVisible(cache);
     }

@@ -2,6 +2,7 @@
 // command and the hosted windows, on studies built in memory.
 #include "FixtureMenu.h"
 #include "Globals.h"
+#include "calc/Crochets.h"
 #include "Tableaux.h"
 #include "VisuZOR.h"
 #include "VisuZORPlus.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QScreen>
+#include <QToolBar>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -342,4 +345,38 @@ TEST_F(CycleEtude, ImagesDeLaFenetrePrincipale)
     image.save(dossierSortieTests() + QStringLiteral("/menu_principal_filtre.png"));
     m().ListeSup->hidePopup();
     EXPECT_EQ(t->entrees(), QStringList({"P1", "P2", "P3A", "p4a", "P5"}));
+}
+
+// The proposal search shows the wait frame on the toolbar strip with the
+// pole's name while it runs, through the frame's one accessor.
+TEST_F(CycleEtude, CadreDAttentePendantLaRecherche)
+{
+    importe(kEtude);
+    std::vector<std::pair<bool, QString>> vus;
+    auto& crochets = calc::crochets();
+    const auto original = crochets.attenteVisible;
+    crochets.attenteVisible = [&](bool v) {
+        original(v);
+        vus.emplace_back(m().frameAttenteVisible(), m().Label2->text());
+    };
+    m().ListeSup->setCurrentIndex(2);
+    m().ListeSup_Click();
+    crochets.attenteVisible = original;
+    ASSERT_GE(vus.size(), 2u);
+    EXPECT_TRUE(vus.front().first);
+    EXPECT_EQ(m().Label2->text(), QStringLiteral("P3A"));
+    EXPECT_FALSE(vus.back().first);
+    EXPECT_FALSE(m().frameAttenteVisible());
+}
+
+// On a screen smaller than the results window and the menus need, the main
+// window opens maximised; its wanted size holds the results window.
+TEST_F(CycleEtude, TailleALOuverture)
+{
+    const QSize voulu = m().tailleVoulue();
+    EXPECT_GE(voulu.width(), 16500 / 15);
+    EXPECT_GE(voulu.height(), 9200 / 15 + m().Toolbar1->sizeHint().height());
+    const QRect ecran = QApplication::primaryScreen()->availableGeometry();
+    m().Affiche();
+    EXPECT_EQ(m().isMaximized(), voulu.width() > ecran.width() || voulu.height() > ecran.height());
 }
