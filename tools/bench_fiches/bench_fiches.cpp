@@ -2,10 +2,12 @@
 // directions each, four JPEG photos of about 200 KB per pole. Each iteration
 // writes the sheet of the next pole, everything but the proposal search
 // (done once for every pole beforehand): the results display, its two PNG
-// pictures, the fill, the photos and the atomic save.
+// pictures, the fill, the photos and the atomic save. Then the whole export
+// of the 500 sheets, searches included.
 //
 //   bench_fiches [google benchmark options]
 #include "AfficheResultats.h"
+#include "ChoixPlusieursSupport.h"
 #include "EtudeGeneree.h"
 #include "FicheAppui.h"
 #include "Globals.h"
@@ -89,6 +91,19 @@ void FicheAppui(benchmark::State& state)
     state.counters["octets_fiche"] = double(octets);
 }
 BENCHMARK(FicheAppui)->Unit(benchmark::kMillisecond)->Iterations(500);
+
+// The whole export of the 500 sheets as the command runs it, searches included.
+void ExportComplet(benchmark::State& state)
+{
+    QStringList noms;
+    for (const ZORPtr& zor : *g_etude.poles)
+        noms << zor->Support->Nom;
+    RetientAppuisChoisis(noms);
+    for (auto _ : state)
+        ggZORCol()->ExportFicheAppui();
+    state.counters["appuis"] = noms.size();
+}
+BENCHMARK(ExportComplet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }
 
