@@ -41,10 +41,6 @@ void MenuPrincipal::FichierEditerSupportERDF_Click()
     nonDisponible();
 }
 
-void MenuPrincipal::ZOREditReseauxTV_Click() { nonDisponible(); }
-
-void MenuPrincipal::AfficheAjoutCable() { nonDisponible(); }
-
 void MenuPrincipal::mnuFichierExportComac_Click() { nonDisponible(); }
 
 void MenuPrincipal::mnuFichierExportComac1Support_Click() { nonDisponible(); }
