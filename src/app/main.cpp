@@ -1,11 +1,11 @@
-#include "DernierRecours.h"
-#include "Journal.h"
-#include "Base.h"
-#include "InterfaceWidgets.h"
-#include "Plan.h"
-#include "Principal.h"
-#include "Resultats.h"
-#include "lectbd.h"
+#include "model/DernierRecours.h"
+#include "refdb/Journal.h"
+#include "refdb/Base.h"
+#include "controls/InterfaceWidgets.h"
+#include "plan/Plan.h"
+#include "shell/Principal.h"
+#include "results/Resultats.h"
+#include "refdb/lectbd.h"
 #include <QApplication>
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // Pieces of the calculation shared by the step-by-step calculation and the
 // calculation from the part common to every pole of one pole calculation.
-#include "Erreur.h"
-#include "clsZOR.h"
+#include "model/Erreur.h"
+#include "model/clsZOR.h"
 #include <algorithm>
 
 namespace calc {

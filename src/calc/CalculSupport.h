@@ -1,7 +1,7 @@
 #pragma once
 // The calculation of one pole with a pole calculation, and the connection
 // loads.
-#include "clsZOR.h"
+#include "model/clsZOR.h"
 
 namespace Global {
 

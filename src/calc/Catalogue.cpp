@@ -1,7 +1,7 @@
-#include "Catalogue.h"
-#include "Crochets.h"
-#include "Erreur.h"
-#include "lectbd.h"
+#include "calc/Catalogue.h"
+#include "calc/Crochets.h"
+#include "model/Erreur.h"
+#include "refdb/lectbd.h"
 #include <QHash>
 #include <bit>
 #include <QSqlQuery>

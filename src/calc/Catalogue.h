@@ -2,7 +2,7 @@
 // Catalogue access of the calculation: the readers of the reference database
 // (lectbd), with the rows kept while a session lives, and the queries of the
 // proposal search.
-#include "Records.h"
+#include "model/Records.h"
 #include <QStringList>
 
 namespace calc {

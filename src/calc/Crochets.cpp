@@ -1,5 +1,5 @@
-#include "Crochets.h"
-#include "Ihm.h"
+#include "calc/Crochets.h"
+#include "model/Ihm.h"
 #include <QSet>
 
 namespace calc {

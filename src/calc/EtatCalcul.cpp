@@ -1,4 +1,4 @@
-#include "EtatCalcul.h"
+#include "calc/EtatCalcul.h"
 
 std::array<HypoPtr, 4> ggHyposCalcul;
 std::array<bool, 4> ggHypoIntrouvable{};

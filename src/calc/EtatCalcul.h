@@ -2,7 +2,7 @@
 // The working state of the load calculation: one set of variables for the
 // whole run, overwritten by every calculation (directions d = 0 to 40 by
 // levels n = 0 to 3; forces in N, lengths in m, angles in radians).
-#include "Records.h"
+#include "model/Records.h"
 #include <array>
 
 using TableDirections = std::array<std::array<double, 4>, 41>; // [d][n]

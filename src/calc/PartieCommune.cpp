@@ -1,7 +1,7 @@
-#include "PartieCommune.h"
-#include "EtatCalcul.h"
-#include "Helpers.h"
-#include "ZORCalc.h"
+#include "calc/PartieCommune.h"
+#include "calc/EtatCalcul.h"
+#include "model/Helpers.h"
+#include "calc/ZORCalc.h"
 #include <cmath>
 #include <cstring>
 

@@ -10,7 +10,7 @@
 // the values it was built from; a calculation whose prepared values differ in
 // anything rebuilds it, so results are those of the step-by-step calculation
 // to the last bit.
-#include "CalculInterne.h"
+#include "calc/CalculInterne.h"
 #include <array>
 #include <vector>
 

@@ -1,12 +1,12 @@
-#include "Recherche.h"
-#include "CalculSupport.h"
-#include "Catalogue.h"
-#include "Crochets.h"
-#include "Erreur.h"
-#include "Globals.h"
-#include "Ihm.h"
-#include "CalculInterne.h"
-#include "lectbd.h"
+#include "calc/Recherche.h"
+#include "calc/CalculSupport.h"
+#include "calc/Catalogue.h"
+#include "calc/Crochets.h"
+#include "model/Erreur.h"
+#include "model/Globals.h"
+#include "model/Ihm.h"
+#include "calc/CalculInterne.h"
+#include "refdb/lectbd.h"
 #include <vector>
 
 namespace Utile {

@@ -1,7 +1,7 @@
 #pragma once
 // The proposal search of the current pole calculation and the recalculation
 // of a whole study.
-#include "clsZOR.h"
+#include "model/clsZOR.h"
 #include <QString>
 
 namespace Utile {

@@ -1,11 +1,11 @@
-#include "ZORCalc.h"
-#include "Catalogue.h"
-#include "CalculInterne.h"
-#include "EtatCalcul.h"
-#include "Erreur.h"
-#include "Globals.h"
-#include "Helpers.h"
-#include "Ihm.h"
+#include "calc/ZORCalc.h"
+#include "calc/Catalogue.h"
+#include "calc/CalculInterne.h"
+#include "calc/EtatCalcul.h"
+#include "model/Erreur.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
 #include <cmath>
 
 // A statement that fails is skipped: its target keeps its value. With finite

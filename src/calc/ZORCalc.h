@@ -4,7 +4,7 @@
 // driver (Global::CalculSupport) runs these steps per hypothesis and wind
 // direction; they work on the working state of EtatCalcul.h and on the pole
 // calculation passed in, which is always the current one (ggZOR).
-#include "clsZOR.h"
+#include "model/clsZOR.h"
 
 namespace ZORCalc {
 

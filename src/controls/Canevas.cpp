@@ -1,6 +1,6 @@
-#include "Canevas.h"
-#include "Erreur.h"
-#include "Texte.h"
+#include "controls/Canevas.h"
+#include "model/Erreur.h"
+#include "model/Texte.h"
 #include <QFontMetricsF>
 #include <QHash>
 #include <QStaticText>

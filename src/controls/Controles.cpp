@@ -1,5 +1,5 @@
-#include "Controles.h"
-#include "Ecran.h"
+#include "controls/Controles.h"
+#include "controls/Ecran.h"
 #include <QPainter>
 
 Etiquette::Etiquette(const QString& caption, QWidget* parent) : QLabel(caption, parent)

@@ -1,4 +1,4 @@
-#include "Ecran.h"
+#include "controls/Ecran.h"
 #include <QWidget>
 #include <cmath>
 

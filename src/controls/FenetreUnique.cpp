@@ -1,4 +1,4 @@
-#include "FenetreUnique.h"
+#include "controls/FenetreUnique.h"
 #include <QCloseEvent>
 #include <QPointer>
 

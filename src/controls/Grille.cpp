@@ -1,7 +1,7 @@
-#include "Grille.h"
-#include "Ecran.h"
-#include "Erreur.h"
-#include "Helpers.h"
+#include "controls/Grille.h"
+#include "controls/Ecran.h"
+#include "model/Erreur.h"
+#include "model/Helpers.h"
 #include <QFontMetrics>
 #include <QStyle>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // with a datum per row, hidden rows, cell colours (&HBBGGRR, 0 for the grid's
 // default), column widths in twips, column alignments, sorting by column keys
 // or by a click on a header, and a check-box column edited by the user.
-#include "Records.h"
+#include "model/Records.h"
 #include <QVariant>
 #include <QWidget>
 #include <functional>

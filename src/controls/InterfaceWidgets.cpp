@@ -1,5 +1,5 @@
-#include "InterfaceWidgets.h"
-#include "Globals.h"
+#include "controls/InterfaceWidgets.h"
+#include "model/Globals.h"
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #pragma once
 // The real user interface behind the seam: Qt message boxes, file dialogs,
 // override cursor and the event loop.
-#include "Ihm.h"
+#include "model/Ihm.h"
 
 class InterfaceWidgets : public ihm::Interface {
 public:

@@ -1,11 +1,11 @@
 // The pole editor's load of the pole into its controls and store back.
-#include "Erreur.h"
-#include "Globals.h"
-#include "Helpers.h"
-#include "Ihm.h"
-#include "Photos.h"
-#include "Texte.h"
-#include "ZOREditerSupport.h"
+#include "model/Erreur.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "results/Photos.h"
+#include "model/Texte.h"
+#include "editing/ZOREditerSupport.h"
 
 using namespace edition;
 

@@ -1,12 +1,12 @@
-#include "Commandes.h"
-#include "Collections.h"
-#include "Globals.h"
-#include "Ihm.h"
-#include "Outils.h"
-#include "ZORAjoutCable.h"
-#include "ZORDonneesGenerales.h"
-#include "ZOREditerDirTV.h"
-#include "ZOREditerSupport.h"
+#include "editing/Commandes.h"
+#include "model/Collections.h"
+#include "model/Globals.h"
+#include "model/Ihm.h"
+#include "editing/Outils.h"
+#include "editing/ZORAjoutCable.h"
+#include "editing/ZORDonneesGenerales.h"
+#include "editing/ZOREditerDirTV.h"
+#include "editing/ZOREditerSupport.h"
 
 namespace edition {
 

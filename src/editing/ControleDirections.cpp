@@ -1,6 +1,6 @@
-#include "ControleDirections.h"
-#include "Globals.h"
-#include "Ihm.h"
+#include "editing/ControleDirections.h"
+#include "model/Globals.h"
+#include "model/Ihm.h"
 
 namespace lecture {
 

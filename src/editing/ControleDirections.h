@@ -1,6 +1,6 @@
 #pragma once
 // The check of a pole's directions before they are accepted.
-#include "clsZOR.h"
+#include "model/clsZOR.h"
 
 namespace lecture {
 

@@ -1,4 +1,4 @@
-#include "Crochets.h"
+#include "editing/Crochets.h"
 
 namespace edition {
 

@@ -1,9 +1,9 @@
 // The direction editor's sketch: every direction of the pole seen from above,
 // the one being edited in red from its boxes.
-#include "Globals.h"
-#include "Graphique.h"
-#include "Helpers.h"
-#include "ZOREditerDirTV.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "model/Helpers.h"
+#include "editing/ZOREditerDirTV.h"
 #include <cmath>
 
 using edition::nombreTexte;

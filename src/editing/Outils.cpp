@@ -1,7 +1,7 @@
-#include "Outils.h"
-#include "Erreur.h"
-#include "Helpers.h"
-#include "Ihm.h"
+#include "editing/Outils.h"
+#include "model/Erreur.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 // pairs of check boxes, lists filled and selected the way the editors' logic
 // expects, a multi-line text box that keeps the line breaks it was given, and
 // the trap of a handler run by the user.
-#include "Controles.h"
+#include "controls/Controles.h"
 #include <QComboBox>
 #include <QDialog>
 #include <QPlainTextEdit>

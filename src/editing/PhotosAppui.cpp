@@ -1,10 +1,10 @@
 // The pole's photos in the pole editor: add or replace, remove, open.
-#include "Erreur.h"
-#include "Globals.h"
-#include "Helpers.h"
-#include "Ihm.h"
-#include "Photos.h"
-#include "ZOREditerSupport.h"
+#include "model/Erreur.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "results/Photos.h"
+#include "editing/ZOREditerSupport.h"
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>

@@ -2,8 +2,8 @@
 // "Ajout d'un câble sur une artère": one cable or fibre type added along a
 // chain of ticked poles of the study, with each pole's level and options; or,
 // in the connections mode, the ticked poles' options alone.
-#include "Grille.h"
-#include "Outils.h"
+#include "controls/Grille.h"
+#include "editing/Outils.h"
 #include <QLineEdit>
 #include <array>
 

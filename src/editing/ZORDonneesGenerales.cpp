@@ -1,10 +1,10 @@
-#include "ZORDonneesGenerales.h"
-#include "Crochets.h"
-#include "Ecran.h"
-#include "Globals.h"
-#include "Ihm.h"
-#include "ZORSupportEnveloppe.h"
-#include "lectbd.h"
+#include "editing/ZORDonneesGenerales.h"
+#include "editing/Crochets.h"
+#include "controls/Ecran.h"
+#include "model/Globals.h"
+#include "model/Ihm.h"
+#include "results/ZORSupportEnveloppe.h"
+#include "refdb/lectbd.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

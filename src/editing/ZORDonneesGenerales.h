@@ -1,7 +1,7 @@
 #pragma once
 // "Données générales de l'étude": the study's identification, its four
 // network options and the climatic hypotheses of every pole.
-#include "Outils.h"
+#include "editing/Outils.h"
 #include <QLineEdit>
 #include <array>
 

@@ -3,10 +3,10 @@
 // cable level (angle, span, cable, sag and its temperature, adjacent pole),
 // shown one at a time in boxes, all together in a grid and a sketch, with
 // the pole's two connection lump sums. One window for the program.
-#include "Canevas.h"
-#include "Grille.h"
-#include "Outils.h"
-#include "clsZOR.h"
+#include "controls/Canevas.h"
+#include "controls/Grille.h"
+#include "editing/Outils.h"
+#include "model/clsZOR.h"
 #include <QLineEdit>
 #include <array>
 

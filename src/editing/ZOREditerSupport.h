@@ -4,8 +4,8 @@
 // height of each level, its equipment, surroundings, field tests and photos.
 // One window for the program; its validation at entry stage 0 leads to the
 // direction editor.
-#include "Outils.h"
-#include "clsZOR.h"
+#include "editing/Outils.h"
+#include "model/clsZOR.h"
 #include <QLineEdit>
 #include <array>
 

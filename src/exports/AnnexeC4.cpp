@@ -1,14 +1,14 @@
 // The annex C4 pole records: one workbook "MIRALD_<name>.xlsx" per chosen
 // pole beside the study workbook, made from the earlier record of that pole
 // when there is one, else from the template.
-#include "ChoixPlusieursSupport.h"
-#include "Collections.h"
-#include "FicheMIRALD.h"
-#include "Globals.h"
-#include "Helpers.h"
-#include "Ihm.h"
-#include "Journal.h"
-#include "OuvreExcel.h"
+#include "exports/ChoixPlusieursSupport.h"
+#include "model/Collections.h"
+#include "exports/FicheMIRALD.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "refdb/Journal.h"
+#include "refdb/classeur/OuvreExcel.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The annex C7 summary: the poles ordered for the study on the first sheet,
 // the poles returned after a replacement on the second, written into a copy
 // of the template and saved once, at the end, under the name given.
-#include "CategoriesC7.h"
-#include "Collections.h"
-#include "Globals.h"
-#include "Ihm.h"
-#include "OuvreExcel.h"
+#include "exports/CategoriesC7.h"
+#include "model/Collections.h"
+#include "model/Globals.h"
+#include "model/Ihm.h"
+#include "refdb/classeur/OuvreExcel.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "CategoriesC7.h"
-#include "clsZOR.h"
+#include "exports/CategoriesC7.h"
+#include "model/clsZOR.h"
 
 namespace annexeC7 {
 

@@ -5,7 +5,7 @@
 // sheet in columns B to AA. Each rule compares in its own way: natures exactly
 // as stored, classes without outer blanks, the two-character reference prefix
 // untrimmed, heights by exact equality.
-#include "Records.h"
+#include "model/Records.h"
 #include <QString>
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "ChoixPlusieursSupport.h"
-#include "CrochetsExports.h"
-#include "Ecran.h"
-#include "Globals.h"
-#include "Ihm.h"
+#include "exports/ChoixPlusieursSupport.h"
+#include "exports/CrochetsExports.h"
+#include "controls/Ecran.h"
+#include "model/Globals.h"
+#include "model/Ihm.h"
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "Commandes.h"
-#include "ChoixPlusieursSupport.h"
-#include "Erreur.h"
-#include "Ihm.h"
+#include "exports/Commandes.h"
+#include "exports/ChoixPlusieursSupport.h"
+#include "model/Erreur.h"
+#include "model/Ihm.h"
 #include <functional>
-#include "Globals.h"
-#include "Helpers.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
 
 namespace exports {
 

@@ -1,5 +1,5 @@
-#include "FicheMIRALD.h"
-#include "clsZOR.h"
+#include "exports/FicheMIRALD.h"
+#include "model/clsZOR.h"
 #include <QDate>
 
 namespace ficheC4 {

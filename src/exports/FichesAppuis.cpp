@@ -1,17 +1,17 @@
 // The pole sheets: one workbook "FicheAppui_<name>.xlsx" per chosen pole
 // beside the study workbook, each pole searched and displayed again first so
 // that its efforts, verdicts and diagram are fresh.
-#include "ChoixPlusieursSupport.h"
+#include "exports/ChoixPlusieursSupport.h"
 #include "calc/Crochets.h"
-#include "Collections.h"
-#include "Crochets.h"
-#include "FicheAppui.h"
-#include "Globals.h"
-#include "Helpers.h"
-#include "Ihm.h"
-#include "OuvreExcel.h"
-#include "Recherche.h"
-#include "AfficheResultats.h"
+#include "model/Collections.h"
+#include "calc/Crochets.h"
+#include "exports/FicheAppui.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "refdb/classeur/OuvreExcel.h"
+#include "calc/Recherche.h"
+#include "results/AfficheResultats.h"
 
 namespace {
 

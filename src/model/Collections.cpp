@@ -1,5 +1,5 @@
-#include "Collections.h"
-#include "Erreur.h"
+#include "model/Collections.h"
+#include "model/Erreur.h"
 
 const SupportPtr& clsSupportCol::Item(int i) const
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The proposal list of a pole calculation and the study (list of pole
 // calculations with the four study options).
-#include "clsZOR.h"
+#include "model/clsZOR.h"
 #include <vector>
 
 class clsSupportCol {

@@ -2,7 +2,7 @@
 // The last resort of every program of the project: an exception that nothing
 // caught ends the program with its description on the error output and a
 // non-zero status (3), never with an abort.
-#include "Erreur.h"
+#include "model/Erreur.h"
 #include <QString>
 #include <cstdio>
 #include <cstdlib>

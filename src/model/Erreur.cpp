@@ -1,5 +1,5 @@
-#include "Erreur.h"
-#include "Ihm.h"
+#include "model/Erreur.h"
+#include "model/Ihm.h"
 
 QString ggDerniereErreur;
 

@@ -1,4 +1,4 @@
-#include "Globals.h"
+#include "model/Globals.h"
 
 QString ggRepInitial;
 QString ggFichierEtude;

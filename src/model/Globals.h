@@ -2,7 +2,7 @@
 // The program's shared state: the current pole calculation and study, the
 // study files, the shared flags, the level names, the settings read from the
 // reference database and the chosen poles of an export.
-#include "Collections.h"
+#include "model/Collections.h"
 #include <QString>
 #include <QStringList>
 #include <array>

@@ -1,7 +1,7 @@
-#include "Helpers.h"
-#include "Erreur.h"
-#include "Globals.h"
-#include "Ihm.h"
+#include "model/Helpers.h"
+#include "model/Erreur.h"
+#include "model/Globals.h"
+#include "model/Ihm.h"
 #include <QDir>
 #include <QFileInfo>
 #include <charconv>

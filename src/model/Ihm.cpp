@@ -1,4 +1,4 @@
-#include "Ihm.h"
+#include "model/Ihm.h"
 #include <cstdio>
 
 namespace ihm {

@@ -1,5 +1,5 @@
-#include "Records.h"
-#include "Erreur.h"
+#include "model/Records.h"
+#include "model/Erreur.h"
 
 namespace {
 int indice4(int i)

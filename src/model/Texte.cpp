@@ -1,4 +1,4 @@
-#include "Texte.h"
+#include "model/Texte.h"
 #include <QLocale>
 #include <array>
 #include <charconv>

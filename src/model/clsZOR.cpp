@@ -1,6 +1,6 @@
-#include "clsZOR.h"
-#include "Collections.h"
-#include "Erreur.h"
+#include "model/clsZOR.h"
+#include "model/Collections.h"
+#include "model/Erreur.h"
 
 namespace {
 int borne(int i, int max)

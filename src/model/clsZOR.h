@@ -2,7 +2,7 @@
 // One pole calculation of a study: the studied pole with its directions on
 // four levels, the attachment heights, the hypotheses, the proposals, the
 // chosen replacement and the study's general data.
-#include "Records.h"
+#include "model/Records.h"
 #include <array>
 
 class clsSupportCol;

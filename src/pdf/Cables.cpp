@@ -1,5 +1,5 @@
-#include "Graphique.h"
-#include "lectbd.h"
+#include "pdf/Graphique.h"
+#include "refdb/lectbd.h"
 
 namespace Utile {
 

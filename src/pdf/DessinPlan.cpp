@@ -1,15 +1,15 @@
 // The plan of the current pole calculation: on a drawing surface with its
 // legends, and on a page of the PDF writer.
-#include "Canevas.h"
-#include "Entetes.h"
-#include "Erreur.h"
-#include "Globals.h"
-#include "Graphique.h"
-#include "Helpers.h"
-#include "Ihm.h"
-#include "Pdf.h"
-#include "Texte.h"
-#include "VuesPlan.h"
+#include "controls/Canevas.h"
+#include "pdf/Entetes.h"
+#include "model/Erreur.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "pdf/Pdf.h"
+#include "model/Texte.h"
+#include "pdf/VuesPlan.h"
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>

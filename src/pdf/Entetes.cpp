@@ -1,8 +1,8 @@
-#include "Entetes.h"
-#include "Globals.h"
-#include "Helpers.h"
-#include "Pdf.h"
-#include "Texte.h"
+#include "pdf/Entetes.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "pdf/Pdf.h"
+#include "model/Texte.h"
 #include <QDate>
 
 namespace {

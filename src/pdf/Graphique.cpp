@@ -1,9 +1,9 @@
-#include "Graphique.h"
-#include "Erreur.h"
-#include "Globals.h"
-#include "Helpers.h"
-#include "Ihm.h"
-#include "Pdf.h"
+#include "pdf/Graphique.h"
+#include "model/Erreur.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "pdf/Pdf.h"
 #include <QHash>
 #include <QWidget>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "Pdf.h"
-#include "Erreur.h"
-#include "Ihm.h"
-#include "Texte.h"
+#include "pdf/Pdf.h"
+#include "model/Erreur.h"
+#include "model/Ihm.h"
+#include "model/Texte.h"
 #include <QSaveFile>
 #include <array>
 #include <charconv>

@@ -1,9 +1,9 @@
 // Pole symbols by class group, on a drawing surface and on a PDF page.
-#include "Canevas.h"
-#include "Globals.h"
-#include "Graphique.h"
-#include "Helpers.h"
-#include "Pdf.h"
+#include "controls/Canevas.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "model/Helpers.h"
+#include "pdf/Pdf.h"
 #include <cmath>
 
 namespace {

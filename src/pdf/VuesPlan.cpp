@@ -1,6 +1,6 @@
-#include "VuesPlan.h"
-#include "Globals.h"
-#include "Graphique.h"
+#include "pdf/VuesPlan.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
 
 bool ggVisuOuverte = false;
 

@@ -1,5 +1,5 @@
-#include "DessinArtere.h"
-#include "GeometrieArtere.h"
+#include "plan/DessinArtere.h"
+#include "plan/GeometrieArtere.h"
 #include "model/Erreur.h"
 #include "model/Globals.h"
 #include "model/Texte.h"

@@ -1,4 +1,4 @@
-#include "GeometrieArtere.h"
+#include "plan/GeometrieArtere.h"
 #include "model/Erreur.h"
 #include "model/Helpers.h"
 #include "pdf/Pdf.h"

@@ -1,7 +1,7 @@
-#include "Plan.h"
-#include "VisuZOR.h"
-#include "VisuZORPlus.h"
-#include "VuesPlan.h"
+#include "plan/Plan.h"
+#include "plan/VisuZOR.h"
+#include "plan/VisuZORPlus.h"
+#include "pdf/VuesPlan.h"
 
 void plan::Installe()
 {

@@ -1,4 +1,4 @@
-#include "RapportsResultats.h"
+#include "plan/RapportsResultats.h"
 #include "calc/Crochets.h"
 #include "calc/Recherche.h"
 #include "model/Erreur.h"
@@ -225,7 +225,7 @@ bool ResultatsSupportEnCours()
         // A name that cannot be part of a file name would write elsewhere, or
         // nowhere: no file is made, the closing reports it.
         if (nomFichierInterdit(s.Nom))
-            throw ErreurZor(52, QStringLiteral("Nom ou numéro de fichier incorrect"));
+            throw ErreurZor(ErreurZor::NomFichierIncorrect);
         pdf.NomFichier = FichierResultatsAppui(s.Nom);
         pdf.CreeFichier();
         ImprimeEnteteResultats(QStringLiteral("Calcul du support"));

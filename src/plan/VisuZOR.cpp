@@ -1,4 +1,4 @@
-#include "VisuZOR.h"
+#include "plan/VisuZOR.h"
 #include "controls/Canevas.h"
 #include "controls/Ecran.h"
 #include "model/Erreur.h"

@@ -4,8 +4,8 @@
 // turns the plan, the whole view, zoom in with a rectangle, zoom out and the
 // print to PDF. One instance, loaded on first reference and unloaded when
 // closed; ggVisuOuverte tells the other windows that it is loaded.
-#include "FenetreUnique.h"
-#include "VuePlan.h"
+#include "controls/FenetreUnique.h"
+#include "plan/VuePlan.h"
 #include <array>
 #include <functional>
 

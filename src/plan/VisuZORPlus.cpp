@@ -1,6 +1,6 @@
-#include "VisuZORPlus.h"
+#include "plan/VisuZORPlus.h"
 #include "controls/Canevas.h"
-#include "DessinArtere.h"
+#include "plan/DessinArtere.h"
 #include "controls/Ecran.h"
 #include "model/Erreur.h"
 #include "model/Globals.h"

@@ -5,9 +5,9 @@
 // choice, the reference angle, whole view, zoom, scrolling and printing.
 // One instance, loaded on first reference and unloaded when closed;
 // ggVisuPlusOuverte tells the other windows that it is loaded.
-#include "FenetreUnique.h"
-#include "GeometrieArtere.h"
-#include "VuePlan.h"
+#include "controls/FenetreUnique.h"
+#include "plan/GeometrieArtere.h"
+#include "plan/VuePlan.h"
 #include <QImage>
 #include <array>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "VuePlan.h"
+#include "plan/VuePlan.h"
 #include "controls/Canevas.h"
 #include "model/Erreur.h"
 #include "model/Ihm.h"

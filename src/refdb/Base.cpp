@@ -1,7 +1,7 @@
-#include "Base.h"
+#include "refdb/Base.h"
 #include <algorithm>
-#include "Globals.h"
-#include "Helpers.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // stay open until the main window unloads. Each table handle keeps its
 // prepared statements, so that the look-ups run for every span of every
 // calculation are prepared only once.
-#include "Erreur.h"
+#include "model/Erreur.h"
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>

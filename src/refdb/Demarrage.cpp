@@ -1,11 +1,11 @@
 // The program's start-up: application folder, log, splash, level names,
 // reference database with its three tables, version upgrade, settings, sag
 // tables, main window. Each step is guarded on its own: start-up never stops.
-#include "Globals.h"
-#include "Helpers.h"
-#include "Ihm.h"
-#include "Journal.h"
-#include "lectbd.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "refdb/Journal.h"
+#include "refdb/lectbd.h"
 #include <QCoreApplication>
 
 namespace {

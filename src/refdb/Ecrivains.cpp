@@ -1,7 +1,7 @@
 // Catalogue writers of the cable and pole catalogue editors: one row of
 // "Câble" or "Support" added, updated or deleted, with bound values.
-#include "Ihm.h"
-#include "lectbd.h"
+#include "model/Ihm.h"
+#include "refdb/lectbd.h"
 #include <cmath>
 
 namespace {

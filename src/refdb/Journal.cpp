@@ -1,5 +1,5 @@
-#include "Journal.h"
-#include "Texte.h"
+#include "refdb/Journal.h"
+#include "model/Texte.h"
 #include <QDateTime>
 #include <QFile>
 

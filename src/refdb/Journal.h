@@ -2,7 +2,7 @@
 // The program's log "Zornx.log" in the application folder: one line per call,
 // "dd/mm/yyyy hh:nn:ss - text", Windows-1252, CRLF. The file is opened and
 // closed at each call; a line that cannot be written is lost silently.
-#include "Erreur.h"
+#include "model/Erreur.h"
 #include <QString>
 
 // Log switch: nothing is written while it is false (set by start-up).

@@ -1,8 +1,8 @@
 // Catalogue readers: rows of "Câble", "Hypothèse" and "Support" into the
 // study's records, with the units of the records (SI for cables).
-#include "Helpers.h"
-#include "Ihm.h"
-#include "lectbd.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "refdb/lectbd.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Catalogue list queries: the entries a window offers in its lists.
 // Every value from outside is a bound parameter.
-#include "Globals.h"
-#include "lectbd.h"
+#include "model/Globals.h"
+#include "refdb/lectbd.h"
 
 namespace {
 

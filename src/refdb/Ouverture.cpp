@@ -1,8 +1,8 @@
 // The opening sequence of the reference database, shared by start-up, the
 // command-line tools and the test fixtures.
-#include "Erreur.h"
-#include "Journal.h"
-#include "lectbd.h"
+#include "model/Erreur.h"
+#include "refdb/Journal.h"
+#include "refdb/lectbd.h"
 
 namespace lectbd {
 

@@ -1,8 +1,8 @@
 // Settings row, database version and its upgrade, sag tables; and the saves
 // of the settings editors (sag tables, connection lump sums).
-#include "Globals.h"
-#include "Helpers.h"
-#include "lectbd.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "refdb/lectbd.h"
 #include <charconv>
 #include <cmath>
 

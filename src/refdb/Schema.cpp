@@ -1,9 +1,9 @@
 // What the program needs of the reference database's tables, checked once the
 // database is open and upgraded; and the opening of the reference database as
 // start-up does it, for the programs that run without the main window.
-#include "Globals.h"
-#include "Journal.h"
-#include "lectbd.h"
+#include "model/Globals.h"
+#include "refdb/Journal.h"
+#include "refdb/lectbd.h"
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>

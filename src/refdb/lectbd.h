@@ -2,8 +2,8 @@
 // The reference database: catalogue readers of cables, climatic hypotheses
 // and pole types, the catalogue list queries and writers, the settings, the
 // version upgrade and the sag tables, and the program's start-up.
-#include "Base.h"
-#include "Records.h"
+#include "refdb/Base.h"
+#include "model/Records.h"
 #include <QString>
 #include <QStringList>
 #include <array>

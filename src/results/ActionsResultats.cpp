@@ -1,17 +1,17 @@
 // Actions of the results window: photos, orientation of the pole, request for
 // a higher pole and the study's four network options.
 #include "calc/Crochets.h"
-#include "AfficheResultats.h"
-#include "VuesPlan.h"
-#include "Erreur.h"
-#include "Globals.h"
-#include "Graphique.h"
-#include "Helpers.h"
-#include "Ihm.h"
-#include "Photos.h"
-#include "Texte.h"
-#include "Recherche.h"
-#include "ZORSupportEnveloppe.h"
+#include "results/AfficheResultats.h"
+#include "pdf/VuesPlan.h"
+#include "model/Erreur.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "results/Photos.h"
+#include "model/Texte.h"
+#include "calc/Recherche.h"
+#include "results/ZORSupportEnveloppe.h"
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPixmap>

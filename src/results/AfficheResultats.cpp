@@ -1,20 +1,20 @@
 // The results display of the current pole calculation: recap per hypothesis,
 // identity and surroundings, verdict colours, available efforts, efforts per
 // cable, pole diagram and proposals; then the proposal filter.
-#include "AfficheResultats.h"
-#include "Crochets.h"
-#include "Resultats.h"
-#include "Ecran.h"
-#include "Erreur.h"
-#include "FiltreRemplacement.h"
-#include "Globals.h"
-#include "Graphique.h"
-#include "Helpers.h"
-#include "Ihm.h"
-#include "Texte.h"
-#include "ZORCalc.h"
-#include "ZORSupportEnveloppe.h"
-#include "lectbd.h"
+#include "results/AfficheResultats.h"
+#include "calc/Crochets.h"
+#include "results/Resultats.h"
+#include "controls/Ecran.h"
+#include "model/Erreur.h"
+#include "results/FiltreRemplacement.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "model/Texte.h"
+#include "calc/ZORCalc.h"
+#include "results/ZORSupportEnveloppe.h"
+#include "refdb/lectbd.h"
 #include <QPointer>
 #include <QTabWidget>
 

@@ -1,12 +1,12 @@
 // The results side of the choice of a pole in the main window's pole list.
 #include "calc/Crochets.h"
-#include "AfficheResultats.h"
-#include "Globals.h"
-#include "Graphique.h"
-#include "Recherche.h"
-#include "Resultats.h"
-#include "VuesPlan.h"
-#include "ZORSupportEnveloppe.h"
+#include "results/AfficheResultats.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "calc/Recherche.h"
+#include "results/Resultats.h"
+#include "pdf/VuesPlan.h"
+#include "results/ZORSupportEnveloppe.h"
 
 QString resultats::AfficheAppuiChoisi(const QString& nom)
 {

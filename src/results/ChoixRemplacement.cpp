@@ -2,16 +2,16 @@
 // tick in the proposals grid, the mode options, "&Remplacer appui" and
 // "Retour appui initial".
 #include "calc/Crochets.h"
-#include "AfficheResultats.h"
-#include "VuesPlan.h"
-#include "Erreur.h"
-#include "Globals.h"
-#include "Graphique.h"
-#include "Helpers.h"
-#include "Ihm.h"
-#include "Recherche.h"
-#include "ZORSupportEnveloppe.h"
-#include "lectbd.h"
+#include "results/AfficheResultats.h"
+#include "pdf/VuesPlan.h"
+#include "model/Erreur.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "calc/Recherche.h"
+#include "results/ZORSupportEnveloppe.h"
+#include "refdb/lectbd.h"
 #include <QPointer>
 #include <algorithm>
 #include <vector>

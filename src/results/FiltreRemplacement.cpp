@@ -1,5 +1,5 @@
-#include "FiltreRemplacement.h"
-#include "Helpers.h"
+#include "results/FiltreRemplacement.h"
+#include "model/Helpers.h"
 #include <QStringList>
 
 namespace filtre {

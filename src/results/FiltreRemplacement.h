@@ -1,7 +1,7 @@
 #pragma once
 // The operator's engineering rules that restrict the reinforcement or
 // replacement poles proposed for a studied pole.
-#include "Records.h"
+#include "model/Records.h"
 #include <vector>
 
 namespace filtre {

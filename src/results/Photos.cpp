@@ -1,5 +1,5 @@
-#include "Photos.h"
-#include "Helpers.h"
+#include "results/Photos.h"
+#include "model/Helpers.h"
 #include <QDir>
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
-#include "Tableaux.h"
-#include "Ecran.h"
-#include "Erreur.h"
-#include "FenetreUnique.h"
-#include "Globals.h"
-#include "Ihm.h"
+#include "results/Tableaux.h"
+#include "controls/Ecran.h"
+#include "model/Erreur.h"
+#include "controls/FenetreUnique.h"
+#include "model/Globals.h"
+#include "model/Ihm.h"
 #include <QApplication>
 #include <QGroupBox>
 #include <QListWidget>

@@ -1,8 +1,8 @@
 #pragma once
 // The laying table and the cable tensions table: two small windows listing the
 // study's poles, where choosing a pole makes it the current pole calculation.
-#include "Controles.h"
-#include "Grille.h"
+#include "controls/Controles.h"
+#include "controls/Grille.h"
 #include <QDialog>
 
 class QGroupBox;

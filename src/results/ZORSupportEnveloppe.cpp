@@ -1,8 +1,8 @@
-#include "ZORSupportEnveloppe.h"
-#include "AfficheResultats.h"
-#include "Ecran.h"
-#include "FenetreUnique.h"
-#include "Globals.h"
+#include "results/ZORSupportEnveloppe.h"
+#include "results/AfficheResultats.h"
+#include "controls/Ecran.h"
+#include "controls/FenetreUnique.h"
+#include "model/Globals.h"
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>

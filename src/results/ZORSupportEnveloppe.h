@@ -3,10 +3,10 @@
 // hypothesis, available efforts, verdict, surroundings, efforts per cable,
 // proposed poles, the pole's plan and orientation, photos and the study's
 // network options. One instance, created on first reference.
-#include "Canevas.h"
-#include "Controles.h"
-#include "Grille.h"
-#include "clsZOR.h"
+#include "controls/Canevas.h"
+#include "controls/Controles.h"
+#include "controls/Grille.h"
+#include "model/clsZOR.h"
 #include <QWidget>
 #include <array>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "APropos.h"
-#include "FenetreUnique.h"
-#include "Globals.h"
-#include "Journal.h"
+#include "shell/APropos.h"
+#include "controls/FenetreUnique.h"
+#include "model/Globals.h"
+#include "refdb/Journal.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>

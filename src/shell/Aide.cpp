@@ -1,9 +1,9 @@
 // The two commands of the "&Fichier" menu that do not touch the study: the
 // About window and the user guide.
-#include "APropos.h"
-#include "Globals.h"
-#include "Ihm.h"
-#include "MenuPrincipal.h"
+#include "shell/APropos.h"
+#include "model/Globals.h"
+#include "model/Ihm.h"
+#include "shell/MenuPrincipal.h"
 #include <QDir>
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 // Commands of the main window whose windows and writers come later: each one
 // says so and changes nothing. A command that gets its real body leaves this
 // file for a file of its own.
-#include "Globals.h"
-#include "Ihm.h"
-#include "MenuPrincipal.h"
+#include "model/Globals.h"
+#include "model/Ihm.h"
+#include "shell/MenuPrincipal.h"
 
 namespace {
 void nonDisponible() { ihm::ui().message(QStringLiteral("Commande non disponible dans cette version.")); }

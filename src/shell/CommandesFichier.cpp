@@ -1,9 +1,9 @@
-#include "CommandesFichier.h"
-#include "EcritureEtude.h"
-#include "Globals.h"
-#include "Helpers.h"
-#include "Ihm.h"
-#include "QuestionsEnregistrement.h"
+#include "shell/CommandesFichier.h"
+#include "workbook/EcritureEtude.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "shell/QuestionsEnregistrement.h"
 
 namespace commandesFichier {
 

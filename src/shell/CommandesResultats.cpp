@@ -1,5 +1,5 @@
 // The results reports of the study menu, in the form handed to COMAC.
-#include "MenuPrincipal.h"
+#include "shell/MenuPrincipal.h"
 #include "plan/RapportsResultats.h"
 
 void MenuPrincipal::mnuFichierExportComac_Click() { rapports::ResultatsTousSupports(); }

@@ -1,20 +1,20 @@
 // The study life cycle of the main window: opening and importing a study
 // workbook, loading it into the window, closing the windows of a study, the
 // choice of the current pole, the calculation command and the plan views.
-#include "AfficheResultats.h"
+#include "results/AfficheResultats.h"
 #include "calc/Crochets.h"
-#include "Globals.h"
-#include "Helpers.h"
-#include "Ihm.h"
-#include "MenuPrincipal.h"
-#include "Recherche.h"
-#include "Resultats.h"
-#include "Tableaux.h"
-#include "VisuZOR.h"
-#include "ZOREditerDirTV.h"
-#include "ZOREditerSupport.h"
-#include "VisuZORPlus.h"
-#include "ZORSupportEnveloppe.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "shell/MenuPrincipal.h"
+#include "calc/Recherche.h"
+#include "results/Resultats.h"
+#include "results/Tableaux.h"
+#include "plan/VisuZOR.h"
+#include "editing/ZOREditerDirTV.h"
+#include "editing/ZOREditerSupport.h"
+#include "plan/VisuZORPlus.h"
+#include "results/ZORSupportEnveloppe.h"
 #include "editing/Commandes.h"
 #include <QComboBox>
 #include <QSignalBlocker>

@@ -1,5 +1,5 @@
 // The main window's commands that open the study editors.
-#include "MenuPrincipal.h"
+#include "shell/MenuPrincipal.h"
 #include "editing/Commandes.h"
 
 void MenuPrincipal::ZOREditGenerales_Click() { edition::ZOREditGenerales_Click(); }

@@ -1,7 +1,7 @@
 // The main window's file commands: the save and quit logic lives with the
 // study writers' commands.
-#include "CommandesFichier.h"
-#include "MenuPrincipal.h"
+#include "shell/CommandesFichier.h"
+#include "shell/MenuPrincipal.h"
 
 void MenuPrincipal::mnuFichierExport_Click() { commandesFichier::mnuFichierExport_Click(); }
 

@@ -1,13 +1,13 @@
 // The main window itself: menus, toolbar, frames, hosting of the child
 // windows, the pole list navigation and filter, loading and unloading.
-#include "MenuPrincipal.h"
-#include "Base.h"
-#include "Ecran.h"
-#include "FenetreUnique.h"
-#include "Erreur.h"
-#include "Globals.h"
-#include "Ihm.h"
-#include "Journal.h"
+#include "shell/MenuPrincipal.h"
+#include "refdb/Base.h"
+#include "controls/Ecran.h"
+#include "controls/FenetreUnique.h"
+#include "model/Erreur.h"
+#include "model/Globals.h"
+#include "model/Ihm.h"
+#include "refdb/Journal.h"
 #include <QAction>
 #include <algorithm>
 #include <QApplication>

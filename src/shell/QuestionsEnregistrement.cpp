@@ -1,6 +1,6 @@
-#include "QuestionsEnregistrement.h"
-#include "EcritureEtude.h"
-#include "Globals.h"
+#include "shell/QuestionsEnregistrement.h"
+#include "workbook/EcritureEtude.h"
+#include "model/Globals.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

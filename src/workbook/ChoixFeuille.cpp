@@ -1,5 +1,5 @@
-#include "ChoixFeuille.h"
-#include "Ihm.h"
+#include "workbook/ChoixFeuille.h"
+#include "model/Ihm.h"
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>

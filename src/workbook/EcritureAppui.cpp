@@ -1,13 +1,13 @@
 // The single-pole study workbook: the current pole calculation alone, into a
 // workbook made from the template or as a new sheet of its study file.
-#include "EcritureEtude.h"
-#include "EcritureInterne.h"
-#include "Erreur.h"
-#include "Globals.h"
-#include "Helpers.h"
-#include "Ihm.h"
-#include "OuvreExcel.h"
-#include "Recherche.h"
+#include "workbook/EcritureEtude.h"
+#include "workbook/EcritureInterne.h"
+#include "model/Erreur.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "refdb/classeur/OuvreExcel.h"
+#include "calc/Recherche.h"
 #include <QFileInfo>
 
 using namespace ecriture;

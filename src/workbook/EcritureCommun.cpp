@@ -1,10 +1,10 @@
-#include "EcritureEtude.h"
-#include "EcritureInterne.h"
-#include "Erreur.h"
-#include "Globals.h"
-#include "Helpers.h"
-#include "Ihm.h"
-#include "ZORCalc.h"
+#include "workbook/EcritureEtude.h"
+#include "workbook/EcritureInterne.h"
+#include "model/Erreur.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "calc/ZORCalc.h"
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>

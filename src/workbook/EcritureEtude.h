@@ -5,7 +5,7 @@
 // pole calculation alone (single-pole study workbook). Both save in one step
 // at the end, beside the target then renamed over it: a failure leaves every
 // file as it was.
-#include "Collections.h"
+#include "model/Collections.h"
 #include <QString>
 
 // The writers themselves are the study's and the pole calculation's methods

@@ -1,6 +1,6 @@
 #pragma once
 // What the two workbook writers share.
-#include "Classeur.h"
+#include "refdb/classeur/Classeur.h"
 #include <QString>
 #include <exception>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "Fixture.h"
-#include "Globals.h"
+#include "model/Globals.h"
 #include "Zorcalc.h"
-#include "lectbd.h"
+#include "refdb/lectbd.h"
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonValue>

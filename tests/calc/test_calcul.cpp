@@ -1,11 +1,11 @@
 // The load calculation of one pole: solver, wind, combination, colours,
 // default sag, and the pole-level rules through the headless driver.
-#include "CalculSupport.h"
-#include "EtatCalcul.h"
+#include "calc/CalculSupport.h"
+#include "calc/EtatCalcul.h"
 #include "Fixture.h"
-#include "Globals.h"
+#include "model/Globals.h"
 #include "UiScriptee.h"
-#include "ZORCalc.h"
+#include "calc/ZORCalc.h"
 #include <cmath>
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The calculation from the part shared by a pole's candidates gives the
 // results of the step-by-step calculation, bit for bit, on a varied study.
-#include "Crochets.h"
+#include "calc/Crochets.h"
 #include "Fixture.h"
-#include "Texte.h"
+#include "model/Texte.h"
 #include "UiScriptee.h"
-#include "ZORCalc.h"
+#include "calc/ZORCalc.h"
 #include "Zorcalc.h"
 #include <QJsonArray>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The proposal search and the study recalculation.
-#include "CalculSupport.h"
-#include "Crochets.h"
+#include "calc/CalculSupport.h"
+#include "calc/Crochets.h"
 #include "Fixture.h"
-#include "Globals.h"
-#include "Recherche.h"
+#include "model/Globals.h"
+#include "calc/Recherche.h"
 #include "UiScriptee.h"
 #include <QSet>
 #include <gtest/gtest.h>

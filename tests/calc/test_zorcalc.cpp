@@ -1,6 +1,6 @@
 // The headless driver as a program: its input, output and exit status.
 #include "Fixture.h"
-#include "Texte.h"
+#include "model/Texte.h"
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -1,5 +1,5 @@
 #include "BaseDeTest.h"
-#include "Base.h"
+#include "refdb/Base.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted user for tests: records every message in order and answers the
 // dialogs from queues filled by the test.
-#include "Ihm.h"
+#include "model/Ihm.h"
 #include <QDialog>
 #include <deque>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // Reading back what a drawing surface painted: the pixel under a user point,
 // a colour near it, and the colours the drawings use.
-#include "Canevas.h"
+#include "controls/Canevas.h"
 #include <QColor>
 #include <QImage>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The drawing surface: scale, colours, texts, fill, copies and the mouse.
-#include "Canevas.h"
-#include "Erreur.h"
+#include "controls/Canevas.h"
+#include "model/Erreur.h"
 #include "PixelsCanevas.h"
-#include "Texte.h"
+#include "model/Texte.h"
 #include <QApplication>
 #include <QMouseEvent>
 #include <gtest/gtest.h>

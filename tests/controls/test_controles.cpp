@@ -1,7 +1,7 @@
 // The handler-running controls: the program's assignment runs the handler
 // once when the value changes and never when it does not; the user's action
 // runs it as well.
-#include "Controles.h"
+#include "controls/Controles.h"
 #include <QTest>
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The single-instance rule: loading on first reference, hidden until shown,
 // unloading by close box or by the program, reloading on the next reference
 // (object destroyed or kept), child windows hosted by the hook or on their own.
-#include "FenetreUnique.h"
+#include "controls/FenetreUnique.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPointer>

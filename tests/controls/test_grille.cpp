@@ -1,8 +1,8 @@
 // The grid adapter: header row, appended rows, row data, hidden rows, colours
 // painted from &HBBGGRR values, widths in twips, sorting and user edits.
-#include "Ecran.h"
-#include "Erreur.h"
-#include "Grille.h"
+#include "controls/Ecran.h"
+#include "model/Erreur.h"
+#include "controls/Grille.h"
 #include <QHeaderView>
 #include <QImage>
 #include <QTableWidget>

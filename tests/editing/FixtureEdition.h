@@ -4,7 +4,7 @@
 // stand-in main window behind the editors' hooks.
 #include "BaseDeTest.h"
 #include "UiScriptee.h"
-#include "clsZOR.h"
+#include "model/clsZOR.h"
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <functional>

@@ -3,17 +3,17 @@
 // buttons, the modes and the cable search; then the validation: options,
 // spans and their geometry, upstream doubling, the checks made before
 // anything is written, and the pole made current afterwards.
-#include "Collections.h"
-#include "Commandes.h"
-#include "Crochets.h"
+#include "model/Collections.h"
+#include "editing/Commandes.h"
+#include "editing/Crochets.h"
 #include "FixtureEdition.h"
-#include "Globals.h"
-#include "Graphique.h"
-#include "Helpers.h"
-#include "ZORAjoutCable.h"
-#include "ZORCalc.h"
-#include "ZOREditerDirTV.h"
-#include "lectbd.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "model/Helpers.h"
+#include "editing/ZORAjoutCable.h"
+#include "calc/ZORCalc.h"
+#include "editing/ZOREditerDirTV.h"
+#include "refdb/lectbd.h"
 #include <QLabel>
 #include <QPushButton>
 

@@ -2,17 +2,17 @@
 // pole, navigation, adding and removing, the sag-tension link and the number
 // formats, storing, sag sharing, the check, the plan table, the chain with
 // the pole editor and the sketch.
-#include "Collections.h"
-#include "Commandes.h"
-#include "ControleDirections.h"
+#include "model/Collections.h"
+#include "editing/Commandes.h"
+#include "editing/ControleDirections.h"
 #include "FixtureEdition.h"
-#include "Globals.h"
-#include "Graphique.h"
-#include "Helpers.h"
-#include "Texte.h"
-#include "ZORCalc.h"
-#include "ZOREditerDirTV.h"
-#include "ZOREditerSupport.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "model/Helpers.h"
+#include "model/Texte.h"
+#include "calc/ZORCalc.h"
+#include "editing/ZOREditerDirTV.h"
+#include "editing/ZOREditerSupport.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>

@@ -1,12 +1,12 @@
 // The general data editor on the shipped hypotheses: what it shows of the
 // study, the pairs, the DP label, what validation writes into every pole and
 // that the three ways out store nothing.
-#include "Collections.h"
+#include "model/Collections.h"
 #include "FixtureEdition.h"
-#include "Globals.h"
-#include "Commandes.h"
-#include "ZORDonneesGenerales.h"
-#include "ZOREditerSupport.h"
+#include "model/Globals.h"
+#include "editing/Commandes.h"
+#include "editing/ZORDonneesGenerales.h"
+#include "editing/ZOREditerSupport.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>

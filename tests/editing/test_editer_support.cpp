@@ -2,11 +2,11 @@
 // height and type cascade, the type choice, the pairs and their rules, the
 // downgrade comment, validation with the rename through the study, the ways
 // out and the chain to the direction editor.
-#include "Collections.h"
+#include "model/Collections.h"
 #include "FixtureEdition.h"
-#include "Globals.h"
-#include "Graphique.h"
-#include "ZOREditerSupport.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "editing/ZOREditerSupport.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>

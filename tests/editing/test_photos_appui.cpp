@@ -1,8 +1,8 @@
 // The pole's photos in the pole editor: added, replaced, removed, shown on
 // loading and opened, with the folder made from the study's path.
 #include "FixtureEdition.h"
-#include "Globals.h"
-#include "ZOREditerSupport.h"
+#include "model/Globals.h"
+#include "editing/ZOREditerSupport.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>

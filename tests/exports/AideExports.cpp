@@ -1,5 +1,5 @@
 #include "AideExports.h"
-#include "Globals.h"
+#include "model/Globals.h"
 #include "UiScriptee.h"
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // What the export tests share: studies built in code, the templates of the
 // build's application folder, and the outside readers (openpyxl, LibreOffice).
-#include "Collections.h"
+#include "model/Collections.h"
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>

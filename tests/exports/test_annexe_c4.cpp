@@ -1,12 +1,12 @@
 // Annex C4 pole records: the ticks of each kind of pole, and the export of the
 // chosen poles (paths, log, earlier records, failures, the final warning).
 #include "AideExports.h"
-#include "ChoixPlusieursSupport.h"
-#include "Commandes.h"
-#include "FicheMIRALD.h"
-#include "Globals.h"
-#include "Journal.h"
-#include "OuvreExcel.h"
+#include "exports/ChoixPlusieursSupport.h"
+#include "exports/Commandes.h"
+#include "exports/FicheMIRALD.h"
+#include "model/Globals.h"
+#include "refdb/Journal.h"
+#include "refdb/classeur/OuvreExcel.h"
 #include "UiScriptee.h"
 #include <QDate>
 #include <QDir>

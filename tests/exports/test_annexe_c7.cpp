@@ -1,9 +1,9 @@
 // Annex C7: where each pole is counted, and the export of a study into the
 // template (rows, counters, header, messages, the file handed to the viewer).
 #include "AideExports.h"
-#include "CategoriesC7.h"
-#include "Commandes.h"
-#include "Globals.h"
+#include "exports/CategoriesC7.h"
+#include "exports/Commandes.h"
+#include "model/Globals.h"
 #include "UiScriptee.h"
 #include <QDir>
 #include <QFile>

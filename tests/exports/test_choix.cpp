@@ -1,10 +1,10 @@
 // The pole chooser: preselections, validation order, every way of leaving it
 // without a choice, and what stays in the shared array.
 #include "AideExports.h"
-#include "ChoixPlusieursSupport.h"
-#include "CrochetsExports.h"
-#include "Ecran.h"
-#include "Globals.h"
+#include "exports/ChoixPlusieursSupport.h"
+#include "exports/CrochetsExports.h"
+#include "controls/Ecran.h"
+#include "model/Globals.h"
 #include "UiScriptee.h"
 #include <QCloseEvent>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // remaining efforts and their fills, the operation, the direction rows, the
 // borders, and what a sheet rewritten over an earlier one keeps.
 #include "AideExports.h"
-#include "FicheAppui.h"
-#include "Globals.h"
-#include "OuvreExcel.h"
+#include "exports/FicheAppui.h"
+#include "model/Globals.h"
+#include "refdb/classeur/OuvreExcel.h"
 #include "UiScriptee.h"
 #include <QFile>
 #include <QLocale>

@@ -1,7 +1,7 @@
 // Reporting trapped failures: the prefix exactly as given, the description of
 // the error (its own, or the standard text of its number), the last error kept
 // for the closing log line; skipped statements.
-#include "Erreur.h"
+#include "model/Erreur.h"
 #include "UiScriptee.h"
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Erreur.h"
-#include "Globals.h"
-#include "Helpers.h"
+#include "model/Erreur.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
 #include "UiScriptee.h"
 #include <QDir>
 #include <QFile>
@@ -173,7 +173,7 @@ TEST(ZeroIfNull, MessagePourUneValeurNonNumerique)
 
 // ---- Last resort of the programs ------------------------------------------------
 
-#include "DernierRecours.h"
+#include "model/DernierRecours.h"
 
 TEST(DernierRecours, ExceptionNonAttrapeeDonneUnStatutEtSaDescription)
 {

@@ -1,6 +1,6 @@
-#include "Collections.h"
-#include "Erreur.h"
-#include "Globals.h"
+#include "model/Collections.h"
+#include "model/Erreur.h"
+#include "model/Globals.h"
 #include <gtest/gtest.h>
 
 TEST(clsSupport, DefautsEtNatures)

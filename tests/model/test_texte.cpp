@@ -1,4 +1,4 @@
-#include "Texte.h"
+#include "model/Texte.h"
 #include <gtest/gtest.h>
 
 TEST(FormeGenerale, Cas)

@@ -1,7 +1,7 @@
 #pragma once
 // A long document of texts and strokes, for the writer's timing (test and
 // benchmark): forty labelled rows per page with a number and a rule each.
-#include "Pdf.h"
+#include "pdf/Pdf.h"
 #include <QString>
 
 inline void ecritPagesDeTexteEtTraits(Pdf& p, int pages)

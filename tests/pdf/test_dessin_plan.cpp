@@ -1,13 +1,13 @@
 // The pole plan on a drawing surface and in PDF.
 #include "CatalogueEssai.h"
-#include "Canevas.h"
-#include "Globals.h"
-#include "Graphique.h"
+#include "controls/Canevas.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
 #include "OutilsPdf.h"
-#include "Pdf.h"
-#include "Texte.h"
+#include "pdf/Pdf.h"
+#include "model/Texte.h"
 #include "UiScriptee.h"
-#include "VuesPlan.h"
+#include "pdf/VuesPlan.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>

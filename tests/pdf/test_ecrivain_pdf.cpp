@@ -1,9 +1,9 @@
 // The PDF writer: file structure, text and drawing operators, running
 // position, fonts, colours, failures; checked with qpdf and poppler.
 #include "DocumentLong.h"
-#include "Erreur.h"
+#include "model/Erreur.h"
 #include "OutilsPdf.h"
-#include "Pdf.h"
+#include "pdf/Pdf.h"
 #include "UiScriptee.h"
 #include <QElapsedTimer>
 #include <QFile>

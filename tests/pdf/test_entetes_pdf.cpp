@@ -1,9 +1,9 @@
 // Report headers printed through the shared writer.
-#include "Entetes.h"
-#include "Globals.h"
+#include "pdf/Entetes.h"
+#include "model/Globals.h"
 #include "OutilsPdf.h"
-#include "Pdf.h"
-#include "Texte.h"
+#include "pdf/Pdf.h"
+#include "model/Texte.h"
 #include "UiScriptee.h"
 #include <QDate>
 #include <gtest/gtest.h>

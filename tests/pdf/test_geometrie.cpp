@@ -1,9 +1,9 @@
 // Plan table, arteries, plane geometry and the plan window.
-#include "Erreur.h"
-#include "Globals.h"
-#include "Graphique.h"
-#include "Helpers.h"
-#include "Pdf.h"
+#include "model/Erreur.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "model/Helpers.h"
+#include "pdf/Pdf.h"
 #include "UiScriptee.h"
 #include <QWidget>
 #include <gtest/gtest.h>

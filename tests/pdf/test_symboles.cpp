@@ -1,12 +1,12 @@
 // The pole symbols on the drawing surface and in PDF.
-#include "Canevas.h"
-#include "Erreur.h"
-#include "Globals.h"
-#include "Graphique.h"
+#include "controls/Canevas.h"
+#include "model/Erreur.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
 #include "OutilsPdf.h"
-#include "Pdf.h"
+#include "pdf/Pdf.h"
 #include "PixelsCanevas.h"
-#include "Texte.h"
+#include "model/Texte.h"
 #include "UiScriptee.h"
 #include <QRegularExpression>
 #include <gtest/gtest.h>

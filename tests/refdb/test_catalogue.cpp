@@ -1,9 +1,9 @@
 // The delivered catalogue: every row the calculation, the proposal search and
 // the filter rely on is there, complete and readable.
 #include "BaseDeTest.h"
-#include "Globals.h"
+#include "model/Globals.h"
 #include "UiScriptee.h"
-#include "lectbd.h"
+#include "refdb/lectbd.h"
 #include <gtest/gtest.h>
 
 namespace {

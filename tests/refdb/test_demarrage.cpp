@@ -1,11 +1,11 @@
 // Start-up: the log, the order of the steps, the database and its settings,
 // and a start without a database.
 #include "BaseDeTest.h"
-#include "Globals.h"
-#include "Journal.h"
-#include "Texte.h"
+#include "model/Globals.h"
+#include "refdb/Journal.h"
+#include "model/Texte.h"
 #include "UiScriptee.h"
-#include "lectbd.h"
+#include "refdb/lectbd.h"
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // Catalogue readers: conversions, Null rules, messages, bound references.
 #include "BaseDeTest.h"
 #include "UiScriptee.h"
-#include "lectbd.h"
+#include "refdb/lectbd.h"
 #include <gtest/gtest.h>
 
 namespace {

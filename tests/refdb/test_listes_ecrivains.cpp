@@ -1,8 +1,8 @@
 // Catalogue list queries and writers.
 #include "BaseDeTest.h"
-#include "Globals.h"
+#include "model/Globals.h"
 #include "UiScriptee.h"
-#include "lectbd.h"
+#include "refdb/lectbd.h"
 #include <QComboBox>
 #include <QListWidget>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Settings row, version upgrade, sag tables, and the saves of the settings
 // editors.
 #include "BaseDeTest.h"
-#include "Globals.h"
+#include "model/Globals.h"
 #include "UiScriptee.h"
-#include "lectbd.h"
+#include "refdb/lectbd.h"
 #include <gtest/gtest.h>
 
 namespace {

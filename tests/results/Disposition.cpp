@@ -1,5 +1,5 @@
 #include "Disposition.h"
-#include "Grille.h"
+#include "controls/Grille.h"
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>

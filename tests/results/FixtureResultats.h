@@ -3,7 +3,7 @@
 // the real calculation and shown in the results window.
 #include "BaseDeTest.h"
 #include "UiScriptee.h"
-#include "clsZOR.h"
+#include "model/clsZOR.h"
 #include <QString>
 #include <vector>
 

@@ -1,12 +1,12 @@
 // Choice of a replacement or reinforcement pole and the other actions of the
 // results window, on fixture poles through the real calculation.
-#include "Crochets.h"
+#include "calc/Crochets.h"
 #include "FixtureResultats.h"
-#include "Globals.h"
-#include "Helpers.h"
-#include "Photos.h"
-#include "Texte.h"
-#include "ZORSupportEnveloppe.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "results/Photos.h"
+#include "model/Texte.h"
+#include "results/ZORSupportEnveloppe.h"
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>

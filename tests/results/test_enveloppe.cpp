@@ -1,27 +1,27 @@
 // The results window filled by the real calculation on fixture poles of the
 // shipped catalogue: recap, verdict, efforts per cable, proposals and their
 // filter, the not-calculated state, and the window's layout and life cycle.
-#include "AfficheResultats.h"
-#include "Canevas.h"
-#include "Ecran.h"
-#include "lectbd.h"
-#include "Resultats.h"
-#include "Recherche.h"
-#include "FiltreRemplacement.h"
+#include "results/AfficheResultats.h"
+#include "controls/Canevas.h"
+#include "controls/Ecran.h"
+#include "refdb/lectbd.h"
+#include "results/Resultats.h"
+#include "calc/Recherche.h"
+#include "results/FiltreRemplacement.h"
 #include "Disposition.h"
 #include "FixtureResultats.h"
-#include "Globals.h"
-#include "Helpers.h"
-#include "Texte.h"
-#include "ZORCalc.h"
-#include "ZORSupportEnveloppe.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "model/Texte.h"
+#include "calc/ZORCalc.h"
+#include "results/ZORSupportEnveloppe.h"
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QMdiSubWindow>
-#include "FenetreUnique.h"
+#include "controls/FenetreUnique.h"
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>

@@ -1,5 +1,5 @@
 // The engineering rules of the proposal filter, one case per rule in each mode.
-#include "FiltreRemplacement.h"
+#include "results/FiltreRemplacement.h"
 #include <gtest/gtest.h>
 #include <functional>
 

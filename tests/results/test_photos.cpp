@@ -1,5 +1,5 @@
 // The photo folder of a study and the photo files of a pole.
-#include "Photos.h"
+#include "results/Photos.h"
 #include <gtest/gtest.h>
 
 TEST(Photos, DossierEtFichiers)

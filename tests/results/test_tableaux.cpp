@@ -1,8 +1,8 @@
 // The laying and tension tables: pole lists, choice of the current pole, the
 // laying table's header, closing.
 #include "Disposition.h"
-#include "Globals.h"
-#include "Tableaux.h"
+#include "model/Globals.h"
+#include "results/Tableaux.h"
 #include "UiScriptee.h"
 #include <QApplication>
 #include <QGroupBox>

@@ -1,11 +1,11 @@
 #include "FixtureMenu.h"
-#include "Globals.h"
-#include "Principal.h"
-#include "Graphique.h"
-#include "Recherche.h"
-#include "Tableaux.h"
-#include "VisuZOR.h"
-#include "VisuZORPlus.h"
+#include "model/Globals.h"
+#include "shell/Principal.h"
+#include "pdf/Graphique.h"
+#include "calc/Recherche.h"
+#include "results/Tableaux.h"
+#include "plan/VisuZOR.h"
+#include "plan/VisuZORPlus.h"
 #include <QComboBox>
 #include <QMdiSubWindow>
 

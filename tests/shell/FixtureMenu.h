@@ -3,7 +3,7 @@
 // with a scripted user. Studies come either from real workbooks or from a
 // reader that builds them in memory.
 #include "FixtureResultats.h"
-#include "MenuPrincipal.h"
+#include "shell/MenuPrincipal.h"
 #include <functional>
 #include <map>
 #include <vector>

@@ -1,8 +1,8 @@
 // The About window from the menu and the user guide.
-#include "APropos.h"
+#include "shell/APropos.h"
 #include "FixtureMenu.h"
-#include "Globals.h"
-#include "Journal.h"
+#include "model/Globals.h"
+#include "refdb/Journal.h"
 #include <QAction>
 #include <QDir>
 #include <QFile>

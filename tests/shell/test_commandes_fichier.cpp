@@ -1,10 +1,10 @@
 // The save, export and quit commands and the two save questions, answered by
 // a scripted user: each button, Escape on any control, the close box, and a
 // save that fails.
-#include "CommandesFichier.h"
-#include "Globals.h"
+#include "shell/CommandesFichier.h"
+#include "model/Globals.h"
 #include "OutilsEcriture.h"
-#include "QuestionsEnregistrement.h"
+#include "shell/QuestionsEnregistrement.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>

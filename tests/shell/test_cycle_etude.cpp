@@ -1,15 +1,15 @@
 // Opening studies, the pole list, its navigation and filter, the calculation
 // command and the hosted windows, on studies built in memory.
-#include "ZOREditerDirTV.h"
+#include "editing/ZOREditerDirTV.h"
 #include "FixtureMenu.h"
-#include "Globals.h"
-#include "QuestionsEnregistrement.h"
+#include "model/Globals.h"
+#include "shell/QuestionsEnregistrement.h"
 #include "calc/Crochets.h"
-#include "Tableaux.h"
-#include "VisuZOR.h"
-#include "VisuZORPlus.h"
-#include "ZOREditerDirTV.h"
-#include "ZORSupportEnveloppe.h"
+#include "results/Tableaux.h"
+#include "plan/VisuZOR.h"
+#include "plan/VisuZORPlus.h"
+#include "editing/ZOREditerDirTV.h"
+#include "results/ZORSupportEnveloppe.h"
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>

@@ -1,13 +1,13 @@
 // Start-up and shutdown with the real About and main windows, wired by the
 // same function as in the application.
-#include "APropos.h"
+#include "shell/APropos.h"
 #include "BaseDeTest.h"
-#include "Globals.h"
-#include "Journal.h"
-#include "MenuPrincipal.h"
-#include "Principal.h"
+#include "model/Globals.h"
+#include "refdb/Journal.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/Principal.h"
 #include "UiScriptee.h"
-#include "lectbd.h"
+#include "refdb/lectbd.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>

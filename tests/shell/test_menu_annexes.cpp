@@ -1,8 +1,8 @@
 // The main window's annex commands, from the toolbar, on a study built in
 // memory: the chooser, the files beside the study, the pole current again.
 #include "FixtureMenu.h"
-#include "ChoixPlusieursSupport.h"
-#include "Globals.h"
+#include "exports/ChoixPlusieursSupport.h"
+#include "model/Globals.h"
 #include "calc/Recherche.h"
 #include <QAction>
 #include <QDir>

@@ -2,9 +2,9 @@
 // the export of an opened study, and the quit question of a pole entered by
 // hand, answered by a scripted user.
 #include "FixtureMenu.h"
-#include "Base.h"
-#include "Globals.h"
-#include "QuestionsEnregistrement.h"
+#include "refdb/Base.h"
+#include "model/Globals.h"
+#include "shell/QuestionsEnregistrement.h"
 #include <QDir>
 #include <QFile>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 // The main window's menus, toolbar, frames and the trap around its handlers.
-#include "ZOREditerDirTV.h"
-#include "Erreur.h"
+#include "editing/ZOREditerDirTV.h"
+#include "model/Erreur.h"
 #include "FixtureMenu.h"
-#include "Globals.h"
-#include "Journal.h"
+#include "model/Globals.h"
+#include "refdb/Journal.h"
 #include <QAction>
 #include <QCoreApplication>
 #include <QHelpEvent>

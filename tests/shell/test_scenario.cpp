@@ -1,15 +1,15 @@
 // The main window end to end on real study workbooks: the user's file choices
 // come through the scripted seam, the commands are the window's own actions.
 #include "FixtureMenu.h"
-#include "Globals.h"
-#include "Base.h"
-#include "Journal.h"
-#include "LecteurEtude.h"
-#include "Tableaux.h"
-#include "VisuZOR.h"
-#include "VisuZORPlus.h"
-#include "ZORSupportEnveloppe.h"
-#include "lectbd.h"
+#include "model/Globals.h"
+#include "refdb/Base.h"
+#include "refdb/Journal.h"
+#include "workbook/LecteurEtude.h"
+#include "results/Tableaux.h"
+#include "plan/VisuZOR.h"
+#include "plan/VisuZORPlus.h"
+#include "results/ZORSupportEnveloppe.h"
+#include "refdb/lectbd.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>

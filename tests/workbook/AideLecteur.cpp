@@ -1,11 +1,11 @@
 #include "AideLecteur.h"
 #include "EtudeGeneree.h"
-#include "Globals.h"
-#include "Journal.h"
-#include "LecteurEtude.h"
-#include "Texte.h"
-#include "ZORSupportEnveloppe.h"
-#include "lectbd.h"
+#include "model/Globals.h"
+#include "refdb/Journal.h"
+#include "workbook/LecteurEtude.h"
+#include "model/Texte.h"
+#include "results/ZORSupportEnveloppe.h"
+#include "refdb/lectbd.h"
 #include <QFile>
 #include <QLocale>
 #include <QProcess>

@@ -1,8 +1,8 @@
 #include "OutilsEcriture.h"
-#include "Classeur.h"
-#include "Globals.h"
-#include "Journal.h"
-#include "lectbd.h"
+#include "refdb/classeur/Classeur.h"
+#include "model/Globals.h"
+#include "refdb/Journal.h"
+#include "refdb/lectbd.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

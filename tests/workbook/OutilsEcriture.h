@@ -6,8 +6,8 @@
 // of what the writers save.
 #include "Fixture.h"
 #include "UiScriptee.h"
-#include "clsZOR.h"
-#include "Collections.h"
+#include "model/clsZOR.h"
+#include "model/Collections.h"
 #include <QJsonObject>
 #include <QString>
 #include <vector>

@@ -2,13 +2,13 @@
 // export sheet is the same study with the same results, but for what the
 // export is known to change; its first sheet still reads as before.
 #include "AideLecteur.h"
-#include "Globals.h"
-#include "Journal.h"
-#include "LecteurEtude.h"
+#include "model/Globals.h"
+#include "refdb/Journal.h"
+#include "workbook/LecteurEtude.h"
 #include "OutilsEcriture.h"
-#include "Recherche.h"
-#include "ZORSupportEnveloppe.h"
-#include "lectbd.h"
+#include "calc/Recherche.h"
+#include "results/ZORSupportEnveloppe.h"
+#include "refdb/lectbd.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>

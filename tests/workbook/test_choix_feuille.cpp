@@ -1,8 +1,8 @@
 // The sheet choice window, offscreen, answered through the seam.
 #include "AideLecteur.h"
-#include "ChoixFeuille.h"
-#include "Globals.h"
-#include "LecteurEtude.h"
+#include "workbook/ChoixFeuille.h"
+#include "model/Globals.h"
+#include "workbook/LecteurEtude.h"
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>

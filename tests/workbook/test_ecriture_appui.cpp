@@ -1,8 +1,8 @@
 // The single-pole study workbook: from the template, as a new sheet of the
 // study file, and what a refused or failed save leaves.
-#include "EcritureEtude.h"
-#include "Globals.h"
-#include "Helpers.h"
+#include "workbook/EcritureEtude.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
 #include "OutilsEcriture.h"
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The annex C6 export of a study: its pre-export check, the export sheet and
 // the photos as an outside reader sees them, the sheet numbering, the file
 // name, and what a failed export leaves.
-#include "EcritureEtude.h"
-#include "Globals.h"
-#include "Helpers.h"
+#include "workbook/EcritureEtude.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
 #include "OutilsEcriture.h"
-#include "Crochets.h"
-#include "Erreur.h"
-#include "Recherche.h"
+#include "calc/Crochets.h"
+#include "model/Erreur.h"
+#include "calc/Recherche.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -2,12 +2,12 @@
 // sags, replacement, orientation, plan table, calibration, sheet choice and
 // the current pole.
 #include "AideLecteur.h"
-#include "Globals.h"
-#include "Graphique.h"
-#include "Journal.h"
-#include "Crochets.h"
-#include "ZORSupportEnveloppe.h"
-#include "LecteurEtude.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "refdb/Journal.h"
+#include "calc/Crochets.h"
+#include "results/ZORSupportEnveloppe.h"
+#include "workbook/LecteurEtude.h"
 #include <QFile>
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // Workbooks the reader refuses or stops on: each gives its message and
 // nothing else, keeps what it must, and the file stays as it was.
 #include "AideLecteur.h"
-#include "Globals.h"
-#include "Graphique.h"
-#include "LecteurEtude.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "workbook/LecteurEtude.h"
 #include <QFile>
 
 namespace {

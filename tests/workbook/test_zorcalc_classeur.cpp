@@ -2,9 +2,9 @@
 // and the generated studies of tools/etude_c6.
 #include "AideLecteur.h"
 #include "EtudeGeneree.h"
-#include "Globals.h"
-#include "Graphique.h"
-#include "LecteurEtude.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "workbook/LecteurEtude.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

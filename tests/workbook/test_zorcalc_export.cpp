@@ -1,8 +1,8 @@
 // zorcalc --export: the annex C6 export of a study workbook read by the
 // driver, its refusals and their exit statuses.
 #include "AideLecteur.h"
-#include "Globals.h"
-#include "LecteurEtude.h"
+#include "model/Globals.h"
+#include "workbook/LecteurEtude.h"
 #include "OutilsEcriture.h"
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "EtudeGeneree.h"
-#include "lectbd.h"
+#include "refdb/lectbd.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,14 +4,14 @@
 //
 //   bench_calc [google benchmark options]
 //   bench_calc --ecris DIR    writes DIR/ZOR nx.db and DIR/etude.json for zorcalc
-#include "DernierRecours.h"
-#include "CalculSupport.h"
-#include "Crochets.h"
+#include "model/DernierRecours.h"
+#include "calc/CalculSupport.h"
+#include "calc/Crochets.h"
 #include "EtudeGeneree.h"
-#include "Globals.h"
-#include "PartieCommune.h"
+#include "model/Globals.h"
+#include "calc/PartieCommune.h"
 #include "Zorcalc.h"
-#include "lectbd.h"
+#include "refdb/lectbd.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>

@@ -6,14 +6,14 @@
 //
 //   bench_ecriture [google benchmark options]
 //   bench_ecriture --limite SECONDES    fails (status 1) when an export takes longer
-#include "DernierRecours.h"
-#include "Catalogue.h"
-#include "Collections.h"
-#include "Recherche.h"
+#include "model/DernierRecours.h"
+#include "calc/Catalogue.h"
+#include "model/Collections.h"
+#include "calc/Recherche.h"
 #include "EtudeGeneree.h"
-#include "Globals.h"
-#include "Journal.h"
-#include "LecteurEtude.h"
+#include "model/Globals.h"
+#include "refdb/Journal.h"
+#include "workbook/LecteurEtude.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>

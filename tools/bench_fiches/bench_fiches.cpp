@@ -6,15 +6,15 @@
 // of the 500 sheets, searches included.
 //
 //   bench_fiches [google benchmark options]
-#include "DernierRecours.h"
-#include "AfficheResultats.h"
-#include "ChoixPlusieursSupport.h"
+#include "model/DernierRecours.h"
+#include "results/AfficheResultats.h"
+#include "exports/ChoixPlusieursSupport.h"
 #include "EtudeGeneree.h"
-#include "FicheAppui.h"
-#include "Globals.h"
-#include "OuvreExcel.h"
-#include "Photos.h"
-#include "Recherche.h"
+#include "exports/FicheAppui.h"
+#include "model/Globals.h"
+#include "refdb/classeur/OuvreExcel.h"
+#include "results/Photos.h"
+#include "calc/Recherche.h"
 #include "Zorcalc.h"
 #include <QApplication>
 #include <QDir>

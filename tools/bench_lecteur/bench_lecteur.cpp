@@ -5,12 +5,12 @@
 //   bench_lecteur [google benchmark options]
 //
 // Counters: lecture (workbook to study, seconds) and calcul (recalculation).
-#include "DernierRecours.h"
-#include "Crochets.h"
+#include "model/DernierRecours.h"
+#include "calc/Crochets.h"
 #include "EtudeGeneree.h"
-#include "Globals.h"
-#include "Journal.h"
-#include "LecteurEtude.h"
+#include "model/Globals.h"
+#include "refdb/Journal.h"
+#include "workbook/LecteurEtude.h"
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>

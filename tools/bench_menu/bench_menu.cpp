@@ -4,21 +4,21 @@
 // the results window shown and both plan views open and redrawn.
 //
 //   bench_menu [google benchmark options]
-#include "DernierRecours.h"
+#include "model/DernierRecours.h"
 #include "EtudeGeneree.h"
-#include "Globals.h"
-#include "Graphique.h"
-#include "LecteurEtude.h"
-#include "MenuPrincipal.h"
-#include "Plan.h"
-#include "Principal.h"
-#include "AfficheResultats.h"
-#include "Recherche.h"
-#include "Resultats.h"
-#include "VisuZOR.h"
-#include "VisuZORPlus.h"
-#include "VuesPlan.h"
-#include "ZORSupportEnveloppe.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "workbook/LecteurEtude.h"
+#include "shell/MenuPrincipal.h"
+#include "plan/Plan.h"
+#include "shell/Principal.h"
+#include "results/AfficheResultats.h"
+#include "calc/Recherche.h"
+#include "results/Resultats.h"
+#include "plan/VisuZOR.h"
+#include "plan/VisuZORPlus.h"
+#include "pdf/VuesPlan.h"
+#include "results/ZORSupportEnveloppe.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // Writing documents of many pages of texts and strokes through the PDF writer.
-#include "DernierRecours.h"
+#include "model/DernierRecours.h"
 #include "DocumentLong.h"
 #include <QFile>
 #include <QDir>

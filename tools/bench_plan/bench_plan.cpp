@@ -2,7 +2,7 @@
 // generated 500-pole study workbook read by the study reader (one artery):
 // the whole view, and one step of scrolling, of zoom out and of zoom
 // rectangle.
-#include "DernierRecours.h"
+#include "model/DernierRecours.h"
 #include "controls/Canevas.h"
 #include "model/Globals.h"
 #include "pdf/Graphique.h"

@@ -5,8 +5,8 @@
 //
 // The text: "# " a title, "## " a heading, "- " a bullet, any other line a
 // paragraph; lines are wrapped to the page width.
-#include "DernierRecours.h"
-#include "Pdf.h"
+#include "model/DernierRecours.h"
+#include "pdf/Pdf.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>

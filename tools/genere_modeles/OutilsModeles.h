@@ -1,7 +1,7 @@
 #pragma once
 // Small authoring helpers shared by the annex templates: labels, headings and
 // the framed cells that receive the program's values.
-#include "Classeur.h"
+#include "refdb/classeur/Classeur.h"
 
 namespace modeles {
 

@@ -1,9 +1,9 @@
 // genere_modeles DOSSIER: writes every registered template into DOSSIER.
 // The zip entries carry a fixed date, so every build gives the same bytes.
 #include "Modeles.h"
-#include "Classeur.h"
-#include "DernierRecours.h"
-#include "Erreur.h"
+#include "refdb/classeur/Classeur.h"
+#include "model/DernierRecours.h"
+#include "model/Erreur.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>

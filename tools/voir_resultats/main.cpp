@@ -4,15 +4,15 @@
 // pole (the first one by default) is chosen as in the main window's list;
 // --onglet 1 shows the proposals tab.
 // With --png the window's picture is written and the program ends.
-#include "DernierRecours.h"
+#include "model/DernierRecours.h"
 #include "calc/Crochets.h"
-#include "Globals.h"
-#include "InterfaceWidgets.h"
-#include "Resultats.h"
-#include "Recherche.h"
-#include "ZORSupportEnveloppe.h"
+#include "model/Globals.h"
+#include "controls/InterfaceWidgets.h"
+#include "results/Resultats.h"
+#include "calc/Recherche.h"
+#include "results/ZORSupportEnveloppe.h"
 #include "Zorcalc.h"
-#include "lectbd.h"
+#include "refdb/lectbd.h"
 #include <QApplication>
 #include <QFile>
 #include <QTabWidget>

@@ -1,6 +1,6 @@
 #include "Annexes.h"
-#include "ChoixPlusieursSupport.h"
-#include "Globals.h"
+#include "exports/ChoixPlusieursSupport.h"
+#include "model/Globals.h"
 #include <QFileInfo>
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 #include "EntreeClasseur.h"
-#include "Globals.h"
-#include "Graphique.h"
-#include "Journal.h"
-#include "LecteurEtude.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "refdb/Journal.h"
+#include "workbook/LecteurEtude.h"
 #include "Zorcalc.h"
-#include "lectbd.h"
+#include "refdb/lectbd.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>

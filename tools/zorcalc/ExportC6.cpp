@@ -1,7 +1,7 @@
 #include "ExportC6.h"
-#include "Collections.h"
+#include "model/Collections.h"
 #include "EntreeClasseur.h"
-#include "Globals.h"
+#include "model/Globals.h"
 #include <QFileInfo>
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // zorcalc: calculates a study given as JSON against a reference database and
 // writes the results as JSON (a test and benchmark driver, not part of the
 // program). Keys are the field names of the study records.
-#include "Collections.h"
+#include "model/Collections.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

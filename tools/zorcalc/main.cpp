@@ -2,9 +2,9 @@
 // then the annex exports (Annexes.h) and the results reports (Resultats.h)
 // asked for. A study workbook (.xlsx) is read by the program's own reader
 // (EntreeClasseur.h).
-#include "DernierRecours.h"
+#include "model/DernierRecours.h"
 #include "EntreeClasseur.h"
-#include "Globals.h"
+#include "model/Globals.h"
 #include "Zorcalc.h"
 #include <QApplication>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "Chaines.h"
-#include "Outils.h"
-#include "Paquet.h"
+#include "refdb/classeur/Chaines.h"
+#include "refdb/classeur/Outils.h"
+#include "refdb/classeur/Paquet.h"
 
 namespace classeur::detail {
 

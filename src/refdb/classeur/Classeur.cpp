@@ -1,8 +1,8 @@
-#include "Classeur.h"
-#include "ClasseurDonnees.h"
-#include "Dessin.h"
-#include "Outils.h"
-#include "Texte.h"
+#include "refdb/classeur/Classeur.h"
+#include "refdb/classeur/ClasseurDonnees.h"
+#include "refdb/classeur/Dessin.h"
+#include "refdb/classeur/Outils.h"
+#include "model/Texte.h"
 #include <QFileInfo>
 #include <QLocale>
 #include <charconv>

@@ -16,7 +16,7 @@
 // description that the caller's trap shows. Parts of the file that no
 // operation touches are written back unchanged; unwritten cells keep what the
 // file had.
-#include "Erreur.h"
+#include "model/Erreur.h"
 #include <QByteArray>
 #include <QDate>
 #include <QString>

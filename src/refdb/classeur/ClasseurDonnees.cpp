@@ -1,5 +1,5 @@
-#include "ClasseurDonnees.h"
-#include "Outils.h"
+#include "refdb/classeur/ClasseurDonnees.h"
+#include "refdb/classeur/Outils.h"
 #include <QFileInfo>
 #include <algorithm>
 #include <set>

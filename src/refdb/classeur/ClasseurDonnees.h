@@ -2,11 +2,11 @@
 // What the handles of Classeur.h designate: the application with its open
 // workbooks and clipboard, and a workbook with its package, formats, texts
 // and sheets.
-#include "Chaines.h"
-#include "Classeur.h"
-#include "Feuille.h"
-#include "Paquet.h"
-#include "Styles.h"
+#include "refdb/classeur/Chaines.h"
+#include "refdb/classeur/Classeur.h"
+#include "refdb/classeur/Feuille.h"
+#include "refdb/classeur/Paquet.h"
+#include "refdb/classeur/Styles.h"
 #include <memory>
 #include <optional>
 #include <vector>

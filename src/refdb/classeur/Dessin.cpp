@@ -1,6 +1,6 @@
-#include "Dessin.h"
-#include "ClasseurDonnees.h"
-#include "Outils.h"
+#include "refdb/classeur/Dessin.h"
+#include "refdb/classeur/ClasseurDonnees.h"
+#include "refdb/classeur/Outils.h"
 #include <QFile>
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "Feuille.h"
-#include "ClasseurDonnees.h"
-#include "Dessin.h"
-#include "Outils.h"
+#include "refdb/classeur/Feuille.h"
+#include "refdb/classeur/ClasseurDonnees.h"
+#include "refdb/classeur/Dessin.h"
+#include "refdb/classeur/Outils.h"
 #include <QDateTime>
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "Outils.h"
+#include "refdb/classeur/Outils.h"
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "OuvreExcel.h"
+#include "refdb/classeur/OuvreExcel.h"
 
 namespace lectbd {
 

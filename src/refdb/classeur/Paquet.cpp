@@ -1,5 +1,5 @@
-#include "Paquet.h"
-#include "Outils.h"
+#include "refdb/classeur/Paquet.h"
+#include "refdb/classeur/Outils.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

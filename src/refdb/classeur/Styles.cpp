@@ -1,6 +1,6 @@
-#include "Styles.h"
-#include "Outils.h"
-#include "Paquet.h"
+#include "refdb/classeur/Styles.h"
+#include "refdb/classeur/Outils.h"
+#include "refdb/classeur/Paquet.h"
 #include <array>
 #include <cstdio>
 #include <cstdlib>

@@ -2,17 +2,17 @@
 // library calls, and the driver on the same workbook.
 #include "AideExports.h"
 #include "BaseDeTest.h"
-#include "ChoixPlusieursSupport.h"
-#include "Commandes.h"
+#include "exports/ChoixPlusieursSupport.h"
+#include "exports/Commandes.h"
 #include "EtudeGeneree.h"
-#include "Globals.h"
-#include "LecteurEtude.h"
+#include "model/Globals.h"
+#include "workbook/LecteurEtude.h"
 #include "UiScriptee.h"
-#include "Crochets.h"
-#include "Photos.h"
-#include "ZORSupportEnveloppe.h"
-#include "OuvreExcel.h"
-#include "lectbd.h"
+#include "calc/Crochets.h"
+#include "results/Photos.h"
+#include "results/ZORSupportEnveloppe.h"
+#include "refdb/classeur/OuvreExcel.h"
+#include "refdb/lectbd.h"
 #include <QDir>
 #include <QImage>
 #include <QListWidget>

@@ -1,5 +1,5 @@
 #include "AideClasseur.h"
-#include "OuvreExcel.h"
+#include "refdb/classeur/OuvreExcel.h"
 #include "UiScriptee.h"
 #include <QLocale>
 #include <QBuffer>

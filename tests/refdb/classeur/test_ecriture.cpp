@@ -1,8 +1,8 @@
 // Writing cells, formats, sheets and page setup, read back by the layer and
 // by openpyxl.
 #include "AideClasseur.h"
-#include "OuvreExcel.h"
-#include "Records.h"
+#include "refdb/classeur/OuvreExcel.h"
+#include "model/Records.h"
 #include <QFile>
 #include <QLocale>
 #include <cmath>
