@@ -41,6 +41,3 @@ void MenuPrincipal::FichierEditerSupportERDF_Click()
     nonDisponible();
 }
 
-void MenuPrincipal::mnuFichierExportComac_Click() { nonDisponible(); }
-
-void MenuPrincipal::mnuFichierExportComac1Support_Click() { nonDisponible(); }

@@ -149,7 +149,7 @@ TEST(MenuPrincipal, CommandesNonDisponibles)
     const std::vector<Cas> cas = {
         {m.FichierEditerCablesERDF, 1}, {m.FichierEditerCable, 0},       {m.FichierEditerSupportERDF, 1},
         {m.FichierEditerSupport, 0},    {m.FichierEditerFleches, -1},    {m.FichierEditerHypos, -1},
-        {m.FichierEditerBranchements, -1}, {m.FichierEditerFlechesERDF, -1}, {m.mnuFichierExportComac, -1},   {m.mnuFichierExportComac1Support, -1},
+        {m.FichierEditerBranchements, -1}, {m.FichierEditerFlechesERDF, -1},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.action->text().toStdString());
