@@ -61,7 +61,7 @@ void ZOREditerDirTV::DessineDirections()
                 g = d.Angle;
                 etiquette = d.SupportAdjacent;
             }
-            const double theta = g * 3.1415926 / 200;
+            const double theta = g * ModMain::Pi / 200;
             const double x = s * std::cos(theta);
             const double y = -(s * std::sin(theta));
             c.Line(0, 0, x, y);

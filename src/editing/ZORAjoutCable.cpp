@@ -29,7 +29,7 @@ using namespace edition;
 namespace {
 
 QPointer<ZORAjoutCable> g_fenetre;
-constexpr double kPi = 3.1415926;
+constexpr double kPi = ModMain::Pi;
 
 ZORPtr zorDeLigne(const Grille& g, int r) { return g.RowData(r).value<ZORPtr>(); }
 
