@@ -1,5 +1,8 @@
 #include "controls/FenetreUnique.h"
+#include "controls/Ecran.h"
+#include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QPointer>
 
 namespace fenetres {
@@ -8,6 +11,14 @@ Crochets& crochets()
 {
     static Crochets c;
     return c;
+}
+
+int largeurPrincipale()
+{
+    if (crochets().largeurPrincipale)
+        return crochets().largeurPrincipale();
+    const QScreen* ecr = QApplication::primaryScreen();
+    return ecr ? ecran::twips(ecr->availableGeometry().width()) : 0;
 }
 
 namespace {

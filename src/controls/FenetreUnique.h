@@ -33,6 +33,11 @@ struct Crochets {
 };
 Crochets& crochets();
 
+// Width of the main window in twips (the hook's), or of the primary screen's
+// available area when the hook is not set: what the windows that place
+// themselves over the main window measure from.
+int largeurPrincipale();
+
 // The rule, for a window of any class.
 class Instance {
 public:

@@ -1,6 +1,6 @@
 #include "exports/ChoixPlusieursSupport.h"
-#include "exports/CrochetsExports.h"
 #include "controls/Ecran.h"
+#include "controls/FenetreUnique.h"
 #include "model/Globals.h"
 #include "model/Ihm.h"
 #include <QApplication>
@@ -8,15 +8,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
-
-namespace exports {
-Crochets& crochets()
-{
-    static Crochets c;
-    return c;
-}
-}
 
 std::vector<bool> PreselectionAppuis(const clsZORCol& etude, bool optRemplacementSeulement)
 {
@@ -48,13 +39,7 @@ bool EstAppuiChoisi(const QString& nom)
 namespace {
 
 // Width of the main window in twips: the screen's when there is none.
-int largeurPrincipale()
-{
-    if (exports::crochets().largeurFenetrePrincipale)
-        return exports::crochets().largeurFenetrePrincipale();
-    const QScreen* ecr = QApplication::primaryScreen();
-    return ecr ? ecran::twips(ecr->availableGeometry().width()) : 0;
-}
+int largeurPrincipale() { return fenetres::largeurPrincipale(); }
 
 }
 

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
@@ -474,11 +473,7 @@ void ZORSupportEnveloppe::Form_Load()
 {
     // Place and size: at the right of the main window, at its design size.
     QWidget* ext = exterieur();
-    int largeurPrincipale = 0;
-    if (fenetres::crochets().largeurPrincipale)
-        largeurPrincipale = fenetres::crochets().largeurPrincipale();
-    else if (QScreen* s = QApplication::primaryScreen())
-        largeurPrincipale = ecran::twips(s->availableGeometry().width());
+    const int largeurPrincipale = fenetres::largeurPrincipale();
     // At the right of the main window, but never with its left part beyond the
     // main window's left edge (the main window's default size is narrower
     // than this window).

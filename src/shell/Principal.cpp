@@ -1,7 +1,6 @@
 #include "shell/Principal.h"
 #include "shell/APropos.h"
 #include "calc/Crochets.h"
-#include "exports/CrochetsExports.h"
 #include "controls/Ecran.h"
 #include "controls/FenetreUnique.h"
 #include "shell/MenuPrincipal.h"
@@ -52,7 +51,6 @@ void principal::Installe()
         return menuPrincipal().hebergeEnfant(f);
     };
     fen.largeurPrincipale = largeurPrincipale;
-    exports::crochets().largeurFenetrePrincipale = largeurPrincipale;
 
     // What the editors use of the main window.
     auto& ed = edition::crochets();

@@ -2,7 +2,7 @@
 // without a choice, and what stays in the shared array.
 #include "AideExports.h"
 #include "exports/ChoixPlusieursSupport.h"
-#include "exports/CrochetsExports.h"
+#include "controls/FenetreUnique.h"
 #include "controls/Ecran.h"
 #include "model/Globals.h"
 #include "UiScriptee.h"
@@ -140,7 +140,7 @@ TEST_F(Choix, EtudeVideEtTableauAgrandi)
 
 TEST_F(Choix, DispositionEtImage)
 {
-    exports::crochets().largeurFenetrePrincipale = [] { return 12000; };
+    fenetres::crochets().largeurPrincipale = [] { return 12000; };
     choix(true, [](ChoixPlusieursSupport& f) {
         EXPECT_EQ(f.windowTitle(), "Choix appuis");
         EXPECT_EQ(f.lblDescription->text(), "Texte de l'appelant");
@@ -158,7 +158,7 @@ TEST_F(Choix, DispositionEtImage)
         QTest::keyClick(f.NumSup, Qt::Key_Return);
         return f.result();
     });
-    exports::crochets().largeurFenetrePrincipale = nullptr;
+    fenetres::crochets().largeurPrincipale = nullptr;
     EXPECT_EQ(ggNbAppuisChoisis, 2);
 }
 
