@@ -3,6 +3,7 @@
 #include "Erreur.h"
 #include "Helpers.h"
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -109,6 +110,12 @@ protected:
             m_grille->BeforeEdit(index.row() + 1, index.column(), annule);
         if (annule)
             return nullptr;
+        const QStringList liste = m_grille->ColComboList(index.column());
+        if (!liste.isEmpty()) {
+            auto* c = new QComboBox(parent);
+            c->addItems(liste);
+            return c;
+        }
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
 

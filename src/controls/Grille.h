@@ -5,6 +5,7 @@
 // default), column widths in twips, column alignments, sorting by column keys
 // or by a click on a header, and a check-box column edited by the user.
 #include "Records.h"
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -86,6 +87,25 @@ public:
     // A click of the user on a check-box cell.
     bool BasculeCase(int row, int col);
 
+    // ---- Editing grids -------------------------------------------------
+    // A column whose cells are edited by choosing in a drop-down list (an
+    // empty list: free text again).
+    void setColComboList(int col, const QStringList& items);
+    QStringList ColComboList(int col) const;
+    void setColHidden(int col, bool cache);
+    bool ColHidden(int col) const;
+    // Current row: 0 when no data row is current.
+    int Row() const;
+    void setRow(int row);
+    // Scrolls the grid so that the cell is visible; TopRow is the first data
+    // row shown (1 for an empty grid).
+    void ShowCell(int row, int col);
+    int TopRow() const;
+    void setTopRow(int row);
+    // The repaint switch: false stops the repainting until set true again.
+    bool Redraw() const;
+    void setRedraw(bool oui);
+
     QTableWidget* table() const { return m_table; }
 
     // The recap of efforts per climatic hypothesis (results window, tension
@@ -107,6 +127,7 @@ private:
     std::vector<Alignement> m_alignements;
     std::vector<Tri> m_tris;
     std::vector<bool> m_cases;
+    std::vector<QStringList> m_listes;
     QVariant m_donneeEnTete;
     bool m_editable = false;
     int m_colTriee = -1;
