@@ -202,9 +202,11 @@ void CalculSupport(clsZOR& zor, clsSupport& pole)
             suivi.hDernier = h;
         }
         termine();
+        zor.PoleDesEfforts = &pole;
         marqueIncomplet();
     } catch (const std::exception& e) {
         termine();
+        zor.PoleDesEfforts = &pole;
         calc::signaleEchec();
         marqueIncomplet();
         ihm::ui().message(QStringLiteral("Erreur calcul : ") + descriptionErreur(e));

@@ -42,11 +42,13 @@ struct Sauvegarde {
     int NumHypoDim;
     double EffortSupplementaire, EffortSupplementaireFibre;
     QString RefMirald;
+    const clsSupport* PoleDesEfforts;
     std::vector<double> effortsDirections;
 
     Sauvegarde(clsZOR& zor, const clsSupport& calcule)
         : NumHypoDim(zor.NumHypoDim), EffortSupplementaire(zor.EffortSupplementaire),
-          EffortSupplementaireFibre(zor.EffortSupplementaireFibre), RefMirald(calcule.RefMirald)
+          EffortSupplementaireFibre(zor.EffortSupplementaireFibre), RefMirald(calcule.RefMirald),
+          PoleDesEfforts(zor.PoleDesEfforts)
     {
         for (int n = 0; n < clsZOR::NbNappes; ++n)
             for (int d = 0; d < calc::nbDirections(zor, n); ++d)
@@ -58,6 +60,7 @@ struct Sauvegarde {
         zor.NumHypoDim = NumHypoDim;
         zor.EffortSupplementaire = EffortSupplementaire;
         zor.EffortSupplementaireFibre = EffortSupplementaireFibre;
+        zor.PoleDesEfforts = PoleDesEfforts;
         size_t i = 0;
         for (int n = 0; n < clsZOR::NbNappes; ++n)
             for (int d = 0; d < calc::nbDirections(zor, n) && i < effortsDirections.size(); ++d)

@@ -2,12 +2,14 @@
 #include "Ecran.h"
 #include "Erreur.h"
 #include "Helpers.h"
+#include <QFontMetrics>
+#include <QStyle>
 #include <QApplication>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QComboBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -18,6 +20,8 @@ namespace {
 constexpr int RoleFond = Qt::UserRole + 1;
 constexpr int RoleEncre = Qt::UserRole + 2;
 constexpr int RoleDonnee = Qt::UserRole + 3;
+// A header's text as set, when it is shown on more lines to fit its column.
+constexpr int RoleTexteEnTete = Qt::UserRole + 4;
 
 bool estNombre(const QString& t, double& v)
 {
@@ -110,18 +114,30 @@ protected:
             m_grille->BeforeEdit(index.row() + 1, index.column(), annule);
         if (annule)
             return nullptr;
-        const QStringList liste = m_grille->ColComboList(index.column());
-        if (!liste.isEmpty()) {
-            auto* c = new QComboBox(parent);
-            c->addItems(liste);
-            return c;
+        const QStringList choix = m_grille->ColListe(index.column());
+        if (!choix.isEmpty()) {
+            auto* liste = new QComboBox(parent);
+            liste->addItems(choix);
+            return liste;
         }
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
 
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* liste = qobject_cast<QComboBox*>(editor)) {
+            liste->setCurrentIndex(liste->findText(index.data().toString()));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::setModelData(editor, model, index);
+        if (auto* liste = qobject_cast<QComboBox*>(editor))
+            model->setData(index, liste->currentText());
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
         if (m_grille->AfterEdit)
             m_grille->AfterEdit(index.row() + 1, index.column());
     }
@@ -248,9 +264,22 @@ QTableWidgetItem* Grille::cellule(int row, int col) const
     return it;
 }
 
-QString Grille::TextMatrix(int row, int col) const { return cellule(row, col)->text(); }
+QString Grille::TextMatrix(int row, int col) const
+{
+    const QTableWidgetItem* it = cellule(row, col);
+    const QVariant enTete = row == 0 ? it->data(RoleTexteEnTete) : QVariant();
+    return enTete.isValid() ? enTete.toString() : it->text();
+}
 
-void Grille::setTextMatrix(int row, int col, const QString& texte) { cellule(row, col)->setText(texte); }
+void Grille::setTextMatrix(int row, int col, const QString& texte)
+{
+    QTableWidgetItem* it = cellule(row, col);
+    it->setText(texte);
+    if (row == 0) {
+        it->setData(RoleTexteEnTete, QVariant());
+        ajusteEnTete(col);
+    }
+}
 
 QVariant Grille::RowData(int row) const
 {
@@ -327,7 +356,61 @@ void Grille::setColWidth(int col, int twips)
     appliqueLargeur(col);
 }
 
-void Grille::appliqueLargeur(int col) { m_table->setColumnWidth(col, ecran::px(m_largeurs[col])); }
+void Grille::appliqueLargeur(int col)
+{
+    m_table->setColumnWidth(col, ecran::px(m_largeurs[col]));
+    ajusteEnTete(col);
+}
+
+void Grille::ajusteEnTete(int col)
+{
+    QTableWidgetItem* it = m_table->horizontalHeaderItem(col);
+    if (!it)
+        return;
+    // A header wider than its column is written a little smaller, then on one
+    // line per word, rather than cut.
+    const QVariant original = it->data(RoleTexteEnTete);
+    const QString texte = original.isValid() ? original.toString() : it->text();
+    const QHeaderView* entete = m_table->horizontalHeader();
+    const int dispo =
+        m_table->columnWidth(col) - 2 * entete->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, entete);
+    auto largeur = [](const QFont& police, const QStringList& lignes) {
+        const QFontMetrics fm(police);
+        int l = 0;
+        for (const QString& ligne : lignes)
+            l = std::max(l, fm.horizontalAdvance(ligne));
+        return l;
+    };
+    // The largest size from the grid's own down to plancher at which the lines fit.
+    auto ajuste = [&](const QStringList& lignes, double plancher, QFont& f) {
+        f = entete->font();
+        while (largeur(f, lignes) > dispo && f.pointSizeF() > plancher)
+            f.setPointSizeF(std::max(plancher, f.pointSizeF() - 0.25));
+        return largeur(f, lignes) <= dispo;
+    };
+    QStringList lignes = texte.split(QLatin1Char('\n'));
+    QFont f = entete->font();
+    if (dispo > 0 && !ajuste(lignes, 7, f)) {
+        QStringList mots;
+        for (const QString& ligne : lignes)
+            mots += ligne.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (mots.size() > lignes.size()) {
+            lignes = mots;
+            ajuste(lignes, 6, f);
+        } else {
+            ajuste(lignes, 6, f);
+        }
+    }
+    const QString affiche = lignes.join(QLatin1Char('\n'));
+    if (affiche != texte) {
+        it->setData(RoleTexteEnTete, texte);
+        it->setText(affiche);
+    } else if (original.isValid()) {
+        it->setData(RoleTexteEnTete, QVariant());
+        it->setText(texte);
+    }
+    it->setFont(f);
+}
 
 void Grille::setColAlignment(int col, Alignement a)
 {
@@ -441,6 +524,40 @@ void Grille::setColCaseACocher(int col, bool oui)
         if (QTableWidgetItem* it = m_table->item(r, col))
             it->setFlags(drapeaux(col));
     m_table->viewport()->update();
+}
+
+void Grille::setColListe(int col, const QString& choix)
+{
+    verifieColonne(col);
+    if (choix.isEmpty())
+        m_listes.erase(col);
+    else
+        m_listes[col] = choix.split(QLatin1Char('|'));
+}
+
+QStringList Grille::ColListe(int col) const
+{
+    const auto it = m_listes.find(col);
+    return it == m_listes.end() ? QStringList() : it->second;
+}
+
+void Grille::setColHidden(int col, bool cache)
+{
+    verifieColonne(col);
+    m_table->setColumnHidden(col, cache);
+}
+
+bool Grille::ColHidden(int col) const { return m_table->isColumnHidden(col); }
+
+int Grille::Row() const { return m_table->currentRow() >= 0 ? m_table->currentRow() + 1 : 0; }
+
+void Grille::setRow(int row)
+{
+    verifieLigne(row);
+    if (row == 0)
+        m_table->setCurrentCell(-1, -1);
+    else
+        m_table->setCurrentCell(row - 1, std::max(m_table->currentColumn(), 0));
 }
 
 bool Grille::ColCaseACocher(int col) const { return col >= 0 && col < int(m_cases.size()) && m_cases[col]; }

@@ -5,10 +5,10 @@
 // default), column widths in twips, column alignments, sorting by column keys
 // or by a click on a header, and a check-box column edited by the user.
 #include "Records.h"
-#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <vector>
 
 class QTableWidget;
@@ -87,14 +87,14 @@ public:
     // A click of the user on a check-box cell.
     bool BasculeCase(int row, int col);
 
-    // ---- Editing grids -------------------------------------------------
-    // A column whose cells are edited by choosing in a drop-down list (an
-    // empty list: free text again).
-    void setColComboList(int col, const QStringList& items);
-    QStringList ColComboList(int col) const;
+    // The choices a cell of the column offers while edited, joined by "|"
+    // (a single blank is a choice of its own); empty: free text.
+    void setColListe(int col, const QString& choix);
+    QStringList ColListe(int col) const;
+    // Hidden columns keep their cells.
     void setColHidden(int col, bool cache);
     bool ColHidden(int col) const;
-    // Current row: 0 when no data row is current.
+    // The row of the cell cursor; 0 when it stands on no data row.
     int Row() const;
     void setRow(int row);
     // Scrolls the grid so that the cell is visible; TopRow is the first data
@@ -119,6 +119,7 @@ private:
     void verifieLigne(int row) const;
     void verifieColonne(int col) const;
     void appliqueLargeur(int col);
+    void ajusteEnTete(int col);
     void trie(const std::vector<std::pair<int, Tri>>& cles);
     void colorePlage(int role, int row1, int col1, int row2, int col2, int couleur);
 
@@ -127,7 +128,7 @@ private:
     std::vector<Alignement> m_alignements;
     std::vector<Tri> m_tris;
     std::vector<bool> m_cases;
-    std::vector<QStringList> m_listes;
+    std::map<int, QStringList> m_listes;
     QVariant m_donneeEnTete;
     bool m_editable = false;
     int m_colTriee = -1;

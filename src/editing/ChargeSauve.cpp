@@ -21,13 +21,6 @@ void choisitValeur(QComboBox* c, const QString& valeur, int repli = -1, const st
     choisit(c, i, clic);
 }
 
-// The number the text begins with, a decimal comma ending it.
-double nombreSansVirgule(const QString& texte)
-{
-    const int virgule = texte.indexOf(QLatin1Char(','));
-    return ModMain::ValeurTexte(virgule < 0 ? texte : texte.left(virgule));
-}
-
 }
 
 void ZOREditerSupport::ChargeValeurs()
@@ -56,7 +49,7 @@ void ZOREditerSupport::ChargeValeurs()
             for (int i = 0; i < 4; ++i)
                 HAccro[size_t(i)]->setText(Texte::CStr(ModMain::Arrondi(z->HAccro(i), 2)));
         if (ModMain::ValeurTexte(HAccro[0]->text()) < ModMain::ValeurTexte(HAccro[1]->text()))
-            HAccro[0]->setText(Texte::CStr(calcom::HauteurHorsSol(nombreSansVirgule(Hauteur->currentText())) + 0.1));
+            HAccro[0]->setText(Texte::CStr(calcom::HauteurHorsSol(nombreTexte(Hauteur->currentText())) + 0.1));
 
         if (S.TypeBranchementElec < -1 || S.TypeBranchementElec >= Branchements->count())
             throw ErreurZor(380, QStringLiteral("Valeur de propriété incorrecte"));

@@ -1,6 +1,9 @@
 #include "Commandes.h"
+#include "Collections.h"
+#include "Globals.h"
 #include "Ihm.h"
 #include "Outils.h"
+#include "ZORAjoutCable.h"
 #include "ZORDonneesGenerales.h"
 #include "ZOREditerDirTV.h"
 #include "ZOREditerSupport.h"
@@ -31,6 +34,13 @@ void ZOREditReseauxTV_Click()
     ouvre([]() -> FenetreEdition& { return zorEditerDirTV(); });
 }
 
-void AjoutCableDirections_Click() { ZOREditReseauxTV_Click(); }
+void AjoutCable_Click()
+{
+    if (ggZORCol()->Count() < 2) {
+        ZOREditReseauxTV_Click();
+        return;
+    }
+    garde([] { zorAjoutCable().AfficheModal(); });
+}
 
 }

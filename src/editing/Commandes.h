@@ -14,7 +14,8 @@ namespace edition {
 
 // "&Directions" and the toolbar button "portee".
 void ZOREditReseauxTV_Click();
-// "&Ajouter câble" with a study of fewer than two poles: the direction editor.
-void AjoutCableDirections_Click();
+// "&Ajouter câble": with two poles or more the add-cable window, modally;
+// with fewer the direction editor, as "&Directions".
+void AjoutCable_Click();
 
 }

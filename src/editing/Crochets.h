@@ -29,6 +29,7 @@ struct Crochets {
     std::function<void(int, const QString&)> listeSupRemplace;
     std::function<void(const QString&)> listeSupAjoute;
     std::function<void(int)> listeSupSelectionne;
+    std::function<QString(int)> listeSupTexte;
     // Refills the artery plan's list of arteries (when that plan is loaded).
     std::function<void()> initcbArteres;
 };

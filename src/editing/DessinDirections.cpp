@@ -6,13 +6,7 @@
 #include "ZOREditerDirTV.h"
 #include <cmath>
 
-namespace {
-double nombre(const QString& texte)
-{
-    const int virgule = texte.indexOf(QLatin1Char(','));
-    return ModMain::ValeurTexte(virgule < 0 ? texte : texte.left(virgule));
-}
-}
+using edition::nombreTexte;
 
 void ZOREditerDirTV::DessineDirections()
 {
@@ -23,7 +17,7 @@ void ZOREditerDirTV::DessineDirections()
     for (int r = 0; r < clsZOR::NbNappes; ++r)
         for (int j = 0; j < std::min(z.nbDirTV(r), clsZOR::NbDirMax); ++j)
             R = std::max(R, z.DirTV(j, r)->Portee);
-    R = std::max(R, nombre(Portee->text()));
+    R = std::max(R, nombreTexte(Portee->text()));
     if (R == 0)
         R = 30;
 
@@ -56,8 +50,8 @@ void ZOREditerDirTV::DessineDirections()
             if (r == ggNappeCourante && j == ggDirCourante) {
                 c.ForeColor = 0xFF;
                 c.DrawStyle = Canevas::TraitPlein;
-                s = nombre(Portee->text());
-                g = nombre(Angle->text());
+                s = nombreTexte(Portee->text());
+                g = nombreTexte(Angle->text());
                 etiquette = SupportAdjacent->text();
             } else {
                 const clsDirTV& d = *z.DirTV(j, r);

@@ -1,8 +1,12 @@
 #include "Outils.h"
 #include "Erreur.h"
+#include "Helpers.h"
 #include "Ihm.h"
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
@@ -73,6 +77,29 @@ bool FenetreEdition::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QDialog::eventFilter(o, e);
+}
+
+double nombreTexte(const QString& texte)
+{
+    const int virgule = texte.indexOf(QLatin1Char(','));
+    return ModMain::ValeurTexte(virgule < 0 ? texte : texte.left(virgule));
+}
+
+QGroupBox* cadreReseau(QWidget* parent, const std::array<Paire*, 4>& paires, const std::function<void(int, int)>& clic)
+{
+    auto* cadre = new QGroupBox(QStringLiteral("Réseau à déployer :"), parent);
+    auto* g = new QGridLayout(cadre);
+    const std::array<const char*, 4> libelles{"Cuivre", "Déploiement massif",
+                                              "Déploiements ponctuels, NRA-SR, liaison de Collecte",
+                                              "Branchement optique"};
+    for (int k = 0; k < 4; ++k) {
+        *paires[size_t(k)] = creePaire(cadre, [clic, k](int i) { clic(k, i); });
+        g->addWidget(new QLabel(QString::fromUtf8(libelles[size_t(k)]), cadre), k, 0);
+        g->addWidget((*paires[size_t(k)])[0], k, 1);
+        g->addWidget((*paires[size_t(k)])[1], k, 2);
+    }
+    g->setColumnStretch(0, 1);
+    return cadre;
 }
 
 void garde(const std::function<void()>& gestionnaire)

@@ -12,6 +12,8 @@
 #include <array>
 #include <functional>
 
+class QGroupBox;
+
 namespace edition {
 
 // A window created once for the program and never destroyed by its closing:
@@ -49,6 +51,10 @@ private:
     bool m_charge = false;
 };
 
+// The number a text begins with, a decimal comma ending it (the point is the
+// only decimal separator read).
+double nombreTexte(const QString& texte);
+
 // Runs a handler the user started; a failure it does not trap itself is
 // shown as "Erreur : " followed by its description.
 void garde(const std::function<void()>& gestionnaire);
@@ -64,6 +70,12 @@ void basculePaire(const Paire& p, int Index);
 void chargePaire(const Paire& p, int code);
 // 1 for "Oui" ticked, else 2 for "Non" ticked, else 0.
 int codePaire(const Paire& p);
+
+// The frame "Réseau à déployer :" with the study's four Yes/No pairs (copper,
+// shared, upstream, drops), each label left of its pair; clic(k, Index) runs
+// on each change of box Index of pair k.
+QGroupBox* cadreReseau(QWidget* parent, const std::array<Paire*, 4>& paires,
+                       const std::function<void(int, int)>& clic);
 
 // Items of a list, in order.
 QStringList items(const QComboBox* c);

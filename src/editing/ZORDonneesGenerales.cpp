@@ -60,24 +60,13 @@ ZORDonneesGenerales::ZORDonneesGenerales(QWidget* parent) : FenetreEdition(paren
     Commune->installEventFilter(this);
 
     // Network options.
-    Frame2 = new QGroupBox(QStringLiteral("Réseau à déployer :"), this);
-    auto* g2 = new QGridLayout(Frame2);
-    optCuivre = creePaire(Frame2, [this](int i) { optCuivre_Click(i); });
-    optFTTxMutualise = creePaire(Frame2, [this](int i) { optFTTxMutualise_Click(i); });
-    optFTTxAmont = creePaire(Frame2, [this](int i) { optFTTxAmont_Click(i); });
-    optFTTxBranchement = creePaire(Frame2, [this](int i) { optFTTxBranchement_Click(i); });
-    const std::array<std::pair<QString, Paire*>, 4> paires{{
-        {QStringLiteral("Cuivre"), &optCuivre},
-        {QStringLiteral("Déploiement massif"), &optFTTxMutualise},
-        {QStringLiteral("Déploiements ponctuels, NRA-SR, liaison de Collecte"), &optFTTxAmont},
-        {QStringLiteral("Branchement optique"), &optFTTxBranchement},
-    }};
-    for (int r = 0; r < 4; ++r) {
-        g2->addWidget(new QLabel(paires[size_t(r)].first, Frame2), r, 0);
-        g2->addWidget((*paires[size_t(r)].second)[0], r, 1);
-        g2->addWidget((*paires[size_t(r)].second)[1], r, 2);
-    }
-    g2->setColumnStretch(0, 1);
+    Frame2 = cadreReseau(this, {&optCuivre, &optFTTxMutualise, &optFTTxAmont, &optFTTxBranchement},
+                         [this](int k, int i) {
+                             const std::array<void (ZORDonneesGenerales::*)(int), 4> h{
+                                 &ZORDonneesGenerales::optCuivre_Click, &ZORDonneesGenerales::optFTTxMutualise_Click,
+                                 &ZORDonneesGenerales::optFTTxAmont_Click, &ZORDonneesGenerales::optFTTxBranchement_Click};
+                             (this->*h[size_t(k)])(i);
+                         });
     racine->addWidget(Frame2);
 
     // Climatic hypotheses.

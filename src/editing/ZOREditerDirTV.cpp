@@ -35,12 +35,6 @@ QPointer<ZOREditerDirTV> g_fenetre;
 constexpr int kGris = 0xC0C0C0;
 constexpr int kAmbre = 0x80C0FF;
 
-// The number the text begins with, a decimal comma ending it.
-double nombre(const QString& texte)
-{
-    const int virgule = texte.indexOf(QLatin1Char(','));
-    return ModMain::ValeurTexte(virgule < 0 ? texte : texte.left(virgule));
-}
 
 // Loaded and computed values: rounded, with a point, no zero before it, no
 // trailing zeros.
@@ -525,8 +519,8 @@ void ZOREditerDirTV::SauveValeurs()
         }
         d.Fleche = fleche;
         d.Cable = cableAffiche();
-        d.Tension0 = nombre(ParamTens->text());
-        d.teta0 = nombre(Temperature->text());
+        d.Tension0 = nombreTexte(ParamTens->text());
+        d.teta0 = nombreTexte(Temperature->text());
         d.NbFils = 1;
         d.SupportAdjacent = SupportAdjacent->text();
     } catch (const std::exception& e) {
@@ -544,7 +538,7 @@ void ZOREditerDirTV::Conducteur_Click()
     c.Nom = Conducteur->currentText();
     if (!c.Nom.trimmed().isEmpty())
         lectbd::LitCable(c);
-    ecrit(Fleche, Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(nombre(Portee->text()), c.TypeCable), 2)),
+    ecrit(Fleche, Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(nombreTexte(Portee->text()), c.TypeCable), 2)),
           &ZOREditerDirTV::Fleche_Change);
     DescriptionCable->setText(c.Description);
 }
@@ -568,8 +562,8 @@ void ZOREditerDirTV::Fleche_Change()
     suitCable(mCable, cableAffiche());
     mMajTension = true;
     try {
-        const double a = nombre(Portee->text());
-        const double f = nombre(Fleche->text());
+        const double a = nombreTexte(Portee->text());
+        const double f = nombreTexte(Fleche->text());
         if (mCable.MCond > 0 && f != 0) {
             const double t = (a * a / 8) / (10 * f / (mCable.MCond * 9.81));
             const QSignalBlocker b(ParamTens);
@@ -589,8 +583,8 @@ void ZOREditerDirTV::ParamTens_Change()
     suitCable(mCable, cableAffiche());
     mMajFleche = true;
     try {
-        const double a = nombre(Portee->text());
-        const double t = nombre(ParamTens->text());
+        const double a = nombreTexte(Portee->text());
+        const double t = nombreTexte(ParamTens->text());
         if (t > 0 && mCable.MCond > 0) {
             const double f = (a * a / 8) / (10 * t / (mCable.MCond * 9.81));
             const QSignalBlocker b(Fleche);
@@ -609,7 +603,7 @@ void ZOREditerDirTV::Portee_Change()
         return;
     DessineDirections();
     ecrit(Fleche,
-          Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(nombre(Portee->text()), mCable.TypeCable), 2)),
+          Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(nombreTexte(Portee->text()), mCable.TypeCable), 2)),
           &ZOREditerDirTV::Fleche_Change);
     InitListeDirections();
 }

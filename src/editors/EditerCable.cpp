@@ -80,9 +80,7 @@ void EditerCable::Form_Load()
 {
     placeCentree(16000, 7600, 10);
     setWindowTitle(ggModeERDF ? QStringLiteral("CABLES ERDF") : QStringLiteral("CABLES"));
-    ListeCables->setColComboList(3, ggModeERDF ? QStringList{QStringLiteral("N"), QStringLiteral("I")}
-                                               : QStringList{QStringLiteral("Cuivre"), QStringLiteral("Coaxial"),
-                                                             QStringLiteral("Fibre")});
+    ListeCables->setColListe(3, ggModeERDF ? QStringLiteral("N|I") : QStringLiteral("Cuivre|Coaxial|Fibre"));
     ListeCables->setColWidth(1, 1800);
     ListeCables->setColWidth(2, 5000);
     InitListeCables();

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QScreen>
 #include <charconv>
@@ -126,8 +128,15 @@ QLabel* etiquette(QWidget* parent, const QString& texte, int gauche, int haut)
 void montre(FenetreEditeur& f)
 {
     QWidget* ext = f.exterieur();
-    ext->show();
     f.show();
+    if (auto* sw = qobject_cast<QMdiSubWindow*>(ext)) {
+        sw->showNormal();
+        sw->raise();
+        if (QMdiArea* zone = sw->mdiArea())
+            zone->setActiveSubWindow(sw);
+        return;
+    }
+    ext->show();
     ext->raise();
     ext->activateWindow();
 }

@@ -43,6 +43,17 @@ public:
     // messages and returns false when it ended on an error.
     bool ExportAnnexeC7(const QString& NomFichier) const;
     bool GenereFichesMIRALDC4() const;
+    bool ExportFicheAppui() const;
+
+    // Annex C6 export of the study (defined in the workbook library). The
+    // check shows its own message and returns false when the study lacks
+    // what the annex needs. The export recalculates every pole and writes
+    // the study and its results into a new "Export n" sheet of a workbook
+    // made from NomFichier; true once saved beside the study workbook (or
+    // under FichierSortie when given).
+    bool ExportResultatsC6OK() const;
+    bool ExportResultatsC6(const QString& NomFichier);
+    bool ExportResultatsC6(const QString& NomFichier, const QString& FichierSortie);
 
     auto begin() const { return m_liste.begin(); }
     auto end() const { return m_liste.end(); }

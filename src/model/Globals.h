@@ -21,8 +21,8 @@ ZORColPtr& ggZORCol();
 extern QString ggFichierEtude;
 extern QString ggFichierListeAppuis;
 extern int ggEtatEtude;
-// Entry stage: 0 from start-up, 1 once directions were validated, 2 once a
-// study was read from a workbook or exported to it.
+// Entry stage: 0 from start-up, 1 once directions entered by hand passed
+// their check, 2 once a study was read from a workbook or exported to it.
 extern int ggEtapeSaisie;
 // -1 when the user cancelled a save question, 0 before one is shown.
 extern int ggAnnulation;

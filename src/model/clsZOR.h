@@ -26,6 +26,9 @@ public:
     int OptionRemplacement = 0;
     double EffortSupplementaire = 0;
     double EffortSupplementaireFibre = 0;
+    // The pole whose calculation left the directions' efforts, the governing
+    // hypothesis and the connection efforts above (compared, never read).
+    const clsSupport* PoleDesEfforts = nullptr;
     int NbHypo = 0;
     bool EstDessine = false;
     QString Commune;
@@ -48,6 +51,10 @@ public:
     const HypoPtr& Hypotheses(int i) const;
 
     double porteeMax();
+
+    // Saves this pole calculation (always ggZOR) alone into a single-pole
+    // study workbook (defined in the workbook library); true once saved.
+    bool ExportResultatsC6(const QString& NomFichier);
 
 private:
     std::array<int, NbNappes> m_nbDirTV{};

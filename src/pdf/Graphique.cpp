@@ -4,6 +4,7 @@
 #include "Helpers.h"
 #include "Ihm.h"
 #include "Pdf.h"
+#include <QHash>
 #include <QWidget>
 #include <cmath>
 
@@ -47,12 +48,28 @@ void decaleDiagonale(double& x, double y)
         x = x + 0.2;
 }
 
+// The index of the plan table's names in use, while an IndexNomsPlan lives.
+const QHash<QString, int>* g_indexNoms = nullptr;
+
 } // namespace
 
 namespace Graphique {
 
+IndexNomsPlan::IndexNomsPlan() : m_precedent(g_indexNoms)
+{
+    m_index.reserve(kNbSlotsPlan);
+    for (int i = 0; i < kNbSlotsPlan; ++i)
+        if (!m_index.contains(ggNomsAppuis[size_t(i)]))
+            m_index.insert(ggNomsAppuis[size_t(i)], i);
+    g_indexNoms = &m_index;
+}
+
+IndexNomsPlan::~IndexNomsPlan() { g_indexNoms = m_precedent; }
+
 int IndiceSupport(const QString& Nom)
 {
+    if (g_indexNoms)
+        return g_indexNoms->value(Nom, -1);
     for (int i = 0; i < kNbSlotsPlan; ++i)
         if (ggNomsAppuis[size_t(i)] == Nom)
             return i;
@@ -141,6 +158,8 @@ void PlaceSupportsAdjacents()
 void InitArteres()
 {
     try {
+        // The walk only moves poles: their names stay where they are.
+        const IndexNomsPlan index;
         for (int i = 0; i < kNbSlotsPlan - 1; ++i) {
             ggXAppuis[size_t(i)] = kNonPlace;
             ggYAppuis[size_t(i)] = kNonPlace;

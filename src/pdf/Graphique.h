@@ -3,6 +3,7 @@
 // arteries built from it, plane geometry, the window of plan coordinates
 // shown by the single-pole plan (screen and PDF), the pole symbols and the
 // pole plan drawings.
+#include <QHash>
 #include <QString>
 #include <array>
 
@@ -35,6 +36,20 @@ namespace Graphique {
 // First slot 0 to 500 holding exactly this name (the empty name finds the
 // first free slot); -1 when none.
 int IndiceSupport(const QString& Nom);
+// While one lives, the names of the plan table are taken as they are when it
+// was made, and IndiceSupport finds them through an index instead of a scan
+// of the table: for work that moves poles or draws them but never names one.
+class IndexNomsPlan {
+public:
+    IndexNomsPlan();
+    ~IndexNomsPlan();
+    IndexNomsPlan(const IndexNomsPlan&) = delete;
+    IndexNomsPlan& operator=(const IndexNomsPlan&) = delete;
+
+private:
+    QHash<QString, int> m_index;
+    const QHash<QString, int>* m_precedent;
+};
 // First free slot 0 to 499; -1 when none.
 int PremierIndiceLibre();
 // Position in the study of the first pole calculation whose pole has exactly

@@ -1,5 +1,6 @@
 #include "VuesPlan.h"
 #include "Globals.h"
+#include "Graphique.h"
 
 bool ggVisuOuverte = false;
 
@@ -19,8 +20,11 @@ void RafraichitVisuZOR()
 
 void RafraichitVisuZORPlus()
 {
-    if (ggVisuPlusOuverte && crochets().VueGlobaleVisuZORPlus)
+    if (ggVisuPlusOuverte && crochets().VueGlobaleVisuZORPlus) {
+        // The whole view places and draws the poles; it names none.
+        const Graphique::IndexNomsPlan index;
         crochets().VueGlobaleVisuZORPlus();
+    }
 }
 
 }

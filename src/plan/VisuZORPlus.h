@@ -30,6 +30,8 @@ public:
     // Draws the current artery: each pole calculation of the artery once,
     // its symbol at its plan position, its spans, its name.
     void DessineArtere();
+    // Reloads the study's background raster; the view draws none yet.
+    void AfficheRaster() {}
 
     Canevas* Dessin = nullptr;
     std::array<Canevas*, 4> LegendeTV{};

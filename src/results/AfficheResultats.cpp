@@ -93,6 +93,9 @@ void environnement(Etiquette* e, const QString& valeur, bool legendeNon)
 }
 
 // Efforts per cable of the dimensioning hypothesis; gives the span warning.
+// The rows, sub-totals, total and rates are all those of the pole whose
+// calculation left the directions' efforts (the studied pole, or its
+// replacement once confirmed).
 bool effortsParCable(const QPointer<ZORSupportEnveloppe>& f, clsZOR& zor, const clsSupport& S)
 {
     etape(f, [&] {
@@ -208,12 +211,13 @@ void propositions(const QPointer<ZORSupportEnveloppe>& f, clsZOR& zor)
 
 namespace ZORCalc {
 
-bool AppuiNonCalcule(const clsSupport& S)
+bool ReferenceNonCalculee(const QString& RefMirald)
 {
-    const QString haut = S.RefMirald.toUpper().left(3);
-    return (haut == QLatin1String("POT") && S.RefMirald.trimmed() != QLatin1String("POT")) || S.EstERDF() ||
-           haut == QLatin1String("ORT");
+    const QString haut = RefMirald.toUpper().left(3);
+    return (haut == QLatin1String("POT") && RefMirald.trimmed() != QLatin1String("POT")) || haut == QLatin1String("ORT");
 }
+
+bool AppuiNonCalcule(const clsSupport& S) { return ReferenceNonCalculee(S.RefMirald) || S.EstERDF(); }
 
 void AfficheResultats()
 {
@@ -225,20 +229,21 @@ void AfficheResultats()
     const SupportPtr supportPtr = zor.Support;
     clsSupport& S = *supportPtr;
 
-    // 1. Catalogue row of the pole.
+    // The pole's catalogue row, read again.
     try {
         lectbd::LitSupport(S);
     } catch (const std::exception&) {
     }
-    // 2.
+    // Handlers that must stay silent during the display test this flag.
     ggAffichageEnCours = true;
-    // 3. Referring to the window loads it (and its loading runs this display).
+    // Referring to the window loads it (and its loading runs this display).
     const QPointer<ZORSupportEnveloppe> f = &zorSupportEnveloppe();
     const bool remplacement = ggAvecRemplacement;
     const SupportPtr SR = zor.SupportRemplacement;
     etape(f, [&] { recap(*f, zor, S); });
 
-    // 4. Identity.
+    // The pole type shown: the studied one, or "… remplacé par …" with the
+    // replacement's description and mode.
     if (remplacement) {
         etape(f, [&] {
             if (SR)
@@ -256,7 +261,7 @@ void AfficheResultats()
     }
     etape(f, [&] { f->NumSup->setCaption(S.Nom); });
 
-    // 5. Surroundings.
+    // Surroundings of the pole.
     etape(f, [&] {
         f->lblMilieu->setCaption(S.Milieu);
         f->Adresse->setCaption(S.Adresse);
@@ -265,7 +270,7 @@ void AfficheResultats()
         environnement(f->lblAppuiStrategique, S.Strategique, true);
     });
 
-    // 6. Usability.
+    // Usability: a pole without its yellow label cannot stay.
     if (S.o_EtiquetteJaune == 0)
         S.optUtilisable = CodesOuiNon::Non;
     etape(f, [&] {
@@ -276,7 +281,8 @@ void AfficheResultats()
         f->lblUtilisable->setBackColor(S.o_EtiquetteJaune == 0 ? JauneClair : (utilisable ? Vert : Orange));
     });
 
-    // 7. Verdict colours.
+    // Verdict colours with and without the added fibre and of the replacement,
+    // kept in the pole for the plan views and the exports.
     int couleurAvec = 0, couleurSans = 0, couleurRemplacement = 0;
     bool avertCuivre = false;
     try {
@@ -301,7 +307,7 @@ void AfficheResultats()
     S.CouleurSansFibre = couleurSans;
     S.CouleurRemplacement = couleurRemplacement;
 
-    // 8. Poles that are not calculated show grey.
+    // Poles that are not calculated show grey.
     if (AppuiNonCalcule(S)) {
         etape(f, [&] { f->NumSup->setBackColor(Gris); });
         couleurAvec = couleurSans = Gris;
@@ -317,7 +323,7 @@ void AfficheResultats()
         });
     }
 
-    // 9. Available efforts.
+    // Available efforts before and after the added cable and on the replacement.
     etape(f, [&] {
         if (SR) {
             f->EffortDisponibleRemplacement->setCaption(R((SR->EffortAComparer - SR->EffortMaxi / 1000) * 100));
@@ -346,7 +352,7 @@ void AfficheResultats()
     });
 
     if (S.EffortAComparer != 0) {
-        // 11. Rates (a rate whose divisor is 0 keeps its text).
+        // Available rates (a rate whose divisor is 0 keeps its text).
         etape(f, [&] {
             if (remplacement) {
                 if (SR && SR->EffortAComparer != 0)
@@ -361,11 +367,14 @@ void AfficheResultats()
                 f->TauxDisponibleAvantFibre->setCaption(
                     R(100 - S.EffortMaxiSansFibre / 1000 / S.EffortAComparerSansFibre * 100));
         });
-        // 12 to 14.
-        const bool avertPortees = effortsParCable(f, zor, S);
+        // Efforts per cable, plan and proposals.
+        const clsSupport& poleDesLignes =
+            SR && zor.PoleDesEfforts == SR.get() && SR->EffortAComparer != 0 ? *SR : S;
+        const bool avertPortees = effortsParCable(f, zor, poleDesLignes);
         diagramme(f);
         propositions(f, zor);
-        // 15 and 16.
+        // Warnings: a calculation far beyond the nominal effort, unbalanced
+        // spans, copper connections to calculate for real.
         etape(f, [&] { f->gbErreurCalcul->setVisible(S.EffortMaxi / 1000 / S.EffortAComparer > 3); });
         etape(f, [&] { f->lblAvertPortees->setVisible(avertPortees); });
         etape(f, [&] { f->lblBranchementReel->setVisible(avertCuivre); });
@@ -391,20 +400,21 @@ void AfficheResultats()
             f->lblBranchementReel->setVisible(avertCuivre);
         });
     }
-    // 17 to 19 (also for a pole without a nominal effort, so that its own
+    // Orientation box, higher-pole request and proposal filter (also for a
+    // pole without a nominal effort, so that its own
     // higher-pole request and filter frames are shown).
     etape(f, [&] { f->Orientation->setTexte(QStringLiteral("0")); });
     etape(f, [&] { f->optDemandeHauteur->setValue(S.DemandeHauteur); });
     etape(f, [&] { f->CauseDemandeHauteur->setTexte(S.CauseDemandeHauteur); });
     etape(f, [&] { f->FiltreRemplacement(); });
 
-    // 20. Initial pole.
+    // The initial pole, to come back to once a replacement is chosen.
     if (zor.SupportRetenu) {
         auto initial = std::make_shared<clsSupport>();
         initial->RefMirald = S.RefMirald;
         zor.SupportInitial = initial;
     }
-    // 21.
+    // The display is over.
     ggAffichageEnCours = false;
 }
 
@@ -414,7 +424,7 @@ void ZORSupportEnveloppe::FiltreRemplacement()
 {
     try {
         const bool renforcement = OptionRemplacement[1]->Value();
-        // 1 and 2.
+        // The tab's caption follows the mode; every row is shown again.
         BoiteOnglets->setTabText(1, renforcement ? QStringLiteral("Appuis proposés en renforcement")
                                                  : QStringLiteral("Appuis proposés en remplacement"));
         Grille* g = ListeSupportsProposes;
@@ -423,7 +433,7 @@ void ZORSupportEnveloppe::FiltreRemplacement()
         const SupportPtr S = ggZOR()->Support;
         if (!S)
             throw ErreurZor(ErreurZor::ErreurApplication, QStringLiteral("Appui absent"));
-        // 3 and 4.
+        // Each proposal that the filter rules leave out is hidden.
         int visibles = 0;
         for (int r = 1; r < g->Rows(); ++r) {
             const QVariant donnee = g->RowData(r);
@@ -438,7 +448,7 @@ void ZORSupportEnveloppe::FiltreRemplacement()
             else
                 ++visibles;
         }
-        // 5.
+        // No proposal left for a pole that needs one: say so.
         const int c = EffortDisponible->BackColor();
         if ((c == CouleursVerdict::Rouge || c == CouleursVerdict::Orange) && visibles == 0) {
             gbPasdeSolution->show();
@@ -450,7 +460,7 @@ void ZORSupportEnveloppe::FiltreRemplacement()
         } else {
             gbPasdeSolution->hide();
         }
-        // 6.
+        // The red-label warning for a pole reachable by a heavy vehicle.
         gbPasdeSolutionIN8->setVisible(S->Vehicule.trimmed() == QLatin1String("IN8"));
     } catch (const std::exception& e) {
         ihm::ui().message(QStringLiteral("Erreur Filtre remplacement : ") + descriptionErreur(e));

@@ -62,28 +62,28 @@ void ZORSupportEnveloppe::ListeSupportsProposes_AfterEdit(int Row, int Col)
     const QPointer<ZORSupportEnveloppe> moi(this);
     try {
         const ZORPtr zor = ggZOR();
-        // 1 and 2: one proposal at most is ticked.
+        // One proposal at most is ticked: the tick clears the others.
         zor->SupportRetenu.reset();
         Grille* g = ListeSupportsProposes;
         for (int r = 1; r < g->Rows(); ++r)
             if (r != Row)
                 g->setTextMatrix(r, 5, QStringLiteral("0"));
-        // 3.
+        // An untick keeps no proposal.
         double coche = 0;
         if (!nombre(g->TextMatrix(Row, 5), coche) || coche == 0)
             return;
-        // 4.
+        // The ticked proposal, read from the catalogue.
         auto retenu = std::make_shared<clsSupport>();
         retenu->RefMirald = g->TextMatrix(Row, 0);
         zor->SupportRetenu = retenu;
         lectbd::LitSupport(*retenu);
-        // 5. Replacement mode: cables moved down, then confirmation.
+        // Replacement mode: cables moved down, then confirmation.
         if (OptionRemplacement[0]->Value()) {
             DecaleDirections(zor);
             zor->Support->optPoseRehausse = CodesOuiNon::Non;
             AfficheResultatsSupportRemplacement();
         }
-        // 6. Warnings on the pole in place.
+        // Warnings on the pole in place.
         if (!moi)
             return;
         const SupportPtr remplacement = zor->SupportRemplacement;
@@ -217,27 +217,28 @@ void ZORSupportEnveloppe::AfficheResultatsSupportRemplacement()
     const QPointer<ZORSupportEnveloppe> moi(this);
     try {
         const ZORPtr zor = ggZOR();
-        // 1.
+        // Nothing to confirm without a ticked proposal.
         if (!zor->SupportRetenu) {
             ihm::ui().message(QStringLiteral("Veuillez d'abord confirmer l'appui choisi en remplacement."));
             optRemplacement->setValue(0);
             return;
         }
-        // 2 to 6.
+        // The ticked proposal becomes the replacement pole, with the
+        // studied pole's connections and options.
         zor->OptionRemplacement = OptionRemplacement[0]->Value() ? 0 : 1;
         const SupportPtr remplacement = Utile::ConfirmeSupportRemplacement(*zor, zor->SupportRetenu->RefMirald);
-        // 7 and 8.
+        // Calculated and shown in replacement mode.
         ggAvecRemplacement = true;
         gInitAngle = true;
         Utile::ChercheSupportsProposes();
         ZORCalc::AfficheResultats();
-        // 9.
+        // A reinforcement has an orientation to check on site.
         if (remplacement->Tau > 0)
             ihm::ui().message(QStringLiteral(
                 "Attention : vérifiez la possibilité d'implantation sur le terrain avec la bonne orientation du "
                 "renforcement sur le support en fonction des efforts les plus contraignants dus aux câbles, pour "
                 "optimiser le calcul."));
-        // 10 and 11.
+        // The artery plan follows; the orientation box is the program's again.
         if (ggVisuPlusOuverte)
             VuesPlan::RafraichitVisuZORPlus();
         if (moi)

@@ -9,8 +9,25 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableWidget>
+#include <algorithm>
 
 namespace {
+// The width inside a grid's frame, less a vertical scroll bar and one pixel
+// per column for the rounding of each width to whole pixels (twips).
+int largeurInterieure(const Grille& g)
+{
+    const QTableWidget* t = g.table();
+    return ecran::rectangle(&g).width() -
+           ecran::twips(2 * t->frameWidth() + t->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + g.Cols());
+}
+
+// Equal columns sharing the inner width of a grid, less what others take.
+int largeurColonneFleches(const Grille& g, int prise, int nombre)
+{
+    return std::max(0, (largeurInterieure(g) - prise) / nombre);
+}
+
 fenetres::Unique<TableaudePose> g_pose{fenetres::Place::Separee};
 fenetres::Unique<TensionsCables> g_tensions{fenetres::Place::Separee};
 
@@ -96,8 +113,11 @@ TableaudePose::TableaudePose()
     GrilleFleche = new Grille(gbFleches);
     ecran::placer(GrilleFleche, 120, 420, 10740, 2895);
     GrilleFleche->setCols(12);
+    // Twelve columns of 960 twips would reach beyond the grid: they share its
+    // inner width.
+    const int colonne = largeurColonneFleches(*GrilleFleche, 0, 12);
     for (int c = 0; c < 12; ++c) {
-        GrilleFleche->setColWidth(c, 960);
+        GrilleFleche->setColWidth(c, colonne);
         GrilleFleche->setColAlignment(c, Grille::Alignement::Centre);
     }
     BtnFermer->setDefault(true);
@@ -115,13 +135,18 @@ void TableaudePose::InitFleches()
         const int largeur = ecran::rectangle(GrilleFleche).width();
         GrilleFleche->setColWidth(0, ecran::arrondiPair(largeur * 10.0 / 100));
         GrilleFleche->setColWidth(1, ecran::arrondiPair(largeur * 10.0 / 100));
+        // The ten other columns share what is left of the grid's inner width.
+        const int autre = largeurColonneFleches(*GrilleFleche, GrilleFleche->ColWidth(0) + GrilleFleche->ColWidth(1), 10);
+        for (int c = 2; c < 12; ++c)
+            GrilleFleche->setColWidth(c, autre);
     } catch (const std::exception& e) {
         ihm::ui().message(QStringLiteral("Erreur init Flèches :") + descriptionErreur(e));
     }
 }
 
 TensionsCables::TensionsCables()
-    : FenetreListeAppuis(QStringLiteral("Tensions dans les câbles"), 13095, 5910, QRect(90, 540, 2235, 4365), 3930, 4890)
+    // The pole list's frame ends where the buttons' frame begins.
+    : FenetreListeAppuis(QStringLiteral("Tensions dans les câbles"), 13095, 5910, QRect(90, 540, 2235, 4350), 3930, 4890)
 {
     Label1->setCaption(QStringLiteral("Tensions calculées dans les câbles"));
     ecran::placer(Label1, 3300, 120, 5000, 375);
@@ -129,6 +154,12 @@ TensionsCables::TensionsCables()
     ListeRecap = new Grille(this);
     ecran::placer(ListeRecap, 2430, 750, 10545, 1215);
     ListeRecap->preparerRecap();
+    // The last column takes the width the designed columns leave free, so
+    // that its header is not cut.
+    int occupee = 0;
+    for (int c = 0; c < 5; ++c)
+        occupee += ListeRecap->ColWidth(c);
+    ListeRecap->setColWidth(5, std::max(ListeRecap->ColWidth(5), largeurInterieure(*ListeRecap) - occupee));
 }
 
 TableaudePose& tableaudePose() { return g_pose(); }

@@ -4,6 +4,7 @@
 #include "FenetreUnique.h"
 #include "Globals.h"
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <cmath>
 
 namespace {
@@ -106,8 +108,9 @@ void ZORSupportEnveloppe::construitPrincipale()
     lblUtilisable = valeur(p, 3000, 0, 3525, 345, 12, Qt::AlignHCenter);
     lblUtilisable->setBackColor(JauneClair);
 
+    // A little wider than designed, so that "Non" is whole in bold.
     Frame1 = new QGroupBox(QStringLiteral("Réseau à déployer :"), p);
-    ecran::placer(Frame1, 90, 360, 6045, 1335);
+    ecran::placer(Frame1, 90, 360, 6120, 1335);
     const std::array<std::pair<int, const char*>, 4> reseaux = {{{9, "Cuivre"},
                                                                  {1, "Déploiement massif"},
                                                                  {2, "Déploiements ponctuels, NRA-SR, liaison de Collecte"},
@@ -119,7 +122,7 @@ void ZORSupportEnveloppe::construitPrincipale()
         Label1[reseaux[i].first]->setWordWrap(false);
         for (int k = 0; k < 2; ++k) {
             auto* c = new CaseVB(k == 0 ? QStringLiteral("Oui") : QStringLiteral("Non"), Frame1);
-            ecran::placer(c, k == 0 ? 4695 : 5355, top, 630, 255);
+            ecran::placer(c, k == 0 ? 4695 : 5355, top, k == 0 ? 660 : 720, 255);
             (*paires[i])[k] = c;
         }
     }
@@ -186,8 +189,9 @@ void ZORSupportEnveloppe::construitPrincipale()
 
     OptionRemplacement[0] = new OptionVB(QStringLiteral("Remplacement"), p);
     OptionRemplacement[1] = new OptionVB(QStringLiteral("Renforcement"), p);
-    ecran::placer(OptionRemplacement[0], 7200, 3150, 1575, 255);
-    ecran::placer(OptionRemplacement[1], 8850, 3150, 1650, 255);
+    // They end where the higher-pole request begins.
+    ecran::placer(OptionRemplacement[0], 7200, 3150, 1575, 240);
+    ecran::placer(OptionRemplacement[1], 8850, 3150, 1650, 240);
     OptionVB::grouper({OptionRemplacement[0], OptionRemplacement[1]});
     OptionRemplacement[1]->setChecked(true);
     for (int k = 0; k < 2; ++k)
@@ -227,7 +231,7 @@ void ZORSupportEnveloppe::construitOnglets()
     }
 
     Label15 = etiquette(page1, QStringLiteral("Résultats du calcul après ajout de fibre pour avoir des efforts < Nominal :"),
-                        120, 0, 8000, 240);
+                        120, 0, 8000, 225);
     Label15->setFont(police(8.25, true, true));
     Label15->setForeColor(Bleu);
     Label15->setWordWrap(false);
@@ -319,25 +323,31 @@ void ZORSupportEnveloppe::construitRosace()
     Adresse = etiquette(p, QString(), 180, 1680, 4155, 195);
     Adresse->setWordWrap(false);
 
-    FrameOrientation = cadre(p, 165, 1950, 2985, 405, false);
-    lblPortee = etiquette(FrameOrientation, QStringLiteral("Tourner appui :"), 0, 75, 1245, 255);
+    // The orientation strip and the two picture buttons end where the plan
+    // begins, and the strip ends before the validation button.
+    FrameOrientation = cadre(p, 165, 1950, 2880, 300, false);
+    lblPortee = etiquette(FrameOrientation, QStringLiteral("Tourner appui :"), 0, 30, 1245, 255);
     lblPortee->setWordWrap(false);
     Orientation = new TexteVB(FrameOrientation);
-    ecran::placer(Orientation, 1260, 45, 615, 300);
+    ecran::placer(Orientation, 1260, 0, 615, 300);
     Orientation->setToolTip(QStringLiteral("Touches Atl et + ou - pour incrémenter la valeur"));
-    Label11 = etiquette(FrameOrientation, QStringLiteral("gr"), 1905, 75, 240, 255);
-    BtnOrienterPlus = bouton(FrameOrientation, QStringLiteral("&+"), 2160, 30, 390, 330);
+    Label11 = etiquette(FrameOrientation, QStringLiteral("gr"), 1905, 30, 240, 255);
+    // Alt and + or - as the captions "&+" and "&-" give, without an
+    // underline that would turn the signs into "±" and "=".
+    BtnOrienterPlus = bouton(FrameOrientation, QStringLiteral("+"), 2160, 0, 345, 300);
+    BtnOrienterPlus->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Plus));
     BtnOrienterPlus->setToolTip(QStringLiteral("tourne le support dans le sens trigonométrique"));
-    BtnOrienterMoins = bouton(FrameOrientation, QStringLiteral("&-"), 2580, 30, 390, 330);
+    BtnOrienterMoins = bouton(FrameOrientation, QStringLiteral("-"), 2535, 0, 345, 300);
+    BtnOrienterMoins->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Minus));
     BtnOrienterMoins->setToolTip(QStringLiteral("tourne le support dans le sens inverse trigonométrique"));
     connect(BtnOrienterPlus, &QPushButton::clicked, this, [this] { BtnOrienterPlus_Click(); });
     connect(BtnOrienterMoins, &QPushButton::clicked, this, [this] { BtnOrienterMoins_Click(); });
 
-    BtnValiderOrientation = bouton(p, QString(), 3060, 1950, 540, 405);
+    BtnValiderOrientation = bouton(p, QString(), 3060, 1950, 540, 300);
     BtnValiderOrientation->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     BtnValiderOrientation->setToolTip(QStringLiteral("Valider orientation support pour calculs"));
     connect(BtnValiderOrientation, &QPushButton::clicked, this, [this] { BtnValiderOrientation_Click(); });
-    BtnPhoto1[0] = bouton(p, QString(), 3750, 1920, 540, 435);
+    BtnPhoto1[0] = bouton(p, QString(), 3750, 1920, 540, 330);
     BtnPhoto1[0]->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
     connect(BtnPhoto1[0], &QPushButton::clicked, this, [this] { BtnPhoto1_Click(0); });
 
@@ -346,8 +356,6 @@ void ZORSupportEnveloppe::construitRosace()
     DessinLegende = new Canevas(p);
     ecran::placer(DessinLegende, 390, 2280, 2100, 3600);
     DessinLegende->hide();
-    // The orientation strip and the two picture buttons reach over the top
-    // edge of the plan: they stay whole above it.
     for (QWidget* w : {static_cast<QWidget*>(FrameOrientation), static_cast<QWidget*>(BtnValiderOrientation),
                        static_cast<QWidget*>(BtnPhoto1[0])})
         w->raise();
@@ -411,11 +419,16 @@ void ZORSupportEnveloppe::construitCadres()
     for (Etiquette* e : {lblAvertPortees, lblBranchementReel}) {
         e->setWordWrap(false);
         e->hide();
+        // Shown or hidden by the display: placed again then.
+        e->installEventFilter(this);
     }
 }
 
 bool ZORSupportEnveloppe::eventFilter(QObject* o, QEvent* e)
 {
+    if ((o == lblAvertPortees || o == lblBranchementReel) &&
+        (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
+        placeAvertissements();
     if (e->type() == QEvent::MouseButtonDblClick)
         for (int k = 0; k < 4; ++k)
             if (o == Photo[k]) {
@@ -423,6 +436,19 @@ bool ZORSupportEnveloppe::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
     return QWidget::eventFilter(o, e);
+}
+
+void ZORSupportEnveloppe::placeAvertissements()
+{
+    auto largeurTexte = [](const Etiquette* e) {
+        return ecran::twips(QFontMetrics(e->font()).horizontalAdvance(e->text()) + 2 * e->margin() + 8);
+    };
+    const QRect ra = ecran::rectangle(lblAvertPortees);
+    ecran::placer(lblAvertPortees, ra.left(), ra.top(), std::max(9315, largeurTexte(lblAvertPortees)), ra.height());
+    const bool lesDeux = lblAvertPortees->isVisibleTo(this) && lblBranchementReel->isVisibleTo(this);
+    const int gauche = lesDeux ? ecran::rectangle(lblAvertPortees).right() + 1 + 120 : 8670;
+    ecran::placer(lblBranchementReel, gauche, ra.top(), largeurTexte(lblBranchementReel),
+                  ecran::rectangle(lblBranchementReel).height());
 }
 
 void ZORSupportEnveloppe::paintEvent(QPaintEvent*)
@@ -439,7 +465,7 @@ QWidget* ZORSupportEnveloppe::exterieur()
 
 void ZORSupportEnveloppe::Form_Load()
 {
-    // 1. Place and size.
+    // Place and size: at the right of the main window, at its design size.
     QWidget* ext = exterieur();
     int largeurPrincipale = 0;
     if (fenetres::crochets().largeurPrincipale)
@@ -449,15 +475,15 @@ void ZORSupportEnveloppe::Form_Load()
     const int gauche = largeurPrincipale - ecran::twips(ext->frameGeometry().width()) - 300;
     ext->move(ecran::px(gauche), ecran::px(100));
     ext->resize(ecran::px(LargeurMini), ecran::px(HauteurMini));
-    // 2. Proposals grid.
+    // Proposals grid: its header, its numeric sort and its tick column.
     ListeSupportsProposes->setTextMatrix(0, 0, QStringLiteral("Appui"));
     ListeSupportsProposes->setColSort(4, Grille::Tri::NumeriqueCroissant);
     ListeSupportsProposes->setColCaseACocher(5, true);
     ListeSupportsProposes->setEditable(true);
-    // 3. Frames that take the place of the main frame.
+    // Frames that take the place of the main frame.
     ecran::deplacer(FramePhotos, 60, ecran::rectangle(FramePhotos).top());
     ecran::deplacer(CadreNonCalcule, 60, ecran::rectangle(CadreNonCalcule).top());
-    // 4 to 7.
+    // The pole's name, its results, the study's network options.
     NumSup->setCaption(ggZOR()->Support ? ggZOR()->Support->Nom : QString());
     ZORCalc::AfficheResultats();
     ggEnveloppeOuverte = true;
@@ -465,7 +491,7 @@ void ZORSupportEnveloppe::Form_Load()
 }
 
 ZORSupportEnveloppe::Disposition ZORSupportEnveloppe::calculeDisposition(int largeur, int hauteur, int largeurRosace,
-                                                                       int W)
+                                                                       int W, int bordGrilles)
 {
     Disposition d{};
     d.largeur = std::max(largeur, LargeurMini);
@@ -485,10 +511,14 @@ ZORSupportEnveloppe::Disposition ZORSupportEnveloppe::calculeDisposition(int lar
     const int pProp[] = {15, 38, 12, 15, 8, 9};
     for (int c = 0; c < 6; ++c)
         d.colonnesRecap[c] = ecran::arrondiPair(double(d.W) * pRecap[c] / 100);
+    // The two grids of the tabs are 600 twips narrower than the main frame:
+    // their shares are taken of their own inner width, so that their last
+    // column is not pushed behind a horizontal scroll bar.
+    const double interieur = std::max(0, d.largeurGrilles - bordGrilles);
     for (int c = 0; c < 7; ++c)
-        d.colonnesResultats[c] = ecran::arrondiPair(double(d.W) * pRes[c] / 100);
+        d.colonnesResultats[c] = ecran::arrondiPair(interieur * pRes[c] / 100);
     for (int c = 0; c < 6; ++c)
-        d.colonnesPropositions[c] = ecran::arrondiPair(double(d.W) * pProp[c] / 100);
+        d.colonnesPropositions[c] = ecran::arrondiPair(interieur * pProp[c] / 100);
     d.hautAvertissements = d.hauteur - 800;
     d.hautSurenfouissement = TopPropositions + d.hauteurPropositions + 20;
     d.hautRemplacementRenforce = d.hautSurenfouissement + 225 + 20;
@@ -505,13 +535,19 @@ void ZORSupportEnveloppe::Form_Resize()
     const int hauteur = ecran::twips(ext->frameGeometry().height());
     const int largeurRosace = ecran::rectangle(FrameRosace).width();
     const Disposition d0 = calculeDisposition(largeur, hauteur, largeurRosace);
-    // 1. Minimum size.
+    // Never smaller than the design size.
     if (largeur < LargeurMini || hauteur < HauteurMini)
         ext->resize(ext->width() + ecran::px(d0.largeur - largeur), ext->height() + ecran::px(d0.hauteur - hauteur));
-    // 2, then the rest from the main frame's width as placed.
+    // The main frame takes what the right-hand frame leaves; the rest follows
+    // from its width as placed.
     const QRect rp = ecran::rectangle(framePrincipale);
     ecran::placer(framePrincipale, rp.left(), rp.top(), d0.largeurPrincipale, d0.hauteurPrincipale);
-    const Disposition d = calculeDisposition(largeur, hauteur, largeurRosace, ecran::rectangle(framePrincipale).width());
+    // Frame and vertical scroll bar of the grids of the tabs, and one pixel
+    // per column for the rounding of each width to whole pixels.
+    const QTableWidget* t = ListeResultats->table();
+    const int bordGrilles = ecran::twips(2 * t->frameWidth() + t->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 7);
+    const Disposition d =
+        calculeDisposition(largeur, hauteur, largeurRosace, ecran::rectangle(framePrincipale).width(), bordGrilles);
     const QRect rr = ecran::rectangle(FrameRosace);
     ecran::deplacer(FrameRosace, d.gaucheRosace, rr.top());
     const QRect rc = ecran::rectangle(ListeRecap);
@@ -530,8 +566,7 @@ void ZORSupportEnveloppe::Form_Resize()
         ListeSupportsProposes->setColWidth(c, d.colonnesPropositions[c]);
     const QRect ra = ecran::rectangle(lblAvertPortees);
     ecran::deplacer(lblAvertPortees, ra.left(), d.hautAvertissements);
-    const QRect rb = ecran::rectangle(lblBranchementReel);
-    ecran::deplacer(lblBranchementReel, rb.left(), d.hautAvertissements);
+    placeAvertissements();
     const QRect r1 = ecran::rectangle(lblSurenfouissement);
     ecran::placer(lblSurenfouissement, r1.left(), d.hautSurenfouissement - HauteurOnglets, d.largeurGrilles,
                   r1.height());

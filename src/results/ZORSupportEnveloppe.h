@@ -141,12 +141,19 @@ public:
         int hautSurenfouissement, hautRemplacementRenforce;
     };
     // W is the main frame's width as laid out, or (W >= 0) as measured once placed.
-    static Disposition calculeDisposition(int largeurTwips, int hauteurTwips, int largeurRosace = 5055, int W = -1);
+    // bordGrilles: what the frame and the vertical scroll bar of the two grids
+    // of the tabs take from their width (twips); their columns share the rest.
+    static Disposition calculeDisposition(int largeurTwips, int hauteurTwips, int largeurRosace = 5055, int W = -1,
+                                          int bordGrilles = 0);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The two warnings under the main frame on their line, each as wide as its
+    // text; when both show, the second follows the first instead of lying
+    // over it.
+    void placeAvertissements();
 
 private:
     void construitPrincipale();

@@ -10,7 +10,7 @@ namespace commandesFichier {
 void mnuFichierExport_Click()
 {
     if (!ggFichierListeAppuis.isEmpty()) {
-        if (ExportResultatsC6OK(*ggZORCol()) && ExportResultatsC6(*ggZORCol(), ggFichierListeAppuis))
+        if (ggZORCol()->ExportResultatsC6OK() && ggZORCol()->ExportResultatsC6(ggFichierListeAppuis))
             ggEtapeSaisie = 2;
     } else if (ggZOR()->Support && !ggZOR()->Support->Nom.isEmpty()) {
         ExportExcelfichierSeul();
@@ -20,7 +20,7 @@ void mnuFichierExport_Click()
 void ExportExcelfichierSeul()
 {
     const QString nom = Utile::RepertoireFichier(ggFichierListeAppuis) + ggZOR()->Support->Nom + QStringLiteral(".xls");
-    ExportResultatsC6(*ggZOR(), nom);
+    ggZOR()->ExportResultatsC6(nom);
 }
 
 void AfficheContinuer()

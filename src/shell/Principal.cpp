@@ -1,33 +1,82 @@
 #include "Principal.h"
 #include "APropos.h"
 #include "Crochets.h"
+#include "CrochetsExports.h"
+#include "Ecran.h"
+#include "FenetreUnique.h"
 #include "MenuPrincipal.h"
+#include "VisuZORPlus.h"
+#include "editing/Crochets.h"
 #include "lectbd.h"
-#include <QFrame>
+#include <QComboBox>
 #include <QLabel>
+#include <QMdiSubWindow>
+#include <QSignalBlocker>
+#include <QToolBar>
+
+namespace {
+int largeurPrincipale() { return menuPrincipalCharge() ? ecran::twips(menuPrincipal().width()) : 0; }
+}
 
 void principal::Installe()
 {
     auto& demarrage = lectbd::fenetresDemarrage();
     demarrage.afficheAPropos = [] { aPropos().show(); };
     demarrage.dechargeAPropos = [] { dechargeAPropos(); };
-    demarrage.afficheMenuPrincipal = [] { menuPrincipal().show(); };
+    demarrage.afficheMenuPrincipal = [] { menuPrincipal().Affiche(); };
 
     // The wait frame of the main window when it is loaded; nothing otherwise.
     auto& calcul = calc::crochets();
     calcul.attenteVisible = [](bool v) {
         if (!menuPrincipalCharge())
             return;
-        QFrame* f = menuPrincipal().FrameAttente;
-        f->setVisible(v);
-        f->raise();
-        f->repaint();
+        MenuPrincipal& m = menuPrincipal();
+        m.setFrameAttenteVisible(v);
+        if (v)
+            m.Toolbar1->repaint();
     };
     calcul.attenteTexte = [](const QString& t) {
         if (!menuPrincipalCharge())
             return;
         QLabel* l = menuPrincipal().Label2;
         l->setText(t);
-        l->repaint();
+        if (menuPrincipal().frameAttenteVisible())
+            l->repaint();
+    };
+
+    // Child windows stand in the MDI area of the main window when it is loaded.
+    auto& fen = fenetres::crochets();
+    fen.accueilleEnfant = [](QWidget& f) -> QWidget* {
+        if (!menuPrincipalCharge())
+            return nullptr;
+        return menuPrincipal().hebergeEnfant(f);
+    };
+    fen.largeurPrincipale = largeurPrincipale;
+    exports::crochets().largeurFenetrePrincipale = largeurPrincipale;
+
+    // What the editors use of the main window.
+    auto& ed = edition::crochets();
+    ed.fenetrePrincipale = []() -> QWidget* { return menuPrincipalCharge() ? &menuPrincipal() : nullptr; };
+    ed.ZORCalculer_Click = [] { menuPrincipal().ZORCalculer_Click(); };
+    ed.ListeSup_Click = [] { menuPrincipal().ListeSup_Click(); };
+    ed.frameListeSupVisible = [](bool v) { menuPrincipal().setFrameListeSupVisible(v); };
+    ed.barreOutilsActive = [](bool v) { menuPrincipal().Toolbar1->setEnabled(v); };
+    ed.listeSupNombre = [] { return menuPrincipalCharge() ? menuPrincipal().ListeSup->count() : 0; };
+    ed.listeSupIndex = [] { return menuPrincipalCharge() ? menuPrincipal().ListeSup->currentIndex() : -1; };
+    ed.listeSupRemplace = [](int i, const QString& nom) {
+        const QSignalBlocker bloque(menuPrincipal().ListeSup);
+        menuPrincipal().ListeSup->setItemText(i, nom);
+    };
+    ed.listeSupAjoute = [](const QString& nom) {
+        const QSignalBlocker bloque(menuPrincipal().ListeSup);
+        menuPrincipal().ListeSup->addItem(nom);
+    };
+    ed.listeSupSelectionne = [](int i) {
+        const QSignalBlocker bloque(menuPrincipal().ListeSup);
+        menuPrincipal().ListeSup->setCurrentIndex(i);
+    };
+    ed.initcbArteres = [] {
+        if (VisuZORPlus* v = VisuZORPlus::SiChargee())
+            v->InitcbArteres();
     };
 }

@@ -4,7 +4,10 @@
 namespace principal {
 // Start-up shows the About window as a splash, unloads it and shows the main
 // window (lectbd::fenetresDemarrage()); the proposal search shows the main
-// window's wait frame with the pole's name (calc::crochets()). Run once by the
+// window's wait frame with the pole's name (calc::crochets()); the child
+// windows are hosted in the main window's MDI area and place themselves from
+// its width (fenetres::crochets(), exports::crochets()); the editors reach its
+// pole list, toolbar and commands (edition::crochets()). Run once by the
 // program (and by tests) before start-up.
 void Installe();
 }

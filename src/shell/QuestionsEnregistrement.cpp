@@ -45,7 +45,7 @@ void QuestionEnregistrement::Form_Load() { lblNomFichier->setText(ggFichierEtude
 void QuestionEnregistrement::BtnEnregistrer_Click()
 {
     // A save that failed has shown its message: the user stays where he was.
-    if (!ExportResultatsC6(*ggZOR(), ggFichierEtude))
+    if (!ggZOR()->ExportResultatsC6(ggFichierEtude))
         ggAnnulation = -1;
     accept();
 }

@@ -12,8 +12,9 @@
 
 using namespace ecriture;
 
-bool ExportResultatsC6(clsZOR& zor, const QString& /*NomFichier*/)
+bool clsZOR::ExportResultatsC6(const QString& /*NomFichier*/)
 {
+    clsZOR& zor = *this;
     clsSupport* S0 = zor.Support.get();
     classeur::Application xl;
     classeur::Workbook wb;

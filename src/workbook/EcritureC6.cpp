@@ -344,8 +344,9 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
 
 }
 
-bool ExportResultatsC6OK(const clsZORCol& Col)
+bool clsZORCol::ExportResultatsC6OK() const
 {
+    const clsZORCol& Col = *this;
     try {
         QString liste;
         if (ggZOR()->Commune.isEmpty())
@@ -392,9 +393,9 @@ bool ExportResultatsC6OK(const clsZORCol& Col)
     }
 }
 
-bool ExportResultatsC6(clsZORCol& Col, const QString& NomFichier) { return ExportC6(Col, NomFichier, nullptr); }
+bool clsZORCol::ExportResultatsC6(const QString& NomFichier) { return ExportC6(*this, NomFichier, nullptr); }
 
-bool ExportResultatsC6(clsZORCol& Col, const QString& NomFichier, const QString& FichierSortie)
+bool clsZORCol::ExportResultatsC6(const QString& NomFichier, const QString& FichierSortie)
 {
-    return ExportC6(Col, NomFichier, &FichierSortie);
+    return ExportC6(*this, NomFichier, &FichierSortie);
 }

@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "Helpers.h"
 #include "Ihm.h"
+#include "ZORCalc.h"
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
@@ -18,29 +19,31 @@ bool AvecResultats(const clsSupport& S)
     return !ref.startsWith(QLatin1String("POT")) && !ref.startsWith(QLatin1String("ORT")) && !S.EstERDF();
 }
 
-int CouleurVerdictExcel(const clsSupport& S, bool avecFibre)
+int CouleurVerdictExcel(const clsSupport& S, bool avecFibre, bool reseauEnRouge)
 {
     using namespace CouleursVerdict;
-    const double capacite = avecFibre ? S.EffortAComparer : S.EffortAComparerSansFibre;
-    const double charge = avecFibre ? S.EffortMaxi : S.EffortMaxiSansFibre;
-    auto maxi = [&](int h) { return avecFibre ? S.EffortMaxiHypo(h) : S.EffortMaxiHypoSansFibre(h); };
     int couleur;
-    if (capacite * 1000 >= charge)
-        couleur = VertExcel;
-    else if (!S.EstBois())
-        couleur = RougeExcel;
-    else {
-        const bool A = maxi(0) / 1000 > S.EffortN;
-        const bool B = maxi(1) / 1000 > S.EffortN;
-        const bool C = maxi(2) / 1000 > 2 * S.EffortDP;
+    if (avecFibre) {
+        // The calculation's own verdict (red for a calculation that failed).
+        couleur = ZORCalc::CouleurSupport(&S);
+    } else if (S.CalculIncomplet) {
+        couleur = Rouge;
+    } else if (S.EffortAComparerSansFibre * 1000 >= S.EffortMaxiSansFibre) {
+        couleur = Vert;
+    } else if (!S.EstBois()) {
+        couleur = Rouge;
+    } else {
+        const bool A = S.EffortMaxiHypoSansFibre(0) / 1000 > S.EffortN;
+        const bool B = S.EffortMaxiHypoSansFibre(1) / 1000 > S.EffortN;
+        const bool C = S.EffortMaxiHypoSansFibre(2) / 1000 > 2 * S.EffortDP;
         if (S.Classe.trimmed() == QLatin1String("NX"))
-            couleur = (A || B) && C ? RougeExcel : OrangeExcel;
+            couleur = (A || B) && C ? Rouge : Orange;
         else
-            couleur = A || B || C ? RougeExcel : OrangeExcel;
+            couleur = A || B || C ? Rouge : Orange;
     }
-    if (S.EstERDF() && couleur == OrangeExcel)
-        couleur = RougeExcel;
-    return couleur;
+    if (reseauEnRouge && S.EstERDF() && couleur == Orange)
+        couleur = Rouge;
+    return couleur == Vert ? VertExcel : couleur == Orange ? OrangeExcel : RougeExcel;
 }
 
 bool EstFichierDuProgramme(const QString& chemin)

@@ -2,36 +2,15 @@
 // Writing a study back to workbooks: the annex C6 export of a study of
 // several poles (a new "Export n" sheet with the study and its fresh results,
 // and the pole photos) with its pre-export check, and the save of the current
-// pole calculation alone (single-pole study workbook).
-//
-// The writers are the study's methods in the program's own terms
-// (ggZORCol.ExportResultatsC6 ...); they live here, above the model, because
-// they need the workbook layer and the calculation.
+// pole calculation alone (single-pole study workbook). Both save in one step
+// at the end, beside the target then renamed over it: a failure leaves every
+// file as it was.
 #include "Collections.h"
 #include <QString>
 
-// Checks that the study carries what the annex C6 export needs (commune,
-// INSEE code, coordinates; directions with a cable; poles with a direction or
-// a connection lump sum). Shows its own message and returns false otherwise.
-bool ExportResultatsC6OK(const clsZORCol& Col);
-
-// Recalculates every pole and writes the study with its results into a new
-// "Export n" sheet of a workbook made from NomFichier, the photos into its
-// sheet "Photos", and saves it beside the study workbook ggFichierListeAppuis
-// under the order reference (over the study workbook when there is none).
-// Shows "Export terminé" once saved, or its error message; true when saved.
-// ggZOR is the same pole calculation afterwards, whatever happened.
-bool ExportResultatsC6(clsZORCol& Col, const QString& NomFichier);
-// The same, saved under FichierSortie instead (the command-line driver).
-bool ExportResultatsC6(clsZORCol& Col, const QString& NomFichier, const QString& FichierSortie);
-
-// Saves the pole calculation zor (always ggZOR) alone: without a study file,
-// into a workbook made from the template "Appui-ZORNX.xlsx" saved in the
-// application folder under the pole's name, which becomes ggFichierEtude;
-// with one, as a new "Export n" sheet of the study file, saved over it.
-// NomFichier is not used. Shows nothing on success, its error message
-// otherwise; true when saved.
-bool ExportResultatsC6(clsZOR& zor, const QString& NomFichier);
+// The writers themselves are the study's and the pole calculation's methods
+// (clsZORCol::ExportResultatsC6OK, clsZORCol::ExportResultatsC6,
+// clsZOR::ExportResultatsC6), defined here. What they share:
 
 namespace ecriture {
 
@@ -44,9 +23,10 @@ inline constexpr const char* ModeleAppui = "Appui-ZORNX.xlsx";
 bool AvecResultats(const clsSupport& S);
 
 // Verdict colour of a calculated pole as the workbooks show it (green, amber
-// or red, &HBBGGRR), with or without the added fibre. An amber pole of the
-// electricity network is red.
-int CouleurVerdictExcel(const clsSupport& S, bool avecFibre);
+// or red, &HBBGGRR), with or without the added fibre. A pole whose last
+// calculation is incomplete is red; an amber pole of the electricity network
+// is red unless reseauEnRouge is false (a replacement pole on a pole sheet).
+int CouleurVerdictExcel(const clsSupport& S, bool avecFibre, bool reseauEnRouge = true);
 
 // True for a file the program ships in its application folder (templates,
 // database, guide): no workbook is ever saved over one.

@@ -153,3 +153,40 @@ TEST(Canevas, Souris)
     EXPECT_EQ(std::get<0>(relache[0]), 1);
     EXPECT_EQ(clics, 1);
 }
+
+// The plan's labels in the drawing's own font: each text's ink starts at its
+// point and ends within the width the drawing measures for it, so a label is
+// placed where its coordinates say and is no wider than measured.
+TEST(Canevas, TextesDuPlanALeurPlace)
+{
+    for (const char* t : {" 0 ", " 200 ", " 300 ", "P0", "Gauche", " 45 m"}) {
+        Canevas c;
+        c.resize(300, 300);
+        c.Scale(-50, 50, 50, -50);
+        c.Cls();
+        c.ForeColor = 0;
+        c.CurrentX = -20;
+        c.CurrentY = 10;
+        const QString texte = QString::fromUtf8(t);
+        c.Print(texte);
+        const QPointF coin = c.VersPixels(-20, 10);
+        const double largeur = c.TextWidth(texte) * 3, hauteur = c.TextHeight(texte) * 3;  // 3 pixels a metre
+        const QImage& im = c.Image();
+        int gauche = im.width(), droite = -1, haut = im.height(), bas = -1;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x)
+                if (im.pixelColor(x, y) == QColor(0, 0, 0)) {
+                    gauche = std::min(gauche, x);
+                    droite = std::max(droite, x);
+                    haut = std::min(haut, y);
+                    bas = std::max(bas, y);
+                }
+        ASSERT_GE(droite, 0) << t;
+        EXPECT_GE(gauche, int(std::floor(coin.x()))) << t;
+        EXPECT_LE(droite, int(std::ceil(coin.x() + largeur))) << t;
+        // Top-left anchoring: ink below the point, not above it (a baseline
+        // taken for a top would put the letters above).
+        EXPECT_GE(haut, int(std::floor(coin.y()))) << t;
+        EXPECT_LE(bas, int(std::ceil(coin.y() + hauteur))) << t;
+    }
+}

@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "Graphique.h"
 #include "ZORDonneesGenerales.h"
+#include "ZORAjoutCable.h"
 #include "ZOREditerDirTV.h"
 #include "ZOREditerSupport.h"
 #include "lectbd.h"
@@ -41,6 +42,8 @@ void Edition::SetUp()
     image.save(ggRepInitial + QStringLiteral("/BMP/b375.bmp"));
     for (auto& n : ggNomsAppuis)
         n.clear();
+    ggXAppuis.fill(kNonPlace);
+    ggYAppuis.fill(kNonPlace);
 
     edition::Crochets& c = edition::crochets();
     c = {};
@@ -60,6 +63,8 @@ void Edition::TearDown()
 {
     if (zorEditerSupportCree())
         zorEditerSupport().Decharge();
+    if (zorAjoutCableCree())
+        zorAjoutCable().Decharge();
     if (zorEditerDirTVCree())
         zorEditerDirTV().Decharge();
     if (zorDonneesGeneralesCreee())

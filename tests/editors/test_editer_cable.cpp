@@ -1,5 +1,5 @@
 // The cable catalogue editor driven through its grid and buttons.
-#include "Commandes.h"
+#include "OuvertureEditeurs.h"
 #include "EditerCable.h"
 #include "FixtureEditeurs.h"
 #include "Globals.h"
@@ -49,7 +49,7 @@ TEST_F(Cables, ModesOrdreEtPresentation)
     EXPECT_EQ(g.TextMatrix(0, 4), "Section\nmm²");
     EXPECT_TRUE(g.ColHidden(0));
     EXPECT_TRUE(g.ColHidden(10));
-    EXPECT_EQ(g.ColComboList(3), (QStringList{"Cuivre", "Coaxial", "Fibre"}));
+    EXPECT_EQ(g.ColListe(3), (QStringList{"Cuivre", "Coaxial", "Fibre"}));
     EXPECT_TRUE(ui().messages.empty());
     photographie(*f.exterieur(), "editeur_cables");
     f.BtnFermer->click();
@@ -59,7 +59,7 @@ TEST_F(Cables, ModesOrdreEtPresentation)
     EditerCable& e = EditerCable::Instance();
     EXPECT_EQ(e.windowTitle(), "CABLES ERDF");
     EXPECT_EQ(colonne(*e.ListeCables, 1), (QStringList{"Q isole", "R reseau"}));
-    EXPECT_EQ(e.ListeCables->ColComboList(3), (QStringList{"N", "I"}));
+    EXPECT_EQ(e.ListeCables->ColListe(3), (QStringList{"N", "I"}));
 }
 
 TEST_F(Cables, EnregistrementLigneParLigne)

@@ -1,5 +1,5 @@
 // The pole catalogue editor driven through its controls.
-#include "Commandes.h"
+#include "OuvertureEditeurs.h"
 #include "EditerSupport.h"
 #include "FixtureEditeurs.h"
 #include "Globals.h"

@@ -1,5 +1,5 @@
 // The sag table twins, the connection lump sums and the hypotheses viewer.
-#include "Commandes.h"
+#include "OuvertureEditeurs.h"
 #include "EditerBranchements.h"
 #include "EditerFleches.h"
 #include "EditerHypo.h"

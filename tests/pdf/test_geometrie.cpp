@@ -289,3 +289,27 @@ TEST_F(FenetrePlan, PointsDesDirections)
     EXPECT_NEAR(ggYAppuis[3], 0, 1e-4);
     EXPECT_DOUBLE_EQ(Graphique::XMax, 40);
 }
+
+// Within an index of the names, a look-up finds what the scan of the table
+// finds: the first slot of a name, the first free slot for the empty name,
+// slot 500, nothing for an unknown name; the index ends with its scope.
+TEST(TablePlan, IndexDesNomsCommeLeParcours)
+{
+    videTablePlan();
+    enregistre({"A", "B", "A", "C"});
+    ggNomsAppuis[6] = QStringLiteral("D");
+    ggNomsAppuis[500] = QStringLiteral("Dernier");
+    const QStringList noms = {"A", "B", "C", "D", "", "Dernier", "Inconnu", "a"};
+    std::vector<int> parcours;
+    for (const QString& n : noms)
+        parcours.push_back(Graphique::IndiceSupport(n));
+    EXPECT_EQ(parcours, (std::vector<int>{0, 1, 3, 6, 4, 500, -1, -1}));
+    {
+        const Graphique::IndexNomsPlan index;
+        for (int i = 0; i < noms.size(); ++i)
+            EXPECT_EQ(Graphique::IndiceSupport(noms[i]), parcours[size_t(i)]) << noms[i].toStdString();
+    }
+    ggNomsAppuis[4] = QStringLiteral("E");
+    EXPECT_EQ(Graphique::IndiceSupport(QStringLiteral("E")), 4);
+    videTablePlan();
+}

@@ -474,3 +474,88 @@ TEST(Choix, RetourGardeCeQuiAChangeDepuisLeDecalage)
     f.BtnSupportInitial_Click();
     EXPECT_EQ(niveaux(*zor), avecAjout);
 }
+
+namespace {
+
+struct LignesParCable {
+    std::vector<std::vector<double>> directions;  // per level shown, the efforts of its rows
+    std::vector<double> sousTotaux, cuivre;
+    double total = 0, tauxTotal = 0;
+    std::vector<std::pair<double, double>> effortEtTaux;  // every row with a rate
+};
+
+LignesParCable lignesParCable(Grille* g)
+{
+    LignesParCable l;
+    std::vector<double> niveau;
+    for (int r = 1; r < g->Rows(); ++r) {
+        const QString etiquette = g->TextMatrix(r, 0);
+        const double effort = ModMain::ValeurTexte(g->TextMatrix(r, 4));
+        const double taux = ModMain::ValeurTexte(g->TextMatrix(r, 5));
+        l.effortEtTaux.emplace_back(effort, taux);
+        if (etiquette == "Sous-Total") {
+            l.directions.push_back(niveau);
+            l.sousTotaux.push_back(effort);
+            niveau.clear();
+        } else if (etiquette.startsWith("Branchements")) {
+            l.cuivre.push_back(effort);
+        } else if (etiquette == "TOTAL") {
+            l.total = effort;
+            l.tauxTotal = taux;
+        } else {
+            niveau.push_back(effort);
+        }
+    }
+    return l;
+}
+
+}
+
+TEST(Choix, EffortsParCableDuPoteauDesLignes)
+{
+    EtudeTest e;
+    // Spans all in the same direction: the rows of a level add up to its
+    // sub-total and the sub-totals and connections to the total (to the
+    // rounding, and to what the wind across the spans adds to the tensions).
+    const ZORPtr zor = appuiTest(QStringLiteral("P7"), QStringLiteral("B37"),
+                                 {{0, 0, 55, "FO 48 ADSS"}, {1, 0, 50, "CU 112P 4/10"}, {2, 0, 45, "CU 56P 6/10"}});
+    calculeEtAffiche(zor);
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    auto verifie = [&](const char* mode, const clsSupport& pole, Etiquette* tauxDisponible) {
+        SCOPED_TRACE(mode);
+        const LignesParCable l = lignesParCable(f.ListeResultats);
+        ASSERT_GE(l.sousTotaux.size(), 2u);
+        double somme = 0;
+        for (size_t n = 0; n < l.sousTotaux.size(); ++n) {
+            double lignes = 0;
+            for (double x : l.directions[n])
+                lignes += x;
+            EXPECT_NEAR(lignes, l.sousTotaux[n], std::max(1.5, lignes * 0.03));
+            somme += l.sousTotaux[n];
+        }
+        for (double c : l.cuivre)
+            somme += c;
+        EXPECT_NEAR(l.total, somme, std::max(3.0, somme * 0.03));
+        // Each rate is its row over the nominal effort of that pole.
+        for (const auto& [effort, taux] : l.effortEtTaux)
+            EXPECT_NEAR(taux, effort / pole.EffortAComparer, 1.0) << effort;
+        // ... the one whose remaining rate is shown.
+        EXPECT_NEAR(l.tauxTotal + ModMain::ValeurTexte(tauxDisponible->Caption()), 100, 1.0);
+    };
+    verifie("appui étudié", *zor->Support, f.TauxDisponible);
+
+    // A replacement whose nominal effort differs from the studied pole's.
+    f.OptionRemplacement[0]->setValue(true);
+    Grille* g = f.ListeSupportsProposes;
+    int choisi = -1;
+    for (int r = 1; r < g->Rows() && choisi < 0; ++r)
+        if (!g->RowHidden(r) && g->RowSupport(r)->EffortAComparer != zor->Support->EffortAComparer)
+            choisi = r;
+    ASSERT_GT(choisi, 0);
+    g->BasculeCase(choisi, 5);
+    ASSERT_TRUE(zor->SupportRemplacement);
+    verifie("remplacement", *zor->SupportRemplacement, f.TauxDisponibleRemplacement);
+
+    f.BtnSupportInitial_Click();
+    verifie("retour à l'appui initial", *zor->Support, f.TauxDisponible);
+}

@@ -8,6 +8,7 @@
 #include "Resultats.h"
 #include "Recherche.h"
 #include "FiltreRemplacement.h"
+#include "Disposition.h"
 #include "FixtureResultats.h"
 #include "Globals.h"
 #include "Helpers.h"
@@ -491,4 +492,63 @@ TEST(Enveloppe, AppuiChoisiDansLaListe)
     EXPECT_TRUE(ggAvecRemplacement);
     EXPECT_EQ(f.NomSupport->Caption(), "B37 remplacé par FR7");
     EXPECT_EQ(f.optRemplacement->Value(), 0);
+}
+
+TEST(Enveloppe, DispositionSansChevauchementNiTexteCoupe)
+{
+    EtudeTest e;
+    ggZORCol()->Cuivre = CodesOuiNon::Oui;
+    const ZORPtr zor = appuiSurcharge();
+    calculeEtAffiche(zor);
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    f.show();
+    // Unbalanced spans on a red pole with copper connections show both
+    // warnings under the main frame at once.
+    EXPECT_TRUE(f.lblAvertPortees->isVisibleTo(&f));
+    f.lblAvertPortees->show();
+    f.lblBranchementReel->show();
+    QApplication::processEvents();
+    // What the window means to lay over something else.
+    const Superpositions permises = {{f.DessinLegende, f.Dessin},
+                                     {f.gbPasdeSolution, f.ListeSupportsProposes},
+                                     {f.gbErreurCalcul, f.ListeSupportsProposes},
+                                     {f.gbPasdeSolutionIN8, f.ListeSupportsProposes}};
+    auto verifie = [&](const QString& mode) {
+        for (const QSize taille : {QSize(16500, 9200), QSize(19200, 12000)}) {
+            f.resize(ecran::px(taille.width()), ecran::px(taille.height()));
+            QApplication::processEvents();
+            for (int onglet = 0; onglet < 2; ++onglet) {
+                f.BoiteOnglets->setCurrentIndex(onglet);
+                QApplication::processEvents();
+                const QStringList defauts = defautsDisposition(&f, permises);
+                EXPECT_TRUE(defauts.isEmpty()) << mode.toStdString() << " " << taille.width() << " onglet " << onglet
+                                               << "\n" << defauts.join('\n').toStdString();
+            }
+        }
+        f.resize(ecran::px(16500), ecran::px(9200));
+        f.BoiteOnglets->setCurrentIndex(0);
+        QApplication::processEvents();
+        EXPECT_TRUE(f.grab().save(QDir(dossierSortieTests()).filePath("fenetre-resultats-" + mode + ".png")));
+    };
+    verifie("appui-etudie");
+
+    f.OptionRemplacement[0]->setValue(true);
+    Grille* g = f.ListeSupportsProposes;
+    int visible = -1;
+    for (int r = 1; r < g->Rows() && visible < 0; ++r)
+        if (!g->RowHidden(r))
+            visible = r;
+    ASSERT_GT(visible, 0);
+    g->BasculeCase(visible, 5);
+    ASSERT_TRUE(zor->SupportRemplacement);
+    f.lblAvertPortees->show();
+    f.lblBranchementReel->show();
+    verifie("remplacement");
+
+    f.BtnSupportInitial_Click();
+    verifie("retour-appui-initial");
+
+    // The orientation buttons show their signs, not underlined ones.
+    EXPECT_EQ(f.BtnOrienterPlus->text(), "+");
+    EXPECT_EQ(f.BtnOrienterMoins->text(), "-");
 }

@@ -1,5 +1,6 @@
 // The laying and tension tables: pole lists, choice of the current pole, the
 // laying table's header, closing.
+#include "Disposition.h"
 #include "Globals.h"
 #include "Tableaux.h"
 #include "UiScriptee.h"
@@ -58,7 +59,15 @@ TEST(Tableaux, TableauDePoseChoisitLAppui)
         EXPECT_EQ(t.GrilleFleche->TextMatrix(0, c), "");
     EXPECT_EQ(t.GrilleFleche->ColWidth(0), 1074);
     EXPECT_EQ(t.GrilleFleche->ColWidth(1), 1074);
-    EXPECT_EQ(t.GrilleFleche->ColWidth(2), 960);
+    // The ten other columns share the rest of the grid's width.
+    int somme = 0;
+    for (int c = 0; c < 12; ++c) {
+        somme += t.GrilleFleche->ColWidth(c);
+        if (c > 2)
+            EXPECT_EQ(t.GrilleFleche->ColWidth(c), t.GrilleFleche->ColWidth(2));
+    }
+    EXPECT_GT(t.GrilleFleche->ColWidth(2), 700);
+    EXPECT_LE(somme, 10740);
 
     // The print button does nothing; Enter in the list presses "close".
     t.BtnImprimer->click();
@@ -119,4 +128,20 @@ TEST(Tableaux, OuvrirNeChoisitPasDAppui)
     EXPECT_NE(ggZOR(), avant);
     t.close();
     traiteEvenements();
+}
+
+TEST(Tableaux, DispositionSansChevauchementNiTexteCoupe)
+{
+    AvecUiScriptee ui;
+    etudeDeTrois();
+    TableaudePose& pose = tableaudePose();
+    TensionsCables& tensions = tensionsCables();
+    for (QWidget* w : std::initializer_list<QWidget*>{&pose, &tensions}) {
+        w->show();
+        QApplication::processEvents();
+        const QStringList defauts = defautsDisposition(w);
+        EXPECT_TRUE(defauts.isEmpty()) << w->windowTitle().toStdString() << "\n"
+                                       << defauts.join('\n').toStdString();
+        w->close();
+    }
 }

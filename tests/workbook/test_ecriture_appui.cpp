@@ -42,7 +42,7 @@ TEST(ExportAppui, DepuisLeModeleDansLeDossierDeLApplication)
     EnvEcriture env;
     auto p = poleSeul("P 1", "NX7-TEST");
     p->NbHypo = 3; // as the last calculation left it: G1 is not named in row 2
-    ASSERT_TRUE(ExportResultatsC6(*p, "ignoré.xls"));
+    ASSERT_TRUE(p->ExportResultatsC6("ignoré.xls"));
     EXPECT_TRUE(env.ui().messages.empty());
     const QString cible = env.appli() + "/P 1.xlsx";
     EXPECT_EQ(ggFichierEtude, cible);
@@ -91,7 +91,7 @@ TEST(ExportAppui, DepuisLeModeleDansLeDossierDeLApplication)
     EXPECT_TRUE(cell(d, "Appui", "A7")["bordures"][QStringLiteral("top")].isNull());
 
     // Saved again: now the study file, with a new export sheet.
-    ASSERT_TRUE(ExportResultatsC6(*p, {}));
+    ASSERT_TRUE(p->ExportResultatsC6({}));
     EXPECT_EQ(ggFichierEtude, cible);
     EXPECT_EQ(decrit(cible)["feuilles"].toArray(), QJsonArray({"Appui", "Export 1"}));
     EXPECT_EQ(QDir(env.appli()).entryList(QDir::Files | QDir::Hidden), QStringList({"Appui-ZORNX.xlsx", "P 1.xlsx"}));
@@ -105,7 +105,7 @@ TEST(ExportAppui, NouvelleFeuilleDuFichierDEtude)
     const QString etude = env.etudes() + "/etude.xlsx";
     fabriqueClasseurEtude(etude, {"Export 2"});
     ggFichierEtude = etude;
-    ASSERT_TRUE(ExportResultatsC6(*p, {}));
+    ASSERT_TRUE(p->ExportResultatsC6({}));
     EXPECT_EQ(ggFichierEtude, etude);
     garde(etude, "appui-etude.xlsx");
     const QJsonObject d = decrit(etude);
@@ -127,7 +127,7 @@ TEST(ExportAppui, SansResultatsPourLesPotelets)
 {
     EnvEcriture env;
     auto p = poleSeul("PT", "POT12");
-    ASSERT_TRUE(ExportResultatsC6(*p, {}));
+    ASSERT_TRUE(p->ExportResultatsC6({}));
     const QJsonObject d = decrit(env.appli() + "/PT.xlsx");
     EXPECT_TRUE(cell(d, "Appui", "J6")["valeur"].isNull());
     EXPECT_EQ(fond(cell(d, "Appui", "K6")), Palette40);
@@ -146,7 +146,7 @@ TEST(ExportAppui, NomsRefusesOuNettoyes)
     for (const Cas& k : cas) {
         EnvEcriture env;
         auto p = poleSeul(k.nom, "NX7-TEST");
-        const bool ok = ExportResultatsC6(*p, {});
+        const bool ok = p->ExportResultatsC6({});
         EXPECT_EQ(ok, !k.fichier.isEmpty()) << k.nom.toStdString();
         QStringList attendus = {"Appui-ZORNX.xlsx"};
         if (ok) {
@@ -173,7 +173,7 @@ TEST(ExportAppui, UnEnregistrementImpossibleEstSignale)
         DossierFige fige(env.appli());
         if (!fige.ok())
             GTEST_SKIP() << "no way to make a folder read-only here";
-        EXPECT_FALSE(ExportResultatsC6(*p, {}));
+        EXPECT_FALSE(p->ExportResultatsC6({}));
     }
     ASSERT_EQ(env.ui().messages.size(), 1u);
     EXPECT_TRUE(env.ui().messages[0].startsWith("Erreur export liste appuis : "));
@@ -183,7 +183,7 @@ TEST(ExportAppui, UnEnregistrementImpossibleEstSignale)
     // A missing template.
     QFile::remove(env.appli() + "/Appui-ZORNX.xlsx");
     env.ui().messages.clear();
-    EXPECT_FALSE(ExportResultatsC6(*p, {}));
+    EXPECT_FALSE(p->ExportResultatsC6({}));
     ASSERT_EQ(env.ui().messages.size(), 1u);
     EXPECT_TRUE(env.ui().messages[0].startsWith("Erreur export liste appuis : "));
     EXPECT_TRUE(ggFichierEtude.isEmpty());

@@ -27,6 +27,12 @@ QString rgb(int bgr)
 QString fin6(const QString& s) { return s.right(6); }
 double restant(double capacite, double charge) { return ModMain::Arrondi((capacite - charge / 1000) * 100, 0); }
 
+QByteArray octets(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 std::string texte(const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); }
 
 // A study of six poles covering the classes of poles the export tells apart.
@@ -88,9 +94,9 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
     bool attente = false;
     calc::crochets().attenteVisible = [&](bool v) { attente = v; };
 
-    ASSERT_TRUE(ExportResultatsC6OK(*e.col));
+    ASSERT_TRUE(e.col->ExportResultatsC6OK());
     env.ui().messages.clear();
-    ASSERT_TRUE(ExportResultatsC6(*e.col, source));
+    ASSERT_TRUE(e.col->ExportResultatsC6(source));
     calc::crochets().attenteVisible = nullptr;
 
     EXPECT_EQ(env.ui().messages, std::vector<QString>{QStringLiteral("Export terminé")});
@@ -255,7 +261,7 @@ TEST(ExportC6, PartiesNonTouchéesIdentiquesEtSansPhotoQuandLeCheminEstCourt)
     ggFichierEtude.clear(); // a study imported: no study file, hence no photo folder
     ggZOR()->RefCommande.clear();
     const auto avant = entrees(source);
-    ASSERT_TRUE(ExportResultatsC6(*e.col, source));
+    ASSERT_TRUE(e.col->ExportResultatsC6(source));
     EXPECT_EQ(env.ui().messages.back(), "Export terminé");
     const auto apres = entrees(source); // saved over the study workbook
     EXPECT_EQ(QDir(env.etudes()).entryList(QDir::Files | QDir::Hidden), QStringList{"etude.xlsx"});
@@ -293,7 +299,7 @@ TEST(ExportC6, NumeroteDepuisLaDerniereFeuilleDExport)
         const QString source = env.etudes() + "/etude.xlsx";
         fabriqueClasseurEtude(source, c.feuilles, c.photos);
         ggFichierListeAppuis = source;
-        ASSERT_TRUE(ExportResultatsC6(*col, source));
+        ASSERT_TRUE(col->ExportResultatsC6(source));
         const QJsonObject d = decrit(env.etudes() + "/CMD-1_C6.xlsx");
         EXPECT_EQ(d["feuilles"].toVariant().toStringList(), c.attendues);
     }
@@ -308,7 +314,7 @@ TEST(ExportC6, LeNomDuFichierVientDeLaReferenceNettoyee)
     const QString source = env.etudes() + "/etude.xlsx";
     fabriqueClasseurEtude(source);
     ggFichierListeAppuis = source;
-    ASSERT_TRUE(ExportResultatsC6(*col, source));
+    ASSERT_TRUE(col->ExportResultatsC6(source));
     EXPECT_TRUE(QFileInfo::exists(env.etudes() + "/12345_C6.xlsx"));
 }
 
@@ -320,13 +326,17 @@ TEST(ExportC6, UnCableInconnuEstSignaleEtSaLigneEcrite)
     const QString source = env.etudes() + "/etude.xlsx";
     fabriqueClasseurEtude(source);
     ggFichierListeAppuis = source;
-    ASSERT_TRUE(ExportResultatsC6(*col, source));
+    ASSERT_TRUE(col->ExportResultatsC6(source));
     const auto& m = env.ui().messages;
     EXPECT_EQ(std::count(m.begin(), m.end(), "Erreur : cable INCONNU non trouvé en BD"), 1) << texte({m.begin(), m.end()});
     EXPECT_EQ(m.back(), "Export terminé");
     const QJsonObject d = decrit(env.etudes() + "/CMD-1_C6.xlsx");
     EXPECT_EQ(cell(d, "Export 1", "S10")["valeur"].toString(), "INCONNU");
     EXPECT_EQ(cell(d, "Export 1", "T10")["valeur"].toDouble(), 30);
+    // A calculation that failed is never shown as a safe pole.
+    EXPECT_TRUE(p->Support->CalculIncomplet);
+    for (const char* c : {"AB9", "AC9"})
+        EXPECT_EQ(fond(cell(d, "Export 1", c)).right(6), rgb(CouleursVerdict::RougeExcel)) << c;
 }
 
 TEST(ExportC6, LeControleAvantExportRefuseEtNeFabriqueRien)
@@ -360,14 +370,14 @@ TEST(ExportC6, LeControleAvantExportRefuseEtNeFabriqueRien)
         auto col = etudeDe({poleEcrit("P1", "NX7-TEST", {{1, 0, 30, "TEST CU"}}),
                             poleEcrit("P2", "NX7-TEST", {{1, 0, 30, "TEST CU"}})});
         k.prepare(*col);
-        EXPECT_FALSE(ExportResultatsC6OK(*col)) << k.quoi;
+        EXPECT_FALSE(col->ExportResultatsC6OK()) << k.quoi;
         EXPECT_EQ(env.ui().messages, std::vector<QString>{k.message}) << k.quoi;
     }
     // A bare pole with a connection lump sum, and one with a direction, pass.
     EnvEcriture env;
     auto col = etudeDe({poleEcrit("P1", "NX7-TEST", {{1, 0, 30, "TEST CU"}}), poleEcrit("P2", "NX7-TEST", {})});
     col->Item(1)->Support->ForfaitBranchementsTV = 1;
-    EXPECT_TRUE(ExportResultatsC6OK(*col));
+    EXPECT_TRUE(col->ExportResultatsC6OK());
     EXPECT_TRUE(env.ui().messages.empty());
 }
 
@@ -384,9 +394,9 @@ TEST(ExportC6, AdressesEtMilieuxManquantsArretentAvantToutClasseur)
     const QString source = env.etudes() + "/etude.xlsx";
     fabriqueClasseurEtude(source);
     ggFichierListeAppuis = source;
-    EXPECT_FALSE(ExportResultatsC6(*col, source));
+    EXPECT_FALSE(col->ExportResultatsC6(source));
     p3->Support->Adresse = "2 rue Haute";
-    EXPECT_FALSE(ExportResultatsC6(*col, source));
+    EXPECT_FALSE(col->ExportResultatsC6(source));
     EXPECT_EQ(env.ui().messages,
               (std::vector<QString>{"Attention, vous ne pouvez pas exporter l'annexe C6 car il y a des adresses manquantes : P3, ",
                                     "Attention, vous ne pouvez pas exporter l'annexe C6 car il y a des milieux non renseignés : P1, "}));
@@ -405,6 +415,8 @@ TEST(ExportC6, UnEchecLaisseLesFichiersEtRestaureLePoleCourant)
         {"read-only folder", {}, true, true},
         {"export sheet name taken", {"Export 2", "Export 1"}, false, true},
         {"missing study workbook", {}, false, false},
+        {"damaged study workbook", {}, false, true},
+        {"legacy .xls study workbook", {}, false, true},
     };
     for (const Cas& k : cas) {
         EnvEcriture env;
@@ -415,15 +427,21 @@ TEST(ExportC6, UnEchecLaisseLesFichiersEtRestaureLePoleCourant)
         const QString source = env.etudes() + "/etude.xlsx";
         if (k.source)
             fabriqueClasseurEtude(source, k.feuilles);
+        if (std::string(k.quoi).starts_with("damaged") || std::string(k.quoi).starts_with("legacy")) {
+            QFile f(source);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(std::string(k.quoi).starts_with("damaged") ? QByteArray("PK\x03\x04 tronqué", 14)
+                                                                : QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(512, '\0'));
+        }
         ggFichierListeAppuis = source;
-        const auto avant = entrees(source);
+        const QByteArray avant = octets(source);
         bool attente = false;
         calc::crochets().attenteVisible = [&](bool v) { attente = v; };
         {
             DossierFige fige(k.fige ? env.etudes() : QString());
             if (k.fige && !fige.ok())
                 GTEST_SKIP() << "no way to make a folder read-only here";
-            EXPECT_FALSE(ExportResultatsC6(*col, source)) << k.quoi;
+            EXPECT_FALSE(col->ExportResultatsC6(source)) << k.quoi;
         }
         calc::crochets().attenteVisible = nullptr;
         const auto& m = env.ui().messages;
@@ -431,7 +449,7 @@ TEST(ExportC6, UnEchecLaisseLesFichiersEtRestaureLePoleCourant)
         EXPECT_TRUE(m[0].startsWith("Erreur export liste appuis : ")) << m[0].toStdString();
         EXPECT_EQ(ggZOR(), p1) << k.quoi;
         EXPECT_FALSE(attente) << k.quoi;
-        EXPECT_EQ(entrees(source), avant) << k.quoi;
+        EXPECT_EQ(octets(source), avant) << k.quoi << ": the input, byte for byte";
         EXPECT_EQ(QDir(env.etudes()).entryList(QDir::Files | QDir::Hidden),
                   k.source ? QStringList{"etude.xlsx"} : QStringList{})
             << k.quoi;
@@ -461,6 +479,11 @@ TEST(ExportC6, VerdictsDesCouleursDExport)
     S.Nature = "FM";
     EXPECT_EQ(ecriture::CouleurVerdictExcel(S, true), RougeExcel) << "metal";
     EXPECT_EQ(ecriture::CouleurVerdictExcel(S, false), VertExcel) << "without fibre: nothing loaded";
+    S.CalculIncomplet = true;
+    EXPECT_EQ(ecriture::CouleurVerdictExcel(S, false), RougeExcel) << "incomplete calculation";
+    S.Nature = "NX";
+    S.EffortMaxi = 0;
+    EXPECT_EQ(ecriture::CouleurVerdictExcel(S, true), RougeExcel) << "incomplete calculation";
 
     for (auto [ref, avec] : std::vector<std::pair<QString, bool>>{
              {"POT", true}, {" POT ", true}, {"pot", false}, {"POT12", false}, {"ORT5", false}, {"ort", false}, {"NX7", true}}) {

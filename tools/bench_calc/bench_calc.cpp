@@ -92,6 +92,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench_calc : écriture impossible dans %s\n", argv[2]);
             return 2;
         }
+        std::printf("bench_calc : écrits %s (catalogue du banc d'essai) et %s (étude de 500 appuis de 8 "
+                    "directions), à calculer par zorcalc --db\n",
+                    QDir::toNativeSeparators(base).toLocal8Bit().constData(),
+                    QDir::toNativeSeparators(f.fileName()).toLocal8Bit().constData());
         return 0;
     }
     QString raison;

@@ -5,6 +5,7 @@
 //   bench_lecteur [google benchmark options]
 //
 // Counters: lecture (workbook to study, seconds) and calcul (recalculation).
+#include "DernierRecours.h"
 #include "Crochets.h"
 #include "EtudeGeneree.h"
 #include "Globals.h"
@@ -46,6 +47,7 @@ BENCHMARK(LectureEtude)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
+    return dernierrecours::execute("bench_lecteur", [&] {
     QCoreApplication app(argc, argv);
     InitNomsNappes();
     QTemporaryDir dossier;
@@ -68,4 +70,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+    });
 }

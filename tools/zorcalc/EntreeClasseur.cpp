@@ -176,16 +176,12 @@ int principalClasseur(const QStringList& arguments, QByteArray& sortie, QString&
         erreur = kUsage;
         return 2;
     }
-    QString raison;
-    if (!lectbd::OuvreBase(base, &raison)) {
-        erreur = QStringLiteral("base de données inconnue : ") + raison;
+    // The database opened, checked and read as the program's start-up does.
+    const QString probleme = lectbd::OuvreReference(base);
+    if (!probleme.isEmpty()) {
+        erreur = QStringLiteral("base de données inutilisable : ") + probleme;
         return 2;
     }
-    // The settings as the program's start-up reads them.
-    lectbd::OuvreTables();
-    lectbd::LectureConfig();
-    lectbd::ChargeFleches();
-    lectbd::ChargeFlechesERDF();
     if (!journal.isEmpty()) {
         QFile f(journal);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

@@ -5,20 +5,38 @@
 #include "EntreeClasseur.h"
 #include "Globals.h"
 #include "Zorcalc.h"
-#include <QCoreApplication>
+#include <QApplication>
 #include <cstdio>
+#include <memory>
 #include "Annexes.h"
+#include "ExportC6.h"
 
 int main(int argc, char** argv)
 {
     return dernierrecours::execute("zorcalc", [&] {
-    QCoreApplication app(argc, argv);
+    // The pole sheets draw the results display: a widget application, with no
+    // display unless one is asked for; otherwise a plain one.
+    std::unique_ptr<QCoreApplication> application;
+    if (zorcalc::Annexes::dessineResultats(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication& app = *application;
     InitNomsNappes();
     QByteArray sortie;
     QString erreur;
     QStringList arguments = app.arguments().mid(1);
     zorcalc::Annexes annexes;
     arguments = annexes.extrait(arguments);
+    zorcalc::ExportC6 exportC6;
+    arguments = exportC6.extrait(arguments);
+    if (const int refus = exportC6.verifie(arguments, erreur)) {
+        std::fprintf(stderr, "zorcalc : %s\n", erreur.toUtf8().constData());
+        return refus;
+    }
     const int statut = zorcalc::estClasseur(arguments) ? zorcalc::principalClasseur(arguments, sortie, erreur)
                                                        : zorcalc::principal(arguments, sortie, erreur);
     if (statut != 0) {
@@ -27,6 +45,8 @@ int main(int argc, char** argv)
     }
     std::fwrite(sortie.constData(), 1, size_t(sortie.size()), stdout);
     std::fflush(stdout);
-    return annexes.lance(arguments);
+    const int statutAnnexes = annexes.lance(arguments);
+    const int statutExport = exportC6.lance(arguments);
+    return statutExport != 0 ? statutExport : statutAnnexes;
     });
 }

@@ -504,9 +504,21 @@ void Feuille::vider(int r, int c)
     terminerEcriture(n, false);
 }
 
-void Feuille::appliquer(const Rect& rect, const std::function<int(int)>& f)
+void Feuille::appliquer(const Rect& rect, const std::function<int(int)>& changement)
 {
     charger();
+    // The change gives the same new style for the same old one: computed once
+    // per style met, since a range usually holds few.
+    std::vector<std::pair<int, int>> dejaVus;
+    auto f = [&](int s) {
+        for (const auto& [avant, apres] : dejaVus)
+            if (avant == s)
+                return apres;
+        const int apres = changement(s);
+        if (dejaVus.size() < 64)
+            dejaVus.emplace_back(s, apres);
+        return apres;
+    };
     const bool lignesEntieres = rect.c1 == 1 && rect.c2 == ColonnesMax;
     const bool colonnesEntieres = rect.r1 == 1 && rect.r2 == LignesMax;
     if (colonnesEntieres)

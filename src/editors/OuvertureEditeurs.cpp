@@ -1,4 +1,4 @@
-#include "Commandes.h"
+#include "OuvertureEditeurs.h"
 #include "EditerBranchements.h"
 #include "EditerCable.h"
 #include "EditerFleches.h"

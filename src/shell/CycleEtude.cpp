@@ -1,0 +1,211 @@
+// The study life cycle of the main window: opening and importing a study
+// workbook, loading it into the window, closing the windows of a study, the
+// choice of the current pole, the calculation command and the plan views.
+#include "AfficheResultats.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "Ihm.h"
+#include "MenuPrincipal.h"
+#include "Recherche.h"
+#include "Resultats.h"
+#include "Tableaux.h"
+#include "VisuZOR.h"
+#include "ZOREditerSupport.h"
+#include "VisuZORPlus.h"
+#include "ZORSupportEnveloppe.h"
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace {
+
+// Unloads a window at once: its unloading runs and the next reference loads
+// a new one (a closed window would otherwise linger until deleted).
+void decharge(QWidget* fenetre)
+{
+    if (!fenetre)
+        return;
+    fenetre->close();
+    delete fenetre;
+}
+
+QString legende()
+{
+    return QString::fromLatin1(ggNomProgramme) + QStringLiteral(" Version : ") + QString::fromLatin1(ggVersion);
+}
+
+}
+
+void MenuPrincipal::OuvrirEtude()
+{
+    ggAnnulation = 0;
+    if (ggEtatEtude == 1) {
+        AfficheContinuer();
+        if (ggAnnulation != 0)
+            return;
+    }
+    ihm::ui().pointeur(ihm::Pointeur::Defaut);
+    const QString chemin = ihm::ui().fichierOuvrir(QStringLiteral("Ouverture étude"),
+                                                   QStringLiteral("Etude d'appui (*.xlsx)"), QString());
+    if (chemin.isEmpty()) {
+        ggFichierEtude.clear();
+        return;
+    }
+    ggFichierEtude = chemin;
+    setFrameListeSupVisible(false);
+    // Whatever the reading gives, the study on display is the file's.
+    struct RemiseAZero {
+        ~RemiseAZero() { ggEtatEtude = 0; }
+    } remise;
+    if (chemin.contains(QLatin1String(".xlsx")))
+        ChargeEtudeExcel(ggFichierEtude);
+}
+
+void MenuPrincipal::mnuFichierImport_Click()
+{
+    ihm::ui().pointeur(ihm::Pointeur::Defaut);
+    const QString chemin =
+        ihm::ui().fichierOuvrir(QStringLiteral("Ouverture liste d'appuis sous Excel"),
+                                QStringLiteral("Etude plusieurs appuis ") + QString::fromLatin1(ggNomProgramme) +
+                                    QStringLiteral(" (*") + QStringLiteral(".xlsx") + QStringLiteral(")"),
+                                QString());
+    if (!chemin.isEmpty())
+        ChargeEtudeExcel(chemin);
+}
+
+void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
+{
+    // 1. A new study, read from the workbook and recalculated pole by pole.
+    ggZORCol() = std::make_shared<clsZORCol>();
+    {
+        const ZORColPtr etude = ggZORCol();
+        if (lectureEtude)
+            lectureEtude(*etude, chemin);
+    }
+    // 2.
+    if (ggVisuPlusOuverte)
+        decharge(VisuZORPlus::SiChargee());
+    // 3.
+    setWindowTitle(legende() + QStringLiteral(" / étude en cours : ") + Utile::NomFichierSeul(ggFichierListeAppuis));
+    // 4.
+    const int n = ggZORCol()->Count();
+    if (n < 1) {
+        setFrameListeSupVisible(false);
+    } else {
+        {
+            const QSignalBlocker bloque(ListeSup);
+            ListeSup->clear();
+            for (const ZORPtr& zor : *ggZORCol())
+                ListeSup->addItem(zor->Support ? zor->Support->Nom : QString());
+            ListeSup->setCurrentIndex(-1);
+        }
+        setFrameListeSupVisible(true);
+        ListeSup->setVisible(true);
+        {
+            const QSignalBlocker bloque(ListeSup);
+            ListeSup->setCurrentIndex(0);
+        }
+        ListeSup_Click();
+    }
+    // 5.
+    ActiveMenusEtude(n > 0);
+    // 6.
+    if (n == 1) {
+        ggFichierEtude = chemin;
+        ZORVisualiser_Click();
+    } else if (n == 0) {
+        lectbd::FermeFenetresEtude();
+    } else {
+        ggFichierListeAppuis = chemin;
+        AfficheArtere();
+    }
+    // 7. The first pole again: the artery plan, now loaded, is redrawn whole.
+    if (n > 1)
+        ListeSup_Click();
+    // 8.
+    ggEtapeSaisie = 2;
+}
+
+void lectbd::FermeFenetresEtude()
+{
+    // Each unload is tried on its own; a failing one does not stop the others.
+    auto essaie = [](auto&& f) {
+        try {
+            f();
+        } catch (...) {
+            // A window that will not unload is left as it is.
+        }
+    };
+    essaie([] {
+        if (ggEnveloppeOuverte)
+            dechargeZORSupportEnveloppe();
+    });
+    essaie([] {
+        if (ggVisuPlusOuverte)
+            decharge(VisuZORPlus::SiChargee());
+    });
+    essaie([] {
+        if (zorEditerSupportCree() && zorEditerSupport().Charge())
+            zorEditerSupport().Decharge();
+    });
+    essaie([] { decharge(VisuZOR::SiChargee()); });
+    essaie([] { ggZORCol() = std::make_shared<clsZORCol>(); });
+}
+
+void MenuPrincipal::AfficheArtere()
+{
+    if (ggVisuPlusOuverte) {
+        VisuZORPlus& v = VisuZORPlus::Instance();
+        v.AfficheRaster();
+        v.BtnVisuglobale_click();
+    } else {
+        ouvre(VisuZORPlus::Instance());
+    }
+}
+
+void MenuPrincipal::ListeSup_Click()
+{
+    if (ggZORCol()->Count() < 1 || ListeSup->currentIndex() == -1)
+        return;
+    const QString position = resultats::AfficheAppuiChoisi(ListeSup->currentText());
+    if (!position.isEmpty())
+        lblNumeroSup->setText(position);
+}
+
+void MenuPrincipal::ZORCalculer_Click()
+{
+    ihm::ui().pointeur(ihm::Pointeur::Sablier);
+    if (ggZORCol()->Count() >= 1 && ListeSup->currentIndex() != -1 && listeSupVisible())
+        if (ZORPtr zor = ggZORCol()->Item(ListeSup->currentText(), true))
+            ggZOR() = zor;
+    Utile::ChercheSupportsProposes();
+    if (zorSupportEnveloppeChargee()) {
+        ZORSupportEnveloppe& f = zorSupportEnveloppe();
+        if (QWidget* sw = f.parentWidget())
+            sw->showNormal();
+        ZORCalc::AfficheResultats();
+        ouvre(f);
+    } else {
+        ouvre(zorSupportEnveloppe());
+    }
+    if (zorSupportEnveloppeChargee() && ggZOR()->Support) {
+        ZORSupportEnveloppe& f = zorSupportEnveloppe();
+        const bool cache = ZORCalc::ReferenceNonCalculee(ggZOR()->Support->RefMirald);
+        f.framePrincipale->setVisible(!cache);
+        f.CadreNonCalcule->setVisible(cache);
+    }
+    ihm::ui().pointeur(ihm::Pointeur::Defaut);
+}
+
+void MenuPrincipal::AjoutCable_Click()
+{
+    if (ggZORCol()->Count() < 2)
+        ZOREditReseauxTV_Click();
+    else
+        AfficheAjoutCable();
+}
+
+void MenuPrincipal::ZORVisualiser_Click() { ouvre(VisuZOR::Instance()); }
+
+void MenuPrincipal::mnuTabPose_Click() { ouvre(tableaudePose()); }
+
+void MenuPrincipal::mnuTensions_Click() { ouvre(tensionsCables()); }

@@ -1,0 +1,5 @@
+// The main window's annex export commands.
+#include "MenuPrincipal.h"
+#include "exports/Commandes.h"
+
+void MenuPrincipal::ExportExcelfichierAnnexeC7() { exports::ExportExcelfichierAnnexeC7(); }

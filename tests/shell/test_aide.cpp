@@ -1,0 +1,101 @@
+// The About window from the menu and the user guide.
+#include "APropos.h"
+#include "FixtureMenu.h"
+#include "Globals.h"
+#include "Journal.h"
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kGuide = QStringLiteral("Mode opératoire ZORNX V2.pdf");
+const QString kMessageGuide =
+    QStringLiteral("Fichier Mode opératoire ZORNX V2.pdf ou Reader Acrobat non trouvé.\nLa visualisation de fichiers "
+                   "pdf n'a pas été possible, veuillez installer Acrobat Reader en vous connectant sur le site "
+                   "https://get.adobe.com/fr/reader/.");
+
+QString sortie(const QString& programme, const QStringList& args, int* code = nullptr)
+{
+    QProcess p;
+    p.start(programme, args);
+    p.waitForFinished(30000);
+    if (code)
+        *code = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+}
+
+TEST(Aide, AProposModalFermeParEchapOuFermer)
+{
+    MenuTest t;
+    QTemporaryDir dossier;
+    ggFichierLog = QDir(dossier.path()).filePath(QStringLiteral("Zornx.log"));
+    ggLogActif = true;
+    Utile::CreeLog(QStringLiteral("x"));
+    bool montre = false;
+    // First time: the window is shown modally, its picture kept, Escape closes it.
+    t.ui().modales.push_back([&](QDialog& d) {
+        montre = d.objectName() == QStringLiteral("APropos");
+        d.show();
+        d.grab().save(dossierSortieTests() + QStringLiteral("/a_propos.png"));
+        QTest::keyClick(&d, Qt::Key_Escape);
+        return 0;
+    });
+    t.m().FichierAPropos->trigger();
+    EXPECT_TRUE(montre);
+    detruitFenetresFermees();
+    EXPECT_FALSE(aProposCharge());
+    // Second time: "&FERMER".
+    t.ui().modales.push_back([&](QDialog& d) {
+        static_cast<APropos&>(d).BtnFermer->click();
+        return 0;
+    });
+    t.m().FichierAPropos->trigger();
+    detruitFenetresFermees();
+    EXPECT_FALSE(aProposCharge());
+    ggLogActif = false;
+    QFile log(ggFichierLog);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count("APropos:Form_Load"), 2);
+    EXPECT_TRUE(t.ui().messages.empty());
+}
+
+TEST(Aide, ModeOperatoireDuDossierDeLApplication)
+{
+    MenuTest t;
+    QTemporaryDir appli;
+    ggRepInitial = appli.path();
+    // Absent: the two-line message and nothing opened.
+    t.m().FichierModeOperatoire->trigger();
+    EXPECT_TRUE(t.ui().documentsOuverts.empty());
+    EXPECT_EQ(t.ui().messages, std::vector<QString>{kMessageGuide});
+    // Present in the application folder, whatever the current folder.
+    t.ui().messages.clear();
+    QFile::copy(QDir(QStringLiteral(ZOR_APPDIR)).filePath(kGuide), QDir(appli.path()).filePath(kGuide));
+    t.m().FichierModeOperatoire->trigger();
+    EXPECT_TRUE(t.ui().messages.empty());
+    EXPECT_EQ(t.ui().documentsOuverts, std::vector<QString>{QDir(appli.path()).filePath(kGuide)});
+    ggRepInitial.clear();
+}
+
+// The guide the build puts in the application folder is a sound PDF whose
+// French text reads back.
+TEST(Aide, GuideConstruit)
+{
+    const QString guide = QDir(QStringLiteral(ZOR_APPDIR)).filePath(kGuide);
+    ASSERT_TRUE(QFile::exists(guide));
+    int code = -1;
+    const QString controle = sortie(QStringLiteral("qpdf"), {QStringLiteral("--check"), guide}, &code);
+    EXPECT_EQ(code, 0) << controle.toStdString();
+    const QString texte = sortie(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                               guide, QStringLiteral("-")});
+    for (const char* extrait : {"Mode opératoire ZOR NX", "Ouvrir une étude", "« Appui en cours : »",
+                                "Calcul en cours, veuillez patienter SVP", "Tensions dans les câbles"})
+        EXPECT_TRUE(texte.simplified().contains(QString::fromUtf8(extrait))) << extrait;
+}

@@ -1,0 +1,248 @@
+// The main window end to end on real study workbooks: the user's file choices
+// come through the scripted seam, the commands are the window's own actions.
+#include "FixtureMenu.h"
+#include "Globals.h"
+#include "Base.h"
+#include "Journal.h"
+#include "LecteurEtude.h"
+#include "Tableaux.h"
+#include "VisuZOR.h"
+#include "VisuZORPlus.h"
+#include "ZORSupportEnveloppe.h"
+#include "lectbd.h"
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixture(const char* nom) { return QStringLiteral(ZOR_FIXTURES_MENU "/") + QString::fromUtf8(nom); }
+
+const char* const kLigne = "Ligne des Tilleuls.xlsx";
+
+class Scenario : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t = std::make_unique<MenuTest>();
+        lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("-1"); };
+        m().resize(m().tailleVoulue());
+        m().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m()));
+    }
+    void TearDown() override
+    {
+        t.reset();
+        lecteur::choixFeuille() = nullptr;
+    }
+    MenuPrincipal& m() { return t->m(); }
+    UiScriptee& ui() { return t->ui(); }
+    QStringList entrees() const { return t->entrees(); }
+    std::unique_ptr<MenuTest> t;
+};
+
+int couleur(int i) { return ggZORCol()->Item(i)->Support->Couleur; }
+
+}
+
+TEST_F(Scenario, OuvertureNavigationFiltreCalculEtVues)
+{
+    ggEtatEtude = 1;
+    ggFichierEtude = QStringLiteral("/tmp/etude precedente.xlsx");
+    const QString ligne = fixture(kLigne);
+    ui().fichiers.push_back(ligne);
+    m().mnuFichierImport->trigger();
+
+    ASSERT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13 / étude en cours : Ligne des Tilleuls.xlsx"));
+    EXPECT_EQ(entrees(), QStringList({"T01", "T02", "T03", "T04", "T05", "T06"}));
+    EXPECT_EQ(m().ListeSup->currentIndex(), 0);
+    EXPECT_EQ(m().lblNumeroSup->text(), QStringLiteral("1 / 6"));
+    EXPECT_EQ(ggZOR()->Support->Nom, QStringLiteral("T01"));
+    EXPECT_TRUE(m().frameListeSupVisible());
+    EXPECT_FALSE(m().frameAttenteVisible());
+    for (QAction* a : {m().AjoutCable, m().ZORDonnees->menuAction(), m().ZORVisualiser, m().ZORCalculer})
+        EXPECT_TRUE(a->isEnabled());
+    // The three verdicts are in the study.
+    EXPECT_EQ(couleur(0), CouleursVerdict::Vert);
+    EXPECT_EQ(couleur(1), CouleursVerdict::Orange);
+    EXPECT_EQ(couleur(2), CouleursVerdict::Rouge);
+    // The artery plan is a child window; the results window is loaded.
+    ASSERT_NE(VisuZORPlus::SiChargee(), nullptr);
+    EXPECT_TRUE(m().zoneMdi()->subWindowList().contains(MenuTest::sousFenetre(VisuZORPlus::SiChargee())));
+    EXPECT_TRUE(zorSupportEnveloppeChargee());
+    EXPECT_EQ(ggEtapeSaisie, 2);
+    EXPECT_EQ(ggEtatEtude, 1);
+    EXPECT_EQ(ggFichierEtude, QStringLiteral("/tmp/etude precedente.xlsx"));
+    EXPECT_EQ(ggFichierListeAppuis, ligne);
+
+    // "<<" and ">>" at both ends.
+    m().BtnSupPrec->click();
+    EXPECT_EQ(ggZOR()->Support->Nom, QStringLiteral("T01"));
+    for (int i = 0; i < 7; ++i)
+        m().BtnSupSuiv->click();
+    EXPECT_EQ(ggZOR()->Support->Nom, QStringLiteral("T06"));
+    EXPECT_EQ(m().lblNumeroSup->text(), QStringLiteral("6 / 6"));
+    m().BtnSupPrec->click();
+    EXPECT_EQ(m().lblNumeroSup->text(), QStringLiteral("5 / 6"));
+
+    // The keyword filter.
+    m().MotCle->setText(QStringLiteral(" t03 "));
+    EXPECT_EQ(entrees(), QStringList({"T03"}));
+    EXPECT_EQ(ggZOR()->Support->Nom, QStringLiteral("T03"));
+    EXPECT_EQ(m().lblNumeroSup->text(), QStringLiteral("3 / 6"));
+    m().MotCle->setText(QStringLiteral("T0"));
+    EXPECT_EQ(entrees().size(), 6);
+    EXPECT_EQ(m().ListeSup->currentIndex(), -1);
+    EXPECT_EQ(ggZOR()->Support->Nom, QStringLiteral("T03"));
+    m().MotCle->setText(QString());
+    EXPECT_EQ(m().ListeSup->currentIndex(), -1);
+
+    // The results hidden for "POT1", kept for "POT"; the network pole hidden
+    // in the list's choice but shown by "C&alcul".
+    struct Cas {
+        int index;
+        bool cacheListe, cacheCalcul;
+    };
+    for (const Cas& c : {Cas{2, false, false}, Cas{3, true, true}, Cas{4, false, false}, Cas{5, true, false}}) {
+        SCOPED_TRACE(c.index);
+        m().ListeSup->setCurrentIndex(c.index);
+        emit m().ListeSup->activated(c.index);
+        EXPECT_EQ(zorSupportEnveloppe().framePrincipale->isHidden(), c.cacheListe);
+        m().bouton(QStringLiteral("calcul"))->trigger();
+        EXPECT_EQ(zorSupportEnveloppe().framePrincipale->isHidden(), c.cacheCalcul);
+        EXPECT_EQ(zorSupportEnveloppe().CadreNonCalcule->isHidden(), !c.cacheCalcul);
+    }
+    QMdiSubWindow* resultats = MenuTest::sousFenetre(&zorSupportEnveloppe());
+    ASSERT_NE(resultats, nullptr);
+    EXPECT_FALSE(resultats->isHidden());
+
+    // The red pole with its results and the artery plan: the picture.
+    m().ListeSup->setCurrentIndex(2);
+    m().ListeSup_Click();
+    m().ZORCalculer->trigger();
+    QApplication::processEvents();
+    m().grab().save(dossierSortieTests() + QStringLiteral("/scenario_etude_ouverte.png"));
+
+    // "&Vue graphique" and "Ar&tère".
+    m().ZORVisualiser->trigger();
+    ASSERT_NE(VisuZOR::SiChargee(), nullptr);
+    EXPECT_NE(MenuTest::sousFenetre(VisuZOR::SiChargee()), nullptr);
+    VisuZORPlus* artere = VisuZORPlus::SiChargee();
+    m().bouton(QStringLiteral("artere"))->trigger();
+    EXPECT_EQ(VisuZORPlus::SiChargee(), artere);
+    artere->close();
+    QApplication::processEvents();
+    EXPECT_EQ(VisuZORPlus::SiChargee(), nullptr);
+    m().bouton(QStringLiteral("artere"))->trigger();
+    ASSERT_NE(VisuZORPlus::SiChargee(), nullptr);
+    EXPECT_FALSE(MenuTest::sousFenetre(VisuZORPlus::SiChargee())->isHidden());
+
+    // Both tables: separate windows, one each, closed and opened again.
+    for (int fois = 0; fois < 2; ++fois) {
+        m().mnuTabPose->trigger();
+        m().mnuTabPose->trigger();
+        m().mnuTensions->trigger();
+        EXPECT_TRUE(tableaudePose().isWindow());
+        EXPECT_TRUE(tensionsCables().isWindow());
+        int fenetres = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            fenetres += qobject_cast<TableaudePose*>(w) != nullptr && w->isVisible();
+        EXPECT_EQ(fenetres, 1);
+        tableaudePose().close();
+        tensionsCables().close();
+        QApplication::processEvents();
+        EXPECT_FALSE(tableaudePoseChargee());
+    }
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+}
+
+TEST_F(Scenario, EtudeDUnAppuiSansAppuiEtOuvrir)
+{
+    // "&Ouvrir" cancelled: nothing read, the study file forgotten.
+    ggFichierEtude = QStringLiteral("/tmp/x.xlsx");
+    m().bouton(QStringLiteral("ouvrir"))->trigger();
+    EXPECT_EQ(ggFichierEtude, QString());
+    EXPECT_EQ(ggZORCol()->Count(), 0);
+
+    // A study of one pole through "&Ouvrir": the pole plan, the file kept.
+    const QString un = fixture("Un appui.xlsx");
+    ui().fichiers.push_back(un);
+    ggEtatEtude = 1;
+    m().bouton(QStringLiteral("ouvrir"))->trigger();
+    EXPECT_EQ(entrees(), QStringList({"SEUL"}));
+    EXPECT_EQ(m().lblNumeroSup->text(), QStringLiteral("1 / 1"));
+    EXPECT_EQ(ggFichierEtude, un);
+    EXPECT_EQ(ggEtatEtude, 0);
+    ASSERT_NE(VisuZOR::SiChargee(), nullptr);
+    EXPECT_NE(MenuTest::sousFenetre(VisuZOR::SiChargee()), nullptr);
+    EXPECT_EQ(VisuZORPlus::SiChargee(), nullptr);
+
+    // A name without ".xlsx": nothing read, the list hidden.
+    ui().fichiers.push_back(QDir(QStringLiteral(ZOR_FIXTURES_MENU)).filePath(QStringLiteral("Un appui")));
+    m().bouton(QStringLiteral("ouvrir"))->trigger();
+    EXPECT_FALSE(m().frameListeSupVisible());
+    EXPECT_EQ(ggZORCol()->Count(), 1);
+
+    // A study with no pole: the study's windows closed, the commands disabled.
+    ui().fichiers.push_back(fixture("Sans appui.xlsx"));
+    m().mnuFichierImport->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ggZORCol()->Count(), 0);
+    EXPECT_FALSE(m().frameListeSupVisible());
+    EXPECT_FALSE(m().ZORCalculer->isEnabled());
+    EXPECT_FALSE(m().bouton(QStringLiteral("artere"))->isEnabled());
+    EXPECT_EQ(VisuZOR::SiChargee(), nullptr);
+    EXPECT_FALSE(zorSupportEnveloppeChargee());
+    EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13 / étude en cours : Sans appui.xlsx"));
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+}
+
+// A failing command is reported and the program goes on; closing logs its
+// two lines with the last error and closes the database.
+TEST_F(Scenario, ErreurPuisFermeture)
+{
+    QTemporaryDir dossier;
+    ggFichierLog = QDir(dossier.path()).filePath(QStringLiteral("Zornx.log"));
+    ggLogActif = true;
+    Utile::CreeLog(QStringLiteral("debut"));
+    ggDerniereErreur.clear();
+
+    ui().fichiers.push_back(fixture(kLigne));
+    m().mnuFichierImport->trigger();
+    // The study is gone under the calculation command: it fails, and says so.
+    ggZOR()->Support.reset();
+    MenuPrincipal::lectureEtude = [](clsZORCol&, const QString&) { throw std::runtime_error("lecture impossible"); };
+    ui().fichiers.push_back(fixture(kLigne));
+    m().mnuFichierImport->trigger();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0], QStringLiteral("Erreur : lecture impossible"));
+    EXPECT_FALSE(m().frameAttenteVisible());
+    // The program goes on.
+    m().mnuTabPose->trigger();
+    EXPECT_TRUE(tableaudePoseChargee());
+
+    m().FichierQuitter->trigger();
+    EXPECT_FALSE(ggBaseOuverte());
+    EXPECT_FALSE(tableaudePoseChargee() && tableaudePose().isVisible());
+    ggLogActif = false;
+    QFile log(ggFichierLog);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lignes = log.readAll().trimmed().split('\n');
+    ASSERT_GE(lignes.size(), 2);
+    EXPECT_TRUE(lignes[lignes.size() - 2].trimmed().endsWith("   Fermeture, err=lecture impossible"));
+    EXPECT_TRUE(lignes.last().trimmed().endsWith("MDIForm_Unload"));
+    ggDerniereErreur.clear();
+}

@@ -1,0 +1,272 @@
+// Round trip: a study read from a workbook, exported, and read again from its
+// export sheet is the same study with the same results, but for what the
+// export is known to change; its first sheet still reads as before.
+#include "AideLecteur.h"
+#include "Globals.h"
+#include "Journal.h"
+#include "LecteurEtude.h"
+#include "OutilsEcriture.h"
+#include "Recherche.h"
+#include "ZORSupportEnveloppe.h"
+#include "lectbd.h"
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every field the reader fills, and the results of the calculation.
+QJsonObject instantane(const clsZORCol& col)
+{
+    QJsonObject e;
+    e["Cuivre"] = col.Cuivre;
+    e["FTTxMutualise"] = col.FTTxMutualise;
+    e["FTTxAmont"] = col.FTTxAmont;
+    e["FTTxBranchement"] = col.FTTxBranchement;
+    QJsonArray poles;
+    for (const ZORPtr& z : col) {
+        const clsSupport& S = *z->Support;
+        QJsonObject p;
+        for (auto [cle, val] : std::initializer_list<std::pair<const char*, QString>>{
+                 {"Commune", z->Commune}, {"Insee", z->Insee}, {"Operateur", z->Operateur}, {"Centre", z->Centre},
+                 {"SousTraitant", z->SousTraitant}, {"RefCommande", z->RefCommande}, {"DateCommande", z->DateCommande},
+                 {"Nom", S.Nom}, {"RefMirald", S.RefMirald}, {"Adresse", S.Adresse}, {"posx", S.posx}, {"posy", S.posy},
+                 {"Declassement", S.Declassement}, {"Milieu", S.Milieu}, {"VoisinageElec", S.VoisinageElec},
+                 {"Strategique", S.Strategique}, {"Vehicule", S.Vehicule}, {"TypeBoitier", S.TypeBoitier},
+                 {"NbBoitiers", S.NbBoitiers}, {"optTransitionAS", S.optTransitionAS}, {"Commentaire", S.Commentaire},
+                 {"CommentaireHauteur", S.CommentaireHauteur}, {"CauseDemandeHauteur", S.CauseDemandeHauteur}})
+            p[cle] = val;
+        for (int h = 0; h < 4; ++h)
+            p[QStringLiteral("Hypothese%1").arg(h)] = z->Hypotheses(h)->Nom;
+        for (auto [cle, val] : std::initializer_list<std::pair<const char*, double>>{
+                 {"o_Visuel", S.o_Visuel}, {"o_ControleVerticalite", S.o_ControleVerticalite},
+                 {"o_ControleFlambement", S.o_ControleFlambement}, {"o_VoisinageERDF", S.o_VoisinageERDF},
+                 {"o_PointeCarree", S.o_PointeCarree}, {"o_Secousses", S.o_Secousses}, {"o_Percussion", S.o_Percussion},
+                 {"o_EtiquetteJaune", S.o_EtiquetteJaune}, {"optUtilisable", S.optUtilisable},
+                 {"ForfaitBranchementsTV", S.ForfaitBranchementsTV}, {"ForfaitBranchementsFO", S.ForfaitBranchementsFO},
+                 {"optPoseRehausse", S.optPoseRehausse}, {"TransitionDistance", S.TransitionDistance},
+                 {"optLovage", S.optLovage}, {"Omega", S.Omega}, {"NbHypo", z->NbHypo},
+                 {"OptionRemplacement", z->SupportRemplacement ? z->OptionRemplacement : -1},
+                 // Results.
+                 {"EffortMaxi", S.EffortMaxi}, {"EffortMaxiSansFibre", S.EffortMaxiSansFibre},
+                 {"EffortAComparer", S.EffortAComparer}, {"EffortAComparerSansFibre", S.EffortAComparerSansFibre},
+                 {"EffortMaxiHypo0", S.EffortMaxiHypo(0)}, {"EffortMaxiHypo1", S.EffortMaxiHypo(1)},
+                 {"EffortMaxiHypo2", S.EffortMaxiHypo(2)}, {"EffortMaxiHypo3", S.EffortMaxiHypo(3)},
+                 {"Propositions", z->SupportsProposes ? z->SupportsProposes->Count() : -1}})
+            p[cle] = val;
+        p["Remplacement"] = z->SupportRemplacement ? z->SupportRemplacement->RefMirald : QStringLiteral("(aucun)");
+        QJsonArray directions;
+        for (int r = 0; r < 4; ++r)
+            for (int d = 0; d < z->nbDirTV(r); ++d) {
+                const clsDirTV& D = *z->DirTV(d, r);
+                directions.append(QJsonObject{{"nappe", r}, {"Cable", D.Cable}, {"Portee", D.Portee}, {"Angle", D.Angle},
+                                              {"Fleche", D.Fleche}, {"ReleveFleche", D.ReleveFleche}, {"teta0", D.teta0},
+                                              {"SupportAdjacent", D.SupportAdjacent},
+                                              {"EstDirectionAjoutee", D.EstDirectionAjoutee}});
+            }
+        p["directions"] = directions;
+        poles.append(p);
+    }
+    e["poles"] = poles;
+    return e;
+}
+
+// The poles as an export sheet gives them back: the comment followed by a
+// blank, the height comment and a blank (a higher-pole request that was not
+// confirmed is dropped), and every sag above 0 read as measured, since every
+// sag is written.
+QJsonArray commeRelus(QJsonArray poles)
+{
+    for (int i = 0; i < poles.size(); ++i) {
+        QJsonObject p = poles[i].toObject();
+        p["Commentaire"] = p["Commentaire"].toString() + QStringLiteral("  ");
+        p["CommentaireHauteur"] = QString();
+        p["CauseDemandeHauteur"] = QString();
+        QJsonArray dirs = p["directions"].toArray();
+        for (int d = 0; d < dirs.size(); ++d) {
+            QJsonObject o = dirs[d].toObject();
+            o["ReleveFleche"] = o["Fleche"].toDouble() > 0;
+            dirs[d] = o;
+        }
+        p["directions"] = dirs;
+        poles[i] = p;
+    }
+    return poles;
+}
+
+// Points out the first differences field by field.
+void compare(const QJsonObject& attendu, const QJsonObject& obtenu, const std::string& quoi)
+{
+    if (attendu == obtenu)
+        return;
+    const QJsonArray a = attendu["poles"].toArray(), b = obtenu["poles"].toArray();
+    ASSERT_EQ(a.size(), b.size()) << quoi;
+    for (auto cle : {"Cuivre", "FTTxMutualise", "FTTxAmont", "FTTxBranchement"})
+        EXPECT_EQ(attendu[cle], obtenu[cle]) << quoi << " " << cle;
+    for (int i = 0; i < a.size(); ++i) {
+        const QJsonObject p = a[i].toObject(), q = b[i].toObject();
+        for (const QString& cle : p.keys())
+            EXPECT_EQ(p[cle], q[cle]) << quoi << " pole " << i << " " << cle.toStdString() << "\n attendu "
+                                      << QJsonDocument(QJsonArray{p[cle]}).toJson(QJsonDocument::Compact).toStdString()
+                                      << "\n obtenu  "
+                                      << QJsonDocument(QJsonArray{q[cle]}).toJson(QJsonDocument::Compact).toStdString();
+    }
+}
+
+// The reader tests' setting (benchmark catalogue, scripted user, log), with
+// the sheet choice answered as asked.
+class AllerRetour : public TestLecteur {
+protected:
+    void SetUp() override
+    {
+        TestLecteur::SetUp();
+        lecteur::choixFeuille() = [this](const QStringList& noms) {
+            m_offertes = noms;
+            return m_reponse;
+        };
+    }
+    // Reads a workbook into a new current study, answering the sheet choice.
+    void lit(const QString& chemin, const QString& reponse = QStringLiteral("-1"))
+    {
+        m_reponse = reponse;
+        litFichier(chemin);
+    }
+    QString copie(const QString& nom)
+    {
+        const QString c = m_dossier.path() + QLatin1Char('/') + nom + QStringLiteral(".xlsx");
+        QFile::copy(fixtureEtude(nom), c);
+        return c;
+    }
+
+    QTemporaryDir m_dossier;
+    QString m_reponse;
+    QStringList m_offertes;
+};
+
+TEST_F(AllerRetour, LaFeuilleDExportRelueDonneLaMemeEtude)
+{
+    const QString source = copie(QStringLiteral("normal"));
+    lit(source);
+    ASSERT_EQ(ggZORCol()->Count(), 3);
+    // What the annex needs and this study lacks, entered as the editors would.
+    for (const ZORPtr& z : *ggZORCol()) {
+        clsSupport& S = *z->Support;
+        if (S.Milieu.isEmpty())
+            S.Milieu = QStringLiteral("Urbain");
+        if (S.posx.isEmpty())
+            S.posx = QStringLiteral("45.2");
+        if (S.posy.isEmpty())
+            S.posy = QStringLiteral("4,5");
+    }
+    const ZORPtr p1 = ggZORCol()->Item(0), p2 = ggZORCol()->Item(1), p3 = ggZORCol()->Item(2);
+    p2->DirTV(0, 1)->teta0 = 12.5;
+    Utile::ConfirmeSupportRemplacement(*p3, QStringLiteral("NX8-0"));
+    const int amontLu = ggZORCol()->FTTxAmont;
+    ggZORCol()->FTTxAmont = amontLu == 1 ? 2 : 1;
+    ggFichierEtude = source;
+    ggFichierListeAppuis = source;
+    ggZOR() = p2;
+    ui().messages.clear();
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6OK()) << (ui().messages.empty() ? "" : ui().messages[0].toStdString());
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source));
+    const QJsonObject avant = instantane(*ggZORCol());
+    const QString sortie = m_dossier.path() + QStringLiteral("/ CMD-42 _C6.xlsx");
+    ASSERT_TRUE(QFile::exists(sortie));
+    garde(sortie, QStringLiteral("aller-retour.xlsx"));
+
+    // The export sheet read again.
+    lit(sortie, QStringLiteral("2"));
+    EXPECT_EQ(m_offertes, (QStringList{"Etude", "Bases", "Photos", "Export 1"}));
+    ASSERT_EQ(ggZORCol()->Count(), 3) << (ui().messages.empty() ? "" : ui().messages.back().toStdString());
+    QJsonObject attendu = avant;
+    attendu["FTTxAmont"] = amontLu; // taken from E5, which the export copies from the first sheet
+    QJsonArray poles = commeRelus(attendu["poles"].toArray());
+    // A decimal comma ends the temperature of a measured sag under a French locale.
+    QJsonObject p2a = poles[1].toObject();
+    QJsonArray d2 = p2a["directions"].toArray();
+    QJsonObject d20 = d2[0].toObject();
+    d20["teta0"] = 12.0;
+    d2[0] = d20;
+    p2a["directions"] = d2;
+    poles[1] = p2a;
+    // A pole without directions carries its replacement on no row.
+    QJsonObject p3a = poles[2].toObject();
+    p3a["Remplacement"] = QStringLiteral("(aucun)");
+    p3a["OptionRemplacement"] = -1;
+    poles[2] = p3a;
+    attendu["poles"] = poles;
+    // The temperature read as 12 changes P2's efforts: compare them apart.
+    QJsonObject relu = instantane(*ggZORCol());
+    QJsonArray rp = relu["poles"].toArray();
+    for (auto cle : {"EffortMaxi", "EffortMaxiSansFibre", "EffortMaxiHypo0", "EffortMaxiHypo1", "EffortMaxiHypo2",
+                     "EffortMaxiHypo3", "Propositions"}) {
+        QJsonObject a = poles[1].toObject(), b = rp[1].toObject();
+        EXPECT_NEAR(a[cle].toDouble(), b[cle].toDouble(), std::max(5.0, std::abs(a[cle].toDouble()) * 0.02)) << cle;
+        a.remove(cle);
+        b.remove(cle);
+        poles[1] = a;
+        rp[1] = b;
+    }
+    attendu["poles"] = poles;
+    relu["poles"] = rp;
+    compare(attendu, relu, "export sheet");
+
+    // The first sheet of the saved workbook reads as the source does.
+    lit(source);
+    const QJsonObject source1 = instantane(*ggZORCol());
+    lit(sortie, QStringLiteral("1"));
+    compare(source1, instantane(*ggZORCol()), "first sheet");
+}
+
+TEST_F(AllerRetour, ChiffresEtPoteauxSansResultats)
+{
+    // Numbers held as numbers in the source (12.5 degrees already read 12),
+    // one pole, three poles, orientations; saved over the study workbook.
+    for (const char* nom : {"nombres", "un_appui", "trois_appuis", "orientation"}) {
+        const QString source = copie(QString::fromLatin1(nom));
+        lit(source);
+        for (const ZORPtr& z : *ggZORCol()) {
+            clsSupport& S = *z->Support;
+            if (S.Milieu.isEmpty())
+                S.Milieu = QStringLiteral("Rural");
+            if (S.posx.isEmpty() || S.posx == QLatin1String("0"))
+                S.posx = QStringLiteral("1");
+            if (S.posy.isEmpty() || S.posy == QLatin1String("0"))
+                S.posy = QStringLiteral("2");
+            if (S.Adresse.trimmed().isEmpty())
+                S.Adresse = QStringLiteral("rue");
+        }
+        ggFichierListeAppuis = source;
+        ggZOR()->RefCommande.clear(); // saved over the study workbook
+        ui().messages.clear();
+        ASSERT_TRUE(ggZORCol()->ExportResultatsC6OK()) << nom << " " << (ui().messages.empty() ? "" : ui().messages[0].toStdString());
+        ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source)) << nom;
+        QJsonObject attendu = instantane(*ggZORCol());
+        lit(source, QStringLiteral("2"));
+        QJsonArray poles = commeRelus(attendu["poles"].toArray());
+        for (int i = 0; i < poles.size(); ++i) {
+            QJsonObject p = poles[i].toObject();
+            p["RefCommande"] = QString();
+            poles[i] = p;
+        }
+        attendu["poles"] = poles;
+        if (QString::fromLatin1(nom) == QLatin1String("orientation")) {
+            // The export writes each pole's directions level by level, so P2's
+            // row now carries its "Haute" direction (30 gr) instead of the
+            // standard one (50 gr): the orientation read from that row follows.
+            QJsonObject x = poles[1].toObject(), y = poles[2].toObject();
+            x["Omega"] = 270;
+            y["Omega"] = 150;
+            poles[1] = x;
+            poles[2] = y;
+            attendu["poles"] = poles;
+        }
+        QJsonObject relu = instantane(*ggZORCol());
+        compare(attendu, relu, nom);
+    }
+}
+
+}

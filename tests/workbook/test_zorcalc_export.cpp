@@ -1,0 +1,97 @@
+// zorcalc --export: the annex C6 export of a study workbook read by the
+// driver, its refusals and their exit statuses.
+#include "AideLecteur.h"
+#include "Globals.h"
+#include "LecteurEtude.h"
+#include "OutilsEcriture.h"
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Execution {
+    int statut = -1;
+    QByteArray sortie;
+    QString erreurs;
+};
+
+Execution zorcalc(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(ZORCALC), arguments);
+    Execution e;
+    if (!p.waitForFinished(120000))
+        return e;
+    e.statut = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    e.sortie = p.readAllStandardOutput();
+    e.erreurs = QString::fromUtf8(p.readAllStandardError());
+    return e;
+}
+
+}
+
+TEST_F(TestLecteur, ZorcalcExporteLEtudeLue)
+{
+    // A complete study: the fixture read, completed, exported once here.
+    QTemporaryDir dossier;
+    const QString source = dossier.filePath("etude.xlsx");
+    QFile::copy(fixtureEtude("normal"), source);
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("-1"); };
+    litFichier(source);
+    ASSERT_EQ(ggZORCol()->Count(), 3);
+    for (const ZORPtr& z : *ggZORCol()) {
+        clsSupport& S = *z->Support;
+        if (S.Milieu.isEmpty())
+            S.Milieu = "Urbain";
+        if (S.posx.isEmpty())
+            S.posx = "45.2";
+        if (S.posy.isEmpty())
+            S.posy = "4.5";
+        z->RefCommande = "complete";
+    }
+    ggFichierListeAppuis = source;
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source));
+    const QString etude = dossier.filePath("complete_C6.xlsx");
+    ASSERT_TRUE(QFile::exists(etude));
+    fabriqueJpeg(dossier.filePath("COMPLETE_C6_Photos/P1_2.jpg"));
+    const QByteArray avant = octetsFichier(etude);
+
+    const QStringList lecture = {"--db", m_base->chemin(), etude, "--feuille", "2"};
+    const Execution seule = zorcalc(lecture);
+    ASSERT_EQ(seule.statut, 0) << seule.erreurs.toStdString();
+    const QString sortie = dossier.filePath("sortie.xlsx");
+    const Execution e = zorcalc(lecture + QStringList{"--export", sortie});
+    ASSERT_EQ(e.statut, 0) << e.erreurs.toStdString();
+    EXPECT_EQ(e.sortie, seule.sortie) << "the same JSON";
+    EXPECT_TRUE(e.erreurs.contains("Export terminé"));
+    EXPECT_EQ(octetsFichier(etude), avant) << "the study is only read";
+    const QJsonObject d = decrit(sortie);
+    EXPECT_EQ(d["feuilles"].toArray(), QJsonArray({"Etude", "Bases", "Photos", "Export 1", "Export 2"}));
+    EXPECT_EQ(cell(d, "Export 2", "A9")["valeur"].toString(), "P1");
+    const QJsonArray images = d["contenu"]["Photos"][QStringLiteral("images")].toArray();
+    ASSERT_EQ(images.size(), 1) << "the photo beside the study is embedded";
+    EXPECT_EQ(images[0].toObject()["col"].toInt(), 1);
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files),
+              (QStringList{"complete_C6.xlsx", "etude.xlsx", "sortie.xlsx"}));
+
+    // Refused by the pre-export check: status 1, nothing written.
+    const Execution refus =
+        zorcalc({"--db", m_base->chemin(), source, "--export", dossier.filePath("refus.xlsx")});
+    EXPECT_EQ(refus.statut, 1);
+    EXPECT_TRUE(refus.erreurs.contains("L'export de l'annexe C6 ne peut pas se faire")) << refus.erreurs.toStdString();
+    EXPECT_FALSE(QFile::exists(dossier.filePath("refus.xlsx")));
+
+    // A save that fails: status 1 and the writer's message.
+    const Execution echec = zorcalc(lecture + QStringList{"--export", dossier.filePath("absent/sortie.xlsx")});
+    EXPECT_EQ(echec.statut, 1);
+    EXPECT_TRUE(echec.erreurs.contains("Erreur export liste appuis : ")) << echec.erreurs.toStdString();
+    EXPECT_FALSE(echec.erreurs.contains("Export terminé"));
+
+    // A JSON study: status 2, nothing read.
+    const Execution json = zorcalc({"--db", m_base->chemin(), dossier.filePath("etude.json"), "--export", sortie});
+    EXPECT_EQ(json.statut, 2);
+    EXPECT_TRUE(json.sortie.isEmpty());
+}

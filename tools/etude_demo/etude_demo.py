@@ -1,0 +1,83 @@
+#!/usr/bin/python3
+"""Demonstration study workbooks on the shipped catalogue (data/sql), written
+by the independent writer of tools/etude_c6; the main window's scenario test
+opens them too.
+
+Usage: etude_demo.py DOSSIER
+  DOSSIER/Ligne des Tilleuls.xlsx  six poles along one artery: a light wood
+        pole (green), a loaded one (amber), an overloaded one (red), a "POT1"
+        type, a "POT" type and a pole of the electricity network
+  DOSSIER/Un appui.xlsx            one pole
+  DOSSIER/Sans appui.xlsx          the header only
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "etude_c6"))
+import etude_c6 as c6  # noqa: E402
+
+LEGER = "FO 12 ADSS"
+MOYEN = "CU 56P 6/10"
+LOURD = "CU 224P 4/10"
+
+# name, type, cables of each way (cable, span), angle of the line's turn at
+# the pole in grades (a turn leaves the spans' pulls unbalanced)
+APPUIS = [
+    ("T01", "B38", [(LEGER, "30")], 0),
+    ("T02", "B38", [(MOYEN, "45"), (LEGER, "40")], 60),
+    ("T03", "B37", [(LOURD, "60"), (MOYEN, "55")], 100),
+    ("T04", "POT1", [(LEGER, "25")], 0),
+    ("T05", "POT", [(LEGER, "25")], 0),
+    ("T06", "EDF BT", [(LEGER, "30")], 0),
+]
+
+
+def entete(nom):
+    return c6.entete(c6.Feuille(nom), C1="CMD-TILLEULS", C3="Tilleuls-sur-Loire", D6="A1", E6="B1", F6="DP1")
+
+
+def ligne():
+    f = entete("Etude")
+    r = 9
+    n = len(APPUIS)
+    for i, (nom, ref, cables, virage) in enumerate(APPUIS):
+        c6.appui(f, r, nom, ref, "%d rue des Tilleuls" % (i + 1), N="Non")
+        premiere = True
+        for cable, portee in cables:
+            # Towards the next pole, then back towards the previous one.
+            for sens, voisin in ((0, i + 1), (200 - virage, i - 1)):
+                if not 0 <= voisin < n:
+                    continue
+                c6.direction(f, r if premiere else r + 1, cable, portee, str(sens + (3 if cable == LEGER else 0)),
+                             "Standard", APPUIS[voisin][0])
+                if not premiere:
+                    r += 1
+                premiere = False
+        r += 1
+    return c6.trois(f)
+
+
+def un_appui():
+    f = entete("Etude")
+    c6.appui(f, 9, "SEUL", "B38", "1 place du Marché", N="Non")
+    c6.direction(f, 9, LEGER, "35", "0", "Standard", "VOISIN")
+    return c6.trois(f)
+
+
+def sans_appui():
+    return c6.trois(entete("Etude"))
+
+
+def main(dossier):
+    os.makedirs(dossier, exist_ok=True)
+    c6.ecrit_classeur(os.path.join(dossier, "Ligne des Tilleuls.xlsx"), ligne())
+    c6.ecrit_classeur(os.path.join(dossier, "Un appui.xlsx"), un_appui())
+    c6.ecrit_classeur(os.path.join(dossier, "Sans appui.xlsx"), sans_appui())
+    return 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.stderr.write(__doc__)
+        sys.exit(2)
+    sys.exit(main(sys.argv[1]))
