@@ -3,6 +3,7 @@
 #include "Erreur.h"
 #include "Ihm.h"
 #include "Texte.h"
+#include "lectbd.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,8 +11,6 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QScreen>
-#include <charconv>
-#include <cmath>
 
 namespace editeurs {
 
@@ -143,24 +142,6 @@ void montre(FenetreEditeur& f)
 
 QString nombreAffiche(double x) { return Texte::CStr(x); }
 
-double nombreStrict(const QString& texte)
-{
-    QString t = texte.trimmed();
-    const QChar separateur = Texte::SeparateurDecimal();
-    if (separateur != QLatin1Char('.')) {
-        if (t.contains(QLatin1Char('.')))
-            t.clear();
-        t.replace(separateur, QLatin1Char('.'));
-    }
-    const QByteArray o = t.toLatin1();
-    const char* debut = o.constData();
-    const char* fin = debut + o.size();
-    double d = 0;
-    const auto r = std::from_chars(debut, fin, d, std::chars_format::general);
-    if (t.isEmpty() || r.ec != std::errc() || r.ptr != fin || !std::isfinite(d))
-        throw ErreurZor(ErreurZor::TypeIncompatible,
-                        QStringLiteral("Type incompatible : « %1 » n'est pas un nombre").arg(texte));
-    return d;
-}
+double nombreStrict(const QString& texte) { return lectbd::NombreStrict(texte, QString(Texte::SeparateurDecimal())); }
 
 }

@@ -10,24 +10,8 @@ QString ggVersionBD;
 
 namespace {
 
-// A typed number, comma or point as decimal separator, blanks around it
-// allowed and nothing else: what a numeric SQL literal would accept.
-double nombreSaisi(const QString& saisie)
-{
-    QString t = saisie.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const QByteArray o = t.toLatin1();
-    const char* debut = o.constData();
-    const char* fin = debut + o.size();
-    if (debut != fin && *debut == '+')
-        ++debut;
-    double d = 0;
-    const auto r = std::from_chars(debut, fin, d, std::chars_format::general);
-    if (t.isEmpty() || r.ec != std::errc() || r.ptr != fin || !std::isfinite(d))
-        throw ErreurZor(ErreurZor::TypeIncompatible,
-                        QStringLiteral("Type incompatible : « %1 » n'est pas un nombre").arg(saisie));
-    return d;
-}
+// A typed number, comma or point as decimal separator.
+double nombreSaisi(const QString& saisie) { return lectbd::NombreStrict(saisie, QStringLiteral(",.")); }
 
 // Loads the first six rows of a sag table; spans into portees when given.
 void chargeTableFleches(const QString& table, std::array<double, 6>* portees, std::array<double, 6>& fleches)
@@ -47,6 +31,29 @@ void chargeTableFleches(const QString& table, std::array<double, 6>* portees, st
 }
 
 namespace lectbd {
+
+double NombreStrict(const QString& saisie, const QString& separateurs)
+{
+    QString t = saisie.trimmed();
+    bool valide = !t.isEmpty();
+    for (QChar& c : t) {
+        if (separateurs.contains(c))
+            c = QLatin1Char('.');
+        else if (c == QLatin1Char('.'))
+            valide = false;
+    }
+    const QByteArray o = t.toLatin1();
+    const char* debut = o.constData();
+    const char* fin = debut + o.size();
+    if (debut != fin && *debut == '+')
+        ++debut;
+    double d = 0;
+    const auto r = std::from_chars(debut, fin, d, std::chars_format::general);
+    if (!valide || r.ec != std::errc() || r.ptr != fin || !std::isfinite(d))
+        throw ErreurZor(ErreurZor::TypeIncompatible,
+                        QStringLiteral("Type incompatible : « %1 » n'est pas un nombre").arg(saisie));
+    return d;
+}
 
 void LectureVersionBD()
 {
