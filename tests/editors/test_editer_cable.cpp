@@ -50,6 +50,10 @@ TEST_F(Cables, ModesOrdreEtPresentation)
     EXPECT_TRUE(g.ColHidden(0));
     EXPECT_TRUE(g.ColHidden(10));
     EXPECT_EQ(g.ColListe(3), (QStringList{"Cuivre", "Coaxial", "Fibre"}));
+    // Widths by share of the grid's width.
+    const int w = g.ColWidth(1) * 100 / 15;
+    EXPECT_NEAR(g.ColWidth(2), w * 28 / 100, 20);
+    EXPECT_NEAR(g.ColWidth(9), w * 10 / 100, 20);
     EXPECT_TRUE(ui().messages.empty());
     photographie(*f.exterieur(), "editeur_cables");
     f.BtnFermer->click();

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -86,7 +87,18 @@ TEST_F(Support, ModeNormalCascadeEtNatures)
     EXPECT_EQ(f.HauteurR->count(), 0);
     EXPECT_EQ(f.RefMirald->text(), "FM7");
     EXPECT_EQ(f.Nature->currentText(), "Autre");
+    // Saved with no height chosen: the row is written, no list is refilled.
+    f.BtnSauver->click();
+    EXPECT_EQ(valeur("SELECT Nature FROM Support WHERE RefMirald='FM7'").toString(), "AU");
+    EXPECT_EQ(f.Support->count(), 1);
+    EXPECT_EQ(f.RefMirald->text(), "FM7");
     EXPECT_TRUE(ui().messages.empty());
+
+    // A window made smaller than its frames gives them no negative size.
+    f.exterieur()->resize(200, 150);
+    f.Form_Resize();
+    EXPECT_GE(f.CadreEdit->height(), 0);
+    EXPECT_GE(f.ImageClasse->width(), 0);
 }
 
 TEST_F(Support, ModeERDF)
@@ -116,6 +128,7 @@ TEST_F(Support, EnregistrementEtImage)
     choisit(f.HauteurR, "8");
     EXPECT_EQ(f.RefMirald->text(), "NX8A");
     EXPECT_FALSE(f.ImageClasse->pixmap().isNull());
+    photographie(*f.exterieur(), "editeur_appuis_image");
     EXPECT_EQ(f.Effort->text(), "2,5");
     EXPECT_TRUE(f.optRemplacement->isChecked());
 
