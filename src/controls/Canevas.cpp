@@ -2,6 +2,8 @@
 #include "Erreur.h"
 #include "Texte.h"
 #include <QFontMetricsF>
+#include <QHash>
+#include <QStaticText>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -33,6 +35,40 @@ int shiftVb(Qt::KeyboardModifiers m)
         r |= 4;
     return r;
 }
+// Keeps the part of the segment a-b inside the rectangle r (Liang-Barsky, in
+// double precision, so that points far outside never reach the painter);
+// false when nothing of it is inside.
+bool coupe(QPointF& a, QPointF& b, const QRectF& r)
+{
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return false;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF a0 = a;
+    a = QPointF(a0.x() + t0 * dx, a0.y() + t0 * dy);
+    b = QPointF(a0.x() + t1 * dx, a0.y() + t1 * dy);
+    return true;
+}
+
+// The image with a wide border: what lies beyond it is never painted.
+QRectF zoneUtile(const QImage& image, double marge) { return QRectF(image.rect()).adjusted(-marge, -marge, marge, marge); }
+
 } // namespace
 
 Canevas::Canevas(QWidget* parent) : QWidget(parent)
@@ -42,6 +78,8 @@ Canevas::Canevas(QWidget* parent) : QWidget(parent)
     m_police.setStyleStrategy(QFont::NoAntialias);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
+
+Canevas::~Canevas() = default;
 
 // ---------------------------------------------------------------------------
 // Scale
@@ -96,21 +134,97 @@ void Canevas::setBackColor(int couleur)
     Cls();
 }
 
-void Canevas::setFontName(const QString& nom) { m_police.setFamily(nom); }
+void Canevas::setFontName(const QString& nom)
+{
+    if (nom != m_police.family()) {
+        m_police.setFamily(nom);
+        m_metriques = nullptr;
+    }
+}
 void Canevas::setFontSize(double points)
 {
     if (points > 0 && std::isfinite(points))
-        m_police.setPointSizeF(points);
+        if (points != m_police.pointSizeF()) {
+            m_police.setPointSizeF(points);
+            m_metriques = nullptr;
+        }
 }
-void Canevas::setFontBold(bool gras) { m_police.setBold(gras); }
+void Canevas::setFontBold(bool gras)
+{
+    if (gras != m_police.bold()) {
+        m_police.setBold(gras);
+        m_metriques = nullptr;
+    }
+}
+
+// What a drawing measures and draws again and again in one font: its
+// metrics, the widths of the texts measured and the texts laid out.
+struct Canevas::Police {
+    QFontMetricsF fm;
+    QHash<QString, double> largeurs;
+    QHash<QString, QStaticText> textes;
+};
+
+Canevas::Police& Canevas::police() const
+{
+    metriques();
+    return *m_policeCourante;
+}
+
+const QFontMetricsF& Canevas::metriques() const
+{
+    // Measured on the image once it exists (its resolution), on the screen
+    // before; kept per font, since drawings switch between a few fonts.
+    if (!m_metriques || m_metriquesSurImage != !m_image.isNull()) {
+        m_metriquesSurImage = !m_image.isNull();
+        const auto cle = std::make_tuple(m_police.family(), m_police.pointSizeF(), m_police.bold(), m_metriquesSurImage);
+        auto& m = m_cacheMetriques[cle];
+        if (!m)
+            m = std::make_unique<Police>(Police{QFontMetricsF(m_police, m_image.isNull() ? nullptr : &m_image), {}, {}});
+        m_policeCourante = m.get();
+        m_metriques = &m->fm;
+    }
+    return *m_metriques;
+}
 
 // ---------------------------------------------------------------------------
 // Image
+
+// The painter stays open on the image from one drawing call to the next (a
+// drawing is thousands of calls); it is ended before the image is read,
+// shown, replaced or written pixel by pixel.
+QPainter& Canevas::peintre()
+{
+    if (!m_peintre) {
+        m_peintre = std::make_unique<QPainter>(&m_image);
+        m_peintre->setRenderHint(QPainter::Antialiasing, false);
+        m_peintre->setRenderHint(QPainter::TextAntialiasing, false);
+    }
+    return *m_peintre;
+}
+
+void Canevas::libere() const
+{
+    m_peintre.reset();
+    m_styloPeintre.reset();
+}
+
+// The pen of the open painter, changed only when it differs (a drawing sets
+// the same pen thousands of times); largeur -1 is the pen of the texts.
+void Canevas::choisitStylo(QPainter& p, int couleur, int largeur)
+{
+    const std::array<int, 3> cle{couleur, largeur, largeur < 0 ? 0 : DrawStyle};
+    if (m_styloPeintre && *m_styloPeintre == cle)
+        return;
+    p.setPen(largeur < 0 ? QPen(Couleur(couleur)) : stylo(couleur, largeur));
+    m_styloPeintre = cle;
+}
 
 void Canevas::assureImage()
 {
     if (m_image.size() == size())
         return;
+    libere();
     QImage nouvelle(size(), QImage::Format_RGB32);
     if (nouvelle.isNull()) {
         m_image = QImage();
@@ -129,13 +243,15 @@ void Canevas::assureImage()
 const QImage& Canevas::Image()
 {
     assureImage();
+    libere();
     return m_image;
 }
 
 QPen Canevas::stylo(int couleur, int largeur) const
 {
     QPen pen(Couleur(couleur));
-    pen.setWidth(std::max(1, largeur));
+    // A line one pixel wide is drawn by the painter's fast one-pixel path.
+    pen.setWidth(largeur <= 1 ? 0 : largeur);
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     if (largeur <= 1) { // dashes only on thin lines
@@ -153,13 +269,12 @@ QPen Canevas::stylo(int couleur, int largeur) const
 
 void Canevas::prepare(QPainter& p) const
 {
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
     switch (DrawMode) {
     case ModeInverse: p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
     case ModeXor: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
-    default: break;
+    default: p.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
     }
+    p.setBrush(Qt::NoBrush);
 }
 
 // ---------------------------------------------------------------------------
@@ -168,9 +283,11 @@ void Canevas::prepare(QPainter& p) const
 void Canevas::Cls()
 {
     assureImage();
+    libere();
     if (!m_image.isNull())
         m_image.fill(Couleur(m_fond));
     m_textes.clear();
+    m_traces.clear();
     CurrentX = 0;
     CurrentY = 0;
     update();
@@ -179,14 +296,25 @@ void Canevas::Cls()
 void Canevas::Print(const QString& texte)
 {
     assureImage();
-    const QFontMetricsF fm(m_police, &m_image);
-    if (!m_image.isNull()) {
-        const QPointF coin = VersPixels(CurrentX, CurrentY);
-        QPainter p(&m_image);
-        p.setRenderHint(QPainter::TextAntialiasing, false);
+    const QFontMetricsF& fm = metriques();
+    const QPointF coin = VersPixels(CurrentX, CurrentY);
+    // Only a text that may reach the image is laid out and drawn.
+    const bool visible = coin.x() < m_image.width() && coin.y() < m_image.height() && coin.y() + fm.height() > 0
+                      && coin.x() + texte.size() * fm.maxWidth() > 0;
+    if (!m_image.isNull() && visible) {
+        Police& pol = police();
+        auto it = pol.textes.find(texte);
+        if (it == pol.textes.end()) {
+            QStaticText t(texte);
+            t.setTextFormat(Qt::PlainText);
+            t.prepare(QTransform(), m_police);
+            it = pol.textes.insert(texte, t);
+        }
+        QPainter& p = peintre();
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setFont(m_police);
-        p.setPen(Couleur(ForeColor));
-        p.drawText(QPointF(coin.x(), coin.y() + fm.ascent()), texte);
+        choisitStylo(p, ForeColor, -1);
+        p.drawStaticText(coin, *it);
     }
     m_textes.push_back({texte, CurrentX, CurrentY, ForeColor, m_police.bold()});
     CurrentX = m_gauche;
@@ -202,14 +330,19 @@ void Canevas::Print(double nombre)
 
 double Canevas::TextWidth(const QString& texte) const
 {
-    const QFontMetricsF fm(m_police, m_image.isNull() ? nullptr : &m_image);
     const double k = std::fabs(pixelsParUniteX());
-    return k > 0 ? fm.horizontalAdvance(texte) / k : 0;
+    if (k <= 0)
+        return 0;
+    Police& pol = police();
+    auto it = pol.largeurs.constFind(texte);
+    if (it == pol.largeurs.constEnd())
+        it = pol.largeurs.insert(texte, pol.fm.horizontalAdvance(texte));
+    return *it / k;
 }
 
 double Canevas::TextHeight(const QString&) const
 {
-    const QFontMetricsF fm(m_police, m_image.isNull() ? nullptr : &m_image);
+    const QFontMetricsF& fm = metriques();
     const double k = std::fabs(pixelsParUniteY());
     return k > 0 ? fm.height() / k : 0;
 }
@@ -219,12 +352,14 @@ void Canevas::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2
 void Canevas::Line(double x1, double y1, double x2, double y2, int couleur)
 {
     assureImage();
-    if (!m_image.isNull()) {
-        QPainter p(&m_image);
+    QPointF a = VersPixels(x1, y1), b = VersPixels(x2, y2);
+    if (!m_image.isNull() && coupe(a, b, zoneUtile(m_image, 16))) {
+        QPainter& p = peintre();
         prepare(p);
-        p.setPen(stylo(couleur, DrawWidth));
-        p.drawLine(VersPixels(x1, y1), VersPixels(x2, y2));
+        choisitStylo(p, couleur, DrawWidth);
+        p.drawLine(a, b);
     }
+    m_traces.push_back({Trace::Ligne, x1, y1, x2, y2, couleur, DrawWidth, DrawMode});
     CurrentX = x2;
     CurrentY = y2;
     update();
@@ -233,16 +368,26 @@ void Canevas::Line(double x1, double y1, double x2, double y2, int couleur)
 void Canevas::Boite(double x1, double y1, double x2, double y2, int couleur, bool pleine)
 {
     assureImage();
-    if (!m_image.isNull()) {
-        QPainter p(&m_image);
+    QRectF boite = QRectF(VersPixels(x1, y1), VersPixels(x2, y2)).normalized();
+    const QRectF zone = zoneUtile(m_image, 16);
+    const bool visible = std::isfinite(boite.left()) && std::isfinite(boite.right()) && std::isfinite(boite.top())
+                      && std::isfinite(boite.bottom()) && boite.right() >= zone.left() && boite.left() <= zone.right()
+                      && boite.bottom() >= zone.top() && boite.top() <= zone.bottom();
+    if (!m_image.isNull() && visible) {
+        // A box larger than the image is cut beyond its border, where the cut
+        // edges cannot be seen.
+        boite = QRectF(QPointF(std::max(boite.left(), zone.left()), std::max(boite.top(), zone.top())),
+                       QPointF(std::min(boite.right(), zone.right()), std::min(boite.bottom(), zone.bottom())));
+        QPainter& p = peintre();
         prepare(p);
-        p.setPen(stylo(couleur, DrawWidth));
+        choisitStylo(p, couleur, DrawWidth);
         if (pleine)
             p.setBrush(Couleur(couleur));
         else if (FillStyle == RemplissagePlein)
             p.setBrush(Couleur(FillColor));
-        p.drawRect(QRectF(VersPixels(x1, y1), VersPixels(x2, y2)).normalized());
+        p.drawRect(boite);
     }
+    m_traces.push_back({Trace::Boite, x1, y1, x2, y2, couleur, DrawWidth, DrawMode});
     CurrentX = x2;
     CurrentY = y2;
     update();
@@ -253,15 +398,17 @@ void Canevas::Circle(double x, double y, double rayon) { Circle(x, y, rayon, For
 void Canevas::Circle(double x, double y, double rayon, int couleur)
 {
     assureImage();
-    if (!m_image.isNull()) {
-        QPainter p(&m_image);
+    const double r = std::fabs(rayon * pixelsParUniteX());
+    const QPointF centre = VersPixels(x, y);
+    if (!m_image.isNull() && std::isfinite(r) && zoneUtile(m_image, 16 + r).contains(centre)) {
+        QPainter& p = peintre();
         prepare(p);
-        p.setPen(stylo(couleur, DrawWidth));
+        choisitStylo(p, couleur, DrawWidth);
         if (FillStyle == RemplissagePlein)
             p.setBrush(Couleur(FillColor));
-        const double r = std::fabs(rayon * pixelsParUniteX());
-        p.drawEllipse(VersPixels(x, y), r, r);
+        p.drawEllipse(centre, r, r);
     }
+    m_traces.push_back({Trace::Cercle, x, y, rayon, 0, couleur, DrawWidth, DrawMode});
     CurrentX = x;
     CurrentY = y;
     update();
@@ -272,6 +419,7 @@ void Canevas::PSet(double x, double y, int couleur)
     assureImage();
     const QPointF pt = VersPixels(x, y);
     const int px = int(std::floor(pt.x())), py = int(std::floor(pt.y()));
+    libere();
     if (!m_image.isNull() && m_image.rect().contains(px, py))
         m_image.setPixel(px, py, Couleur(couleur).rgb());
     CurrentX = x;
@@ -293,7 +441,8 @@ void Canevas::PaintPicture(const QImage& image, double x, double y, double large
     const double kx = (b.x() - a.x()) / sw, ky = (b.y() - a.y()) / sh;
     const QRectF cible(a.x() + (utile.x() - sx) * kx, a.y() + (utile.y() - sy) * ky, utile.width() * kx,
                        utile.height() * ky);
-    QPainter p(&m_image);
+    QPainter& p = peintre();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.drawImage(cible, image, utile);
     update();
 }
@@ -304,6 +453,7 @@ void Canevas::PaintPicture(const QImage& image, double x, double y, double large
 void Canevas::paintEvent(QPaintEvent*)
 {
     assureImage();
+    libere();
     QPainter p(this);
     p.drawImage(0, 0, m_image);
 }

@@ -12,12 +12,21 @@
 #include <QFont>
 #include <QImage>
 #include <QWidget>
+#include <array>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <memory>
 #include <vector>
+
+class QFontMetricsF;
+class QPainter;
 
 class Canevas : public QWidget {
     Q_OBJECT
 public:
     explicit Canevas(QWidget* parent = nullptr);
+    ~Canevas() override;
 
     // Drawing modes (pen) and fill and line styles, with their usual values.
     enum ModeTrace { ModeInverse = 6, ModeXor = 7, ModeCopie = 13 };
@@ -110,6 +119,19 @@ public:
     };
     const std::vector<TexteImprime>& TextesImprimes() const { return m_textes; }
 
+    // Lines, boxes and circles drawn since the last Cls, in user units of the
+    // scale in force when they were drawn: a line from (x1, y1) to (x2, y2), a
+    // box between those corners, a circle of centre (x1, y1) and radius x2.
+    struct Trace {
+        enum Genre { Ligne, Boite, Cercle };
+        Genre genre;
+        double x1, y1, x2, y2;
+        int couleur;
+        int largeur;
+        int mode; // DrawMode
+    };
+    const std::vector<Trace>& Traces() const { return m_traces; }
+
 signals:
     // Mouse in user units of the scale in force; bouton 1 left, 2 right,
     // 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt.
@@ -129,15 +151,29 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
+    struct Police;
     void assureImage();
     double pixelsParUniteX() const;
     double pixelsParUniteY() const;
     QPen stylo(int couleur, int largeur) const;
     void prepare(QPainter& p) const;
     void emetSouris(QMouseEvent* e, int genre);
+    // Metrics of the current font, kept until the font changes.
+    const QFontMetricsF& metriques() const;
+    Police& police() const;
+    void choisitStylo(QPainter& p, int couleur, int largeur);
+    // The painter open on the image, and its end.
+    QPainter& peintre();
+    void libere() const;
 
     QImage m_image;
+    mutable std::unique_ptr<QPainter> m_peintre;
+    mutable std::optional<std::array<int, 3>> m_styloPeintre;
     QFont m_police;
+    mutable const QFontMetricsF* m_metriques = nullptr;
+    mutable Police* m_policeCourante = nullptr;
+    mutable std::map<std::tuple<QString, double, bool, bool>, std::unique_ptr<Police>> m_cacheMetriques;
+    mutable bool m_metriquesSurImage = false;
     int m_fond = 0xFFFFFF;
     double m_gauche = 0;
     double m_haut = 0;
@@ -145,6 +181,7 @@ private:
     double m_hauteur = 0;
     bool m_echellePixels = true;
     std::vector<TexteImprime> m_textes;
+    std::vector<Trace> m_traces;
     bool m_enfonce = false;
     bool m_apresDoubleClic = false;
 };

@@ -3,7 +3,11 @@
 #include "EcritureEtude.h"
 #include "Globals.h"
 #include "Helpers.h"
+#include "Canevas.h"
+#include "Photos.h"
+#include "ZORSupportEnveloppe.h"
 #include "lectbd.h"
+#include <QBuffer>
 #include <QDate>
 #include <QLocale>
 
@@ -67,6 +71,36 @@ enum Colonne { A = 1, C = 3, D = 4, E = 5, G = 7, I = 9, J = 10, K = 11, M = 13,
 }
 
 bool CompteCommeCalcule(const clsSupport& S) { return ecriture::AvecResultats(S); }
+
+namespace {
+
+QByteArray enPng(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, "PNG");
+    return octets;
+}
+
+}
+
+Images ImagesDuPole(const QString& nom)
+{
+    Images images;
+    for (int k = 1; k <= 4; ++k) {
+        const QString photo = photos::FichierPhoto(ggFichierListeAppuis, nom, k);
+        if (Utile::FichierExiste(photo))
+            images.photos[k - 1] = photo;
+    }
+    if (zorSupportEnveloppeChargee()) {
+        images.dessin = enPng(zorSupportEnveloppe().Dessin->Image());
+        images.legende = enPng(zorSupportEnveloppe().DessinLegende->Image());
+    }
+    return images;
+}
 
 double EffortRestant(double EffortAComparer, double EffortMaxi)
 {

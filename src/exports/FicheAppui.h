@@ -37,6 +37,11 @@ struct Images {
     QByteArray legende;
 };
 
+// The pictures of the current pole calculation: its photos present in the
+// study's photo folder, and the results display's diagram and legend when
+// the results window is loaded.
+Images ImagesDuPole(const QString& nom);
+
 // Fills the sheet. False when the pole has more directions or added cables
 // than the form holds: those beyond are not written.
 bool Remplit(const classeur::Worksheet& feuille, const clsZOR& zor, const Images& images);

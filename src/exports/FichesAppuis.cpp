@@ -1,6 +1,8 @@
 // The pole sheets: one workbook "FicheAppui_<name>.xlsx" per chosen pole
 // beside the study workbook, each pole searched and displayed again first so
 // that its efforts, verdicts and diagram are fresh.
+#include "ChoixPlusieursSupport.h"
+#include "calc/Crochets.h"
 #include "Collections.h"
 #include "Crochets.h"
 #include "FicheAppui.h"
@@ -8,24 +10,12 @@
 #include "Helpers.h"
 #include "Ihm.h"
 #include "OuvreExcel.h"
-#include "Photos.h"
 #include "Recherche.h"
 #include "AfficheResultats.h"
-#include "ZORSupportEnveloppe.h"
-#include "Canevas.h"
-#include <QBuffer>
 
 namespace {
 
 const QString NomModeleFiche = QStringLiteral("Fiche appui.xlsx");
-
-bool estChoisi(const QString& nom)
-{
-    for (int i = 0; i < ggNbAppuisChoisis && size_t(i) < ggAppuisChoisis.size(); ++i)
-        if (ggAppuisChoisis[size_t(i)] == nom)
-            return true;
-    return false;
-}
 
 // A name a file name cannot hold on any system the sheets travel to.
 bool nomRefuse(const QString& nom)
@@ -34,17 +24,6 @@ bool nomRefuse(const QString& nom)
         if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
             return true;
     return false;
-}
-
-QByteArray enPng(const QImage& image)
-{
-    if (image.isNull())
-        return {};
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    image.save(&tampon, "PNG");
-    return octets;
 }
 
 void attente(bool visible, const QString& nom = QString())
@@ -62,6 +41,7 @@ bool clsZORCol::ExportFicheAppui() const
     // The study is held for the whole export, whatever the events let run meanwhile.
     const ZORColPtr garde = ggZORCol().get() == this ? ggZORCol() : ZORColPtr();
     const std::vector<ZORPtr> poles(begin(), end());
+    calc::MessagesUniques commande; // each message once for the whole command
     ggAvecRemplacement = false;
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
     QStringList incompletes;
@@ -74,7 +54,7 @@ bool clsZORCol::ExportFicheAppui() const
     };
     for (const ZORPtr& zor : poles) {
         const QString nom = zor->Support->Nom;
-        if (!estChoisi(nom))
+        if (!EstAppuiChoisi(nom))
             continue;
         // A facade fixing would be marked by this name; kept as a guard.
         if (zor->Support->NomComplet == QLatin1String("Façade"))
@@ -102,16 +82,7 @@ bool clsZORCol::ExportFicheAppui() const
         Utile::ChercheSupportsProposes();
         ZORCalc::AfficheResultats();
 
-        ficheAppui::Images images;
-        for (int k = 1; k <= 4; ++k) {
-            const QString photo = photos::FichierPhoto(ggFichierListeAppuis, nom, k);
-            if (Utile::FichierExiste(photo))
-                images.photos[k - 1] = photo;
-        }
-        if (zorSupportEnveloppeChargee()) {
-            images.dessin = enPng(zorSupportEnveloppe().Dessin->Image());
-            images.legende = enPng(zorSupportEnveloppe().DessinLegende->Image());
-        }
+        const ficheAppui::Images images = ficheAppui::ImagesDuPole(nom);
         try {
             if (!ficheAppui::Remplit(wb.Sheets(1), *zor, images))
                 incompletes << nom;

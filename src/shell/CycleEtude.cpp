@@ -2,6 +2,7 @@
 // workbook, loading it into the window, closing the windows of a study, the
 // choice of the current pole, the calculation command and the plan views.
 #include "AfficheResultats.h"
+#include "calc/Crochets.h"
 #include "Globals.h"
 #include "Helpers.h"
 #include "Ihm.h"
@@ -10,9 +11,11 @@
 #include "Resultats.h"
 #include "Tableaux.h"
 #include "VisuZOR.h"
+#include "ZOREditerDirTV.h"
 #include "ZOREditerSupport.h"
 #include "VisuZORPlus.h"
 #include "ZORSupportEnveloppe.h"
+#include "editing/Commandes.h"
 #include <QComboBox>
 #include <QSignalBlocker>
 
@@ -74,6 +77,7 @@ void MenuPrincipal::mnuFichierImport_Click()
 
 void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     // 1. A new study, read from the workbook and recalculated pole by pole.
     ggZORCol() = std::make_shared<clsZORCol>();
     {
@@ -144,9 +148,14 @@ void lectbd::FermeFenetresEtude()
             decharge(VisuZORPlus::SiChargee());
     });
     essaie([] {
+        if (zorEditerDirTVCree() && zorEditerDirTV().Charge())
+            zorEditerDirTV().Decharge();
+    });
+    essaie([] {
         if (zorEditerSupportCree() && zorEditerSupport().Charge())
             zorEditerSupport().Decharge();
     });
+    essaie([] { edition::DechargeDirections(); });
     essaie([] { decharge(VisuZOR::SiChargee()); });
     essaie([] { ggZORCol() = std::make_shared<clsZORCol>(); });
 }
@@ -173,6 +182,7 @@ void MenuPrincipal::ListeSup_Click()
 
 void MenuPrincipal::ZORCalculer_Click()
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
     if (ggZORCol()->Count() >= 1 && ListeSup->currentIndex() != -1 && listeSupVisible())
         if (ZORPtr zor = ggZORCol()->Item(ListeSup->currentText(), true))
@@ -194,14 +204,6 @@ void MenuPrincipal::ZORCalculer_Click()
         f.CadreNonCalcule->setVisible(cache);
     }
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
-}
-
-void MenuPrincipal::AjoutCable_Click()
-{
-    if (ggZORCol()->Count() < 2)
-        ZOREditReseauxTV_Click();
-    else
-        AfficheAjoutCable();
 }
 
 void MenuPrincipal::ZORVisualiser_Click() { ouvre(VisuZOR::Instance()); }

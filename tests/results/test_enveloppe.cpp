@@ -18,6 +18,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QMdiSubWindow>
+#include "FenetreUnique.h"
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -35,6 +39,16 @@ ZORPtr appuiSurcharge(const QString& ref = QStringLiteral("B37"))
 {
     return appuiTest(QStringLiteral("P1"), ref,
                      {{1, 0, 40, "CU 112P 4/10"}, {1, 130, 30, "CU 56P 6/10", 0.57}, {0, 250, 45, "FO 48 ADSS"}});
+}
+
+// What the results window means to lay over something else: the hidden
+// legend picture over the plan, the warning frames over the proposals grid.
+Superpositions superpositionsVoulues(const ZORSupportEnveloppe& f)
+{
+    return {{f.DessinLegende, f.Dessin},
+            {f.gbPasdeSolution, f.ListeSupportsProposes},
+            {f.gbErreurCalcul, f.ListeSupportsProposes},
+            {f.gbPasdeSolutionIN8, f.ListeSupportsProposes}};
 }
 
 QStringList colonne(Grille* g, int col, bool visiblesSeulement = false)
@@ -508,11 +522,7 @@ TEST(Enveloppe, DispositionSansChevauchementNiTexteCoupe)
     f.lblAvertPortees->show();
     f.lblBranchementReel->show();
     QApplication::processEvents();
-    // What the window means to lay over something else.
-    const Superpositions permises = {{f.DessinLegende, f.Dessin},
-                                     {f.gbPasdeSolution, f.ListeSupportsProposes},
-                                     {f.gbErreurCalcul, f.ListeSupportsProposes},
-                                     {f.gbPasdeSolutionIN8, f.ListeSupportsProposes}};
+    const Superpositions permises = superpositionsVoulues(f);
     auto verifie = [&](const QString& mode) {
         for (const QSize taille : {QSize(16500, 9200), QSize(19200, 12000)}) {
             f.resize(ecran::px(taille.width()), ecran::px(taille.height()));
@@ -520,6 +530,7 @@ TEST(Enveloppe, DispositionSansChevauchementNiTexteCoupe)
             for (int onglet = 0; onglet < 2; ++onglet) {
                 f.BoiteOnglets->setCurrentIndex(onglet);
                 QApplication::processEvents();
+                EXPECT_FALSE(f.ListeRecap->table()->verticalScrollBar()->isVisible()) << mode.toStdString();
                 const QStringList defauts = defautsDisposition(&f, permises);
                 EXPECT_TRUE(defauts.isEmpty()) << mode.toStdString() << " " << taille.width() << " onglet " << onglet
                                                << "\n" << defauts.join('\n').toStdString();
@@ -551,4 +562,37 @@ TEST(Enveloppe, DispositionSansChevauchementNiTexteCoupe)
     // The orientation buttons show their signs, not underlined ones.
     EXPECT_EQ(f.BtnOrienterPlus->text(), "+");
     EXPECT_EQ(f.BtnOrienterMoins->text(), "-");
+}
+
+TEST(Enveloppe, DispositionDansLaFenetrePrincipale)
+{
+    // Hosted in the main window's area at the main window's default size.
+    QMdiArea zone;
+    zone.resize(1024, 720);
+    zone.show();
+    fenetres::crochets().accueilleEnfant = [&](QWidget& f) -> QWidget* { return zone.addSubWindow(&f); };
+    fenetres::crochets().largeurPrincipale = [] { return ecran::twips(1024); };
+    {
+        EtudeTest e;
+        calculeEtAffiche(appuiSurcharge());
+        ZORSupportEnveloppe& f = zorSupportEnveloppe();
+        f.parentWidget()->show();
+        f.lblAvertPortees->show();
+        f.lblBranchementReel->show();
+        QApplication::processEvents();
+        const Superpositions permises = superpositionsVoulues(f);
+        for (int onglet = 0; onglet < 2; ++onglet) {
+            f.BoiteOnglets->setCurrentIndex(onglet);
+            QApplication::processEvents();
+            const QStringList defauts = defautsDisposition(&f, permises);
+            EXPECT_TRUE(defauts.isEmpty()) << "onglet " << onglet << "\n" << defauts.join('\n').toStdString();
+        }
+        // The recap's three hypotheses show whole, without a scroll bar.
+        EXPECT_FALSE(f.ListeRecap->table()->verticalScrollBar()->isVisible());
+        // Wider than the main window, it stands at its left edge: the recap,
+        // on its left, is within the main window.
+        EXPECT_EQ(f.parentWidget()->x(), 0);
+        EXPECT_TRUE(zone.grab().save(QDir(dossierSortieTests()).filePath("fenetre-resultats-dans-principale.png")));
+    }
+    fenetres::crochets() = {};
 }

@@ -1,11 +1,14 @@
 // Opening studies, the pole list, its navigation and filter, the calculation
 // command and the hosted windows, on studies built in memory.
+#include "ZOREditerDirTV.h"
 #include "FixtureMenu.h"
 #include "Globals.h"
+#include "QuestionsEnregistrement.h"
 #include "calc/Crochets.h"
 #include "Tableaux.h"
 #include "VisuZOR.h"
 #include "VisuZORPlus.h"
+#include "ZOREditerDirTV.h"
 #include "ZORSupportEnveloppe.h"
 #include <QAction>
 #include <QComboBox>
@@ -274,9 +277,11 @@ TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
     // Fewer than two poles: "&Ajouter câble" is the direction editor.
     t->ui().messages.clear();
     m().AjoutCable->trigger();
-    EXPECT_EQ(t->ui().messages, std::vector<QString>{QStringLiteral("Commande non disponible dans cette version.")});
+    ASSERT_TRUE(zorEditerDirTVCree());
+    EXPECT_TRUE(zorEditerDirTV().Charge());
 
-    // A read that gives no pole closes the study's windows.
+    // A read that gives no pole closes the study's windows, the direction
+    // editor included.
     t->ui().messages.clear();
     importe(QStringLiteral("/tmp/vide.xlsx"));
     detruitFenetresFermees();
@@ -287,6 +292,7 @@ TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
     EXPECT_TRUE(m().bouton(QStringLiteral("ouvrir"))->isEnabled());
     EXPECT_EQ(VisuZOR::SiChargee(), nullptr);
     EXPECT_FALSE(zorSupportEnveloppeChargee());
+    EXPECT_FALSE(zorEditerDirTV().Charge());
     EXPECT_TRUE(m().zoneMdi()->subWindowList().isEmpty());
     EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13 / étude en cours : vide.xlsx"));
     EXPECT_EQ(ggEtapeSaisie, 2);
@@ -296,9 +302,25 @@ TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
 TEST_F(CycleEtude, OuvrirAnnuleOuSansXlsx)
 {
     importe(kEtude);
-    // Cancelled: the study stays, the study file is forgotten.
+    // Unsaved changes: the save question first; "&Annuler" there stops
+    // before the file dialog and changes nothing.
     ggFichierEtude = QStringLiteral("/tmp/x.xlsx");
     ggEtatEtude = 1;
+    QString question;
+    t->ui().modales.push_back([&](QDialog& d) {
+        question = d.metaObject()->className();
+        static_cast<QuestionEnregistrement&>(d).BtnAnnuler_Click();
+        return 0;
+    });
+    t->ui().fichiers.push_back(QStringLiteral("/tmp/autre.xlsx"));
+    m().bouton(QStringLiteral("ouvrir"))->trigger();
+    EXPECT_EQ(question, QStringLiteral("Continuer"));
+    EXPECT_EQ(t->ui().fichiers.size(), 1u);
+    EXPECT_EQ(ggFichierEtude, QStringLiteral("/tmp/x.xlsx"));
+    EXPECT_EQ(ggEtatEtude, 1);
+    t->ui().fichiers.clear();
+    // The file dialog cancelled: the study stays, the study file is forgotten
+    // (the save question closed by its box lets the opening go on).
     m().bouton(QStringLiteral("ouvrir"))->trigger();
     EXPECT_EQ(ggFichierEtude, QString());
     EXPECT_EQ(t->entrees().size(), 6);
@@ -345,6 +367,25 @@ TEST_F(CycleEtude, ImagesDeLaFenetrePrincipale)
     image.save(dossierSortieTests() + QStringLiteral("/menu_principal_filtre.png"));
     m().ListeSup->hidePopup();
     EXPECT_EQ(t->entrees(), QStringList({"P1", "P2", "P3A", "p4a", "P5"}));
+}
+
+TEST_F(CycleEtude, UnMessageParCommande)
+{
+    // Two poles of the study on a cable the catalogue does not know.
+    const QString etude = QStringLiteral("/tmp/etudes/Inconnu.xlsx");
+    t->etudes[etude] = {[] { return appuiTest(QStringLiteral("P1"), QStringLiteral("B37"), {{1, 0, 40, "CABLE INCONNU"}}); },
+                        [] { return appuiTest(QStringLiteral("P2"), QStringLiteral("B37"), {{1, 0, 35, "CABLE INCONNU"}}); }};
+    const QString message = QStringLiteral("Erreur : cable CABLE INCONNU non trouvé en BD");
+    auto fois = [&] { return std::count(t->ui().messages.begin(), t->ui().messages.end(), message); };
+    importe(etude);
+    EXPECT_EQ(fois(), 1) << "ouverture";
+    t->ui().messages.clear();
+    m().ListeSup->setCurrentIndex(1);
+    m().ListeSup_Click();
+    EXPECT_EQ(fois(), 1) << "choix dans la liste";
+    t->ui().messages.clear();
+    m().ZORCalculer->trigger();
+    EXPECT_EQ(fois(), 1) << "calcul";
 }
 
 // The proposal search shows the wait frame on the toolbar strip with the

@@ -1,4 +1,5 @@
 // The main window's menus, toolbar, frames and the trap around its handlers.
+#include "ZOREditerDirTV.h"
 #include "Erreur.h"
 #include "FixtureMenu.h"
 #include <QMdiArea>
@@ -136,40 +137,6 @@ TEST(MenuPrincipal, ArbreDesMenusEtBarreOutils)
         EXPECT_TRUE(a->isEnabled());
 }
 
-// Commands whose windows come later say so and change nothing but the
-// electricity-network mode of the catalogue editors.
-TEST(MenuPrincipal, CommandesNonDisponibles)
-{
-    MenuTest t;
-    MenuPrincipal& m = t.m();
-    const QString texte = QStringLiteral("Commande non disponible dans cette version.");
-    struct Cas {
-        QAction* action;
-        int modeERDF;   // -1 unchanged
-    };
-    const std::vector<Cas> cas = {
-        {m.ZOREditReseauxTV, -1},
-        {m.mnuFichierExportAppui, -1},  {m.mnuFichierExportComac, -1},   {m.mnuFichierExportComac1Support, -1},
-    };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(c.action->text().toStdString());
-        ggModeERDF = !ggModeERDF;
-        const bool avant = ggModeERDF;
-        t.ui().messages.clear();
-        c.action->setEnabled(true);
-        c.action->trigger();
-        EXPECT_EQ(t.ui().messages, std::vector<QString>{texte});
-        EXPECT_EQ(ggModeERDF, c.modeERDF < 0 ? avant : c.modeERDF == 1);
-    }
-    for (const char* cle : {"AjoutCable", "portee", "export fiche", "MIRALD"}) {
-        t.ui().messages.clear();
-        m.bouton(QString::fromUtf8(cle))->trigger();
-        EXPECT_EQ(t.ui().messages, std::vector<QString>{texte}) << cle;
-    }
-    EXPECT_EQ(ggZORCol()->Count(), 0);
-    EXPECT_EQ(ggEtatEtude, 0);
-}
-
 // The reference data editors open in the MDI area, each once; the catalogue
 // editors in the mode of their entry.
 TEST(MenuPrincipal, EditeursDeReference)
@@ -212,6 +179,39 @@ TEST(MenuPrincipal, EditeursDeReference)
     EXPECT_EQ(m.findChild<QMdiArea*>()->activeSubWindow()->windowTitle(), QStringLiteral("CABLES"));
     for (QMdiSubWindow* sw : m.findChild<QMdiArea*>()->subWindowList())
         sw->close();
+}
+
+// "&Directions" and its toolbar button show the direction editor modeless;
+// "&Ajouter câble" shows it too with fewer than two poles, and the add-cable
+// window modally with more.
+TEST(MenuPrincipal, CommandesDesDirectionsEtDAjoutDeCable)
+{
+    MenuTest t;
+    MenuPrincipal& m = t.m();
+    m.ZOREditReseauxTV->trigger();
+    EXPECT_TRUE(zorEditerDirTV().Charge());
+    EXPECT_TRUE(zorEditerDirTV().isVisible());
+    zorEditerDirTV().Decharge();
+    m.bouton(QStringLiteral("portee"))->trigger();
+    EXPECT_TRUE(zorEditerDirTV().Charge());
+    zorEditerDirTV().Decharge();
+    m.AjoutCable->setEnabled(true);
+    m.AjoutCable->trigger();
+    EXPECT_TRUE(zorEditerDirTV().Charge());
+    zorEditerDirTV().Decharge();
+
+    for (int i = 0; i < 2; ++i)
+        ggZORCol()->AddObj(std::make_shared<clsZOR>());
+    QString titre;
+    t.ui().modales.push_back([&](QDialog& d) {
+        titre = d.windowTitle();
+        d.close();
+        return 0;
+    });
+    m.bouton(QStringLiteral("AjoutCable"))->trigger();
+    EXPECT_EQ(titre, QStringLiteral("Ajout d'un câble sur une artère"));
+    EXPECT_TRUE(t.ui().messages.empty());
+    ggZORCol() = std::make_shared<clsZORCol>();
 }
 
 // A failing handler is reported, kept for the closing log line, and leaves

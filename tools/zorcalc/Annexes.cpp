@@ -1,9 +1,6 @@
 #include "Annexes.h"
 #include "ChoixPlusieursSupport.h"
 #include "Globals.h"
-#include "Journal.h"
-#include "LecteurEtude.h"
-#include "lectbd.h"
 #include <QFileInfo>
 #include <cstdio>
 
@@ -19,6 +16,8 @@ std::pair<QString, QString> etudeEtBase(const QStringList& arguments)
         if (arguments[i] == QLatin1String("--db")) {
             if (i + 1 < arguments.size())
                 base = arguments[++i];
+        } else if (arguments[i] == QLatin1String("--feuille") || arguments[i] == QLatin1String("--journal")) {
+            ++i;
         } else if (!arguments[i].startsWith(QLatin1String("--")) && etude.isEmpty()) {
             etude = arguments[i];
         }
@@ -51,11 +50,6 @@ QStringList Annexes::extrait(const QStringList& arguments)
             m_fichesAppuis = true;
         else if (a == QLatin1String("--appui") && i + 1 < arguments.size())
             m_appuis << arguments[++i];
-        else if (a == QLatin1String("--journal") && i + 1 < arguments.size()) {
-            // From the start, so that reading the study is logged too.
-            ggFichierLog = QFileInfo(arguments[++i]).absoluteFilePath();
-            ggLogActif = true;
-        }
         else
             reste << a;
     }

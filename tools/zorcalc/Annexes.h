@@ -7,8 +7,7 @@
 //   --fiches-appuis       writes the pole sheets of the poles named by
 //                         --appui, by default of every pole, beside the study;
 //   --modeles DOSSIER     reads the templates there (default: the folder of
-//                         the --db file, the application folder);
-//   --journal FICHIER     writes the program's log lines into FICHIER.
+//                         the --db file, the application folder).
 // Their messages go to standard error.
 #include <QString>
 #include <QStringList>

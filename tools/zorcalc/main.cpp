@@ -1,6 +1,7 @@
 // zorcalc --db FILE STUDY.json: the results of a study as JSON on standard output,
-// then the annex exports asked for (Annexes.h). A study workbook (.xlsx) is read
-// by the program's own reader (EntreeClasseur.h).
+// then the annex exports (Annexes.h) and the results reports (Resultats.h)
+// asked for. A study workbook (.xlsx) is read by the program's own reader
+// (EntreeClasseur.h).
 #include "DernierRecours.h"
 #include "EntreeClasseur.h"
 #include "Globals.h"
@@ -10,6 +11,7 @@
 #include <memory>
 #include "Annexes.h"
 #include "ExportC6.h"
+#include "Resultats.h"
 
 int main(int argc, char** argv)
 {
@@ -31,6 +33,8 @@ int main(int argc, char** argv)
     QStringList arguments = app.arguments().mid(1);
     zorcalc::Annexes annexes;
     arguments = annexes.extrait(arguments);
+    zorcalc::Resultats resultats;
+    arguments = resultats.extrait(arguments);
     zorcalc::ExportC6 exportC6;
     arguments = exportC6.extrait(arguments);
     if (const int refus = exportC6.verifie(arguments, erreur)) {
@@ -47,6 +51,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     const int statutAnnexes = annexes.lance(arguments);
     const int statutExport = exportC6.lance(arguments);
-    return statutExport != 0 ? statutExport : statutAnnexes;
+    const int statutResultats = resultats.lance(arguments);
+    return statutExport != 0 ? statutExport : statutAnnexes != 0 ? statutAnnexes : statutResultats;
     });
 }

@@ -3,6 +3,7 @@
 #include "AideExports.h"
 #include "BaseDeTest.h"
 #include "ChoixPlusieursSupport.h"
+#include "Commandes.h"
 #include "EtudeGeneree.h"
 #include "Globals.h"
 #include "LecteurEtude.h"
@@ -14,6 +15,8 @@
 #include "lectbd.h"
 #include <QDir>
 #include <QImage>
+#include <QListWidget>
+#include <QPushButton>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -200,6 +203,77 @@ TEST_F(ParLecteur, FichesAppuisRefusees)
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_TRUE(ui->messages[0].startsWith("Erreur export liste appuis : ")) << ui->messages[0].toStdString();
     EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P3.xlsx"});
+}
+
+TEST_F(ParLecteur, MemeNomDeuxFois)
+{
+    // P3 renamed P2: both sheets go to one path, the second made from the first.
+    ggFichierListeAppuis = dossier.filePath("normal.xlsx");
+    ggZORCol()->Item(2)->Support->Nom = QStringLiteral("P2");
+    RetientAppuisChoisis({"P2"});
+    ASSERT_TRUE(ggZORCol()->ExportFicheAppui());
+    EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P2.xlsx"});
+    const aide::Lu lu = aide::lire(dossier.filePath("FicheAppui_P2.xlsx"));
+    EXPECT_EQ(lu.valeur(0, "C26"), ggZORCol()->Item(2)->Support->RefMirald);
+    EXPECT_EQ(lu.valeur(0, "E26"), "");   // the first pole's direction rows emptied
+    EXPECT_EQ(lu.valeur(0, "D15"), "");
+    EXPECT_EQ(lu.images[0], 2);
+}
+
+TEST_F(ParLecteur, FicheIncomplete)
+{
+    // 27 directions on P3: the sheet is written without the 27th, and said so.
+    ggFichierListeAppuis = dossier.filePath("normal.xlsx");
+    const ZORPtr p3 = ggZORCol()->Item(2);
+    for (int d = 0; d < 27; ++d) {
+        const DirTVPtr& dir = p3->DirTV(d, 1);
+        dir->Cable = QStringLiteral("CU 7/10");
+        dir->Portee = 20;
+        dir->Angle = d * 10;
+        dir->Fleche = 0.3;
+        dir->SupportAdjacent = QStringLiteral("X%1").arg(d);
+    }
+    p3->nbDirTV(1, 27);
+    RetientAppuisChoisis({"P3"});
+    ASSERT_TRUE(ggZORCol()->ExportFicheAppui());
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Attention : fiches appuis incomplètes (plus de 26 directions ou "
+                                                 "de 9 câbles ajoutés) : P3"});
+    const aide::Lu lu = aide::lire(dossier.filePath("FicheAppui_P3.xlsx"));
+    EXPECT_EQ(lu.valeur(0, "M51"), "X25");
+    EXPECT_EQ(lu.valeur(0, "M52"), "");
+}
+
+TEST_F(ParLecteur, CommandeDesFichesAppuis)
+{
+    ggFichierListeAppuis = dossier.filePath("normal.xlsx");
+    const ZORPtr courant = ggZORCol()->Item(1);
+    ggZOR() = courant;
+    const auto propositions = courant->SupportsProposes;
+    // Every pole preselected; the user keeps only the last one.
+    ui->modales.push_back([](QDialog& d) {
+        auto& f = dynamic_cast<ChoixPlusieursSupport&>(d);
+        EXPECT_EQ(f.NumSup->selectedItems().size(), f.NumSup->count());
+        f.NumSup->clearSelection();
+        f.NumSup->item(f.NumSup->count() - 1)->setSelected(true);
+        f.BtnValider->click();
+        return f.result();
+    });
+    exports::mnuFichierExportAppui_Click();
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Export terminé"});
+    EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P3.xlsx"});
+    EXPECT_EQ(ggZOR(), courant);
+    EXPECT_EQ(courant->SupportsProposes, propositions);
+
+    // Cancelled: nothing written, nothing said.
+    ui->messages.clear();
+    ui->modales.push_back([](QDialog& d) {
+        dynamic_cast<ChoixPlusieursSupport&>(d).BtnAnnuler->click();
+        return d.result();
+    });
+    QFile::remove(dossier.filePath("FicheAppui_P3.xlsx"));
+    exports::mnuFichierExportAppui_Click();
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(QDir(dossier.path()).entryList({"FicheAppui_*"}).isEmpty());
 }
 
 TEST_F(ParLecteur, PiloteSurLeClasseur)

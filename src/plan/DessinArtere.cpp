@@ -1,0 +1,261 @@
+#include "DessinArtere.h"
+#include "GeometrieArtere.h"
+#include "model/Globals.h"
+#include "model/Texte.h"
+#include "controls/Canevas.h"
+#include "pdf/Graphique.h"
+#include <QHash>
+#include <vector>
+
+namespace plan {
+
+namespace {
+
+// A failing statement of the drawing is left out; the drawing goes on.
+template <class F> void saute(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+constexpr int kNoir = 0;
+constexpr int kRouge = 0xFF;
+
+bool placeDansArtere(int s, int premier, int dernier)
+{
+    return s >= 0 && s < kNbSlotsPlan - 1 && ggXAppuis[size_t(s)] != kNonPlace && s >= premier && s <= dernier;
+}
+
+// Pole calculations of the study by the name of their pole, first one for a name.
+class IndexEtude {
+public:
+    IndexEtude()
+    {
+        const auto& col = *ggZORCol();
+        for (int i = col.Count() - 1; i >= 0; --i)
+            m_zors.insert(col.Item(i)->Support->Nom, col.Item(i));
+    }
+    ZORPtr item(const QString& nom) const { return m_zors.value(nom); }
+
+private:
+    QHash<QString, ZORPtr> m_zors;
+};
+
+int couleurVerdict(const clsSupport& s)
+{
+    switch (ggChoixCouleur) {
+    case 1: return s.Couleur;
+    case 2: return s.CouleurRemplacement;
+    default: return s.CouleurSansFibre;
+    }
+}
+
+// Black for a reference beginning with "POT" other than "POT" itself and for
+// a pole of the electricity network; the verdict colour otherwise.
+int couleurNom(const clsSupport& s)
+{
+    if ((s.RefMirald.toUpper().startsWith(QLatin1String("POT")) && s.RefMirald.trimmed() != QLatin1String("POT"))
+        || s.EstERDF())
+        return kNoir;
+    return couleurVerdict(s);
+}
+
+} // namespace
+
+ClasseTravee classeTravee(int niveau, bool cableReseau, bool ajoutee)
+{
+    if (ajoutee && !cableReseau)
+        return {couleursTravee::Ajoutee, 2};
+    switch (niveau) {
+    case 0: return {cableReseau ? couleursTravee::Reseau : couleursTravee::Haute, 1};
+    case 1: return {couleursTravee::Standard, 1};
+    case 2: return {couleursTravee::Basse, 1};
+    default: return {couleursTravee::Reseau, 1};
+    }
+}
+
+void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, const GeometrieArtere& g,
+                   const std::function<void()>& copieFond)
+{
+    const ZORPtr courant = ggZOR();
+
+    // Set-up: the background, the picture's pixels as the scale.
+    saute([&] { Dessin.Cls(); });
+    saute([&] {
+        if (copieFond)
+            copieFond();
+    });
+    saute([&] { Dessin.Scale(g.XMinPixels, g.YMinPixels, g.XMaxPixels, g.YMaxPixels); });
+    Dessin.setFontBold(false);
+
+    std::array<std::vector<QString>, 4> nomsCablesLegende;
+    for (int i = 0; i < 4; ++i) {
+        Canevas* L = LegendeTV[size_t(i)];
+        if (!L)
+            continue;
+        saute([&] { L->Scale(0, 0, 100, 8); });
+        L->Cls();
+        L->ForeColor = kNoir;
+        L->setFontBold(true);
+        L->CurrentX = (100 - L->TextWidth(ggNomsNappes[size_t(i)])) / 2;
+        L->CurrentY = 0.5;
+        L->Print(ggNomsNappes[size_t(i)]);
+        L->setFontBold(false);
+    }
+
+    int premier = 0, dernier = -1;
+    if (ggArtereCourante >= 0 && ggArtereCourante < kNbArteresMax) {
+        premier = ggPremierAppuiArtere[size_t(ggArtereCourante)];
+        dernier = ggDernierAppuiArtere[size_t(ggArtereCourante)];
+    }
+    // The plan table does not change while the artery is drawn.
+    const Graphique::IndexNomsPlan index;
+    const IndexEtude etude;
+    const auto X = [](int s) { return ggXPixels[size_t(s)]; };
+    const auto Y = [](int s) { return ggYPixels[size_t(s)]; };
+    // The cable test is read once per cable name and drawing: a cable missing
+    // from the catalogue is reported once, not at every span.
+    QHash<QString, bool> cablesReseau;
+    const auto estCableReseau = [&](const QString& c) {
+        auto it = cablesReseau.constFind(c);
+        if (it != cablesReseau.constEnd())
+            return *it;
+        bool r = false;
+        saute([&] { r = Utile::EstCableERDF(c); });
+        cablesReseau.insert(c, r);
+        return r;
+    };
+    const QString gabarit = QStringLiteral("12345");
+
+    // The poles of the artery with their directions, looked up once for both
+    // passes: the slot and the pole calculation of each adjacent pole.
+    struct Direction {
+        int niveau;
+        DirTVPtr D;
+        int t;
+        ZORPtr za;
+    };
+    struct Poteau {
+        ZORPtr z;
+        int s;
+        std::vector<Direction> directions;
+    };
+    std::vector<Poteau> poteaux;
+    for (const ZORPtr& z : *ggZORCol()) {
+        z->EstDessine = false;
+        const int s = Graphique::IndiceSupport(z->Support->Nom);
+        if (!placeDansArtere(s, premier, dernier))
+            continue;
+        Poteau p{z, s, {}};
+        for (int i = 0; i < 4; ++i) {
+            const int nb = z->nbDirTV(i);
+            for (int d = 0; d < nb; ++d) {
+                const DirTVPtr D = z->DirTV(d, i);
+                p.directions.push_back({i, D, Graphique::IndiceSupport(D->SupportAdjacent), etude.item(D->SupportAdjacent)});
+            }
+        }
+        poteaux.push_back(std::move(p));
+    }
+
+    // Pass 1: symbols, spans, legends.
+    for (const Poteau& p : poteaux) {
+        const ZORPtr& z = p.z;
+        const int s = p.s;
+        ggZOR() = z;
+        saute([&] { Graphique::DessineSymboleSupport(Dessin, X(s), Y(s), g.XMinMetres, g.YMinMetres, g.XMaxMetres,
+                                                     g.YMaxMetres, z->Support->Omega); });
+        {
+            for (const Direction& dir : p.directions) {
+                const int i = dir.niveau;
+                const DirTVPtr& D = dir.D;
+                const QString& c = D->Cable;
+                auto& legende = nomsCablesLegende[size_t(i)];
+                const bool connu = std::find(legende.begin(), legende.end(), c) != legende.end();
+                const ClasseTravee classe = classeTravee(i, estCableReseau(c), D->EstDirectionAjoutee);
+                Dessin.DrawWidth = classe.largeur;
+                Dessin.ForeColor = classe.couleur;
+                Canevas* L = LegendeTV[size_t(i)];
+                if (L)
+                    L->ForeColor = classe.couleur;
+                if (!connu) {
+                    legende.push_back(c);
+                    const int n = int(legende.size());
+                    if (L) {
+                        L->CurrentX = 0;
+                        L->CurrentY = n + 1;
+                        L->Print(Texte::Str(n));
+                        L->CurrentX = 15;
+                        L->CurrentY = n + 1;
+                        L->Print(c.trimmed());
+                    }
+                }
+                // A direction whose adjacent pole has no slot has nowhere to go.
+                const int t = dir.t;
+                if (t < 0 || t >= kNbSlotsPlan - 1)
+                    continue;
+                const double o = (1 - i) * 0.5;
+                saute([&] { Dessin.Line(X(t) + o, Y(t) + o, X(s) + o, Y(s) + o, classe.couleur); });
+                const double w = Dessin.TextWidth(gabarit);
+                Dessin.CurrentX = (X(s) + X(t)) / 2 - w / 2;
+                Dessin.CurrentY = (Y(s) + Y(t)) / 2;
+                Dessin.Print(Texte::Str(D->Portee) + QStringLiteral(" m"));
+                Dessin.ForeColor = kNoir;
+                if (!dir.za)
+                    saute([&] { Dessin.Circle(X(t), Y(t), 0.2, kNoir); });
+            }
+        }
+        Dessin.DrawWidth = 1;
+    }
+
+    // Pass 2: names and box markers, in bold (the names are written in bold
+    // and the markers follow them at each direction).
+    Dessin.setFontBold(true);
+    for (const Poteau& p : poteaux) {
+        const ZORPtr& z = p.z;
+        const int s = p.s;
+        ggZOR() = z;
+        const QString& boitier = z->Support->TypeBoitier;
+        const bool marque = !boitier.isEmpty() && boitier != QLatin1String("Non");
+        {
+            for (const Direction& dir : p.directions) {
+                const DirTVPtr& D = dir.D;
+                const int t = dir.t;
+                if (t < 0 || t >= kNbSlotsPlan - 1)
+                    continue;
+                const ZORPtr& za = dir.za;
+                Dessin.ForeColor = kNoir;
+                bool ecrit = true;
+                if (za) {
+                    Dessin.ForeColor = couleurNom(*za->Support);
+                    if (za->EstDessine)
+                        ecrit = false;
+                    else
+                        za->EstDessine = true;
+                }
+                if (ecrit) {
+                    const QString nom = D->SupportAdjacent.trimmed();
+                    Dessin.CurrentX = X(t) - Dessin.TextWidth(nom) / 2;
+                    Dessin.CurrentY = Y(t);
+                    Dessin.Print(nom);
+                }
+                if (marque) {
+                    Dessin.CurrentX = X(s);
+                    Dessin.CurrentY = Y(s) - Dessin.TextHeight(QStringLiteral("*"));
+                    Dessin.ForeColor = kRouge;
+                    Dessin.setFontSize(18);
+                    Dessin.Print(QStringLiteral("*"));
+                    Dessin.ForeColor = kNoir;
+                    Dessin.setFontSize(8);
+                }
+            }
+        }
+    }
+    Dessin.setFontBold(false);
+
+    Dessin.ScalePixels();
+    ggZOR() = courant;
+}
+
+}

@@ -1,0 +1,76 @@
+// The artery plan view on a study workbook read by the study reader.
+#include "BaseDeTest.h"
+#include "EtudeGeneree.h"
+#include "UiScriptee.h"
+#include "controls/Canevas.h"
+#include "controls/FenetreUnique.h"
+#include "model/Globals.h"
+#include "plan/Plan.h"
+#include "plan/VisuZORPlus.h"
+#include "refdb/lectbd.h"
+#include "shell/MenuPrincipal.h"
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(ArtereLue, VueDUnClasseurDEtude)
+{
+    ReinitialiseEtatPartage();
+    AvecUiScriptee ui;
+    BaseDeTest base(bench::sqlCatalogue());
+    lectbd::LectureConfig();
+    lectbd::ChargeFleches();
+    QTemporaryDir dossier;
+    const QString classeur = dossier.filePath("etude.xlsx");
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral(ZOR_SOURCE_DIR "/tools/etude_c6/etude_c6.py"),
+                                        QStringLiteral("etude"), classeur, QStringLiteral("--appuis"),
+                                        QStringLiteral("12"), QStringLiteral("--directions"), QStringLiteral("2")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    ggZORCol() = std::make_shared<clsZORCol>();
+    ggZORCol()->CreationCollection(classeur);
+    ggFichierListeAppuis = classeur;
+    ASSERT_EQ(ggZORCol()->Count(), 12) << (ui->messages.empty() ? "" : ui->messages.front().toStdString());
+    const ZORPtr courant = ggZOR();
+    ui->messages.clear();
+
+    plan::Installe();
+    fenetres::crochets().accueilleEnfant = [](QWidget& f) -> QWidget* {
+        return menuPrincipal().zoneMdi()->addSubWindow(&f);
+    };
+    menuPrincipal().show();
+    VisuZORPlus::Afficher();
+    VisuZORPlus& v = VisuZORPlus::Instance();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(v.cbArteres->count(), 1);
+    EXPECT_TRUE(v.cbArteres->itemText(0).startsWith(QStringLiteral("1 : A0000 à ")));
+    EXPECT_EQ(v.cbArteres->currentIndex(), 0);
+    EXPECT_EQ(v.ListeSupports[0]->count(), 12);
+    // Every pole named once, each inside the drawing area, spans labelled.
+    int noms = 0, travees = 0;
+    for (const auto& t : v.Dessin->TextesImprimes()) {
+        if (t.texte.startsWith(QLatin1Char('A')) && t.gras) {
+            ++noms;
+            EXPECT_GE(t.x, v.geometrie.XMinPixels);
+            EXPECT_LE(t.x, v.geometrie.XMaxPixels);
+        }
+        travees += t.texte.endsWith(QStringLiteral(" m"));
+    }
+    EXPECT_EQ(noms, 12);
+    EXPECT_EQ(travees, 24);
+    EXPECT_EQ(ggZOR(), courant);
+    EXPECT_TRUE(ui->messages.empty()) << (ui->messages.empty() ? "" : ui->messages.front().toStdString());
+    EXPECT_TRUE(v.exterieur()->grab().save(QDir(dossierSortieTests()).filePath("artere-classeur-lu.png")));
+
+    VisuZORPlus::Decharge();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ggVisuPlusOuverte);
+    fenetres::crochets().accueilleEnfant = nullptr;
+    ReinitialiseEtatPartage();
+}

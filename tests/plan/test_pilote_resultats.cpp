@@ -1,0 +1,64 @@
+// The results reports written by the headless driver.
+#include "OutilsPdf.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#ifdef ZORCALC
+namespace {
+
+struct Execution {
+    int statut;
+    QString erreur;
+};
+
+Execution zorcalc(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(ZORCALC), arguments);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(PiloteResultats, TousLesAppuisEtUnAppui)
+{
+    QTemporaryDir d;
+    const QString etude = d.filePath("etude.json");
+    QFile f(etude);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"Hypotheses":["A0","","",""],"poles":[
+        {"Nom":"P1","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
+        {"Nom":"E1","RefMirald":"EDF BT","Nature":"BE","Classe":"NX","Hauteur":10},
+        {"Nom":"E2","RefMirald":"EDF EP","Nature":"BE","Classe":"NX","Hauteur":10}]})");
+    f.close();
+    const QString base = QStringLiteral(ZOR_APPDIR "/ZOR nx.db");
+
+    const Execution ok = zorcalc({"--db", base, etude, "--resultats", "--resultats-appui", "P1"});
+    ASSERT_EQ(ok.statut, 0) << ok.erreur.toStdString();
+    const QString tous = d.filePath("etude.json.resultats.pdf");
+    const QString un = d.filePath("etude.json.resultatsP1.pdf");
+    EXPECT_EQ(problemesPdf(tous, 1), QString());
+    EXPECT_EQ(problemesPdf(un, 1), QString());
+    const QString t = texteExtrait(tous);
+    EXPECT_TRUE(t.contains("Calcul des supports"));
+    EXPECT_TRUE(t.contains("E1") && t.contains("E2"));
+    EXPECT_FALSE(t.contains("P1"));
+    EXPECT_TRUE(texteExtrait(un).contains("Appui : P1"));
+    for (const QString& p : {tous, un}) {
+        const QString copie = sortiePdf(QStringLiteral("zorcalc-") + QFileInfo(p).fileName());
+        QFile::remove(copie);
+        QFile::copy(p, copie);
+    }
+
+    // A name that is no pole of the study: a French message, no file, status 2.
+    const Execution ko = zorcalc({"--db", base, etude, "--resultats-appui", "X9"});
+    EXPECT_EQ(ko.statut, 2);
+    EXPECT_TRUE(ko.erreur.contains("X9 n'est pas un appui de l'étude")) << ko.erreur.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(d.filePath("etude.json.resultatsX9.pdf")));
+}
+#endif

@@ -1,0 +1,244 @@
+// The results reports of the network poles and of the current pole, read
+// back with qpdf and poppler.
+#include "CatalogueEssai.h"
+#include "OutilsPdf.h"
+#include "UiScriptee.h"
+#include "model/Globals.h"
+#include "model/Texte.h"
+#include "plan/RapportsResultats.h"
+#include "shell/MenuPrincipal.h"
+#include <QAction>
+#include <QFileInfo>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Rapports : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ReinitialiseEtatPartage();
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        ReinitialiseEtatPartage();
+    }
+    // A pole calculation of the study with its last calculated efforts.
+    ZORPtr appui(const QString& nom, const char* ref, double effortMaxi, double effortAComparer,
+                 const QString& nomComplet = QString())
+    {
+        auto z = std::make_shared<clsZOR>();
+        z->Support->Nom = nom;
+        z->Support->RefMirald = QString::fromLatin1(ref);
+        z->Support->Description = QStringLiteral("Desc ") + nom;
+        z->Support->NomComplet = nomComplet;
+        z->Support->EffortMaxi = effortMaxi;
+        z->Support->EffortAComparer = effortAComparer;
+        z->Commune = QStringLiteral("  Vaulx ");
+        const char* hypos[4] = {"A1", "B1", "DP1", "    "};
+        for (int i = 0; i < 4; ++i)
+            z->Hypotheses(i)->Nom = QString::fromLatin1(hypos[i]);
+        ggZORCol()->AddObj(z);
+        ggZOR() = z;
+        return z;
+    }
+    // The report written, checked by the outside readers, kept for a person
+    // to look at; its text.
+    QString verifie(const QString& chemin, int pages, const QString& copie)
+    {
+        EXPECT_TRUE(QFileInfo::exists(chemin)) << chemin.toStdString();
+        EXPECT_EQ(problemesPdf(chemin, pages), QString()) << copie.toStdString();
+        QFile::remove(sortiePdf(copie));
+        QFile::copy(chemin, sortiePdf(copie));
+        return texteExtrait(chemin);
+    }
+    static bool contient(const QString& texte, const QString& motif)
+    {
+        return texte.contains(QRegularExpression(motif));
+    }
+    AvecUiScriptee ui;
+    BaseDeTest base{CatalogueEssai::Sql()};
+    QTemporaryDir dossier;
+};
+
+} // namespace
+
+TEST_F(Rapports, TousLesAppuisDuReseau)
+{
+    ggFichierListeAppuis = dossier.filePath("etude.xlsx");
+    appui("E1", "EDF BT", 12345, 20);
+    appui("O1", "NX8-0", 5000, 3);
+    appui("E2", "EDF EP", 2000.5, 2);
+    appui("F1", "EDF BT", 100, 1, QStringLiteral("Façade"));
+    const ZORPtr e3 = appui("E3", "EDF BT", 2000, 2);
+    appui("O2", "NX8-0", 1, 1);
+    ggZOR() = ggZORCol()->Item(0);
+
+    ASSERT_TRUE(rapports::ResultatsTousSupports());
+    const QString f = dossier.filePath("etude.xlsx.resultats.pdf");
+    const QString t = verifie(f, 1, "resultats-tous.pdf");
+    // Heading.
+    EXPECT_TRUE(contient(t, "ZOR-NX +Page 1")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Le " + Texte::DateRapport(QDate::currentDate())));
+    EXPECT_TRUE(t.contains("Etude " + ggFichierListeAppuis));
+    EXPECT_TRUE(t.contains("Ville, lieu-dit : Vaulx"));
+    EXPECT_TRUE(contient(t, "Hypothèses de calcul : A1, +B1, +DP1, *\\n"));
+    EXPECT_TRUE(t.contains("Calcul des supports"));
+    // Column titles and one row per network pole, numbers in the general
+    // form, an exact half kept low.
+    for (const char* titre : {"Appui", "Description", "Nom complet", "Eff th\\.", "\\(kN\\)", "Eff nom\\.",
+                              "Conclusion", "Distances de sécurité \\(m\\)", "à Temp : +mini / réelle / conclusion"})
+        EXPECT_TRUE(contient(t, QString::fromUtf8(titre))) << titre;
+    EXPECT_TRUE(contient(t, "E1 +Desc E1 +12\\.34 +20 +Satisfaisant"));
+    EXPECT_TRUE(contient(t, "E2 +Desc E2 +2 +2 +INSUFFISANT"));
+    EXPECT_TRUE(contient(t, "E3 +Desc E3 +2 +2 +Satisfaisant"));
+    for (const char* absent : {"O1", "O2", "F1"})
+        EXPECT_FALSE(t.contains(QString::fromLatin1(absent))) << absent;
+    // The last listed pole is current; arrow pointer; the viewer shows the file.
+    EXPECT_EQ(ggZOR(), e3);
+    ASSERT_FALSE(ui->pointeurs.empty());
+    EXPECT_EQ(ui->pointeurs.front(), ihm::Pointeur::Sablier);
+    EXPECT_EQ(ui->pointeurs.back(), ihm::Pointeur::Fleche);
+    ASSERT_EQ(ui->documentsOuverts.size(), 1u);
+    EXPECT_EQ(ui->documentsOuverts[0], f);
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_F(Rapports, PagesSuivantes)
+{
+    // 19 rows hold on page 1; the 20th row's rule closes it, which leaves one
+    // more page with only its header and an empty table; 25 rows go on page 2.
+    struct Cas {
+        int appuis, pages;
+    };
+    for (const Cas& c : {Cas{19, 1}, Cas{20, 2}, Cas{25, 2}}) {
+        ReinitialiseEtatPartage();
+        ui->documentsOuverts.clear();
+        ggFichierListeAppuis = dossier.filePath(QStringLiteral("long%1.xlsx").arg(c.appuis));
+        for (int i = 0; i < c.appuis; ++i)
+            appui(QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0')), "EDF BT", 1000, 2);
+        ASSERT_TRUE(rapports::ResultatsTousSupports());
+        const QString t = verifie(ggFichierListeAppuis + ".resultats.pdf", c.pages,
+                                  QStringLiteral("resultats-%1-appuis.pdf").arg(c.appuis));
+        EXPECT_EQ(t.count(QStringLiteral("Satisfaisant")), c.appuis);
+        EXPECT_EQ(t.count(QStringLiteral("Eff nom.")), c.pages);
+        EXPECT_EQ(t.count(QStringLiteral("ZOR-NX Version 2.13")), c.pages - 1);
+        if (c.pages == 2)
+            EXPECT_TRUE(contient(t, "ZOR-NX Version 2.13 +Page 2"));
+    }
+}
+
+TEST_F(Rapports, SansEtude)
+{
+    // No study: the heading and an empty table, in the current folder.
+    const QString f = QDir::current().absoluteFilePath(".resultats.pdf");
+    QFile::remove(f);
+    ASSERT_TRUE(rapports::ResultatsTousSupports());
+    const QString t = verifie(f, 1, "resultats-sans-etude.pdf");
+    EXPECT_TRUE(contient(t, "Etude *\\n"));
+    EXPECT_TRUE(t.contains("Appui"));
+    QFile::remove(f);
+
+    // The current pole of no study: ".resultats.pdf" too, ended after the
+    // nominal effort.
+    ASSERT_TRUE(rapports::ResultatsSupportEnCours());
+    const QString u = verifie(f, 1, "resultats-appui-sans-etude.pdf");
+    EXPECT_TRUE(u.contains("Effort nominal : 0 kN"));
+    EXPECT_FALSE(u.contains("Taux"));
+    QFile::remove(f);
+}
+
+TEST_F(Rapports, UnAppui)
+{
+    struct Cas {
+        const char* nom;
+        double maxi, aComparer, dp;
+        QLocale::Language langue;
+        std::vector<const char*> presents, absents;
+    };
+    const std::vector<Cas> cas = {
+        {"S1", 1500, 2, 3, QLocale::French,
+         {"Effort théorique : 1,5 kN\\n", "Effort nominal : 2 kN", "Taux de travail : 75 %", "Conclusion : SATISFAISANT"},
+         {"en DP"}},
+        {"S2", 2500, 2, 3, QLocale::C,
+         {"Effort théorique : 2.5 kN", "Taux de travail : 125 %", "Conclusion : INSUFFISANT"}, {}},
+        {"S3", 2000, 2, 2, QLocale::French,
+         {"Effort théorique : 2 kN +\\(en DP\\)", "Taux de travail : 100 %", "Conclusion : SATISFAISANT"}, {}},
+        {"S4", 0, 2, 3, QLocale::French, {"Taux de travail : 0 %"}, {"Conclusion"}},
+        // Never calculated: the two efforts equal (0), the report stops after
+        // the nominal effort, and is closed and shown.
+        {"S5", 0, 0, 0, QLocale::C, {"Effort théorique : 0 kN +\\(en DP\\)", "Effort nominal : 0 kN"},
+         {"Taux", "Conclusion"}},
+    };
+    ggFichierListeAppuis = dossier.filePath("etude.xlsx");
+    for (const Cas& c : cas) {
+        QLocale::setDefault(QLocale(c.langue));
+        const ZORPtr z = appui(QString::fromLatin1(c.nom), "NX8-0", c.maxi, c.aComparer);
+        z->Support->EffortDP = c.dp;
+        z->Support->NomComplet = QStringLiteral("Complet");
+        ui->documentsOuverts.clear();
+        ASSERT_TRUE(rapports::ResultatsSupportEnCours()) << c.nom;
+        const QString f = dossier.filePath(QStringLiteral("etude.xlsx.resultats%1.pdf").arg(c.nom));
+        const QString t = verifie(f, 1, QStringLiteral("resultats-appui-%1.pdf").arg(c.nom));
+        EXPECT_TRUE(t.contains("Calcul du support")) << c.nom;
+        EXPECT_TRUE(t.contains(QStringLiteral("Appui : ") + c.nom)) << c.nom;
+        EXPECT_TRUE(t.contains("Description : Desc")) << c.nom;
+        EXPECT_TRUE(t.contains("Nom complet : Complet")) << c.nom;
+        for (const char* p : c.presents)
+            EXPECT_TRUE(contient(t, QString::fromUtf8(p))) << c.nom << " " << p << "\n" << t.toStdString();
+        for (const char* a : c.absents)
+            EXPECT_FALSE(t.contains(QString::fromUtf8(a))) << c.nom << " " << a;
+        ASSERT_EQ(ui->documentsOuverts.size(), 1u);
+        EXPECT_EQ(ui->documentsOuverts[0], f);
+        EXPECT_EQ(ui->pointeurs.back(), ihm::Pointeur::Fleche);
+        EXPECT_EQ(ggZOR(), z);
+    }
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_F(Rapports, NomDAppuiQuiNePeutEtreUnNomDeFichier)
+{
+    ggFichierListeAppuis = dossier.filePath("etude.xlsx");
+    for (const char* nom : {"../A", "A/B", "C:D", "E*", "F\tG"}) {
+        ui->messages.clear();
+        ui->documentsOuverts.clear();
+        appui(QString::fromLatin1(nom), "NX8-0", 1000, 2);
+        EXPECT_FALSE(rapports::ResultatsSupportEnCours()) << nom;
+        ASSERT_EQ(ui->messages.size(), 1u) << nom;
+        EXPECT_EQ(ui->messages[0], QStringLiteral("Erreur à la fermeture du fichier .pdf, veuillez réessayer SVP ou "
+                                                  "contacter l'assistance"));
+        EXPECT_TRUE(ui->documentsOuverts.empty());
+        EXPECT_EQ(ui->pointeurs.back(), ihm::Pointeur::Fleche);
+    }
+    // Nothing written anywhere.
+    EXPECT_TRUE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(dossier.path()).filePath("../A.pdf")));
+
+    // A report file that cannot be created: the same closing, nothing shown.
+    ui->messages.clear();
+    ggFichierListeAppuis = dossier.filePath("absent/etude.xlsx");
+    EXPECT_FALSE(rapports::ResultatsTousSupports());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->documentsOuverts.empty());
+    EXPECT_EQ(ui->pointeurs.back(), ihm::Pointeur::Fleche);
+}
+
+TEST_F(Rapports, CommandesDuMenuEtude)
+{
+    // The study menu's two entries write their reports.
+    ggFichierListeAppuis = dossier.filePath("menu.xlsx");
+    appui("E1", "EDF BT", 1000, 2);
+    menuPrincipal().mnuFichierExportComac->trigger();
+    menuPrincipal().mnuFichierExportComac1Support->trigger();
+    EXPECT_TRUE(QFileInfo::exists(dossier.filePath("menu.xlsx.resultats.pdf")));
+    EXPECT_TRUE(QFileInfo::exists(dossier.filePath("menu.xlsx.resultatsE1.pdf")));
+    EXPECT_EQ(ui->documentsOuverts.size(), 2u);
+}
