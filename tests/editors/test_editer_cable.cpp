@@ -4,6 +4,7 @@
 #include "FixtureEditeurs.h"
 #include "Globals.h"
 #include "Grille.h"
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QTableWidget>
 #include <QToolButton>
@@ -64,6 +65,23 @@ TEST_F(Cables, ModesOrdreEtPresentation)
     EXPECT_EQ(e.windowTitle(), "CABLES ERDF");
     EXPECT_EQ(colonne(*e.ListeCables, 1), (QStringList{"Q isole", "R reseau"}));
     EXPECT_EQ(e.ListeCables->ColListe(3), (QStringList{"N", "I"}));
+    // The type is chosen in the mode's drop-down list.
+    QTableWidget* t = e.ListeCables->table();
+    t->setCurrentCell(0, 3);
+    t->edit(t->model()->index(0, 3));
+    auto* liste = t->findChild<QComboBox*>();
+    ASSERT_NE(liste, nullptr);
+    EXPECT_EQ(liste->count(), 2);
+    EXPECT_EQ(liste->currentText(), "I");
+
+    // The other mode's entry only brings the window to the front; the next
+    // filling (after a deletion) follows the global.
+    editeurs::FichierEditerCable_Click();
+    EXPECT_EQ(e.windowTitle(), "CABLES ERDF");
+    e.ListeCables->setRow(1);
+    ui().reponsesConfirmation = {true};
+    e.BtnSupprimer->click();
+    EXPECT_EQ(colonne(*e.ListeCables, 1), (QStringList{"A coax", "b fibre", "S minuscule", "TEST CU"}));
 }
 
 TEST_F(Cables, EnregistrementLigneParLigne)
