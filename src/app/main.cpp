@@ -10,7 +10,7 @@
 
 namespace {
 
-int programme(int& argc, char** argv)
+int lance(int& argc, char** argv)
 {
     QApplication app(argc, argv);
     ihm::installer(std::make_unique<InterfaceWidgets>());
@@ -34,5 +34,5 @@ int programme(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    return dernierrecours::execute("zornx", [&] { return programme(argc, argv); });
+    return dernierrecours::execute("zornx", [&] { return lance(argc, argv); });
 }

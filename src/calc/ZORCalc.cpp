@@ -148,7 +148,8 @@ void PrepareCalcul(clsZOR& zor, clsSupport& support)
                 cable = std::make_shared<clsCable>();
             *cable = clsCable();
             cable->Nom = D.Cable;
-            if (!calc::LitCable(*cable))
+            // A direction without a cable name asks the catalogue nothing.
+            if (!calc::LitCable(*cable) && !D.Cable.trimmed().isEmpty())
                 signaleEchec();
 
             SI_FINI(ggES[d][n], cable->Sec * cable->E);

@@ -40,7 +40,18 @@ void AjoutCable_Click()
         ZOREditReseauxTV_Click();
         return;
     }
+    AfficheAjoutCable();
+}
+
+void AfficheAjoutCable()
+{
     garde([] { zorAjoutCable().AfficheModal(); });
+}
+
+void DechargeDirections()
+{
+    if (zorEditerDirTVCree())
+        zorEditerDirTV().Decharge();
 }
 
 }

@@ -17,5 +17,9 @@ void ZOREditReseauxTV_Click();
 // "&Ajouter câble": with two poles or more the add-cable window, modally;
 // with fewer the direction editor, as "&Directions".
 void AjoutCable_Click();
+// The add-cable window, modally.
+void AfficheAjoutCable();
+// The study is closed: the direction editor is unloaded when it is loaded.
+void DechargeDirections();
 
 }

@@ -1,4 +1,5 @@
 #include "ZORAjoutCable.h"
+#include "calc/Crochets.h"
 #include "AfficheResultats.h"
 #include "Collections.h"
 #include "Crochets.h"
@@ -396,6 +397,7 @@ bool ZORAjoutCable::controleAvantEcriture()
 
 void ZORAjoutCable::BtnValider_Click()
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     const bool modeCable = OptionAjout[0]->Value();
     if (cbFibre->currentIndex() < 0 && modeCable) {
         ihm::ui().message(QStringLiteral("Veuillez choisir le câble ou la fibre à ajouter avant de valider SVP."));

@@ -1,6 +1,7 @@
 // The annex C4 pole records: one workbook "MIRALD_<name>.xlsx" per chosen
 // pole beside the study workbook, made from the earlier record of that pole
 // when there is one, else from the template.
+#include "ChoixPlusieursSupport.h"
 #include "Collections.h"
 #include "FicheMIRALD.h"
 #include "Globals.h"
@@ -12,14 +13,6 @@
 namespace {
 
 const QString NomModeleC4 = QStringLiteral("Annexe C4-Fiche MIRALD.xlsx");
-
-bool estChoisi(const QString& nom)
-{
-    for (int i = 0; i < ggNbAppuisChoisis && size_t(i) < ggAppuisChoisis.size(); ++i)
-        if (ggAppuisChoisis[size_t(i)] == nom)
-            return true;
-    return false;
-}
 
 QString cheminFiche(const QString& nom)
 {
@@ -39,7 +32,7 @@ bool clsZORCol::GenereFichesMIRALDC4() const
     const QString modele = ggRepInitial + QLatin1Char('/') + NomModeleC4;
     QString nomsVoisinageElec;
     for (const ZORPtr& zor : *this) {
-        if (!estChoisi(zor->Support->Nom))
+        if (!EstAppuiChoisi(zor->Support->Nom))
             continue;
         // A facade fixing would be marked by this name; kept as a guard.
         if (zor->Support->NomComplet == QLatin1String("Façade"))

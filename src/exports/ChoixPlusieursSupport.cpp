@@ -37,6 +37,14 @@ void RetientAppuisChoisis(const QStringList& noms)
         ggAppuisChoisis[size_t(ggNbAppuisChoisis++)] = n;
 }
 
+bool EstAppuiChoisi(const QString& nom)
+{
+    for (int i = 0; i < ggNbAppuisChoisis && size_t(i) < ggAppuisChoisis.size(); ++i)
+        if (ggAppuisChoisis[size_t(i)] == nom)
+            return true;
+    return false;
+}
+
 namespace {
 
 // Width of the main window in twips: the screen's when there is none.

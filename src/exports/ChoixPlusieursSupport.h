@@ -20,6 +20,8 @@ std::vector<bool> PreselectionAppuis(const clsZORCol& etude, bool optRemplacemen
 // Records a choice as the chooser's validation does: the names in slots 0 to
 // n - 1 (the array grows when needed and is never shrunk), their number n.
 void RetientAppuisChoisis(const QStringList& noms);
+// True when the name is one of the names chosen (exact comparison).
+bool EstAppuiChoisi(const QString& nom);
 
 class ChoixPlusieursSupport : public QDialog {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "Commandes.h"
 #include "ChoixPlusieursSupport.h"
+#include "Erreur.h"
 #include "Ihm.h"
 #include <functional>
 #include "Globals.h"
@@ -25,7 +26,9 @@ namespace {
 // A record export of the chosen poles: the exports make each pole current in
 // turn, so the current pole calculation and its proposals are kept and given
 // back afterwards, whatever the outcome.
-void exportEnregistrements(const QString& titre, bool remplacementSeulement, const std::function<bool()>& exporter)
+// An error the export let through is told by erreur (given its description).
+void exportEnregistrements(const QString& titre, bool remplacementSeulement, const std::function<bool()>& exporter,
+                           const std::function<QString(const QString&)>& erreur)
 {
     if (ggZOR()->Support->Nom.isEmpty())
         return;
@@ -34,7 +37,12 @@ void exportEnregistrements(const QString& titre, bool remplacementSeulement, con
     ChoixPlusieursSupport::AfficherFeuille(titre, remplacementSeulement);
     if (ggNbAppuisChoisis == 0)
         return;
-    const bool ok = exporter();
+    bool ok = false;
+    try {
+        ok = exporter();
+    } catch (const std::exception& e) {
+        ihm::ui().message(erreur(descriptionErreur(e)));
+    }
     ggZOR() = garde;
     garde->SupportsProposes = propositions ? propositions : std::make_shared<clsSupportCol>();
     if (ok)
@@ -43,11 +51,23 @@ void exportEnregistrements(const QString& titre, bool remplacementSeulement, con
 
 }
 
+void mnuFichierExportAppui_Click()
+{
+    exportEnregistrements(QStringLiteral("L'export des fiches appuis n'est plus nécessaire : le fichier des appuis "
+                                         "(annexe C6) les remplace"),
+                          false, [] { return ggZORCol()->ExportFicheAppui(); },
+                          [](const QString&) {
+                              return QStringLiteral("Erreur : vérifier la présence du fichier modèle ") + ggRepInitial
+                                   + QStringLiteral("/fiche appui.xls");
+                          });
+}
+
 void ExportFichesMIRALD()
 {
     exportEnregistrements(QStringLiteral("Les fiches MIRALD à fournir concernent les appuis remplacés ou renforcés, "
                                          "ainsi que les appuis utilisés appartenant à Vantel sans étiquete bleue"),
-                          true, [] { return ggZORCol()->GenereFichesMIRALDC4(); });
+                          true, [] { return ggZORCol()->GenereFichesMIRALDC4(); },
+                          [](const QString& d) { return QStringLiteral("Erreur export liste appuis : ") + d; });
 }
 
 void ExportExcelfichierAnnexeC7()

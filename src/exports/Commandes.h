@@ -17,6 +17,10 @@ namespace exports {
 QString NomFichierAnnexeC7(clsZOR& zor);
 // The toolbar's "Annexe C7".
 void ExportExcelfichierAnnexeC7();
+// "Export résultats sur la &fiche Appui": the chooser with every pole
+// preselected, then one pole sheet per chosen pole; the same keeping and
+// giving back of the current pole calculation.
+void mnuFichierExportAppui_Click();
 // The toolbar's "Annexe C4": the chooser with the poles that have a chosen
 // pole preselected, then one record per chosen pole. The current pole
 // calculation and its proposals are current again afterwards; "Export

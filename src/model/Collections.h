@@ -43,6 +43,7 @@ public:
     // messages and returns false when it ended on an error.
     bool ExportAnnexeC7(const QString& NomFichier) const;
     bool GenereFichesMIRALDC4() const;
+    bool ExportFicheAppui() const;
 
     // Annex C6 export of the study (defined in the workbook library). The
     // check shows its own message and returns false when the study lacks

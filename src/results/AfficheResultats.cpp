@@ -211,12 +211,13 @@ void propositions(const QPointer<ZORSupportEnveloppe>& f, clsZOR& zor)
 
 namespace ZORCalc {
 
-bool AppuiNonCalcule(const clsSupport& S)
+bool ReferenceNonCalculee(const QString& RefMirald)
 {
-    const QString haut = S.RefMirald.toUpper().left(3);
-    return (haut == QLatin1String("POT") && S.RefMirald.trimmed() != QLatin1String("POT")) || S.EstERDF() ||
-           haut == QLatin1String("ORT");
+    const QString haut = RefMirald.toUpper().left(3);
+    return (haut == QLatin1String("POT") && RefMirald.trimmed() != QLatin1String("POT")) || haut == QLatin1String("ORT");
 }
+
+bool AppuiNonCalcule(const clsSupport& S) { return ReferenceNonCalculee(S.RefMirald) || S.EstERDF(); }
 
 void AfficheResultats()
 {

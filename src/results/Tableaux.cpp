@@ -59,7 +59,9 @@ FenetreListeAppuis::FenetreListeAppuis(const QString& titreFenetre, int largeur,
     connect(ListeSup, &QListWidget::itemSelectionChanged, this, [this] { ListeSup_Click(); });
 
     Options = new QGroupBox(this);
-    ecran::placer(Options, 90, hautOptions, 10995, 1095);
+    // The buttons' frame ends within the window (the tension table's window
+    // is 5910 twips high, the frame would end at 5985).
+    ecran::placer(Options, 90, hautOptions, 10995, std::min(1095, hauteur - hautOptions));
     BtnImprimer = new QPushButton(Options);
     ecran::placer(BtnImprimer, 180, 360, 435, 375);
     BtnImprimer->setIcon(style()->standardIcon(QStyle::SP_FileIcon));

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -78,6 +79,12 @@ ZORSupportEnveloppe::ZORSupportEnveloppe(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Résultats du calcul"));
     setFont(police(8.25, true));
+    // Disabled captions in dark grey: the style's light grey would vanish on
+    // the window's grey background.
+    QPalette palette = this->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, ecran::couleur(0x808080));
+    setPalette(palette);
     setAttribute(Qt::WA_DeleteOnClose, false);
     construitPrincipale();
     construitOnglets();
@@ -472,7 +479,13 @@ void ZORSupportEnveloppe::Form_Load()
         largeurPrincipale = fenetres::crochets().largeurPrincipale();
     else if (QScreen* s = QApplication::primaryScreen())
         largeurPrincipale = ecran::twips(s->availableGeometry().width());
-    const int gauche = largeurPrincipale - ecran::twips(ext->frameGeometry().width()) - 300;
+    // At the right of the main window, but never with its left part beyond the
+    // main window's left edge (the main window's default size is narrower
+    // than this window).
+    // A frame not sized yet (a sub-window of the main window before it is
+    // shown) counts at the window's design width.
+    const int largeurActuelle = std::max(ecran::twips(ext->frameGeometry().width()), LargeurMini);
+    const int gauche = std::max(0, largeurPrincipale - largeurActuelle - 300);
     ext->move(ecran::px(gauche), ecran::px(100));
     ext->resize(ecran::px(LargeurMini), ecran::px(HauteurMini));
     // Proposals grid: its header, its numeric sort and its tick column.
@@ -564,8 +577,13 @@ void ZORSupportEnveloppe::Form_Resize()
         ListeResultats->setColWidth(c, d.colonnesResultats[c]);
     for (int c = 0; c < 6; ++c)
         ListeSupportsProposes->setColWidth(c, d.colonnesPropositions[c]);
+    // The warnings' line stays below both frames (the right-hand frame keeps
+    // its design height, which reaches 15 twips below the line at the
+    // window's design size).
     const QRect ra = ecran::rectangle(lblAvertPortees);
-    ecran::deplacer(lblAvertPortees, ra.left(), d.hautAvertissements);
+    const int basCadres =
+        std::max(ecran::rectangle(framePrincipale).bottom(), ecran::rectangle(FrameRosace).bottom()) + 1;
+    ecran::deplacer(lblAvertPortees, ra.left(), std::max(d.hautAvertissements, basCadres));
     placeAvertissements();
     const QRect r1 = ecran::rectangle(lblSurenfouissement);
     ecran::placer(lblSurenfouissement, r1.left(), d.hautSurenfouissement - HauteurOnglets, d.largeurGrilles,

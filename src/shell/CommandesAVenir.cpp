@@ -41,10 +41,3 @@ void MenuPrincipal::FichierEditerSupportERDF_Click()
     nonDisponible();
 }
 
-void MenuPrincipal::ZOREditReseauxTV_Click() { nonDisponible(); }
-
-void MenuPrincipal::AfficheAjoutCable() { nonDisponible(); }
-
-void MenuPrincipal::mnuFichierExportAppui_Click() { nonDisponible(); }
-
-void MenuPrincipal::ExportFichesMIRALD() { nonDisponible(); }

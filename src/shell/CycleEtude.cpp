@@ -2,6 +2,7 @@
 // workbook, loading it into the window, closing the windows of a study, the
 // choice of the current pole, the calculation command and the plan views.
 #include "AfficheResultats.h"
+#include "calc/Crochets.h"
 #include "Globals.h"
 #include "Helpers.h"
 #include "Ihm.h"
@@ -10,8 +11,11 @@
 #include "Resultats.h"
 #include "Tableaux.h"
 #include "VisuZOR.h"
+#include "ZOREditerDirTV.h"
+#include "ZOREditerSupport.h"
 #include "VisuZORPlus.h"
 #include "ZORSupportEnveloppe.h"
+#include "editing/Commandes.h"
 #include <QComboBox>
 #include <QSignalBlocker>
 
@@ -25,15 +29,6 @@ void decharge(QWidget* fenetre)
         return;
     fenetre->close();
     delete fenetre;
-}
-
-// A catalogue reference whose results are not shown: beginning with "ORT",
-// or with "POT" without being exactly "POT" (in any case for the beginning,
-// exactly for the whole).
-bool ReferenceCacheResultats(const QString& ref)
-{
-    const QString debut = ref.left(3).toUpper();
-    return debut == QLatin1String("ORT") || (debut == QLatin1String("POT") && ref.trimmed() != QLatin1String("POT"));
 }
 
 QString legende()
@@ -82,6 +77,7 @@ void MenuPrincipal::mnuFichierImport_Click()
 
 void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     // 1. A new study, read from the workbook and recalculated pole by pole.
     ggZORCol() = std::make_shared<clsZORCol>();
     {
@@ -151,6 +147,15 @@ void lectbd::FermeFenetresEtude()
         if (ggVisuPlusOuverte)
             decharge(VisuZORPlus::SiChargee());
     });
+    essaie([] {
+        if (zorEditerDirTVCree() && zorEditerDirTV().Charge())
+            zorEditerDirTV().Decharge();
+    });
+    essaie([] {
+        if (zorEditerSupportCree() && zorEditerSupport().Charge())
+            zorEditerSupport().Decharge();
+    });
+    essaie([] { edition::DechargeDirections(); });
     essaie([] { decharge(VisuZOR::SiChargee()); });
     essaie([] { ggZORCol() = std::make_shared<clsZORCol>(); });
 }
@@ -177,6 +182,7 @@ void MenuPrincipal::ListeSup_Click()
 
 void MenuPrincipal::ZORCalculer_Click()
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
     if (ggZORCol()->Count() >= 1 && ListeSup->currentIndex() != -1 && listeSupVisible())
         if (ZORPtr zor = ggZORCol()->Item(ListeSup->currentText(), true))
@@ -193,19 +199,11 @@ void MenuPrincipal::ZORCalculer_Click()
     }
     if (zorSupportEnveloppeChargee() && ggZOR()->Support) {
         ZORSupportEnveloppe& f = zorSupportEnveloppe();
-        const bool cache = ReferenceCacheResultats(ggZOR()->Support->RefMirald);
+        const bool cache = ZORCalc::ReferenceNonCalculee(ggZOR()->Support->RefMirald);
         f.framePrincipale->setVisible(!cache);
         f.CadreNonCalcule->setVisible(cache);
     }
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
-}
-
-void MenuPrincipal::AjoutCable_Click()
-{
-    if (ggZORCol()->Count() < 2)
-        ZOREditReseauxTV_Click();
-    else
-        AfficheAjoutCable();
 }
 
 void MenuPrincipal::ZORVisualiser_Click() { ouvre(VisuZOR::Instance()); }

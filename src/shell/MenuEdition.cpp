@@ -5,3 +5,7 @@
 void MenuPrincipal::ZOREditGenerales_Click() { edition::ZOREditGenerales_Click(); }
 
 void MenuPrincipal::ZOREditSupport_Click() { edition::EditerAppui_Click(); }
+
+void MenuPrincipal::ZOREditReseauxTV_Click() { edition::ZOREditReseauxTV_Click(); }
+
+void MenuPrincipal::AjoutCable_Click() { edition::AjoutCable_Click(); }

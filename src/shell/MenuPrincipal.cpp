@@ -411,7 +411,10 @@ QMdiSubWindow* MenuPrincipal::hebergeEnfant(QWidget& fenetre)
     const QSize taille = fenetre.size();
     QMdiSubWindow* sw = m_mdi->addSubWindow(&fenetre);
     sw->setWindowTitle(fenetre.windowTitle());
-    sw->setWindowIcon(QIcon(QPixmap(1, 1)));
+    // No icon in the title bar (the platform would show the program's).
+    QPixmap vide(1, 1);
+    vide.fill(Qt::transparent);
+    sw->setWindowIcon(QIcon(vide));
     // The frame holds the window at the size it was made with; its loading
     // may place and size the frame from there.
     sw->resize(taille + decorationSousFenetre(*sw));

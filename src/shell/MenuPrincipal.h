@@ -142,8 +142,6 @@ public:
     // The save question asked before another study is opened: leaves
     // ggAnnulation at -1 when the user cancels.
     void AfficheContinuer();
-    // The modal window that adds a cable along several poles.
-    void AfficheAjoutCable();
 
     // Makes a window a child of the MDI area (once); gives its subwindow.
     QMdiSubWindow* hebergeEnfant(QWidget& fenetre);

@@ -75,6 +75,7 @@ void principal::Installe()
         const QSignalBlocker bloque(menuPrincipal().ListeSup);
         menuPrincipal().ListeSup->setCurrentIndex(i);
     };
+    ed.listeSupTexte = [](int i) { return menuPrincipalCharge() ? menuPrincipal().ListeSup->itemText(i) : QString(); };
     ed.initcbArteres = [] {
         if (VisuZORPlus* v = VisuZORPlus::SiChargee())
             v->InitcbArteres();

@@ -19,7 +19,7 @@ bool AvecResultats(const clsSupport& S)
     return !ref.startsWith(QLatin1String("POT")) && !ref.startsWith(QLatin1String("ORT")) && !S.EstERDF();
 }
 
-int CouleurVerdictExcel(const clsSupport& S, bool avecFibre)
+int CouleurVerdictExcel(const clsSupport& S, bool avecFibre, bool reseauEnRouge)
 {
     using namespace CouleursVerdict;
     int couleur;
@@ -41,7 +41,7 @@ int CouleurVerdictExcel(const clsSupport& S, bool avecFibre)
         else
             couleur = A || B || C ? Rouge : Orange;
     }
-    if (S.EstERDF() && couleur == Orange)
+    if (reseauEnRouge && S.EstERDF() && couleur == Orange)
         couleur = Rouge;
     return couleur == Vert ? VertExcel : couleur == Orange ? OrangeExcel : RougeExcel;
 }

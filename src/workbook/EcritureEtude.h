@@ -23,9 +23,10 @@ inline constexpr const char* ModeleAppui = "Appui-ZORNX.xlsx";
 bool AvecResultats(const clsSupport& S);
 
 // Verdict colour of a calculated pole as the workbooks show it (green, amber
-// or red, &HBBGGRR), with or without the added fibre. An amber pole of the
-// electricity network is red, and so is a pole whose calculation failed.
-int CouleurVerdictExcel(const clsSupport& S, bool avecFibre);
+// or red, &HBBGGRR), with or without the added fibre. A pole whose last
+// calculation is incomplete is red; an amber pole of the electricity network
+// is red unless reseauEnRouge is false (a replacement pole on a pole sheet).
+int CouleurVerdictExcel(const clsSupport& S, bool avecFibre, bool reseauEnRouge = true);
 
 // True for a file the program ships in its application folder (templates,
 // database, guide): no workbook is ever saved over one.

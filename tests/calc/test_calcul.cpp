@@ -445,6 +445,9 @@ TEST(CalculSupport, CalculIncompletEstRouge)
         // A DP hypothesis is not calculated for a concrete pole: its
         // look-up does not matter.
         {"DP inconnue sur béton", appui("BE7-TEST", portee40), {"A1", "B1", "DPZ", ""}, ""},
+        // A direction without a cable carries nothing and asks nothing.
+        {"direction sans câble", appui("NX7-FORT", {direction(0, 0, 40, "TEST CU", 0.5), direction(0, 100, 40, "", 0.5)}),
+         {"A1", "B1", "DP1", ""}, ""},
         {"calcul complet", appui("NX7-FORT", portee40), {"A1", "B1", "DP1", ""}, ""},
     };
     for (const Cas& c : cas) {

@@ -108,20 +108,21 @@ TEST(Zorcalc, BasesInutilisablesEtFenetreSansEcran)
         {"sans Fleche", QStringLiteral("DROP TABLE Fleche;"), "la table « Fleche »"},
         {"Config vide", QStringLiteral("DELETE FROM Config;"), "réglages"},
     };
-    std::vector<QString> programmes = {QStringLiteral(ZORCALC)};
-#ifdef VOIR_RESULTATS
-    programmes.push_back(QStringLiteral(VOIR_RESULTATS));
-#endif
     for (const Cas& c : cas) {
         BaseDeTest mauvaise{BaseDeTest::SansOuvrir{}, c.sql.isNull() ? QString() : catalogue + c.sql};
         if (c.sql.isNull()) {
             QFile f(mauvaise.chemin());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         }
-        for (const QString& programme : programmes) {
-            QStringList arguments = {"--db", mauvaise.chemin(), etudeOk};
-            if (programme != QStringLiteral(ZORCALC))
-                arguments << "--png" << base.dossier() + "/x.png";
+        // zorcalc on a JSON study and on a study workbook, and voir_resultats.
+        const std::vector<std::pair<QString, QStringList>> lancements = {
+            {QStringLiteral(ZORCALC), {"--db", mauvaise.chemin(), etudeOk}},
+            {QStringLiteral(ZORCALC), {"--db", mauvaise.chemin(), base.dossier() + "/etude.xlsx"}},
+#ifdef VOIR_RESULTATS
+            {QStringLiteral(VOIR_RESULTATS), {"--db", mauvaise.chemin(), etudeOk, "--png", base.dossier() + "/x.png"}},
+#endif
+        };
+        for (const auto& [programme, arguments] : lancements) {
             const Execution e = lance(arguments, programme);
             EXPECT_EQ(e.statut, 2) << c.quoi << " " << programme.toStdString() << e.erreur.toStdString();
             EXPECT_TRUE(e.sortie.isEmpty()) << c.quoi;

@@ -3,6 +3,7 @@
 // formats, storing, sag sharing, the check, the plan table, the chain with
 // the pole editor and the sketch.
 #include "Collections.h"
+#include "Commandes.h"
 #include "ControleDirections.h"
 #include "FixtureEdition.h"
 #include "Globals.h"
@@ -413,4 +414,25 @@ TEST_F(Directions, SketchScaleAndDirectionEnds)
     for (const auto& t : f.ImageAngle->TextesImprimes())
         etiquette = etiquette || t.texte == "X (G.I.)";
     EXPECT_TRUE(etiquette);
+}
+
+TEST_F(Directions, KeysOfAngleAndSpanAndThePoleEdited)
+{
+    ZORPtr z = appuiTrois();
+    ZOREditerDirTV& f = ouvre(z);
+    f.Angle->clear();
+    QTest::keyClicks(f.Angle, QStringLiteral("1a2,5-"));
+    EXPECT_EQ(f.Angle->text(), "125-");
+    EXPECT_EQ(ui().bips, 2);
+    // Another pole made current meanwhile: the window stores into its own.
+    const ZORPtr autre = appuiTrois();
+    ggZOR() = autre;
+    tape(f.SupportAdjacent, QStringLiteral("P7"));
+    f.BtnDirSuiv->click();
+    EXPECT_EQ(z->DirTV(0, 1)->SupportAdjacent, "P7");
+    EXPECT_EQ(autre->DirTV(0, 1)->SupportAdjacent, "P2");
+    // Unloading by the main window when it closes the study.
+    edition::DechargeDirections();
+    EXPECT_FALSE(f.Charge());
+    EXPECT_EQ(ggZOR(), autre);
 }

@@ -82,6 +82,11 @@ Lu lire(const QString& chemin)
         lu.feuilles << o.value(QStringLiteral("nom")).toString();
         lu.images.push_back(o.value(QStringLiteral("images")).toInt());
         lu.cellules.push_back(o.value(QStringLiteral("cellules")).toObject());
+        lu.zooms.push_back(o.value(QStringLiteral("zoom")).toInt());
+        std::vector<double> m;
+        for (const QJsonValue& v : o.value(QStringLiteral("marges")).toArray())
+            m.push_back(v.toDouble());
+        lu.marges.push_back(m);
     }
     return lu;
 }

@@ -23,7 +23,9 @@ clsSupport support(const QString& ref, const QString& nature, const QString& cla
 struct Lu {
     QStringList feuilles;
     std::vector<int> images;
-    std::vector<QJsonObject> cellules;   // per sheet: address -> {v, t, p, f, b, l, h}
+    std::vector<QJsonObject> cellules;   // per sheet: address -> {v, t, p, f, b, l, tb, bb, rb, h, fond}
+    std::vector<int> zooms;
+    std::vector<std::vector<double>> marges;   // inches: left, right, top, bottom, header, footer
     QJsonObject cellule(int feuille, const QString& adresse) const;
     // The value as a text ("" for an empty cell, numbers in their shortest form).
     QString valeur(int feuille, const QString& adresse) const;

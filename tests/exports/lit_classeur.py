@@ -38,9 +38,18 @@ def main(chemin):
                     d["l"] = c.border.left.style
                 if c.alignment is not None and c.alignment.horizontal:
                     d["h"] = c.alignment.horizontal
+                if c.fill is not None and c.fill.fill_type == "solid":
+                    d["fond"] = c.fill.fgColor.rgb
+                for cote in ("top", "bottom", "right"):
+                    bord = getattr(c.border, cote, None) if c.border is not None else None
+                    if bord is not None and bord.style:
+                        d[cote[0] + "b"] = bord.style
                 if d:
                     cellules[c.coordinate] = d
-        feuilles.append({"nom": ws.title, "images": len(ws._images), "cellules": cellules})
+        feuilles.append({"nom": ws.title, "images": len(ws._images), "cellules": cellules,
+                         "zoom": ws.page_setup.scale, "marges": [ws.page_margins.left, ws.page_margins.right,
+                                                                ws.page_margins.top, ws.page_margins.bottom,
+                                                                ws.page_margins.header, ws.page_margins.footer]})
     json.dump({"feuilles": feuilles}, sys.stdout, ensure_ascii=False)
 
 

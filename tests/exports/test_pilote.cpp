@@ -54,7 +54,7 @@ TEST(PiloteAnnexes, AnnexeC7)
     EXPECT_FALSE(QFile::exists(autre));
 }
 
-TEST(PiloteAnnexes, FichesC4EtJournal)
+TEST(PiloteAnnexes, FichesC4)
 {
     QTemporaryDir d;
     const QString etude = d.filePath("etude.json");
@@ -66,19 +66,14 @@ TEST(PiloteAnnexes, FichesC4EtJournal)
         {"Nom":"P3","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":7}]})");
     f.close();
     const QString base = aide::dossierModeles() + QStringLiteral("/ZOR nx.db");
-    const QString journal = d.filePath("zornx.log");
-
     // By default the poles with a chosen pole.
-    Execution e = zorcalc({"--db", base, etude, "--fiches-c4", "--journal", journal});
+    Execution e = zorcalc({"--db", base, etude, "--fiches-c4"});
     ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
     EXPECT_TRUE(QFile::exists(d.filePath("MIRALD_P2.xlsx")));
     EXPECT_FALSE(QFile::exists(d.filePath("MIRALD_P1.xlsx")));
     const aide::Lu lu = aide::lire(d.filePath("MIRALD_P2.xlsx"));
     EXPECT_EQ(lu.valeur(0, "G6"), "X");
     EXPECT_EQ(lu.valeur(0, "Q19"), "X");   // the 7 m composite chosen
-    QFile j(journal);
-    ASSERT_TRUE(j.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(j.readAll().contains("ExportResultatsC4, " + d.filePath("MIRALD_P2.xlsx").toUtf8()));
 
     // Named poles.
     e = zorcalc({"--db", base, etude, "--fiches-c4", "--appui", "P3", "--appui", "P1"});

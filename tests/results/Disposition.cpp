@@ -173,6 +173,10 @@ void parcourt(const QWidget* racine, const QWidget* w, const Superpositions& per
             continue;
         enfants.push_back(e);
     }
+    // A control that reaches beyond its container is cut by it.
+    for (const QWidget* e : enfants)
+        if (!w->rect().contains(e->geometry()))
+            defauts << QStringLiteral("coupé par son conteneur %1x%2 : ").arg(w->width()).arg(w->height()) + nom(e);
     // The tab bar and the pages of a tab control are its own business.
     if (!qobject_cast<const QTabWidget*>(w) && !qobject_cast<const QStackedWidget*>(w)) {
         for (size_t i = 0; i < enfants.size(); ++i)

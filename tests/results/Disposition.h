@@ -2,7 +2,8 @@
 // The layout faults of a window as a user sees them: a caption that does not
 // fit its control (measured with the control's own font), a grid whose
 // columns reach beyond its inner width or whose header text is wider than
-// its column, two visible siblings lying over each other.
+// its column, a control reaching beyond its container, two visible siblings
+// lying over each other.
 #include <QString>
 #include <QStringList>
 #include <set>

@@ -18,6 +18,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include "FenetreUnique.h"
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -551,4 +554,38 @@ TEST(Enveloppe, DispositionSansChevauchementNiTexteCoupe)
     // The orientation buttons show their signs, not underlined ones.
     EXPECT_EQ(f.BtnOrienterPlus->text(), "+");
     EXPECT_EQ(f.BtnOrienterMoins->text(), "-");
+}
+
+TEST(Enveloppe, DispositionDansLaFenetrePrincipale)
+{
+    // Hosted in the main window's area at the main window's default size.
+    QMdiArea zone;
+    zone.resize(1024, 720);
+    zone.show();
+    fenetres::crochets().accueilleEnfant = [&](QWidget& f) -> QWidget* { return zone.addSubWindow(&f); };
+    fenetres::crochets().largeurPrincipale = [] { return ecran::twips(1024); };
+    {
+        EtudeTest e;
+        calculeEtAffiche(appuiSurcharge());
+        ZORSupportEnveloppe& f = zorSupportEnveloppe();
+        f.parentWidget()->show();
+        f.lblAvertPortees->show();
+        f.lblBranchementReel->show();
+        QApplication::processEvents();
+        const Superpositions permises = {{f.DessinLegende, f.Dessin},
+                                         {f.gbPasdeSolution, f.ListeSupportsProposes},
+                                         {f.gbErreurCalcul, f.ListeSupportsProposes},
+                                         {f.gbPasdeSolutionIN8, f.ListeSupportsProposes}};
+        for (int onglet = 0; onglet < 2; ++onglet) {
+            f.BoiteOnglets->setCurrentIndex(onglet);
+            QApplication::processEvents();
+            const QStringList defauts = defautsDisposition(&f, permises);
+            EXPECT_TRUE(defauts.isEmpty()) << "onglet " << onglet << "\n" << defauts.join('\n').toStdString();
+        }
+        // Wider than the main window, it stands at its left edge: the recap,
+        // on its left, is within the main window.
+        EXPECT_EQ(f.parentWidget()->x(), 0);
+        EXPECT_TRUE(zone.grab().save(QDir(dossierSortieTests()).filePath("fenetre-resultats-dans-principale.png")));
+    }
+    fenetres::crochets() = {};
 }

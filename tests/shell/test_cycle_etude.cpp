@@ -1,10 +1,14 @@
 // Opening studies, the pole list, its navigation and filter, the calculation
 // command and the hosted windows, on studies built in memory.
+#include "ZOREditerDirTV.h"
 #include "FixtureMenu.h"
 #include "Globals.h"
+#include "QuestionsEnregistrement.h"
+#include "calc/Crochets.h"
 #include "Tableaux.h"
 #include "VisuZOR.h"
 #include "VisuZORPlus.h"
+#include "ZOREditerDirTV.h"
 #include "ZORSupportEnveloppe.h"
 #include <QAction>
 #include <QComboBox>
@@ -17,6 +21,8 @@
 #include <QPushButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QScreen>
+#include <QToolBar>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -271,9 +277,11 @@ TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
     // Fewer than two poles: "&Ajouter câble" is the direction editor.
     t->ui().messages.clear();
     m().AjoutCable->trigger();
-    EXPECT_EQ(t->ui().messages, std::vector<QString>{QStringLiteral("Commande non disponible dans cette version.")});
+    ASSERT_TRUE(zorEditerDirTVCree());
+    EXPECT_TRUE(zorEditerDirTV().Charge());
 
-    // A read that gives no pole closes the study's windows.
+    // A read that gives no pole closes the study's windows, the direction
+    // editor included.
     t->ui().messages.clear();
     importe(QStringLiteral("/tmp/vide.xlsx"));
     detruitFenetresFermees();
@@ -284,6 +292,7 @@ TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
     EXPECT_TRUE(m().bouton(QStringLiteral("ouvrir"))->isEnabled());
     EXPECT_EQ(VisuZOR::SiChargee(), nullptr);
     EXPECT_FALSE(zorSupportEnveloppeChargee());
+    EXPECT_FALSE(zorEditerDirTV().Charge());
     EXPECT_TRUE(m().zoneMdi()->subWindowList().isEmpty());
     EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13 / étude en cours : vide.xlsx"));
     EXPECT_EQ(ggEtapeSaisie, 2);
@@ -293,9 +302,25 @@ TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
 TEST_F(CycleEtude, OuvrirAnnuleOuSansXlsx)
 {
     importe(kEtude);
-    // Cancelled: the study stays, the study file is forgotten.
+    // Unsaved changes: the save question first; "&Annuler" there stops
+    // before the file dialog and changes nothing.
     ggFichierEtude = QStringLiteral("/tmp/x.xlsx");
     ggEtatEtude = 1;
+    QString question;
+    t->ui().modales.push_back([&](QDialog& d) {
+        question = d.metaObject()->className();
+        static_cast<QuestionEnregistrement&>(d).BtnAnnuler_Click();
+        return 0;
+    });
+    t->ui().fichiers.push_back(QStringLiteral("/tmp/autre.xlsx"));
+    m().bouton(QStringLiteral("ouvrir"))->trigger();
+    EXPECT_EQ(question, QStringLiteral("Continuer"));
+    EXPECT_EQ(t->ui().fichiers.size(), 1u);
+    EXPECT_EQ(ggFichierEtude, QStringLiteral("/tmp/x.xlsx"));
+    EXPECT_EQ(ggEtatEtude, 1);
+    t->ui().fichiers.clear();
+    // The file dialog cancelled: the study stays, the study file is forgotten
+    // (the save question closed by its box lets the opening go on).
     m().bouton(QStringLiteral("ouvrir"))->trigger();
     EXPECT_EQ(ggFichierEtude, QString());
     EXPECT_EQ(t->entrees().size(), 6);
@@ -342,4 +367,38 @@ TEST_F(CycleEtude, ImagesDeLaFenetrePrincipale)
     image.save(dossierSortieTests() + QStringLiteral("/menu_principal_filtre.png"));
     m().ListeSup->hidePopup();
     EXPECT_EQ(t->entrees(), QStringList({"P1", "P2", "P3A", "p4a", "P5"}));
+}
+
+// The proposal search shows the wait frame on the toolbar strip with the
+// pole's name while it runs, through the frame's one accessor.
+TEST_F(CycleEtude, CadreDAttentePendantLaRecherche)
+{
+    importe(kEtude);
+    std::vector<std::pair<bool, QString>> vus;
+    auto& crochets = calc::crochets();
+    const auto original = crochets.attenteVisible;
+    crochets.attenteVisible = [&](bool v) {
+        original(v);
+        vus.emplace_back(m().frameAttenteVisible(), m().Label2->text());
+    };
+    m().ListeSup->setCurrentIndex(2);
+    m().ListeSup_Click();
+    crochets.attenteVisible = original;
+    ASSERT_GE(vus.size(), 2u);
+    EXPECT_TRUE(vus.front().first);
+    EXPECT_EQ(m().Label2->text(), QStringLiteral("P3A"));
+    EXPECT_FALSE(vus.back().first);
+    EXPECT_FALSE(m().frameAttenteVisible());
+}
+
+// On a screen smaller than the results window and the menus need, the main
+// window opens maximised; its wanted size holds the results window.
+TEST_F(CycleEtude, TailleALOuverture)
+{
+    const QSize voulu = m().tailleVoulue();
+    EXPECT_GE(voulu.width(), 16500 / 15);
+    EXPECT_GE(voulu.height(), 9200 / 15 + m().Toolbar1->sizeHint().height());
+    const QRect ecran = QApplication::primaryScreen()->availableGeometry();
+    m().Affiche();
+    EXPECT_EQ(m().isMaximized(), voulu.width() > ecran.width() || voulu.height() > ecran.height());
 }

@@ -1,4 +1,5 @@
 // The main window's menus, toolbar, frames and the trap around its handlers.
+#include "ZOREditerDirTV.h"
 #include "Erreur.h"
 #include "FixtureMenu.h"
 #include "Globals.h"
@@ -148,8 +149,7 @@ TEST(MenuPrincipal, CommandesNonDisponibles)
     const std::vector<Cas> cas = {
         {m.FichierEditerCablesERDF, 1}, {m.FichierEditerCable, 0},       {m.FichierEditerSupportERDF, 1},
         {m.FichierEditerSupport, 0},    {m.FichierEditerFleches, -1},    {m.FichierEditerHypos, -1},
-        {m.FichierEditerBranchements, -1}, {m.FichierEditerFlechesERDF, -1}, {m.ZOREditReseauxTV, -1},
-        {m.mnuFichierExportAppui, -1},
+        {m.FichierEditerBranchements, -1}, {m.FichierEditerFlechesERDF, -1},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.action->text().toStdString());
@@ -161,13 +161,41 @@ TEST(MenuPrincipal, CommandesNonDisponibles)
         EXPECT_EQ(t.ui().messages, std::vector<QString>{texte});
         EXPECT_EQ(ggModeERDF, c.modeERDF < 0 ? avant : c.modeERDF == 1);
     }
-    for (const char* cle : {"AjoutCable", "portee", "export fiche", "MIRALD"}) {
-        t.ui().messages.clear();
-        m.bouton(QString::fromUtf8(cle))->trigger();
-        EXPECT_EQ(t.ui().messages, std::vector<QString>{texte}) << cle;
-    }
     EXPECT_EQ(ggZORCol()->Count(), 0);
     EXPECT_EQ(ggEtatEtude, 0);
+}
+
+// "&Directions" and its toolbar button show the direction editor modeless;
+// "&Ajouter câble" shows it too with fewer than two poles, and the add-cable
+// window modally with more.
+TEST(MenuPrincipal, CommandesDesDirectionsEtDAjoutDeCable)
+{
+    MenuTest t;
+    MenuPrincipal& m = t.m();
+    m.ZOREditReseauxTV->trigger();
+    EXPECT_TRUE(zorEditerDirTV().Charge());
+    EXPECT_TRUE(zorEditerDirTV().isVisible());
+    zorEditerDirTV().Decharge();
+    m.bouton(QStringLiteral("portee"))->trigger();
+    EXPECT_TRUE(zorEditerDirTV().Charge());
+    zorEditerDirTV().Decharge();
+    m.AjoutCable->setEnabled(true);
+    m.AjoutCable->trigger();
+    EXPECT_TRUE(zorEditerDirTV().Charge());
+    zorEditerDirTV().Decharge();
+
+    for (int i = 0; i < 2; ++i)
+        ggZORCol()->AddObj(std::make_shared<clsZOR>());
+    QString titre;
+    t.ui().modales.push_back([&](QDialog& d) {
+        titre = d.windowTitle();
+        d.close();
+        return 0;
+    });
+    m.bouton(QStringLiteral("AjoutCable"))->trigger();
+    EXPECT_EQ(titre, QStringLiteral("Ajout d'un câble sur une artère"));
+    EXPECT_TRUE(t.ui().messages.empty());
+    ggZORCol() = std::make_shared<clsZORCol>();
 }
 
 // A failing handler is reported, kept for the closing log line, and leaves

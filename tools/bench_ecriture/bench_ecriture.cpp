@@ -6,6 +6,7 @@
 //
 //   bench_ecriture [google benchmark options]
 //   bench_ecriture --limite SECONDES    fails (status 1) when an export takes longer
+#include "DernierRecours.h"
 #include "Catalogue.h"
 #include "Collections.h"
 #include "Recherche.h"
@@ -57,6 +58,7 @@ BENCHMARK(ExportEtude)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
+    dernierrecours::installe("bench_ecriture");
     QCoreApplication app(argc, argv);
     InitNomsNappes();
     double limite = 0;

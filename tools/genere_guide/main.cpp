@@ -5,6 +5,7 @@
 //
 // The text: "# " a title, "## " a heading, "- " a bullet, any other line a
 // paragraph; lines are wrapped to the page width.
+#include "DernierRecours.h"
 #include "Pdf.h"
 #include <QCoreApplication>
 #include <QFile>
@@ -105,6 +106,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    dernierrecours::installe("genere_guide");
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {

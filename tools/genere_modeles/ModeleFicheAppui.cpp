@@ -24,7 +24,7 @@ void fabrique(const QString& chemin)
     const auto f = wb.Sheets(1);
     f.Name(QStringLiteral("Fiche appui"));
     for (int c = 1; c <= 24; ++c)
-        f.Columns(c).ColumnWidth(4.7109375);
+        f.Columns(c).ColumnWidth(4.42578125);
 
     libelle(f, "A1", QStringLiteral("FICHE APPUI"), true);
     libelle(f, "Q1", QStringLiteral("Date :"), true);

@@ -5,6 +5,7 @@
 // --onglet 1 shows the proposals tab.
 // With --png the window's picture is written and the program ends.
 #include "DernierRecours.h"
+#include "calc/Crochets.h"
 #include "Globals.h"
 #include "InterfaceWidgets.h"
 #include "Resultats.h"
@@ -71,11 +72,16 @@ int principal(int& argc, char** argv)
         ihm::installer(std::make_unique<InterfaceWidgets>());
     resultats::Installe();
     ggZORCol() = etude.poles;
-    Utile::RecalculeEtude();
     if (appui.isEmpty())
         appui = etude.poles->Item(0)->Support->Nom;
-    if (resultats::AfficheAppuiChoisi(appui).isEmpty())
-        return echec(QStringLiteral("appui inconnu : ") + appui);
+    {
+        // Reading the study and choosing the pole are this program's one
+        // command: each message is shown once.
+        calc::MessagesUniques commande;
+        Utile::RecalculeEtude();
+        if (resultats::AfficheAppuiChoisi(appui).isEmpty())
+            return echec(QStringLiteral("appui inconnu : ") + appui);
+    }
     ZORSupportEnveloppe& fenetre = zorSupportEnveloppe();
     fenetre.BoiteOnglets->setCurrentIndex(onglet);
     fenetre.show();

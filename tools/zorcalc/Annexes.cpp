@@ -1,9 +1,6 @@
 #include "Annexes.h"
 #include "ChoixPlusieursSupport.h"
 #include "Globals.h"
-#include "Journal.h"
-#include "LecteurEtude.h"
-#include "lectbd.h"
 #include <QFileInfo>
 #include <cstdio>
 
@@ -19,6 +16,8 @@ std::pair<QString, QString> etudeEtBase(const QStringList& arguments)
         if (arguments[i] == QLatin1String("--db")) {
             if (i + 1 < arguments.size())
                 base = arguments[++i];
+        } else if (arguments[i] == QLatin1String("--feuille") || arguments[i] == QLatin1String("--journal")) {
+            ++i;
         } else if (!arguments[i].startsWith(QLatin1String("--")) && etude.isEmpty()) {
             etude = arguments[i];
         }
@@ -26,6 +25,14 @@ std::pair<QString, QString> etudeEtBase(const QStringList& arguments)
     return {etude, base};
 }
 
+}
+
+bool Annexes::dessineResultats(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--fiches-appuis") == 0)
+            return true;
+    return false;
 }
 
 QStringList Annexes::extrait(const QStringList& arguments)
@@ -39,13 +46,10 @@ QStringList Annexes::extrait(const QStringList& arguments)
             m_modeles = arguments[++i];
         else if (a == QLatin1String("--fiches-c4"))
             m_fichesC4 = true;
+        else if (a == QLatin1String("--fiches-appuis"))
+            m_fichesAppuis = true;
         else if (a == QLatin1String("--appui") && i + 1 < arguments.size())
             m_appuis << arguments[++i];
-        else if (a == QLatin1String("--journal") && i + 1 < arguments.size()) {
-            // From the start, so that reading the study is logged too.
-            ggFichierLog = QFileInfo(arguments[++i]).absoluteFilePath();
-            ggLogActif = true;
-        }
         else
             reste << a;
     }
@@ -66,22 +70,32 @@ int Annexes::lance(const QStringList& arguments) const
     // The records go beside the study file.
     if (ggFichierListeAppuis.isEmpty())
         ggFichierListeAppuis = QFileInfo(etudeEtBase(arguments).first).absoluteFilePath();
-    int statut = 0;
-    if (!m_annexeC7.isEmpty() && !ggZORCol()->ExportAnnexeC7(QFileInfo(m_annexeC7).absoluteFilePath()))
-        statut = 1;
-    if (m_fichesC4) {
+    // The poles named, else those the chooser would preselect.
+    auto choisit = [&](bool remplacementSeulement) {
         QStringList noms = m_appuis;
         if (noms.isEmpty()) {
-            const std::vector<bool> choisis = PreselectionAppuis(*ggZORCol(), true);
+            const std::vector<bool> choisis = PreselectionAppuis(*ggZORCol(), remplacementSeulement);
             int i = 0;
             for (const ZORPtr& zor : *ggZORCol())
                 if (choisis[size_t(i++)])
                     noms << zor->Support->Nom;
         }
         RetientAppuisChoisis(noms);
-        if (ggNbAppuisChoisis == 0)
+        return ggNbAppuisChoisis > 0;
+    };
+    int statut = 0;
+    if (!m_annexeC7.isEmpty() && !ggZORCol()->ExportAnnexeC7(QFileInfo(m_annexeC7).absoluteFilePath()))
+        statut = 1;
+    if (m_fichesC4) {
+        if (!choisit(true))
             std::fprintf(stderr, "zorcalc : aucun appui à exporter en fiche C4\n");
         else if (!ggZORCol()->GenereFichesMIRALDC4())
+            statut = 1;
+    }
+    if (m_fichesAppuis) {
+        if (!choisit(false))
+            std::fprintf(stderr, "zorcalc : aucun appui à exporter en fiche appui\n");
+        else if (!ggZORCol()->ExportFicheAppui())
             statut = 1;
     }
     return statut;

@@ -4,9 +4,10 @@
 //   --fiches-c4           writes the annex C4 records of the poles named by
 //                         --appui NOM (repeatable), by default of the poles
 //                         with a chosen pole, beside the study file;
+//   --fiches-appuis       writes the pole sheets of the poles named by
+//                         --appui, by default of every pole, beside the study;
 //   --modeles DOSSIER     reads the templates there (default: the folder of
-//                         the --db file, the application folder);
-//   --journal FICHIER     writes the program's log lines into FICHIER.
+//                         the --db file, the application folder).
 // Their messages go to standard error.
 #include <QString>
 #include <QStringList>
@@ -15,9 +16,11 @@ namespace zorcalc {
 
 class Annexes {
 public:
+    // True when the arguments ask for an export that draws (the pole sheets).
+    static bool dessineResultats(int argc, char** argv);
     // The arguments less those of the exports, which it keeps.
     QStringList extrait(const QStringList& arguments);
-    bool demandees() const { return !m_annexeC7.isEmpty() || m_fichesC4; }
+    bool demandees() const { return !m_annexeC7.isEmpty() || m_fichesC4 || m_fichesAppuis; }
     // Runs the exports asked for on the current study (ggZORCol); the exit
     // status: 0, or 1 when one ended on an error.
     int lance(const QStringList& arguments) const;
@@ -26,6 +29,7 @@ private:
     QString m_annexeC7;
     QString m_modeles;
     bool m_fichesC4 = false;
+    bool m_fichesAppuis = false;
     QStringList m_appuis;
 };
 

@@ -6,8 +6,9 @@
 #include "EntreeClasseur.h"
 #include "Globals.h"
 #include "Zorcalc.h"
-#include <QCoreApplication>
+#include <QApplication>
 #include <cstdio>
+#include <memory>
 #include "Annexes.h"
 #include "ExportC6.h"
 #include "Resultats.h"
@@ -15,7 +16,17 @@
 int main(int argc, char** argv)
 {
     return dernierrecours::execute("zorcalc", [&] {
-    QCoreApplication app(argc, argv);
+    // The pole sheets draw the results display: a widget application, with no
+    // display unless one is asked for; otherwise a plain one.
+    std::unique_ptr<QCoreApplication> application;
+    if (zorcalc::Annexes::dessineResultats(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication& app = *application;
     InitNomsNappes();
     QByteArray sortie;
     QString erreur;

@@ -3,12 +3,20 @@
 #include "AideExports.h"
 #include "BaseDeTest.h"
 #include "ChoixPlusieursSupport.h"
+#include "Commandes.h"
 #include "EtudeGeneree.h"
 #include "Globals.h"
 #include "LecteurEtude.h"
 #include "UiScriptee.h"
+#include "Crochets.h"
+#include "Photos.h"
 #include "ZORSupportEnveloppe.h"
+#include "OuvreExcel.h"
 #include "lectbd.h"
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -96,13 +104,185 @@ TEST_F(ParLecteur, AnnexeC7EtFichesC4)
     aide::enCsv({c7}, {2});
 }
 
+TEST_F(ParLecteur, FichesAppuis)
+{
+    ggFichierListeAppuis = dossier.filePath("normal.xlsx");
+    // Photos 2 and 4 of P1 only.
+    for (int k : {2, 4}) {
+        const QString photo = photos::FichierPhoto(ggFichierListeAppuis, "P1", k);
+        QDir().mkpath(QFileInfo(photo).absolutePath());
+        QImage im(64, 48, QImage::Format_RGB32);
+        im.fill(QColor(40 * k, 120, 200));
+        ASSERT_TRUE(im.save(photo, "JPG"));
+    }
+    // P2's three directions become added ones: CU 14/10, then FO 72 twice.
+    const ZORPtr p2 = ggZORCol()->Item(QStringLiteral("P2"), true);
+    ASSERT_TRUE(p2);
+    ASSERT_EQ(p2->nbDirTV(1), 3);
+    for (int d = 0; d < 3; ++d)
+        p2->DirTV(d, 1)->EstDirectionAjoutee = true;
+    QStringList cadre;
+    calc::crochets().attenteTexte = [&](const QString& t) { cadre << t; };
+    // Names given out of study order.
+    RetientAppuisChoisis({"P3", " P1 ", "P1", "P2"});
+    ASSERT_TRUE(ggZORCol()->ExportFicheAppui());
+    calc::crochets().attenteTexte = nullptr;
+    EXPECT_EQ(ui->pointeurs.back(), ihm::Pointeur::Defaut);
+    EXPECT_EQ(cadre.first(), ggZORCol()->Item(0)->Support->Nom);
+    cadre.removeDuplicates();
+    EXPECT_EQ(cadre.size(), 3);
+    EXPECT_EQ(ggZOR()->Support->Nom, "P3");   // the last one exported
+
+    const QString nomP1 = ggZORCol()->Item(0)->Support->Nom;
+    const QString f1 = dossier.filePath("FicheAppui_" + nomP1 + ".xlsx");
+    const QString f2 = dossier.filePath("FicheAppui_P2.xlsx");
+    const QString f3 = dossier.filePath("FicheAppui_P3.xlsx");
+    for (const QString& f : {f1, f2, f3})
+        ASSERT_TRUE(QFile::exists(f)) << f.toStdString();
+    const aide::Lu l1 = aide::lire(f1);
+    EXPECT_EQ(l1.feuilles[0], nomP1);
+    EXPECT_EQ(l1.images[0], 2 + 2);   // photos 2 and 4, the diagram and its legend
+    EXPECT_EQ(l1.valeur(0, "E29"), "");
+    EXPECT_FALSE(l1.valeur(0, "E28").isEmpty());   // three directions
+    const aide::Lu l2 = aide::lire(f2);
+    EXPECT_EQ(l2.valeur(0, "D15"), "CU 14/10");
+    EXPECT_EQ(l2.valeur(0, "D16"), "FO 72");
+    EXPECT_EQ(l2.valeur(0, "D17"), "");
+    EXPECT_TRUE(l2.cellule(0, "E26").value("b").toBool());
+    EXPECT_TRUE(l2.cellule(0, "E27").value("b").toBool());
+    EXPECT_FALSE(l2.cellule(0, "E28").value("b").toBool());
+    EXPECT_NE(l2.valeur(0, "U15"), "");
+    EXPECT_EQ(l2.images[0], 2);
+    const aide::Lu l3 = aide::lire(f3);
+    EXPECT_EQ(l3.valeur(0, "E26"), "");
+    EXPECT_EQ(l3.cellule(0, "P26").value("bb").toString(), "thin");
+    for (const QString& f : {f1, f2, f3}) {
+        const QString copie = aide::sortie("fiche-lecteur-" + QFileInfo(f).fileName());
+        QFile::remove(copie);
+        QFile::copy(f, copie);
+    }
+    aide::enCsv({f1, f2, f3}, {1, 1, 1});
+
+    // Again over the earlier sheet: a hand-written note stays, the pictures are not doubled.
+    {
+        classeur::Application xl;
+        lectbd::OuvreExcel(xl);
+        const auto wb = xl.Workbooks().Add(f1);
+        wb.Sheets(1).Range("A60").Value(QStringLiteral("note"));
+        wb.SaveAs(f1);
+    }
+    RetientAppuisChoisis({nomP1});
+    ASSERT_TRUE(ggZORCol()->ExportFicheAppui());
+    const aide::Lu encore = aide::lire(f1);
+    EXPECT_EQ(encore.valeur(0, "A60"), "note");
+    EXPECT_EQ(encore.images[0], 4);
+}
+
+TEST_F(ParLecteur, FichesAppuisRefusees)
+{
+    ggFichierListeAppuis = dossier.filePath("normal.xlsx");
+    // A name no file may carry: refused before anything is written.
+    ggZORCol()->Item(1)->Support->Nom = QStringLiteral("P/2");
+    RetientAppuisChoisis({"P/2", "P3"});
+    EXPECT_FALSE(ggZORCol()->ExportFicheAppui());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->messages[0].startsWith("Erreur export liste appuis : ")) << ui->messages[0].toStdString();
+    EXPECT_TRUE(ui->messages[0].endsWith("\r\n" + dossier.filePath("FicheAppui_P/2.xlsx")))
+        << ui->messages[0].toStdString();
+    EXPECT_EQ(ui->pointeurs.back(), ihm::Pointeur::Defaut);
+    EXPECT_TRUE(QDir(dossier.path()).entryList({"FicheAppui_*"}).isEmpty());
+
+    // The template missing: the poles before whose sheet exists are written, then the message.
+    ui->messages.clear();
+    RetientAppuisChoisis({"P3"});
+    ASSERT_TRUE(ggZORCol()->ExportFicheAppui());
+    QTemporaryDir sansModele;
+    ggRepInitial = sansModele.path();
+    RetientAppuisChoisis({"P3", ggZORCol()->Item(0)->Support->Nom});
+    EXPECT_FALSE(ggZORCol()->ExportFicheAppui());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->messages[0].startsWith("Erreur export liste appuis : ")) << ui->messages[0].toStdString();
+    EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P3.xlsx"});
+}
+
+TEST_F(ParLecteur, MemeNomDeuxFois)
+{
+    // P3 renamed P2: both sheets go to one path, the second made from the first.
+    ggFichierListeAppuis = dossier.filePath("normal.xlsx");
+    ggZORCol()->Item(2)->Support->Nom = QStringLiteral("P2");
+    RetientAppuisChoisis({"P2"});
+    ASSERT_TRUE(ggZORCol()->ExportFicheAppui());
+    EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P2.xlsx"});
+    const aide::Lu lu = aide::lire(dossier.filePath("FicheAppui_P2.xlsx"));
+    EXPECT_EQ(lu.valeur(0, "C26"), ggZORCol()->Item(2)->Support->RefMirald);
+    EXPECT_EQ(lu.valeur(0, "E26"), "");   // the first pole's direction rows emptied
+    EXPECT_EQ(lu.valeur(0, "D15"), "");
+    EXPECT_EQ(lu.images[0], 2);
+}
+
+TEST_F(ParLecteur, FicheIncomplete)
+{
+    // 27 directions on P3: the sheet is written without the 27th, and said so.
+    ggFichierListeAppuis = dossier.filePath("normal.xlsx");
+    const ZORPtr p3 = ggZORCol()->Item(2);
+    for (int d = 0; d < 27; ++d) {
+        const DirTVPtr& dir = p3->DirTV(d, 1);
+        dir->Cable = QStringLiteral("CU 7/10");
+        dir->Portee = 20;
+        dir->Angle = d * 10;
+        dir->Fleche = 0.3;
+        dir->SupportAdjacent = QStringLiteral("X%1").arg(d);
+    }
+    p3->nbDirTV(1, 27);
+    RetientAppuisChoisis({"P3"});
+    ASSERT_TRUE(ggZORCol()->ExportFicheAppui());
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Attention : fiches appuis incomplètes (plus de 26 directions ou "
+                                                 "de 9 câbles ajoutés) : P3"});
+    const aide::Lu lu = aide::lire(dossier.filePath("FicheAppui_P3.xlsx"));
+    EXPECT_EQ(lu.valeur(0, "M51"), "X25");
+    EXPECT_EQ(lu.valeur(0, "M52"), "");
+}
+
+TEST_F(ParLecteur, CommandeDesFichesAppuis)
+{
+    ggFichierListeAppuis = dossier.filePath("normal.xlsx");
+    const ZORPtr courant = ggZORCol()->Item(1);
+    ggZOR() = courant;
+    const auto propositions = courant->SupportsProposes;
+    // Every pole preselected; the user keeps only the last one.
+    ui->modales.push_back([](QDialog& d) {
+        auto& f = dynamic_cast<ChoixPlusieursSupport&>(d);
+        EXPECT_EQ(f.NumSup->selectedItems().size(), f.NumSup->count());
+        f.NumSup->clearSelection();
+        f.NumSup->item(f.NumSup->count() - 1)->setSelected(true);
+        f.BtnValider->click();
+        return f.result();
+    });
+    exports::mnuFichierExportAppui_Click();
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Export terminé"});
+    EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P3.xlsx"});
+    EXPECT_EQ(ggZOR(), courant);
+    EXPECT_EQ(courant->SupportsProposes, propositions);
+
+    // Cancelled: nothing written, nothing said.
+    ui->messages.clear();
+    ui->modales.push_back([](QDialog& d) {
+        dynamic_cast<ChoixPlusieursSupport&>(d).BtnAnnuler->click();
+        return d.result();
+    });
+    QFile::remove(dossier.filePath("FicheAppui_P3.xlsx"));
+    exports::mnuFichierExportAppui_Click();
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(QDir(dossier.path()).entryList({"FicheAppui_*"}).isEmpty());
+}
+
 TEST_F(ParLecteur, PiloteSurLeClasseur)
 {
     const QString c7 = dossier.filePath("pilote-c7.xlsx");
     QProcess p;
     p.start(QStringLiteral(ZORCALC), {"--db", base->chemin(), dossier.filePath("normal.xlsx"), "--modeles",
-                                      aide::dossierModeles(), "--annexe-c7", c7, "--fiches-c4", "--journal",
-                                      dossier.filePath("journal.log")});
+                                      aide::dossierModeles(), "--annexe-c7", c7, "--fiches-c4", "--fiches-appuis",
+                                      "--journal", dossier.filePath("journal.log")});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const aide::Lu lu = aide::lire(c7);
@@ -112,6 +292,11 @@ TEST_F(ParLecteur, PiloteSurLeClasseur)
     EXPECT_EQ(lu.valeur(0, "D18"), liste.front()->SupportRemplacement->RefMirald);
     for (const auto& z : liste)
         EXPECT_TRUE(QFile::exists(dossier.filePath("MIRALD_" + z->Support->Nom + ".xlsx")));
+    for (const ZORPtr& z : *ggZORCol()) {
+        const QString fiche = dossier.filePath("FicheAppui_" + z->Support->Nom + ".xlsx");
+        EXPECT_TRUE(QFile::exists(fiche)) << fiche.toStdString();
+    }
+    EXPECT_EQ(aide::lire(dossier.filePath("FicheAppui_P2.xlsx")).images[0], 2);
     QFile j(dossier.filePath("journal.log"));
     ASSERT_TRUE(j.open(QIODevice::ReadOnly));
     const QByteArray journal = j.readAll();

@@ -1,0 +1,331 @@
+#include "FicheAppui.h"
+#include "Collections.h"
+#include "EcritureEtude.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "Canevas.h"
+#include "Photos.h"
+#include "ZORSupportEnveloppe.h"
+#include "lectbd.h"
+#include <QBuffer>
+#include <QDate>
+#include <QLocale>
+
+namespace ficheAppui {
+
+namespace {
+
+using classeur::Worksheet;
+
+// One operation of the form: one that fails leaves the sheet as it was there.
+template <class F>
+void essaie(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+void ecrit(const Worksheet& f, const char* adresse, const QString& v)
+{
+    essaie([&] { f.Range(QString::fromLatin1(adresse)).Value(v); });
+}
+
+void ecrit(const Worksheet& f, const char* adresse, double v)
+{
+    essaie([&] { f.Range(QString::fromLatin1(adresse)).Value(v); });
+}
+
+void ecrit(const Worksheet& f, int ligne, int colonne, const QString& v)
+{
+    essaie([&] { f.Cells(ligne, colonne).Value(v); });
+}
+
+void ecrit(const Worksheet& f, int ligne, int colonne, double v)
+{
+    essaie([&] { f.Cells(ligne, colonne).Value(v); });
+}
+
+void fond(const Worksheet& f, const char* adresse, long couleur)
+{
+    essaie([&] { f.Range(QString::fromLatin1(adresse)).Interior().Color(couleur); });
+}
+
+// A conditional cell not written this time: emptied, its fill removed, so
+// that a sheet made from an earlier one shows nothing stale.
+void efface(const Worksheet& f, const char* adresse, bool avecFond = true)
+{
+    essaie([&] {
+        const auto r = f.Range(QString::fromLatin1(adresse));
+        r.Value(QString());
+        if (avecFond)
+            r.Interior().ColorIndex(classeur::xlNone);
+    });
+}
+
+QString ouiNon(int code) { return Utile::OuiNon(code); }
+
+enum Colonne { A = 1, C = 3, D = 4, E = 5, G = 7, I = 9, J = 10, K = 11, M = 13, P = 16, U = 21, X = 24 };
+
+}
+
+bool CompteCommeCalcule(const clsSupport& S) { return ecriture::AvecResultats(S); }
+
+namespace {
+
+QByteArray enPng(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, "PNG");
+    return octets;
+}
+
+}
+
+Images ImagesDuPole(const QString& nom)
+{
+    Images images;
+    for (int k = 1; k <= 4; ++k) {
+        const QString photo = photos::FichierPhoto(ggFichierListeAppuis, nom, k);
+        if (Utile::FichierExiste(photo))
+            images.photos[k - 1] = photo;
+    }
+    if (zorSupportEnveloppeChargee()) {
+        images.dessin = enPng(zorSupportEnveloppe().Dessin->Image());
+        images.legende = enPng(zorSupportEnveloppe().DessinLegende->Image());
+    }
+    return images;
+}
+
+double EffortRestant(double EffortAComparer, double EffortMaxi)
+{
+    return ModMain::Arrondi((EffortAComparer - EffortMaxi / 1000) * 100, 0);
+}
+
+QString TexteFleche(double Fleche, double teta0, bool releve)
+{
+    QLocale l = QLocale::system();
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(Fleche, 'g', 15) + (releve ? QStringLiteral(" m, à ") : QStringLiteral(" m, "))
+         + l.toString(teta0, 'g', 15) + QStringLiteral("°C");
+}
+
+bool Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
+{
+    const clsSupport& S = *zor.Support;
+    const clsZORCol& etude = *ggZORCol();
+    const bool calcule = CompteCommeCalcule(S);
+    const SupportPtr& R = zor.SupportRemplacement;
+    bool complet = true;
+
+    // 1. Name and page setup.
+    essaie([&] { f.Name(S.Nom); });
+    essaie([&] {
+        const auto p = f.PageSetup();
+        p.Zoom(93);
+        p.LeftMargin(18);
+        p.RightMargin(18);
+        p.TopMargin(54);
+        p.BottomMargin(54);
+        p.HeaderMargin(22);
+        p.FooterMargin(22);
+    });
+
+    // 2. General data, identity, comment and field codes.
+    ecrit(f, "H24", zor.Hypotheses(0)->Nom);
+    ecrit(f, "J24", zor.Hypotheses(1)->Nom);
+    ecrit(f, "L24", zor.Hypotheses(3)->Nom);
+    ecrit(f, "J3", zor.Operateur);
+    ecrit(f, "T3", zor.SousTraitant);
+    ecrit(f, "D4", zor.Commune);
+    ecrit(f, "V4", zor.Insee);
+    ecrit(f, "P4", zor.Centre);
+    ecrit(f, "E7", ouiNon(etude.FTTxMutualise));
+    ecrit(f, "Q7", ouiNon(etude.FTTxAmont));
+    ecrit(f, "W7", ouiNon(etude.FTTxBranchement));
+    ecrit(f, "T1", double(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+    ecrit(f, "D3", QStringLiteral("'") + S.Nom);
+    ecrit(f, "D5", S.Adresse);
+    ecrit(f, "P5", S.posx);
+    ecrit(f, "P6", S.posy);
+    ecrit(f, "A55", S.Commentaire + S.CommentaireHauteur);
+    ecrit(f, "W52", S.Milieu);
+    ecrit(f, "W53", S.VoisinageElec);
+
+    // 3. The operation.
+    if (R)
+        ecrit(f, "M53", clsSupport::OptionRemplacementStr(zor.OptionRemplacement));
+    else if (S.o_ControleVerticalite == 2 && S.RefMirald != QLatin1String("ORT"))
+        ecrit(f, "M53", QStringLiteral("Recalage"));
+    else
+        efface(f, "M53");
+
+    // 4. Options and field checks.
+    ecrit(f, "F18", ouiNon(S.optPoseRehausse));
+    ecrit(f, "W18", ouiNon(S.optLovage));
+    ecrit(f, "P19", S.optTransitionAS);
+    ecrit(f, "W19", S.TransitionDistance);
+    ecrit(f, "N18", S.TypeBoitier);
+    ecrit(f, "H19", S.NbBoitiers);
+    ecrit(f, "P5", S.posx);
+    ecrit(f, "P6", S.posy);
+    ecrit(f, "W12", ouiNon(S.optUtilisable));
+    ecrit(f, "O54", S.Strategique);
+    ecrit(f, "W54", S.Vehicule);
+    ecrit(f, "J9", ouiNon(S.o_Visuel));
+    ecrit(f, "J10", ouiNon(S.o_ControleVerticalite));
+    ecrit(f, "J11", ouiNon(S.o_ControleFlambement));
+    ecrit(f, "J12", ouiNon(S.o_VoisinageERDF));
+    ecrit(f, "U9", ouiNon(S.o_PointeCarree));
+    ecrit(f, "U10", ouiNon(S.o_Secousses));
+    ecrit(f, "U11", ouiNon(S.o_Percussion));
+    ecrit(f, "U12", ouiNon(S.o_EtiquetteJaune));
+
+    // 5. The pole's row.
+    ecrit(f, "A26", QStringLiteral("'") + S.Nom);
+    ecrit(f, "C26", S.RefMirald);
+    ecrit(f, "J2", S.RefMirald);
+    ecrit(f, "O26", ouiNon(S.ForfaitBranchementsTV));
+    ecrit(f, "Q26", ouiNon(S.ForfaitBranchementsFO));
+
+    // 6. Pictures: every earlier shape goes, then the photos, the diagram and its legend.
+    essaie([&] {
+        for (const auto& s : f.Shapes().liste())
+            s.Delete();
+    });
+    for (int k = 1; k <= 4; ++k) {
+        const QString& photo = images.photos[k - 1];
+        if (photo.isEmpty())
+            continue;
+        const int ligne = 64 + 20 * ((k - 1) / 2);
+        const int colonne = k % 2 == 1 ? A : M;
+        essaie([&] {
+            const auto ancre = f.Cells(ligne, colonne);
+            f.Shapes().AddPicture(photo, false, true, ancre.Left(), ancre.Top(), 270, 230);
+        });
+    }
+    if (!images.dessin.isEmpty() && !images.legende.isEmpty()) {
+        essaie([&] {
+            const auto ancre = f.Range(QStringLiteral("A103"));
+            f.Shapes().AjouterImageOctets(images.dessin, ancre.Left(), ancre.Top(), 270, 270);
+        });
+        essaie([&] {
+            const auto ancre = f.Range(QStringLiteral("N109"));
+            f.Shapes().AjouterImageOctets(images.legende, ancre.Left(), ancre.Top(), 120, 200);
+        });
+    }
+
+    // 7. Attachment heights.
+    ecrit(f, "R106", ModMain::Arrondi(zor.HAccro(0), 2));
+    ecrit(f, "R107", ModMain::Arrondi(zor.HAccro(1), 2));
+    ecrit(f, "R108", ModMain::Arrondi(zor.HAccro(2), 2));
+
+    // 8. Remaining efforts of the studied pole, and the chosen pole.
+    if (calcule) {
+        ecrit(f, "S26", EffortRestant(S.EffortAComparerSansFibre, S.EffortMaxiSansFibre));
+        if (S.EffortMaxi != S.EffortMaxiSansFibre)
+            ecrit(f, "U26", EffortRestant(S.EffortAComparer, S.EffortMaxi));
+        else
+            efface(f, "U26", false);
+        if (R) {
+            ecrit(f, "W26", EffortRestant(R->EffortAComparer, R->EffortMaxi));
+            ecrit(f, "M52", R->RefMirald);
+        } else {
+            efface(f, "M52");
+        }
+    } else {
+        efface(f, "S26");
+        efface(f, "U26");
+        efface(f, "M52");
+    }
+    if (!R)
+        efface(f, "W26");
+
+    // 9. Directions level by level, and the added cables they list.
+    int ligne = PremiereLigneDirection;
+    int ligneCable = PremiereLigneCable;
+    QString dernierCable;
+    for (int n = 0; n < clsZOR::NbNappes; ++n) {
+        for (int d = 0; d < zor.nbDirTV(n); ++d) {
+            const DirTVPtr& dir = const_cast<clsZOR&>(zor).DirTV(d, n);
+            if (ligne > DerniereLigneDirection) {
+                complet = false;
+                continue;
+            }
+            essaie([&] { f.Cells(ligne, E).NumberFormat(QStringLiteral("@")); });
+            ecrit(f, ligne, E, dir->Cable);
+            essaie([&] { f.Cells(ligne, E).Font().Bold(false); });
+            ecrit(f, ligne, G, dir->Portee);
+            ecrit(f, ligne, I, dir->Angle);
+            ecrit(f, ligne, K, TexteFleche(dir->Fleche, dir->teta0, false));
+            ecrit(f, ligne, M, dir->SupportAdjacent);
+            if (dir->EstDirectionAjoutee && dir->Cable != dernierCable) {
+                essaie([&] { f.Cells(ligne, E).Font().Bold(true); });
+                dernierCable = dir->Cable;
+                if (ligneCable > DerniereLigneCable) {
+                    complet = false;
+                } else {
+                    clsCable cable;
+                    cable.Nom = dir->Cable;
+                    lectbd::LitCable(cable);
+                    ecrit(f, ligneCable, D, dir->Cable);
+                    ecrit(f, ligneCable, J, cable.Description);
+                    ecrit(f, ligneCable, U, ModMain::Arrondi(cable.Diac * 1000, 1));
+                    ecrit(f, ligneCable, X, ModMain::Arrondi(cable.MCond * 1000, 1));
+                    ++ligneCable;
+                }
+            }
+            if (dir->ReleveFleche)
+                ecrit(f, ligne, K, TexteFleche(dir->Fleche, dir->teta0, true));
+            ++ligne;
+        }
+    }
+    const int derniere = std::max(PremiereLigneDirection, ligne - 1);
+    // Rows an earlier sheet of this pole may have filled further down.
+    if (ligne <= DerniereLigneDirection)
+        essaie([&] {
+            const auto reste = f.Range(f.Cells(ligne, A), f.Cells(DerniereLigneDirection, P));
+            for (int r = ligne; r <= DerniereLigneDirection; ++r)
+                for (int c : {E, G, I, K, M})
+                    f.Cells(r, c).Value(QString());
+            reste.Font().Bold(false);
+            for (int b : {1, classeur::xlEdgeBottom, classeur::xlInsideHorizontal})
+                reste.Borders(b).LineStyle(classeur::xlLineStyleNone);
+        });
+    if (ligneCable <= DerniereLigneCable)
+        essaie([&] {
+            for (int r = ligneCable; r <= DerniereLigneCable; ++r)
+                for (int c : {D, J, U, X})
+                    f.Cells(r, c).Value(QString());
+        });
+
+    // 10. The chosen pole's remaining effort, again, and its verdict.
+    if (R) {
+        ecrit(f, "W26", EffortRestant(R->EffortAComparer, R->EffortMaxi));
+        fond(f, "W26", ecriture::CouleurVerdictExcel(*R, true, false));
+    }
+
+    // 11. Borders of the direction block: no line between its rows, a line
+    // left of every cell, its top and bottom edges.
+    essaie([&] {
+        const auto bloc = f.Range(f.Cells(PremiereLigneDirection, A), f.Cells(derniere, P));
+        bloc.Borders(classeur::xlInsideHorizontal).LineStyle(classeur::xlLineStyleNone);
+        bloc.Borders(1).LineStyle(classeur::xlContinuous);
+        bloc.Borders(classeur::xlEdgeTop).LineStyle(classeur::xlContinuous);
+        bloc.Borders(classeur::xlEdgeBottom).LineStyle(classeur::xlContinuous);
+    });
+
+    // 12. The studied pole's verdicts, with the fibre then without.
+    if (calcule) {
+        fond(f, "U26", ecriture::CouleurVerdictExcel(S, true));
+        fond(f, "S26", ecriture::CouleurVerdictExcel(S, false));
+    }
+    return complet;
+}
+
+}

@@ -1,0 +1,103 @@
+// The pole sheets: one workbook "FicheAppui_<name>.xlsx" per chosen pole
+// beside the study workbook, each pole searched and displayed again first so
+// that its efforts, verdicts and diagram are fresh.
+#include "ChoixPlusieursSupport.h"
+#include "Collections.h"
+#include "Crochets.h"
+#include "FicheAppui.h"
+#include "Globals.h"
+#include "Helpers.h"
+#include "Ihm.h"
+#include "OuvreExcel.h"
+#include "Recherche.h"
+#include "AfficheResultats.h"
+
+namespace {
+
+const QString NomModeleFiche = QStringLiteral("Fiche appui.xlsx");
+
+// A name a file name cannot hold on any system the sheets travel to.
+bool nomRefuse(const QString& nom)
+{
+    for (QChar c : nom)
+        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            return true;
+    return false;
+}
+
+void attente(bool visible, const QString& nom = QString())
+{
+    if (visible && calc::crochets().attenteTexte)
+        calc::crochets().attenteTexte(nom);
+    if (calc::crochets().attenteVisible)
+        calc::crochets().attenteVisible(visible);
+}
+
+}
+
+bool clsZORCol::ExportFicheAppui() const
+{
+    // The study is held for the whole export, whatever the events let run meanwhile.
+    const ZORColPtr garde = ggZORCol().get() == this ? ggZORCol() : ZORColPtr();
+    const std::vector<ZORPtr> poles(begin(), end());
+    ggAvecRemplacement = false;
+    ihm::ui().pointeur(ihm::Pointeur::Sablier);
+    QStringList incompletes;
+    auto echec = [&](const QString& description, const QString& chemin) {
+        ihm::ui().message(QStringLiteral("Erreur export liste appuis : ") + description + QStringLiteral("\r\n")
+                          + chemin);
+        attente(false);
+        ihm::ui().pointeur(ihm::Pointeur::Defaut);
+        return false;
+    };
+    for (const ZORPtr& zor : poles) {
+        const QString nom = zor->Support->Nom;
+        if (!EstAppuiChoisi(nom))
+            continue;
+        // A facade fixing would be marked by this name; kept as a guard.
+        if (zor->Support->NomComplet == QLatin1String("Façade"))
+            continue;
+        attente(true, nom);
+        QString chemin = Utile::RepertoireFichier(ggFichierListeAppuis) + QStringLiteral("/FicheAppui_") + nom
+                       + QStringLiteral(".xlsx");
+        if (!chemin.startsWith(QLatin1String("//")))
+            chemin.replace(QLatin1String("//"), QLatin1String("/"));
+        if (nomRefuse(nom))
+            return echec(QStringLiteral("le nom de l'appui contient un caractère interdit dans un nom de fichier"),
+                         chemin);
+        // Made from the pole's earlier sheet, else from the template: the
+        // save writes the file whole, so no copy is made beforehand.
+        const QString depart = Utile::FichierExiste(chemin) ? chemin : ggRepInitial + QLatin1Char('/') + NomModeleFiche;
+        classeur::Application xl;
+        classeur::Workbook wb;
+        try {
+            lectbd::OuvreExcel(xl);
+            wb = xl.Workbooks().Add(depart);
+        } catch (const std::exception& e) {
+            return echec(descriptionErreur(e), chemin);
+        }
+        ggZOR() = zor;
+        Utile::ChercheSupportsProposes();
+        ZORCalc::AfficheResultats();
+
+        const ficheAppui::Images images = ficheAppui::ImagesDuPole(nom);
+        try {
+            if (!ficheAppui::Remplit(wb.Sheets(1), *zor, images))
+                incompletes << nom;
+        } catch (const std::exception&) {
+            // A workbook without a sheet to fill: saved as it is.
+        }
+        try {
+            wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook);
+        } catch (const std::exception& e) {
+            return echec(descriptionErreur(e), chemin);
+        }
+        wb.Close();
+    }
+    ihm::ui().pointeur(ihm::Pointeur::Defaut);
+    if (!incompletes.isEmpty())
+        ihm::ui().message(
+            QStringLiteral("Attention : fiches appuis incomplètes (plus de 26 directions ou de 9 câbles ajoutés) : ")
+            + incompletes.join(QStringLiteral(", ")));
+    return true;
+}

@@ -1,0 +1,125 @@
+// Benchmark of the pole sheets: a generated study of 500 poles with 8
+// directions each, four JPEG photos of about 200 KB per pole. Each iteration
+// writes the sheet of the next pole, everything but the proposal search
+// (done once for every pole beforehand): the results display, its two PNG
+// pictures, the fill, the photos and the atomic save. Then the whole export
+// of the 500 sheets, searches included.
+//
+//   bench_fiches [google benchmark options]
+#include "AfficheResultats.h"
+#include "ChoixPlusieursSupport.h"
+#include "EtudeGeneree.h"
+#include "FicheAppui.h"
+#include "Globals.h"
+#include "OuvreExcel.h"
+#include "Photos.h"
+#include "Recherche.h"
+#include "Zorcalc.h"
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+std::unique_ptr<QTemporaryDir> g_dossier;
+zorcalc::Etude g_etude;
+
+// A photo of about 200 KB: a noisy picture compressed as JPEG.
+void creePhoto(const QString& chemin)
+{
+    QImage im(800, 600, QImage::Format_RGB32);
+    QRandomGenerator g(42);
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            im.setPixel(x, y, qRgb(x / 3 + int(g.bounded(40)), y / 2 + int(g.bounded(40)), int(g.bounded(256))));
+    im.save(chemin, "JPG", 85);
+}
+
+bool prepare(QString& raison)
+{
+    if (!bench::ouvreBaseTemporaire(raison))
+        return false;
+    if (!zorcalc::litEtude(bench::etudeJson(500, 8), g_etude, raison))
+        return false;
+    g_dossier = std::make_unique<QTemporaryDir>();
+    ggRepInitial = QStringLiteral(ZOR_APPDIR);
+    ggFichierListeAppuis = g_dossier->filePath(QStringLiteral("etude.xlsx"));
+    ggZORCol() = g_etude.poles;
+    // Four photo files shared by every pole through links.
+    const QString modeles = g_dossier->filePath(QStringLiteral("photos"));
+    QDir().mkpath(modeles);
+    for (int k = 1; k <= 4; ++k)
+        creePhoto(modeles + QStringLiteral("/%1.jpg").arg(k));
+    const QString premier = photos::FichierPhoto(ggFichierListeAppuis, g_etude.poles->Item(0)->Support->Nom, 1);
+    QDir().mkpath(QFileInfo(premier).absolutePath());
+    for (const ZORPtr& zor : *g_etude.poles)
+        for (int k = 1; k <= 4; ++k)
+            QFile::link(modeles + QStringLiteral("/%1.jpg").arg(k),
+                        photos::FichierPhoto(ggFichierListeAppuis, zor->Support->Nom, k));
+    // The searches, once, outside the measure.
+    for (const ZORPtr& zor : *g_etude.poles) {
+        ggZOR() = zor;
+        Utile::ChercheSupportsProposes();
+    }
+    return true;
+}
+
+void FicheAppui(benchmark::State& state)
+{
+    int i = 0;
+    const int n = g_etude.poles->Count();
+    const QString modele = ggRepInitial + QStringLiteral("/Fiche appui.xlsx");
+    long octets = 0;
+    for (auto _ : state) {
+        const ZORPtr& zor = g_etude.poles->Item(i++ % n);
+        ggZOR() = zor;
+        ZORCalc::AfficheResultats();
+        classeur::Application xl;
+        lectbd::OuvreExcel(xl);
+        const auto wb = xl.Workbooks().Add(modele);
+        ficheAppui::Remplit(wb.Sheets(1), *zor, ficheAppui::ImagesDuPole(zor->Support->Nom));
+        const QString chemin = g_dossier->filePath(QStringLiteral("FicheAppui_") + zor->Support->Nom + ".xlsx");
+        wb.SaveAs(chemin);
+        wb.Close();
+        octets = QFileInfo(chemin).size();
+    }
+    state.counters["octets_fiche"] = double(octets);
+}
+BENCHMARK(FicheAppui)->Unit(benchmark::kMillisecond)->Iterations(500);
+
+// The whole export of the 500 sheets as the command runs it, searches included.
+void ExportComplet(benchmark::State& state)
+{
+    QStringList noms;
+    for (const ZORPtr& zor : *g_etude.poles)
+        noms << zor->Support->Nom;
+    RetientAppuisChoisis(noms);
+    for (auto _ : state)
+        ggZORCol()->ExportFicheAppui();
+    state.counters["appuis"] = noms.size();
+}
+BENCHMARK(ExportComplet)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InitNomsNappes();
+    QString raison;
+    if (!prepare(raison)) {
+        std::fprintf(stderr, "bench_fiches : %s\n", raison.toUtf8().constData());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
