@@ -209,6 +209,7 @@ void Canevas::libere() const
     m_styloPeintre.reset();
     m_modePeintre = -1;
     m_brossePeintre = -2;
+    m_policePeintre = nullptr;
 }
 
 // The pen of the open painter, changed only when it differs (a drawing sets
@@ -335,7 +336,10 @@ void Canevas::Print(const QString& texte)
         }
         QPainter& p = peintre();
         choisitMode(p, QPainter::CompositionMode_SourceOver);
-        p.setFont(m_police);
+        if (m_policePeintre != m_policeCourante) {
+            p.setFont(m_police);
+            m_policePeintre = m_policeCourante;
+        }
         choisitStylo(p, ForeColor, -1);
         p.drawStaticText(coin, *it);
     }

@@ -173,6 +173,7 @@ private:
     mutable std::optional<std::array<int, 3>> m_styloPeintre;
     mutable int m_modePeintre = -1;
     mutable int m_brossePeintre = -2;
+    mutable const Police* m_policePeintre = nullptr;
     QFont m_police;
     mutable const QFontMetricsF* m_metriques = nullptr;
     mutable Police* m_policeCourante = nullptr;
