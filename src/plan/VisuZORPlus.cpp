@@ -1,5 +1,6 @@
 #include "VisuZORPlus.h"
 #include "CalageRaster.h"
+#include "DessinArterePdf.h"
 #include "controls/Canevas.h"
 #include "DessinArtere.h"
 #include "controls/Ecran.h"
@@ -537,7 +538,7 @@ void VisuZORPlus::BtnValider_Click()
         ihm::ui().message(QStringLiteral("Erreur export coordonnées de calage : ") + descriptionErreur(e));
     }
 }
-void VisuZORPlus::DessineArterePdf() {}
+void VisuZORPlus::DessineArterePdf() { plan::DessineArterePdf(geometrie); }
 
 // ---------------------------------------------------------------------------
 // Printing

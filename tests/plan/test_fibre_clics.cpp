@@ -9,7 +9,10 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -281,4 +284,43 @@ TEST_F(FibreArtere, MesureEnMetresDuPlanSurRasterCale)
     EXPECT_TRUE(ui->messages[0].contains(QStringLiteral("échelle nulle")));
     EXPECT_EQ(ggZORCol()->Count(), nb);
     EXPECT_EQ(ggZORCol()->Item("A", true)->nbDirTV(0), dA);
+}
+
+TEST_F(FibreArtere, PlanImprime)
+{
+    QTemporaryDir dossier;
+    ggFichierListeAppuis = dossier.filePath("rue.xlsx");
+    VisuZORPlus& v = ouvre();
+    const ZORPtr courant = ggZOR();
+    QTest::mouseClick(v.BtnImprimer, Qt::LeftButton);
+    const QString pdf = dossier.filePath("rue.xlsx.Graphique.pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(ggZOR(), courant);
+    ASSERT_EQ(ui->documentsOuverts.size(), 1u);
+    EXPECT_EQ(ui->documentsOuverts[0], pdf);
+    QFile::copy(pdf, QDir(dossierSortieTests()).filePath("artere.Graphique.pdf"));
+    QProcess p;
+    p.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+    p.waitForFinished();
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished();
+    EXPECT_TRUE(QString::fromUtf8(p.readAll()).contains(QRegularExpression("Pages:\\s+1\\n")));
+    const auto texte = [&] {
+        QProcess t;
+        t.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        t.waitForFinished();
+        return QString::fromUtf8(t.readAllStandardOutput());
+    };
+    const QString t = texte();
+    for (const char* s : {"* : PB Fibre", "Appui en rouge : utilisation interdite", "Haute", "Standard", "Basse",
+                          "Câbles ajoutés", "50 m", "40.5 m"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    EXPECT_EQ(t.count(QStringLiteral("*")), 2);
+    for (const char* n : {"EXT1", "EXT2", "FO 72", "TORS 25"})
+        EXPECT_EQ(t.count(QString::fromUtf8(n)), 1) << n;
+    // A second print writes the same page and asks the viewer again.
+    v.BtnImprimer_Click();
+    EXPECT_EQ(texte(), t);
+    EXPECT_EQ(ui->documentsOuverts.size(), 2u);
 }
