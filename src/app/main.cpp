@@ -16,9 +16,11 @@ int lance(int& argc, char** argv)
     ihm::installer(std::make_unique<InterfaceWidgets>());
     // An error nothing caught is told to the user and written to the log
     // before the program ends.
+    // (a message box only while the application object lives).
     dernierrecours::etat().signaleAussi = [](const QString& texte) {
         Utile::EcritLog(texte);
-        ihm::ui().message(texte);
+        if (QApplication::instance())
+            ihm::ui().message(texte);
     };
     // Each window library connects itself to the layers below it.
     resultats::Installe();

@@ -207,6 +207,9 @@ void Canevas::libere() const
 {
     m_peintre.reset();
     m_styloPeintre.reset();
+    m_modePeintre = -1;
+    m_brossePeintre = -2;
+    m_policePeintre = nullptr;
 }
 
 // The pen of the open painter, changed only when it differs (a drawing sets
@@ -267,14 +270,35 @@ QPen Canevas::stylo(int couleur, int largeur) const
     return pen;
 }
 
-void Canevas::prepare(QPainter& p) const
+void Canevas::prepare(QPainter& p)
 {
     switch (DrawMode) {
-    case ModeInverse: p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
-    case ModeXor: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
-    default: p.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+    case ModeInverse: choisitMode(p, QPainter::RasterOp_NotDestination); break;
+    case ModeXor: choisitMode(p, QPainter::RasterOp_SourceXorDestination); break;
+    default: choisitMode(p, QPainter::CompositionMode_SourceOver); break;
     }
-    p.setBrush(Qt::NoBrush);
+    choisitBrosse(p, -1);
+}
+
+// The composition mode and the fill of the open painter, changed only when
+// they differ; a fill of -1 is none.
+void Canevas::choisitMode(QPainter& p, int mode)
+{
+    if (m_modePeintre == mode)
+        return;
+    p.setCompositionMode(QPainter::CompositionMode(mode));
+    m_modePeintre = mode;
+}
+
+void Canevas::choisitBrosse(QPainter& p, int couleur)
+{
+    if (m_brossePeintre == couleur)
+        return;
+    if (couleur < 0)
+        p.setBrush(Qt::NoBrush);
+    else
+        p.setBrush(Couleur(couleur));
+    m_brossePeintre = couleur;
 }
 
 // ---------------------------------------------------------------------------
@@ -311,8 +335,11 @@ void Canevas::Print(const QString& texte)
             it = pol.textes.insert(texte, t);
         }
         QPainter& p = peintre();
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.setFont(m_police);
+        choisitMode(p, QPainter::CompositionMode_SourceOver);
+        if (m_policePeintre != m_policeCourante) {
+            p.setFont(m_police);
+            m_policePeintre = m_policeCourante;
+        }
         choisitStylo(p, ForeColor, -1);
         p.drawStaticText(coin, *it);
     }
@@ -382,9 +409,9 @@ void Canevas::Boite(double x1, double y1, double x2, double y2, int couleur, boo
         prepare(p);
         choisitStylo(p, couleur, DrawWidth);
         if (pleine)
-            p.setBrush(Couleur(couleur));
+            choisitBrosse(p, couleur);
         else if (FillStyle == RemplissagePlein)
-            p.setBrush(Couleur(FillColor));
+            choisitBrosse(p, FillColor);
         p.drawRect(boite);
     }
     m_traces.push_back({Trace::Boite, x1, y1, x2, y2, couleur, DrawWidth, DrawMode});
@@ -405,7 +432,7 @@ void Canevas::Circle(double x, double y, double rayon, int couleur)
         prepare(p);
         choisitStylo(p, couleur, DrawWidth);
         if (FillStyle == RemplissagePlein)
-            p.setBrush(Couleur(FillColor));
+            choisitBrosse(p, FillColor);
         p.drawEllipse(centre, r, r);
     }
     m_traces.push_back({Trace::Cercle, x, y, rayon, 0, couleur, DrawWidth, DrawMode});
@@ -442,7 +469,7 @@ void Canevas::PaintPicture(const QImage& image, double x, double y, double large
     const QRectF cible(a.x() + (utile.x() - sx) * kx, a.y() + (utile.y() - sy) * ky, utile.width() * kx,
                        utile.height() * ky);
     QPainter& p = peintre();
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    choisitMode(p, QPainter::CompositionMode_SourceOver);
     p.drawImage(cible, image, utile);
     update();
 }

@@ -2,6 +2,7 @@
 // beside the study workbook, each pole searched and displayed again first so
 // that its efforts, verdicts and diagram are fresh.
 #include "ChoixPlusieursSupport.h"
+#include "calc/Crochets.h"
 #include "Collections.h"
 #include "Crochets.h"
 #include "FicheAppui.h"
@@ -40,6 +41,7 @@ bool clsZORCol::ExportFicheAppui() const
     // The study is held for the whole export, whatever the events let run meanwhile.
     const ZORColPtr garde = ggZORCol().get() == this ? ggZORCol() : ZORColPtr();
     const std::vector<ZORPtr> poles(begin(), end());
+    calc::MessagesUniques commande; // each message once for the whole command
     ggAvecRemplacement = false;
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
     QStringList incompletes;

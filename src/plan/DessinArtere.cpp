@@ -128,6 +128,8 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
         return r;
     };
     const QString gabarit = QStringLiteral("12345");
+    // Span labels by span: a study has few distinct spans.
+    QHash<double, QString> libelles;
 
     // The poles of the artery with their directions, looked up once for both
     // passes: the slot and the pole calculation of each adjacent pole.
@@ -200,7 +202,10 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
                 const double w = Dessin.TextWidth(gabarit);
                 Dessin.CurrentX = (X(s) + X(t)) / 2 - w / 2;
                 Dessin.CurrentY = (Y(s) + Y(t)) / 2;
-                Dessin.Print(Texte::Str(D->Portee) + QStringLiteral(" m"));
+                auto libelle = libelles.constFind(D->Portee);
+                if (libelle == libelles.constEnd())
+                    libelle = libelles.insert(D->Portee, Texte::Str(D->Portee) + QStringLiteral(" m"));
+                Dessin.Print(*libelle);
                 Dessin.ForeColor = kNoir;
                 if (!dir.za)
                     saute([&] { Dessin.Circle(X(t), Y(t), 0.2, kNoir); });

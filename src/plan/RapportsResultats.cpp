@@ -1,4 +1,5 @@
 #include "RapportsResultats.h"
+#include "calc/Crochets.h"
 #include "calc/Recherche.h"
 #include "model/Erreur.h"
 #include "model/Globals.h"
@@ -147,6 +148,7 @@ QString FichierResultatsAppui(const QString& nomAppui)
 
 bool ResultatsTousSupports()
 {
+    calc::MessagesUniques commande; // each message once for the whole command
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
     Pdf& pdf = ggPdf();
     try {

@@ -17,8 +17,15 @@ void ecrit(const QString& texte, QIODevice::OpenMode mode)
 {
     if (!ggLogActif || ggFichierLog.isEmpty())
         return;
-    QByteArray ligne = Texte::EnWindows1252(Texte::DateHeureLog(QDateTime::currentDateTime()) +
-                                            QStringLiteral(" - ") + texte);
+    // The date and time of the line, formatted once per second.
+    static qint64 seconde = -1;
+    static QString horodatage;
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    if (maintenant.toSecsSinceEpoch() != seconde) {
+        seconde = maintenant.toSecsSinceEpoch();
+        horodatage = Texte::DateHeureLog(maintenant);
+    }
+    QByteArray ligne = Texte::EnWindows1252(horodatage + QStringLiteral(" - ") + texte);
     ligne.append("\r\n");
     const bool ajout = !(mode & QIODevice::Truncate);
     if (ajout && g_niveauOuvert > 0) {

@@ -5,7 +5,8 @@
 #include "Journal.h"
 #include "lectbd.h"
 #include <QDir>
-#include <QSqlRecord>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QUrl>
 
 namespace {
@@ -58,9 +59,28 @@ QString VerifieSchema(bool* configAbsente)
         *configAbsente = false;
     if (!ggBaseOuverte())
         return QString();
+    // The names of the tables and of each one's columns, read from the file: a
+    // reading that fails is said as such, not as tables missing.
+    auto noms = [](const QString& sql, int colonne, QStringList& resultat) {
+        QSqlQuery q(ggBase());
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            return q.lastError().text().trimmed();
+        while (q.next())
+            resultat << q.value(colonne).toString();
+        return QString();
+    };
+    auto illisible = [](const QString& erreur) {
+        const QString message =
+            QStringLiteral("La base de données de référence \"%1\" ne peut pas être lue : %2").arg(cheminAffiche(), erreur);
+        Utile::EcritLog(message);
+        return message;
+    };
+    QStringList tables;
+    QString erreur = noms(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), 0, tables);
+    if (!erreur.isEmpty())
+        return illisible(erreur);
     QStringList manques;
-    const QSqlDatabase base = ggBase();
-    const QStringList tables = base.tables();
     for (const TableAttendue& t : tablesAttendues()) {
         const QString nom = QString::fromUtf8(t.nom);
         // Table names compare without regard to case, as SQLite does.
@@ -74,14 +94,16 @@ QString VerifieSchema(bool* configAbsente)
                 *configAbsente = true;
             continue;
         }
-        const QSqlRecord colonnes = base.record(present);
+        QStringList colonnes;
+        QString guillemete = present;
+        guillemete.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        erreur = noms(QStringLiteral("PRAGMA table_info(\"%1\")").arg(guillemete), 1, colonnes);
+        if (!erreur.isEmpty())
+            return illisible(erreur);
         QStringList absentes;
         for (const char* c : t.colonnes) {
             const QString colonne = QString::fromUtf8(c);
-            bool trouvee = false;
-            for (int i = 0; i < colonnes.count() && !trouvee; ++i)
-                trouvee = colonnes.fieldName(i).compare(colonne, Qt::CaseInsensitive) == 0;
-            if (!trouvee)
+            if (!colonnes.contains(colonne, Qt::CaseInsensitive))
                 absentes << cite(colonne);
         }
         if (absentes.size() == 1)

@@ -303,6 +303,8 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
     }
 
     calc::MessagesUniques messagesUniques;
+    // The log stays open for the thousands of lines of the export.
+    Utile::JournalOuvert journalOuvert;
     const Restauration restauration;
     classeur::Application xl;
     classeur::Workbook wb;

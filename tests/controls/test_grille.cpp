@@ -3,8 +3,10 @@
 #include "Ecran.h"
 #include "Erreur.h"
 #include "Grille.h"
+#include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -129,4 +131,45 @@ TEST(Grille, EditionParLUtilisateur)
     EXPECT_TRUE(g->BasculeCase(1, 2));
     EXPECT_EQ(g->TextMatrix(1, 2), "0");
     EXPECT_EQ(apres.size(), 2u);
+}
+
+// A column with choices edits through a list holding them; hidden columns
+// keep their cells; the cursor row is 0 off the data rows.
+TEST(Grille, ChoixColonnesCacheesEtLigneCourante)
+{
+    Grille g;
+    g.setCols(3);
+    g.AddItem(QStringLiteral("P1\tNon\tx"));
+    g.AddItem(QStringLiteral("P2\tOui\ty"));
+    g.setColListe(1, QStringLiteral("Oui|Non| "));
+    EXPECT_EQ(g.ColListe(1), QStringList({"Oui", "Non", " "}));
+    EXPECT_TRUE(g.ColListe(2).isEmpty());
+    g.setEditable(true);
+    int apres = 0;
+    g.AfterEdit = [&](int row, int col) { apres += row * 10 + col; };
+
+    QAbstractItemDelegate* d = g.table()->itemDelegate();
+    const QModelIndex i = g.table()->model()->index(0, 1);
+    QWidget* editeur = d->createEditor(g.table()->viewport(), QStyleOptionViewItem(), i);
+    auto* liste = qobject_cast<QComboBox*>(editeur);
+    ASSERT_NE(liste, nullptr);
+    d->setEditorData(editeur, i);
+    EXPECT_EQ(liste->currentText(), "Non");
+    liste->setCurrentIndex(2);
+    d->setModelData(editeur, g.table()->model(), i);
+    EXPECT_EQ(g.TextMatrix(1, 1), " ");
+    EXPECT_EQ(apres, 11);
+    delete editeur;
+    QWidget* texte = d->createEditor(g.table()->viewport(), QStyleOptionViewItem(), g.table()->model()->index(0, 2));
+    EXPECT_EQ(qobject_cast<QComboBox*>(texte), nullptr);
+    delete texte;
+
+    g.setColHidden(2, true);
+    EXPECT_TRUE(g.ColHidden(2));
+    EXPECT_EQ(g.TextMatrix(2, 2), "y");
+    EXPECT_EQ(g.Row(), 0);
+    g.setRow(2);
+    EXPECT_EQ(g.Row(), 2);
+    g.setRow(0);
+    EXPECT_EQ(g.Row(), 0);
 }

@@ -263,6 +263,7 @@ TEST_F(ExportC7, RienAChoisirDonneLeModeleNu)
         EXPECT_EQ(lu.feuilles, nu.feuilles);
         EXPECT_EQ(lu.cellules, nu.cellules);
     }
+    aide::enCsv({aide::sortie("c7-vide-0.xlsx"), aide::sortie("c7-vide-2.xlsx")}, {2, 2});
 }
 
 TEST_F(ExportC7, ModeleAbsentOuDossierAbsent)

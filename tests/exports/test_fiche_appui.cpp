@@ -142,6 +142,9 @@ TEST_F(FicheAppui, PoleRemplaceSurTroisNiveaux)
     EXPECT_FALSE(lu.cellule(0, "C27").contains("bb"));
     EXPECT_FALSE(lu.cellule(0, "C27").contains("tb"));
     EXPECT_FALSE(lu.cellule(0, "A29").contains("l"));
+    const auto csv = aide::enCsv({aide::sortie("fiche-trois-niveaux.xlsx")}, {1});
+    if (!csv.empty() && !csv[0].isEmpty())
+        EXPECT_TRUE(csv[0][0].contains("CU 7/10")) << csv[0][0].toStdString();
 }
 
 TEST_F(FicheAppui, VerdictsDesRestes)
@@ -252,6 +255,7 @@ TEST_F(FicheAppui, RéécritureEtDébordement)
     EXPECT_FALSE(lu.cellule(0, "C28").contains("bb"));
     EXPECT_FALSE(lu.cellule(0, "A27").contains("l"));
     EXPECT_EQ(lu.cellule(0, "C26").value("bb").toString(), "thin");
+    aide::enCsv({aide::sortie("fiche-reecrite.xlsx")}, {1});
 
     // 27 directions: the 27th is not written, M52 and M53 stay.
     auto g = pole("G", "NX8", "NX", "NX", 8);

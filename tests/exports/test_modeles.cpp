@@ -114,6 +114,11 @@ TEST(Modeles, FicheAppui)
 
 TEST(Modeles, LibreOfficeUnFichierParFeuille)
 {
+    // Left beside the other workbooks for a person to look at.
+    for (const QString& nom : {kC7, kC4, kFiche}) {
+        QFile::remove(aide::sortie("modele-" + nom));
+        QFile::copy(chemin(nom), aide::sortie("modele-" + nom));
+    }
     const auto csv = aide::enCsv({chemin(kC7), chemin(kC4), chemin(kFiche)}, {2, 1, 1});
     ASSERT_EQ(csv.size(), 3u);
     for (const QStringList& feuilles : csv)

@@ -45,6 +45,7 @@ TEST(PiloteAnnexes, AnnexeC7)
     EXPECT_EQ(lu.valeur(1, "A18"), "P2/B3-8");
     EXPECT_EQ(lu.valeur(1, "D18"), "1");
     EXPECT_EQ(lu.valeur(0, "A19"), "");
+    aide::enCsv({sortie}, {2});
 
     // Templates missing from the folder named: the message, status 1, no file.
     const QString autre = d.filePath("c7.xlsx");

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QMdiSubWindow>
 #include "FenetreUnique.h"
 #include <QPushButton>
@@ -38,6 +39,16 @@ ZORPtr appuiSurcharge(const QString& ref = QStringLiteral("B37"))
 {
     return appuiTest(QStringLiteral("P1"), ref,
                      {{1, 0, 40, "CU 112P 4/10"}, {1, 130, 30, "CU 56P 6/10", 0.57}, {0, 250, 45, "FO 48 ADSS"}});
+}
+
+// What the results window means to lay over something else: the hidden
+// legend picture over the plan, the warning frames over the proposals grid.
+Superpositions superpositionsVoulues(const ZORSupportEnveloppe& f)
+{
+    return {{f.DessinLegende, f.Dessin},
+            {f.gbPasdeSolution, f.ListeSupportsProposes},
+            {f.gbErreurCalcul, f.ListeSupportsProposes},
+            {f.gbPasdeSolutionIN8, f.ListeSupportsProposes}};
 }
 
 QStringList colonne(Grille* g, int col, bool visiblesSeulement = false)
@@ -511,11 +522,7 @@ TEST(Enveloppe, DispositionSansChevauchementNiTexteCoupe)
     f.lblAvertPortees->show();
     f.lblBranchementReel->show();
     QApplication::processEvents();
-    // What the window means to lay over something else.
-    const Superpositions permises = {{f.DessinLegende, f.Dessin},
-                                     {f.gbPasdeSolution, f.ListeSupportsProposes},
-                                     {f.gbErreurCalcul, f.ListeSupportsProposes},
-                                     {f.gbPasdeSolutionIN8, f.ListeSupportsProposes}};
+    const Superpositions permises = superpositionsVoulues(f);
     auto verifie = [&](const QString& mode) {
         for (const QSize taille : {QSize(16500, 9200), QSize(19200, 12000)}) {
             f.resize(ecran::px(taille.width()), ecran::px(taille.height()));
@@ -523,6 +530,7 @@ TEST(Enveloppe, DispositionSansChevauchementNiTexteCoupe)
             for (int onglet = 0; onglet < 2; ++onglet) {
                 f.BoiteOnglets->setCurrentIndex(onglet);
                 QApplication::processEvents();
+                EXPECT_FALSE(f.ListeRecap->table()->verticalScrollBar()->isVisible()) << mode.toStdString();
                 const QStringList defauts = defautsDisposition(&f, permises);
                 EXPECT_TRUE(defauts.isEmpty()) << mode.toStdString() << " " << taille.width() << " onglet " << onglet
                                                << "\n" << defauts.join('\n').toStdString();
@@ -572,16 +580,15 @@ TEST(Enveloppe, DispositionDansLaFenetrePrincipale)
         f.lblAvertPortees->show();
         f.lblBranchementReel->show();
         QApplication::processEvents();
-        const Superpositions permises = {{f.DessinLegende, f.Dessin},
-                                         {f.gbPasdeSolution, f.ListeSupportsProposes},
-                                         {f.gbErreurCalcul, f.ListeSupportsProposes},
-                                         {f.gbPasdeSolutionIN8, f.ListeSupportsProposes}};
+        const Superpositions permises = superpositionsVoulues(f);
         for (int onglet = 0; onglet < 2; ++onglet) {
             f.BoiteOnglets->setCurrentIndex(onglet);
             QApplication::processEvents();
             const QStringList defauts = defautsDisposition(&f, permises);
             EXPECT_TRUE(defauts.isEmpty()) << "onglet " << onglet << "\n" << defauts.join('\n').toStdString();
         }
+        // The recap's three hypotheses show whole, without a scroll bar.
+        EXPECT_FALSE(f.ListeRecap->table()->verticalScrollBar()->isVisible());
         // Wider than the main window, it stands at its left edge: the recap,
         // on its left, is within the main window.
         EXPECT_EQ(f.parentWidget()->x(), 0);

@@ -142,6 +142,8 @@ TEST(Tableaux, DispositionSansChevauchementNiTexteCoupe)
         const QStringList defauts = defautsDisposition(w);
         EXPECT_TRUE(defauts.isEmpty()) << w->windowTitle().toStdString() << "\n"
                                        << defauts.join('\n').toStdString();
+        w->grab().save(dossierSortieTests() + (w == &pose ? QStringLiteral("/tableau-de-pose.png")
+                                                         : QStringLiteral("/tensions-cables.png")));
         w->close();
     }
 }

@@ -369,6 +369,25 @@ TEST_F(CycleEtude, ImagesDeLaFenetrePrincipale)
     EXPECT_EQ(t->entrees(), QStringList({"P1", "P2", "P3A", "p4a", "P5"}));
 }
 
+TEST_F(CycleEtude, UnMessageParCommande)
+{
+    // Two poles of the study on a cable the catalogue does not know.
+    const QString etude = QStringLiteral("/tmp/etudes/Inconnu.xlsx");
+    t->etudes[etude] = {[] { return appuiTest(QStringLiteral("P1"), QStringLiteral("B37"), {{1, 0, 40, "CABLE INCONNU"}}); },
+                        [] { return appuiTest(QStringLiteral("P2"), QStringLiteral("B37"), {{1, 0, 35, "CABLE INCONNU"}}); }};
+    const QString message = QStringLiteral("Erreur : cable CABLE INCONNU non trouvé en BD");
+    auto fois = [&] { return std::count(t->ui().messages.begin(), t->ui().messages.end(), message); };
+    importe(etude);
+    EXPECT_EQ(fois(), 1) << "ouverture";
+    t->ui().messages.clear();
+    m().ListeSup->setCurrentIndex(1);
+    m().ListeSup_Click();
+    EXPECT_EQ(fois(), 1) << "choix dans la liste";
+    t->ui().messages.clear();
+    m().ZORCalculer->trigger();
+    EXPECT_EQ(fois(), 1) << "calcul";
+}
+
 // The proposal search shows the wait frame on the toolbar strip with the
 // pole's name while it runs, through the frame's one accessor.
 TEST_F(CycleEtude, CadreDAttentePendantLaRecherche)

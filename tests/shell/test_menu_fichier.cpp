@@ -82,3 +82,41 @@ TEST_F(MenuFichier, LaQuestionDeQuitterGardeLeProgrammeOuvertQuandOnAnnuleOuQueL
 }
 
 }
+
+namespace {
+
+TEST_F(MenuFichier, LaQuestionAvantDOuvrirEnregistrePuisOuvre)
+{
+    QTemporaryDir appli;
+    const QString repInitial = ggRepInitial;
+    ggRepInitial = appli.path();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_APPDIR "/Appui-ZORNX.xlsx"), appli.filePath("Appui-ZORNX.xlsx")));
+    ggZOR() = poleSimple("P1", "NX7-TEST");
+    ggEtatEtude = 1;
+    const QString etude = QStringLiteral(ZOR_FIXTURES_MENU "/Un appui.xlsx");
+    auto repond = [&](QPushButton* QuestionEnregistrement::*bouton) {
+        ui().modales.push_back([bouton](QDialog& d) {
+            (dynamic_cast<QuestionEnregistrement&>(d).*bouton)->click();
+            return d.result();
+        });
+    };
+
+    // Cancelled: no open dialog.
+    ui().fichiers.push_back(etude);
+    repond(&QuestionEnregistrement::BtnAnnuler);
+    m().OuvrirEtude();
+    EXPECT_EQ(ui().fichiers.size(), 1u);
+    EXPECT_EQ(ggZORCol()->Count(), 0);
+
+    // Saved, then the study opened.
+    repond(&QuestionEnregistrement::BtnEnregistrer);
+    m().OuvrirEtude();
+    EXPECT_TRUE(ui().fichiers.empty());
+    EXPECT_TRUE(QFile::exists(appli.filePath("P1.xlsx")));
+    EXPECT_EQ(ggFichierEtude, etude);
+    EXPECT_EQ(ggZORCol()->Count(), 1);
+    EXPECT_EQ(ggEtatEtude, 0);
+    ggRepInitial = repInitial;
+}
+
+}

@@ -249,6 +249,19 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
     EXPECT_EQ(j.count("ExportResultatsC6, fin remplacement"), 1);
     EXPECT_EQ(j.count("ExportResultatsC6, nappe Basse"), 2);
     EXPECT_EQ(j.last(), "ExportResultatsC6, fin génération données");
+
+    // Exported again from the saved workbook: the old pictures give way to the new ones.
+    ggFichierListeAppuis = sortie;
+    env.ui().messages.clear();
+    ASSERT_TRUE(e.col->ExportResultatsC6(sortie));
+    const QJsonObject d2 = decrit(sortie);
+    EXPECT_EQ(d2["feuilles"].toArray().last().toString(), "Export 2");
+    EXPECT_EQ(d2["contenu"]["Photos"][QStringLiteral("images")].toArray().size(), 3);
+    int medias = 0;
+    for (const auto& [nom, octets] : entrees(sortie))
+        medias += nom.startsWith("xl/media/");
+    EXPECT_EQ(medias, 3) << "the deleted pictures leave the package";
+
 }
 
 TEST(ExportC6, PartiesNonTouchéesIdentiquesEtSansPhotoQuandLeCheminEstCourt)

@@ -6,6 +6,7 @@
 // of the 500 sheets, searches included.
 //
 //   bench_fiches [google benchmark options]
+#include "DernierRecours.h"
 #include "AfficheResultats.h"
 #include "ChoixPlusieursSupport.h"
 #include "EtudeGeneree.h"
@@ -109,6 +110,7 @@ BENCHMARK(ExportComplet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
+    dernierrecours::installe("bench_fiches");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -2,6 +2,7 @@
 // generated 500-pole study workbook read by the study reader (one artery):
 // the whole view, and one step of scrolling, of zoom out and of zoom
 // rectangle.
+#include "DernierRecours.h"
 #include "controls/Canevas.h"
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
@@ -146,6 +147,7 @@ BENCHMARK(ZoomRectangle)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    dernierrecours::installe("bench_plan");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dossier;

@@ -24,7 +24,7 @@ void fabrique(const QString& chemin)
     const auto f = wb.Sheets(1);
     f.Name(QStringLiteral("Fiche appui"));
     for (int c = 1; c <= 24; ++c)
-        f.Columns(c).ColumnWidth(4.42578125);
+        f.Columns(c).ColumnWidth(4);   // 33 pixels: 24 columns fit an A4 page at 93 %
 
     libelle(f, "A1", QStringLiteral("FICHE APPUI"), true);
     libelle(f, "Q1", QStringLiteral("Date :"), true);

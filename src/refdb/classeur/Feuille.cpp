@@ -539,17 +539,33 @@ void Feuille::appliquer(const Rect& rect, const std::function<int(int)>& changem
     }
     if (double(rect.r2 - rect.r1 + 1) * double(rect.c2 - rect.c1 + 1) > 1e6)
         echec(QStringLiteral("La mise en forme de plus d'un million de cellules à la fois n'est pas prise en charge."));
-    for (int r = rect.r1; r <= rect.r2; ++r)
+    for (int r = rect.r1; r <= rect.r2; ++r) {
+        // The row's cells are walked in column order alongside the range.
+        Ligne* l = ligne(r);
+        size_t k = 0;
         for (int c = rect.c1; c <= rect.c2; ++c) {
-            if (pugi::xml_node n = cellule(r, c)) {
-                definirStyle(n, f(n.attribute("s").as_int(0)));
-                continue;
+            if (l) {
+                while (k < l->cellules.size() && l->cellules[k].col < c)
+                    ++k;
+                if (k < l->cellules.size() && l->cellules[k].col == c) {
+                    const pugi::xml_node n = l->cellules[k].n;
+                    const pugi::xml_attribute attribut = n.attribute("s");
+                    const int avant = attribut.as_int(0);
+                    const int s = f(avant);
+                    if (s != avant || (s <= 0 && attribut))
+                        definirStyle(n, s);
+                    continue;
+                }
             }
-            const int herite = styleHerite(ligne(r), c);
+            const int herite = styleHerite(l, c);
             const int s = f(herite);
-            if (s != herite)
+            if (s != herite) {
                 definirStyle(celluleCreee(r, c), s);
+                // The new cell stands at position k of its row, which may be new.
+                l = ligne(r);
+            }
         }
+    }
     modifier();
 }
 
