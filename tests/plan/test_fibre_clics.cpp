@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         FenetreArtere::SetUp();
+        essai::etudeArtere();
         // A sag table of six rows.
         ggPortees = {20, 30, 40, 50, 60, 80};
         ggFleches = {0.2, 0.35, 0.5, 0.7, 0.9, 1.4};
