@@ -325,3 +325,13 @@ TEST_F(FibreArtere, PlanImprime)
     EXPECT_EQ(texte(), t);
     EXPECT_EQ(ui->documentsOuverts.size(), 2u);
 }
+
+TEST_F(FibreArtere, PlanImprimeSansDossierNOuvrePasDeFichier)
+{
+    ggFichierListeAppuis = QStringLiteral("/dossier/qui/n/existe/pas/rue.xlsx");
+    VisuZORPlus& v = ouvre();
+    v.BtnImprimer_Click();
+    EXPECT_TRUE(ui->documentsOuverts.empty());
+    EXPECT_FALSE(ui->messages.empty());
+    EXPECT_FALSE(QFile::exists(ggFichierListeAppuis + QStringLiteral(".Graphique.pdf")));
+}
