@@ -216,6 +216,7 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
         ggZOR() = z;
         const QString& boitier = z->Support->TypeBoitier;
         const bool marque = !boitier.isEmpty() && boitier != QLatin1String("Non");
+        bool etoile = false;
         {
             for (const Direction& dir : p.directions) {
                 const DirTVPtr& D = dir.D;
@@ -238,7 +239,11 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
                     Dessin.CurrentY = Y(t);
                     Dessin.Print(nom);
                 }
-                if (marque) {
+                // The marker is printed at the pole's first direction whose
+                // adjacent pole has a slot; printing it again at each further
+                // direction, at the same place, would change nothing.
+                if (marque && !etoile) {
+                    etoile = true;
                     Dessin.CurrentX = X(s);
                     Dessin.CurrentY = Y(s) - Dessin.TextHeight(QStringLiteral("*"));
                     Dessin.ForeColor = kRouge;
