@@ -381,15 +381,48 @@ void Canevas::Line(double x1, double y1, double x2, double y2, int couleur)
     assureImage();
     QPointF a = VersPixels(x1, y1), b = VersPixels(x2, y2);
     if (!m_image.isNull() && coupe(a, b, zoneUtile(m_image, 16))) {
-        QPainter& p = peintre();
-        prepare(p);
-        choisitStylo(p, couleur, DrawWidth);
-        p.drawLine(a, b);
+        if (DrawMode == ModeCopie && DrawWidth <= 1 && DrawStyle == TraitPlein)
+            segment(a, b, Couleur(couleur).rgb());
+        else {
+            QPainter& p = peintre();
+            prepare(p);
+            choisitStylo(p, couleur, DrawWidth);
+            p.drawLine(a, b);
+        }
     }
     m_traces.push_back({Trace::Ligne, x1, y1, x2, y2, couleur, DrawWidth, DrawMode});
     CurrentX = x2;
     CurrentY = y2;
     update();
+}
+
+// A plain line one pixel wide, pixel by pixel into the image (the bulk of a
+// plan's drawing): from the pixel of a to the pixel of b, both drawn.
+void Canevas::segment(const QPointF& a, const QPointF& b, QRgb couleur)
+{
+    int x0 = qRound(a.x()), y0 = qRound(a.y());
+    const int x1 = qRound(b.x()), y1 = qRound(b.y());
+    const int w = m_image.width(), h = m_image.height();
+    uchar* bits = m_image.bits();
+    const qsizetype ligne = m_image.bytesPerLine();
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        if (x0 >= 0 && x0 < w && y0 >= 0 && y0 < h)
+            reinterpret_cast<QRgb*>(bits + y0 * ligne)[x0] = couleur;
+        if (x0 == x1 && y0 == y1)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
 }
 
 void Canevas::Boite(double x1, double y1, double x2, double y2, int couleur, bool pleine)

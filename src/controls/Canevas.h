@@ -164,6 +164,7 @@ private:
     const QFontMetricsF& metriques() const;
     Police& police() const;
     void choisitStylo(QPainter& p, int couleur, int largeur);
+    void segment(const QPointF& a, const QPointF& b, QRgb couleur);
     // The painter open on the image, and its end.
     QPainter& peintre();
     void libere() const;

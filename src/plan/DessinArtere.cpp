@@ -35,15 +35,6 @@ private:
     QHash<QString, ZORPtr> m_zors;
 };
 
-int couleurVerdict(const clsSupport& s)
-{
-    switch (ggChoixCouleur) {
-    case 1: return s.Couleur;
-    case 2: return s.CouleurRemplacement;
-    default: return s.CouleurSansFibre;
-    }
-}
-
 // Black for a reference beginning with "POT" other than "POT" itself and for
 // a pole of the electricity network; the verdict colour otherwise.
 int couleurNom(const clsSupport& s)
@@ -55,6 +46,26 @@ int couleurNom(const clsSupport& s)
 }
 
 } // namespace
+
+bool CablesReseau::operator()(const QString& c)
+{
+    auto it = m_connus.constFind(c);
+    if (it != m_connus.constEnd())
+        return *it;
+    bool r = false;
+    saute([&] { r = Utile::EstCableERDF(c); });
+    m_connus.insert(c, r);
+    return r;
+}
+
+int couleurVerdict(const clsSupport& s)
+{
+    switch (ggChoixCouleur) {
+    case 1: return s.Couleur;
+    case 2: return s.CouleurRemplacement;
+    default: return s.CouleurSansFibre;
+    }
+}
 
 ClasseTravee classeTravee(int niveau, bool cableReseau, bool ajoutee)
 {
@@ -109,16 +120,7 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
     const auto Y = [](int s) { return ggYPixels[size_t(s)]; };
     // The cable test is read once per cable name and drawing: a cable missing
     // from the catalogue is reported once, not at every span.
-    QHash<QString, bool> cablesReseau;
-    const auto estCableReseau = [&](const QString& c) {
-        auto it = cablesReseau.constFind(c);
-        if (it != cablesReseau.constEnd())
-            return *it;
-        bool r = false;
-        saute([&] { r = Utile::EstCableERDF(c); });
-        cablesReseau.insert(c, r);
-        return r;
-    };
+    CablesReseau estCableReseau;
     const QString gabarit = QStringLiteral("12345");
     // Span labels by span: a study has few distinct spans.
     QHash<double, QString> libelles;
@@ -215,6 +217,7 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
         ggZOR() = z;
         const QString& boitier = z->Support->TypeBoitier;
         const bool marque = !boitier.isEmpty() && boitier != QLatin1String("Non");
+        bool etoile = false;
         {
             for (const Direction& dir : p.directions) {
                 const DirTVPtr& D = dir.D;
@@ -237,7 +240,11 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
                     Dessin.CurrentY = Y(t);
                     Dessin.Print(nom);
                 }
-                if (marque) {
+                // The marker is printed at the pole's first direction whose
+                // adjacent pole has a slot; printing it again at each further
+                // direction, at the same place, would change nothing.
+                if (marque && !etoile) {
+                    etoile = true;
                     Dessin.CurrentX = X(s);
                     Dessin.CurrentY = Y(s) - Dessin.TextHeight(QStringLiteral("*"));
                     Dessin.ForeColor = kRouge;

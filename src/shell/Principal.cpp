@@ -6,6 +6,7 @@
 #include "shell/MenuPrincipal.h"
 #include "plan/VisuZORPlus.h"
 #include "editing/Crochets.h"
+#include "plan/Plan.h"
 #include "refdb/lectbd.h"
 #include <QComboBox>
 #include <QLabel>
@@ -57,6 +58,7 @@ void principal::Installe()
     ed.fenetrePrincipale = []() -> QWidget* { return menuPrincipalCharge() ? &menuPrincipal() : nullptr; };
     ed.ZORCalculer_Click = [] { menuPrincipal().ZORCalculer_Click(); };
     ed.ListeSup_Click = [] { menuPrincipal().ListeSup_Click(); };
+    plan::crochets().ListeSup_Click = [] { menuPrincipal().ListeSup_Click(); };
     ed.frameListeSupVisible = [](bool v) { menuPrincipal().setFrameListeSupVisible(v); };
     ed.barreOutilsActive = [](bool v) { menuPrincipal().Toolbar1->setEnabled(v); };
     ed.listeSupNombre = [] { return menuPrincipalCharge() ? menuPrincipal().ListeSup->count() : 0; };

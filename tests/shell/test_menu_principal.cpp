@@ -60,6 +60,7 @@ TEST(MenuPrincipal, ArbreDesMenusEtBarreOutils)
         {"&Ajouter câble", false},
         {">&Saisie des données", false},
         {"&Vue graphique", false},
+        {"&Superposer un fichier jpg au graphique", false},
         {"C&alcul", false},
         {"&Exporter résultats sous Excel", true},
         {"Export résultats sur la &fiche Appui", true},
