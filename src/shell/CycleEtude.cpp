@@ -166,6 +166,8 @@ void MenuPrincipal::AfficheArtere()
         VisuZORPlus& v = VisuZORPlus::Instance();
         v.AfficheRaster();
         v.BtnVisuglobale_click();
+        // Brought forward too: the plan may lie behind the other windows.
+        ouvre(v);
     } else {
         ouvre(VisuZORPlus::Instance());
     }

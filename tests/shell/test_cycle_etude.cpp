@@ -226,10 +226,14 @@ TEST_F(CycleEtude, VuesGraphiquesEtTableauxUneInstanceChacune)
     QMdiSubWindow* swPlan = MenuTest::sousFenetre(VisuZOR::SiChargee());
     ASSERT_NE(swPlan, nullptr);
     EXPECT_EQ(m().zoneMdi()->activeSubWindow(), swPlan);
-    // "Ar&tère" with the artery plan open redraws it in place.
+    // "Ar&tère" with the artery plan open redraws it in place and brings it
+    // forward, also from its minimised state.
     VisuZORPlus* artere = VisuZORPlus::SiChargee();
+    MenuTest::sousFenetre(artere)->showMinimized();
     m().bouton(QStringLiteral("artere"))->trigger();
     EXPECT_EQ(VisuZORPlus::SiChargee(), artere);
+    EXPECT_EQ(m().zoneMdi()->activeSubWindow(), MenuTest::sousFenetre(artere));
+    EXPECT_FALSE(MenuTest::sousFenetre(artere)->isMinimized());
     int plans = 0;
     for (QMdiSubWindow* sw : m().zoneMdi()->subWindowList())
         plans += sw->widget() == VisuZOR::SiChargee() || sw->widget() == artere;
