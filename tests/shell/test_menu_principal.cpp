@@ -4,6 +4,7 @@
 #include "FixtureMenu.h"
 #include "Globals.h"
 #include "Journal.h"
+#include "Principal.h"
 #include <QAction>
 #include <QCoreApplication>
 #include <QHelpEvent>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -224,4 +226,15 @@ TEST(MenuPrincipal, PiegeDesCommandes)
     m.FichierEditerFleches->trigger();
     EXPECT_EQ(t.ui().messages.size(), 1u);
     ggDerniereErreur.clear();
+}
+
+TEST(MenuPrincipal, TextesDeQtEnFrancais)
+{
+    // The file dialogs and standard buttons that Qt draws speak French.
+    QTranslator* t = principal::InstalleTraductionsQt();
+    ASSERT_NE(t, nullptr) << "qtbase_fr.qm missing (package qt6-translations-l10n)";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Voir dans :");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
+    QCoreApplication::removeTranslator(t);
+    delete t;
 }
