@@ -88,8 +88,12 @@ void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
     // 2.
     if (ggVisuPlusOuverte)
         decharge(VisuZORPlus::SiChargee());
-    // 3.
-    setWindowTitle(legende() + QStringLiteral(" / étude en cours : ") + Utile::NomFichierSeul(ggFichierListeAppuis));
+    // 3. The study's file; none when the reader refused the file before
+    // taking its name (the study read before is closed all the same).
+    if (ggFichierListeAppuis == chemin)
+        setWindowTitle(legende() + QStringLiteral(" / étude en cours : ") + Utile::NomFichierSeul(ggFichierListeAppuis));
+    else
+        setWindowTitle(legende());
     // 4.
     const int n = ggZORCol()->Count();
     if (n < 1) {

@@ -303,6 +303,17 @@ TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
     EXPECT_TRUE(t->ui().messages.empty()) << (t->ui().messages.empty() ? std::string() : t->ui().messages[0].toStdString());
 }
 
+TEST_F(CycleEtude, FichierRefuseNeLaissePasLEtudePrecedenteEnTitre)
+{
+    importe(kEtude);
+    // A file the reader refuses before opening it (not a workbook): the
+    // study read before is closed, so the caption no longer names it.
+    MenuPrincipal::lectureEtude = [](clsZORCol&, const QString&) {};
+    importe(QStringLiteral("/tmp/pas un classeur.xlsx"));
+    EXPECT_EQ(ggZORCol()->Count(), 0);
+    EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13"));
+}
+
 TEST_F(CycleEtude, OuvrirAnnuleOuSansXlsx)
 {
     importe(kEtude);
