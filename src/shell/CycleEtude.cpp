@@ -17,6 +17,7 @@
 #include "ZORSupportEnveloppe.h"
 #include "editing/Commandes.h"
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 namespace {
@@ -100,6 +101,9 @@ void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
         setFrameListeSupVisible(false);
     } else {
         {
+            // Every pole is listed: the keyword of the previous list goes.
+            const QSignalBlocker sansFiltre(MotCle);
+            MotCle->clear();
             const QSignalBlocker bloque(ListeSup);
             ListeSup->clear();
             for (const ZORPtr& zor : *ggZORCol())

@@ -156,6 +156,13 @@ TEST_F(CycleEtude, FiltreParMotCle)
     m().BtnSupSuiv->click();
     EXPECT_EQ(ggZOR()->Support->Nom, QStringLiteral("P1"));
     EXPECT_TRUE(t->ui().messages.empty()) << (t->ui().messages.empty() ? std::string() : t->ui().messages[0].toStdString());
+
+    // A study read lists all its poles: the keyword of the previous list is
+    // cleared, not left standing over a list it no longer filters.
+    m().MotCle->setText(QStringLiteral("p5"));
+    importe(kEtude);
+    EXPECT_EQ(m().MotCle->text(), QString());
+    EXPECT_EQ(t->entrees().size(), 6);
 }
 
 // The catalogue references that hide the results, in both commands; the
