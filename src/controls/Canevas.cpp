@@ -207,6 +207,9 @@ void Canevas::libere() const
 {
     m_peintre.reset();
     m_styloPeintre.reset();
+    m_modePeintre = -1;
+    m_brossePeintre = -2;
+    m_policePeintre = nullptr;
 }
 
 // The pen of the open painter, changed only when it differs (a drawing sets
@@ -267,14 +270,35 @@ QPen Canevas::stylo(int couleur, int largeur) const
     return pen;
 }
 
-void Canevas::prepare(QPainter& p) const
+void Canevas::prepare(QPainter& p)
 {
     switch (DrawMode) {
-    case ModeInverse: p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
-    case ModeXor: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
-    default: p.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+    case ModeInverse: choisitMode(p, QPainter::RasterOp_NotDestination); break;
+    case ModeXor: choisitMode(p, QPainter::RasterOp_SourceXorDestination); break;
+    default: choisitMode(p, QPainter::CompositionMode_SourceOver); break;
     }
-    p.setBrush(Qt::NoBrush);
+    choisitBrosse(p, -1);
+}
+
+// The composition mode and the fill of the open painter, changed only when
+// they differ; a fill of -1 is none.
+void Canevas::choisitMode(QPainter& p, int mode)
+{
+    if (m_modePeintre == mode)
+        return;
+    p.setCompositionMode(QPainter::CompositionMode(mode));
+    m_modePeintre = mode;
+}
+
+void Canevas::choisitBrosse(QPainter& p, int couleur)
+{
+    if (m_brossePeintre == couleur)
+        return;
+    if (couleur < 0)
+        p.setBrush(Qt::NoBrush);
+    else
+        p.setBrush(Couleur(couleur));
+    m_brossePeintre = couleur;
 }
 
 // ---------------------------------------------------------------------------
@@ -311,8 +335,11 @@ void Canevas::Print(const QString& texte)
             it = pol.textes.insert(texte, t);
         }
         QPainter& p = peintre();
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.setFont(m_police);
+        choisitMode(p, QPainter::CompositionMode_SourceOver);
+        if (m_policePeintre != m_policeCourante) {
+            p.setFont(m_police);
+            m_policePeintre = m_policeCourante;
+        }
         choisitStylo(p, ForeColor, -1);
         p.drawStaticText(coin, *it);
     }
@@ -354,15 +381,48 @@ void Canevas::Line(double x1, double y1, double x2, double y2, int couleur)
     assureImage();
     QPointF a = VersPixels(x1, y1), b = VersPixels(x2, y2);
     if (!m_image.isNull() && coupe(a, b, zoneUtile(m_image, 16))) {
-        QPainter& p = peintre();
-        prepare(p);
-        choisitStylo(p, couleur, DrawWidth);
-        p.drawLine(a, b);
+        if (DrawMode == ModeCopie && DrawWidth <= 1 && DrawStyle == TraitPlein)
+            segment(a, b, Couleur(couleur).rgb());
+        else {
+            QPainter& p = peintre();
+            prepare(p);
+            choisitStylo(p, couleur, DrawWidth);
+            p.drawLine(a, b);
+        }
     }
     m_traces.push_back({Trace::Ligne, x1, y1, x2, y2, couleur, DrawWidth, DrawMode});
     CurrentX = x2;
     CurrentY = y2;
     update();
+}
+
+// A plain line one pixel wide, pixel by pixel into the image (the bulk of a
+// plan's drawing): from the pixel of a to the pixel of b, both drawn.
+void Canevas::segment(const QPointF& a, const QPointF& b, QRgb couleur)
+{
+    int x0 = qRound(a.x()), y0 = qRound(a.y());
+    const int x1 = qRound(b.x()), y1 = qRound(b.y());
+    const int w = m_image.width(), h = m_image.height();
+    uchar* bits = m_image.bits();
+    const qsizetype ligne = m_image.bytesPerLine();
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        if (x0 >= 0 && x0 < w && y0 >= 0 && y0 < h)
+            reinterpret_cast<QRgb*>(bits + y0 * ligne)[x0] = couleur;
+        if (x0 == x1 && y0 == y1)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
 }
 
 void Canevas::Boite(double x1, double y1, double x2, double y2, int couleur, bool pleine)
@@ -382,9 +442,9 @@ void Canevas::Boite(double x1, double y1, double x2, double y2, int couleur, boo
         prepare(p);
         choisitStylo(p, couleur, DrawWidth);
         if (pleine)
-            p.setBrush(Couleur(couleur));
+            choisitBrosse(p, couleur);
         else if (FillStyle == RemplissagePlein)
-            p.setBrush(Couleur(FillColor));
+            choisitBrosse(p, FillColor);
         p.drawRect(boite);
     }
     m_traces.push_back({Trace::Boite, x1, y1, x2, y2, couleur, DrawWidth, DrawMode});
@@ -405,7 +465,7 @@ void Canevas::Circle(double x, double y, double rayon, int couleur)
         prepare(p);
         choisitStylo(p, couleur, DrawWidth);
         if (FillStyle == RemplissagePlein)
-            p.setBrush(Couleur(FillColor));
+            choisitBrosse(p, FillColor);
         p.drawEllipse(centre, r, r);
     }
     m_traces.push_back({Trace::Cercle, x, y, rayon, 0, couleur, DrawWidth, DrawMode});
@@ -442,7 +502,7 @@ void Canevas::PaintPicture(const QImage& image, double x, double y, double large
     const QRectF cible(a.x() + (utile.x() - sx) * kx, a.y() + (utile.y() - sy) * ky, utile.width() * kx,
                        utile.height() * ky);
     QPainter& p = peintre();
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    choisitMode(p, QPainter::CompositionMode_SourceOver);
     p.drawImage(cible, image, utile);
     update();
 }

@@ -156,12 +156,15 @@ private:
     double pixelsParUniteX() const;
     double pixelsParUniteY() const;
     QPen stylo(int couleur, int largeur) const;
-    void prepare(QPainter& p) const;
+    void prepare(QPainter& p);
+    void choisitMode(QPainter& p, int mode);
+    void choisitBrosse(QPainter& p, int couleur);
     void emetSouris(QMouseEvent* e, int genre);
     // Metrics of the current font, kept until the font changes.
     const QFontMetricsF& metriques() const;
     Police& police() const;
     void choisitStylo(QPainter& p, int couleur, int largeur);
+    void segment(const QPointF& a, const QPointF& b, QRgb couleur);
     // The painter open on the image, and its end.
     QPainter& peintre();
     void libere() const;
@@ -169,6 +172,9 @@ private:
     QImage m_image;
     mutable std::unique_ptr<QPainter> m_peintre;
     mutable std::optional<std::array<int, 3>> m_styloPeintre;
+    mutable int m_modePeintre = -1;
+    mutable int m_brossePeintre = -2;
+    mutable const Police* m_policePeintre = nullptr;
     QFont m_police;
     mutable const QFontMetricsF* m_metriques = nullptr;
     mutable Police* m_policeCourante = nullptr;

@@ -97,6 +97,14 @@ public:
     // The row of the cell cursor; 0 when it stands on no data row.
     int Row() const;
     void setRow(int row);
+    // Scrolls the grid so that the cell is visible; TopRow is the first data
+    // row shown (1 for an empty grid).
+    void ShowCell(int row, int col);
+    int TopRow() const;
+    void setTopRow(int row);
+    // The repaint switch: false stops the repainting until set true again.
+    bool Redraw() const;
+    void setRedraw(bool oui);
 
     QTableWidget* table() const { return m_table; }
 

@@ -22,6 +22,13 @@ bool InterfaceWidgets::confirmer(const QString& texte)
     return box.exec() == QMessageBox::Ok;
 }
 
+bool InterfaceWidgets::confirmerArret(const QString& texte)
+{
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(ggNomProgramme), texte,
+                    QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+    return box.exec() == QMessageBox::Ok;
+}
+
 QString InterfaceWidgets::fichierOuvrir(const QString& titre, const QString& filtre, const QString& nomInitial)
 {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), titre, nomInitial, filtre);

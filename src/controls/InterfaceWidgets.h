@@ -7,6 +7,7 @@ class InterfaceWidgets : public ihm::Interface {
 public:
     void message(const QString& texte) override;
     bool confirmer(const QString& texte) override;
+    bool confirmerArret(const QString& texte) override;
     QString fichierOuvrir(const QString& titre, const QString& filtre, const QString& nomInitial) override;
     QString fichierEnregistrer(const QString& titre, const QString& filtre, const QString& nomInitial) override;
     int executer(QDialog& dialogue) override;

@@ -21,6 +21,8 @@ public:
     virtual void message(const QString& texte) = 0;
     // Message box with OK and Cancel: true for OK.
     virtual bool confirmer(const QString& texte) = 0;
+    // The same with the critical-stop icon (a deletion to confirm).
+    virtual bool confirmerArret(const QString& texte) { return confirmer(texte); }
     // Common dialog: the chosen path, or empty when cancelled.
     virtual QString fichierOuvrir(const QString& titre, const QString& filtre, const QString& nomInitial) = 0;
     virtual QString fichierEnregistrer(const QString& titre, const QString& filtre, const QString& nomInitial) = 0;

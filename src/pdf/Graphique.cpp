@@ -124,11 +124,18 @@ void TourneVecteur(double x, double y, double angle, double& x2, double& y2)
 
 double AngleSegment(double x1, double y1, double x2, double y2)
 {
-    if (x1 > x2)
-        return std::atan((y2 - y1) / (x2 - x1));
+    // Picture coordinates (y downwards): the direction as seen on the screen,
+    // counter-clockwise from the x axis, so that a leftward or vertical
+    // segment keeps its true direction.
     if (x1 < x2)
         return -std::atan((y2 - y1) / (x2 - x1));
-    return y2 > y1 ? kPi : -kPi;
+    if (x1 > x2)
+        return kPi - std::atan((y2 - y1) / (x2 - x1));
+    if (y2 > y1)
+        return -kPi / 2;
+    if (y2 < y1)
+        return kPi / 2;
+    return 0;
 }
 
 double Distance(double x1, double y1, double x2, double y2)

@@ -128,6 +128,8 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
         return r;
     };
     const QString gabarit = QStringLiteral("12345");
+    // Span labels by span: a study has few distinct spans.
+    QHash<double, QString> libelles;
 
     // The poles of the artery with their directions, looked up once for both
     // passes: the slot and the pole calculation of each adjacent pole.
@@ -200,7 +202,10 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
                 const double w = Dessin.TextWidth(gabarit);
                 Dessin.CurrentX = (X(s) + X(t)) / 2 - w / 2;
                 Dessin.CurrentY = (Y(s) + Y(t)) / 2;
-                Dessin.Print(Texte::Str(D->Portee) + QStringLiteral(" m"));
+                auto libelle = libelles.constFind(D->Portee);
+                if (libelle == libelles.constEnd())
+                    libelle = libelles.insert(D->Portee, Texte::Str(D->Portee) + QStringLiteral(" m"));
+                Dessin.Print(*libelle);
                 Dessin.ForeColor = kNoir;
                 if (!dir.za)
                     saute([&] { Dessin.Circle(X(t), Y(t), 0.2, kNoir); });
@@ -218,6 +223,7 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
         ggZOR() = z;
         const QString& boitier = z->Support->TypeBoitier;
         const bool marque = !boitier.isEmpty() && boitier != QLatin1String("Non");
+        bool etoile = false;
         {
             for (const Direction& dir : p.directions) {
                 const DirTVPtr& D = dir.D;
@@ -240,7 +246,11 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
                     Dessin.CurrentY = Y(t);
                     Dessin.Print(nom);
                 }
-                if (marque) {
+                // The marker is printed at the pole's first direction whose
+                // adjacent pole has a slot; printing it again at each further
+                // direction, at the same place, would change nothing.
+                if (marque && !etoile) {
+                    etoile = true;
                     Dessin.CurrentX = X(s);
                     Dessin.CurrentY = Y(s) - Dessin.TextHeight(QStringLiteral("*"));
                     Dessin.ForeColor = kRouge;

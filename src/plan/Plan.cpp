@@ -19,3 +19,9 @@ void plan::Installe()
             v->BtnVisuglobale_click();
     };
 }
+
+plan::Crochets& plan::crochets()
+{
+    static Crochets c;
+    return c;
+}

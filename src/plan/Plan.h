@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Connects the plan views to the layers below them.
 
 namespace plan {
@@ -6,4 +7,11 @@ namespace plan {
 // lower layers ask the views for a whole view, through VuesPlan::crochets().
 // Run once by the program (and by tests) before any drawing.
 void Installe();
+
+// What the artery view asks of the main window above it.
+struct Crochets {
+    // The main window's pole selection (recalculation, results window, views).
+    std::function<void()> ListeSup_Click;
+};
+Crochets& crochets();
 }

@@ -1,4 +1,6 @@
 #include "VisuZORPlus.h"
+#include "CalageRaster.h"
+#include "DessinArterePdf.h"
 #include "controls/Canevas.h"
 #include "DessinArtere.h"
 #include "controls/Ecran.h"
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -408,6 +412,7 @@ void VisuZORPlus::BtnVisuglobale_click()
     InitEchelleArtere();
     ConvertirEnPixels();
     TransformationCoordonnees();
+    repere.Fixe(geometrie, calageApplique);
     DessineArtere();
 }
 
@@ -451,8 +456,14 @@ void VisuZORPlus::DessineArtere()
 void VisuZORPlus::AfficheRaster()
 {
     QImage raster;
-    if (!ggFichierRaster.isEmpty())
-        raster.load(ggFichierRaster);
+    if (!ggFichierRaster.isEmpty()) {
+        // The reader's allocation limit refuses giant pictures.
+        QImageReader lecteur(ggFichierRaster);
+        lecteur.setAutoTransform(false);
+        raster = lecteur.read();
+        if (raster.isNull())
+            ihm::ui().message(QStringLiteral("Le fond de plan raster ne peut pas être lu : ") + ggFichierRaster);
+    }
     if (!raster.isNull() && Dessin->width() > 0) {
         Zoom_Ori = raster;
         geometrie.LargeurZoomOri = raster.width();
@@ -476,26 +487,58 @@ void VisuZORPlus::EffectueCopie()
     if (Zoom_Ori.isNull())
         return;
     Dessin->ScalePixels();
-    const double W = Dessin->width();
+    // Exactly the pixel window onto the whole drawing area, so that the
+    // raster and the poles (converted through the same window) stay together.
     const double largeur = std::abs(double(geometrie.XMaxPixels) - geometrie.XMinPixels);
-    Dessin->PaintPicture(Zoom_Ori, 0, 0, W, W * geometrie.RapportHL, geometrie.XMinPixels, geometrie.YMinPixels,
-                         largeur, largeur * geometrie.RapportHL);
+    const double hauteur = std::abs(double(geometrie.YMaxPixels) - geometrie.YMinPixels);
+    Dessin->PaintPicture(Zoom_Ori, 0, 0, Dessin->width(), Dessin->height(), geometrie.XMinPixels,
+                         geometrie.YMinPixels, largeur, hauteur);
 }
 
-// The calibration, the calibration frame, the fibre adding by clicks and the
-// printed plan are not in this version of the view: they do nothing yet.
-void VisuZORPlus::TransformationCoordonnees() {}
-void VisuZORPlus::BtnCaler_Click() {}
+void VisuZORPlus::TransformationCoordonnees() { calageApplique = plan::TransformationCoordonnees(); }
+
+// ---------------------------------------------------------------------------
+// Calibration
+
+void VisuZORPlus::BtnCaler_Click() { FrameCalage->setVisible(FrameCalage->isHidden()); }
+
 void VisuZORPlus::BtnPlacer_Click(int k)
 {
     ModeSouris = 7;
     PointCalageEnCours = k;
 }
-void VisuZORPlus::BtnValider_Click() {}
-void VisuZORPlus::BtnAjoutFibre_Click() {}
-void VisuZORPlus::BtnUndo_Click() {}
-void VisuZORPlus::BtnAnnulerAjout_Click() {}
-void VisuZORPlus::DessineArterePdf() {}
+
+void VisuZORPlus::EnregistrePointCalage(double x, double y)
+{
+    const size_t k = size_t(std::clamp(PointCalageEnCours, 0, 2));
+    const plan::GeometrieArtere& g = geometrie;
+    int px = 0, py = 0;
+    if (Dessin->width() > 0 && Dessin->height() > 0 &&
+        plan::arrondiPixel(x / Dessin->width() * (g.XMaxPixels - g.XMinPixels) + g.XMinPixels, px) &&
+        plan::arrondiPixel(y / Dessin->height() * (g.YMaxPixels - g.YMinPixels) + g.YMinPixels, py)) {
+        ggCalageX[k] = px;
+        ggCalageY[k] = py;
+    }
+    ggCalageAppui[k] = ListeSupports[k]->currentIndex() == -1 ? -1
+                                                              : Graphique::IndiceSupport(ListeSupports[k]->currentText());
+    posx[k]->setText(QStringLiteral("x=") + Texte::CStr(ggCalageX[k]));
+    posy[k]->setText(QStringLiteral("y=") + Texte::CStr(ggCalageY[k]));
+    ModeSouris = 0;
+}
+
+void VisuZORPlus::BtnValider_Click()
+{
+    try {
+        BtnVisuglobale_click();
+        std::array<QString, 3> noms;
+        for (size_t k = 0; k < 3; ++k)
+            noms[k] = ListeSupports[k]->currentText();
+        plan::ExporteCalage(noms);
+    } catch (const std::exception& e) {
+        ihm::ui().message(QStringLiteral("Erreur export coordonnées de calage : ") + descriptionErreur(e));
+    }
+}
+void VisuZORPlus::DessineArterePdf() { plan::DessineArterePdf(geometrie); }
 
 // ---------------------------------------------------------------------------
 // Printing
@@ -522,7 +565,7 @@ void VisuZORPlus::Dessin_MouseMove(int, int, double x, double y)
     if (ModeSouris == 4) {
         zoom.suit(*Dessin, x, y);
     } else if (ModeSouris == 6) {
-        // The pole under the mouse: the fibre adding.
+        CaptureSupport(x, y);
     }
 }
 
@@ -548,10 +591,10 @@ void VisuZORPlus::Dessin_MouseUp(int, int, double x, double y)
             ModeSouris = 3;
         }
     } else if (mode == 7) {
-        // The calibration point is recorded by the raster calibration.
-        ModeSouris = 0;
+        EnregistrePointCalage(x, y);
     } else if (mode == 6) {
         // A point of the fibre adding; the adding refreshes when it needs.
+        CollectePoint(x, y);
         return;
     }
     (void)x;

@@ -7,10 +7,13 @@
 // ggVisuPlusOuverte tells the other windows that it is loaded.
 #include "FenetreUnique.h"
 #include "GeometrieArtere.h"
+#include "MesureFibre.h"
 #include "VuePlan.h"
 #include <QImage>
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class Canevas;
 class QComboBox;
@@ -76,9 +79,19 @@ public:
     void BtnCaler_Click();
     void BtnPlacer_Click(int k);
     void BtnValider_Click();
+    // Records the calibration point being placed at this drawing-area pixel.
+    void EnregistrePointCalage(double x, double y);
     void BtnAjoutFibre_Click();
     void BtnUndo_Click();
     void BtnAnnulerAjout_Click();
+
+    // Fibre adding: the pole under the mouse, one clicked point, the finish.
+    void CaptureSupport(double x, double y);
+    void CollectePoint(double x, double y);
+    void TermineAjoutFibre();
+    // True when (x, y) lies strictly inside the square of side cote centred
+    // on (xc, yc), compared in single precision: the edge is outside.
+    static bool PointDansCarre(float x, float y, double xc, double yc, double cote);
 
     // Draws the current artery (background, spans, names, legends).
     void DessineArtere();
@@ -133,6 +146,28 @@ public:
     int NappeAffichee = 10;
     bool AjoutFibreEnCours = false;
     double DernierClicX = 999999, DernierClicY = 999999;
+    // One clicked point of the fibre: its picture position (for the marks),
+    // the drawing-area position of the click, the level and cable chosen at
+    // the click, the pole's name, and its plan position in metres taken when
+    // clicked (none when the view's mapping could not be inverted).
+    struct PointFibre {
+        double X = 0, Y = 0;
+        double clicX = 0, clicY = 0;
+        int nappe = 0;
+        QString cable;
+        QString nom;
+        bool mesure = false;
+        double xm = 0, ym = 0;
+    };
+    std::vector<PointFibre> PointsFibre;
+    // At most 501 points.
+    static constexpr int kNbPointsFibreMax = 501;
+    int NumeroCompo = 0;
+    int SupportSurvole = 0;
+    bool SurvolSupport = false, SurvolPrecedent = false;
+    // The mapping of the last whole view and the calibration it applied.
+    plan::RepereVue repere;
+    plan::CalageApplique calageApplique;
 
     // Smallest side of a zoom rectangle, drawing-area pixels.
     static constexpr double CoteMinimumZoom = 2;

@@ -17,6 +17,7 @@ const QString kConnexion = QStringLiteral("ggBase");
 // SQLite handle of ggBase while it is open, and the number of openings.
 sqlite3* g_sqlite = nullptr;
 quint64 g_ouvertures = 0;
+quint64 g_oublis = 0;
 
 QString guillemets(const QString& nom)
 {
@@ -316,7 +317,41 @@ EtatBase Etat()
     EtatBase e;
     e.ouverture = g_ouvertures;
     e.changements = g_sqlite ? sqlite3_total_changes64(g_sqlite) : -1;
+    e.oublis = g_oublis;
     return e;
+}
+
+void OublieLignesLues() { ++g_oublis; }
+
+TransactionBD::TransactionBD()
+{
+    if (!ggBaseOuverte())
+        ErreurBaseFermee();
+    QSqlDatabase base = ggBase();
+    if (!base.transaction())
+        throw ErreurZor(ErreurZor::ErreurApplication, QStringLiteral("Base de données : ") + base.lastError().text());
+    m_ouverte = true;
+}
+
+TransactionBD::~TransactionBD()
+{
+    if (!m_ouverte)
+        return;
+    ggBase().rollback();
+    OublieLignesLues();
+}
+
+void TransactionBD::valide()
+{
+    QSqlDatabase base = ggBase();
+    if (!base.commit()) {
+        const QString texte = base.lastError().text();
+        base.rollback();
+        m_ouverte = false;
+        OublieLignesLues();
+        throw ErreurZor(ErreurZor::ErreurApplication, QStringLiteral("Base de données : ") + texte);
+    }
+    m_ouverte = false;
 }
 
 void ErreurRequete(const QSqlQuery& q)

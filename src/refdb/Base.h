@@ -96,9 +96,28 @@ QStringList DecoupeScript(const QString& script);
 struct EtatBase {
     quint64 ouverture = 0;
     qint64 changements = -1;
+    quint64 oublis = 0;
     bool operator==(const EtatBase&) const = default;
 };
 EtatBase Etat();
+// Changes the mark, so that every catalogue row kept in memory is read again
+// (after a write that failed half-way).
+void OublieLignesLues();
+
+// One transaction on ggBase, for a write that must be whole or not at all:
+// valide() commits it; leaving it otherwise rolls it back and drops the rows
+// the readers keep in memory. Throws when it cannot begin or commit.
+class TransactionBD {
+public:
+    TransactionBD();
+    ~TransactionBD();
+    TransactionBD(const TransactionBD&) = delete;
+    TransactionBD& operator=(const TransactionBD&) = delete;
+    void valide();
+
+private:
+    bool m_ouverte = false;
+};
 
 // Errors of the database layer.
 [[noreturn]] void ErreurRequete(const QSqlQuery& q);

@@ -56,11 +56,14 @@ void EcritCable(clsCable& cable, int mode)
 {
     if (!TableCable().ouverte())
         ErreurTableFermee(TableCable().nomTable());
+    TransactionBD transaction;
     const QVariant id =
         premiereLigne(QStringLiteral("SELECT Id FROM \"Câble\" WHERE Nom = ? ORDER BY Id LIMIT 1"), cable.Nom);
     if (supprime(mode, id, QStringLiteral("DELETE FROM \"Câble\" WHERE Id = ?"),
-                 QStringLiteral("Erreur : cable ") + cable.Nom + QStringLiteral(" non trouvé en BD")))
+                 QStringLiteral("Erreur : cable ") + cable.Nom + QStringLiteral(" non trouvé en BD"))) {
+        transaction.valide();
         return;
+    }
     QVariantList valeurs{texteBD(cable.TypeCable), nombreBD(cable.Sec),   nombreBD(cable.Diac),
                          nombreBD(cable.MCond),    nombreBD(cable.E),     nombreBD(cable.Alpha),
                          nombreBD(cable.Rupt),     texteBD(cable.Description)};
@@ -77,17 +80,21 @@ void EcritCable(clsCable& cable, int mode)
                                "\"Charge de rupture nominale\" = ?, Description = ? WHERE Id = ?"),
                 valeurs);
     }
+    transaction.valide();
 }
 
-void EcritSupport(clsSupport& support, int mode, bool ecritClasse)
+void EcritSupport(clsSupport& support, int mode, bool ecritClasse, bool ecritImage)
 {
     if (!TableSup().ouverte())
         ErreurTableFermee(TableSup().nomTable());
+    TransactionBD transaction;
     const QVariant ligne = premiereLigne(
         QStringLiteral("SELECT rowid FROM Support WHERE RefMirald = ? ORDER BY rowid LIMIT 1"), support.RefMirald);
     if (supprime(mode, ligne, QStringLiteral("DELETE FROM Support WHERE rowid = ?"),
-                 QStringLiteral("Erreur : appui ") + support.RefMirald + QStringLiteral(" non trouvé en BD")))
+                 QStringLiteral("Erreur : appui ") + support.RefMirald + QStringLiteral(" non trouvé en BD"))) {
+        transaction.valide();
         return;
+    }
     QVariantList valeurs{texteBD(CodeNatureEcrite(support.Nature)),
                          nombreBD(support.Hauteur),
                          nombreBD(support.EffortN),
@@ -100,11 +107,14 @@ void EcritSupport(clsSupport& support, int mode, bool ecritClasse)
                                             "\"Effort transversal en DP\", \"Tau en DP\", ElementRemplacement, "
                                             "Description, \"Caché\"");
     if (!ligne.isValid()) {
-        valeurs = QVariantList{texteBD(support.RefMirald), texteBD(support.NomComplet), texteBD(support.Classe)} + valeurs;
-        Requete(QStringLiteral("INSERT INTO Support (RefMirald, Nom, ElementBase, Classe, %1) "
-                               "VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)")
+        valeurs = QVariantList{texteBD(support.RefMirald), texteBD(support.NomComplet), texteBD(support.Classe),
+                               ecritImage ? texteBD(support.Image) : QVariant()} +
+                  valeurs;
+        Requete(QStringLiteral("INSERT INTO Support (RefMirald, Nom, ElementBase, Classe, Image, %1) "
+                               "VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)")
                     .arg(colonnes),
                 valeurs);
+        transaction.valide();
         return;
     }
     // An update keeps the row's class unless asked: the editors have no class field.
@@ -115,9 +125,14 @@ void EcritSupport(clsSupport& support, int mode, bool ecritClasse)
         sql += QStringLiteral(", Classe = ?");
         valeurs << texteBD(support.Classe);
     }
+    if (ecritImage) {
+        sql += QStringLiteral(", Image = ?");
+        valeurs << texteBD(support.Image);
+    }
     sql += QStringLiteral(" WHERE rowid = ?");
     valeurs << ligne;
     Requete(sql, valeurs);
+    transaction.valide();
 }
 
 }

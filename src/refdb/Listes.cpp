@@ -80,6 +80,11 @@ void ListeSupportsHauteur(double hauteur, const QString& nature, bool cache, con
 
 void ListeSupportsEdition(double hauteur, const QString& nature, bool cache, const AjoutItem& ajoute)
 {
+    ListeSupportsEdition(hauteur, nature, cache, AjoutItemReference([&](const QString& item, const QString&) { ajoute(item); }));
+}
+
+void ListeSupportsEdition(double hauteur, const QString& nature, bool cache, const AjoutItemReference& ajoute)
+{
     QSqlQuery q = Requete(QStringLiteral("SELECT DISTINCT RefMirald, \"Effort nominal\", \"Caché\", Description "
                                          "FROM Support WHERE \"Hauteur totale\" = ? AND Nature = ? "
                                          "ORDER BY RefMirald, \"Effort nominal\""),
@@ -91,12 +96,12 @@ void ListeSupportsEdition(double hauteur, const QString& nature, bool cache, con
         const bool ligneCachee = estCache(q.value(2));
         const QVariant description = q.value(3);
         if (cache && ligneCachee) {
-            ajoute(ref.trimmed() + QLatin1Char('|') + TexteNonNul(description).trimmed());
+            ajoute(ref.trimmed() + QLatin1Char('|') + TexteNonNul(description).trimmed(), ref);
         } else if (!cache && !ligneCachee) {
             QString item = ref.leftJustified(12, QLatin1Char(' '), true);
             if (!description.isNull())
                 item += QStringLiteral("    ") + description.toString().trimmed();
-            ajoute(item);
+            ajoute(item, ref);
         }
     }
 }

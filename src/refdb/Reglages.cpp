@@ -10,24 +10,8 @@ QString ggVersionBD;
 
 namespace {
 
-// A typed number, comma or point as decimal separator, blanks around it
-// allowed and nothing else: what a numeric SQL literal would accept.
-double nombreSaisi(const QString& saisie)
-{
-    QString t = saisie.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const QByteArray o = t.toLatin1();
-    const char* debut = o.constData();
-    const char* fin = debut + o.size();
-    if (debut != fin && *debut == '+')
-        ++debut;
-    double d = 0;
-    const auto r = std::from_chars(debut, fin, d, std::chars_format::general);
-    if (t.isEmpty() || r.ec != std::errc() || r.ptr != fin || !std::isfinite(d))
-        throw ErreurZor(ErreurZor::TypeIncompatible,
-                        QStringLiteral("Type incompatible : « %1 » n'est pas un nombre").arg(saisie));
-    return d;
-}
+// A typed number, comma or point as decimal separator.
+double nombreSaisi(const QString& saisie) { return lectbd::NombreStrict(saisie, QStringLiteral(",.")); }
 
 // Loads the first six rows of a sag table; spans into portees when given.
 void chargeTableFleches(const QString& table, std::array<double, 6>* portees, std::array<double, 6>& fleches)
@@ -47,6 +31,29 @@ void chargeTableFleches(const QString& table, std::array<double, 6>* portees, st
 }
 
 namespace lectbd {
+
+double NombreStrict(const QString& saisie, const QString& separateurs)
+{
+    QString t = saisie.trimmed();
+    bool valide = !t.isEmpty();
+    for (QChar& c : t) {
+        if (separateurs.contains(c))
+            c = QLatin1Char('.');
+        else if (c == QLatin1Char('.'))
+            valide = false;
+    }
+    const QByteArray o = t.toLatin1();
+    const char* debut = o.constData();
+    const char* fin = debut + o.size();
+    if (debut != fin && *debut == '+')
+        ++debut;
+    double d = 0;
+    const auto r = std::from_chars(debut, fin, d, std::chars_format::general);
+    if (!valide || r.ec != std::errc() || r.ptr != fin || !std::isfinite(d))
+        throw ErreurZor(ErreurZor::TypeIncompatible,
+                        QStringLiteral("Type incompatible : « %1 » n'est pas un nombre").arg(saisie));
+    return d;
+}
 
 void LectureVersionBD()
 {
@@ -99,13 +106,23 @@ void EnregistreLigneFleche(bool erdf, int k, const QString& textePortee, const Q
 {
     if (k < 0 || k > 5)
         throw ErreurZor(ErreurZor::IndiceHorsLimites);
-    const double portee = ModMain::ValeurTexte(textePortee);
-    const double fleche = nombreSaisi(texteFleche);
-    Requete(erdf ? QStringLiteral("UPDATE FlecheERDF SET Portee = ?, Fleche = ? WHERE Numero = ?")
-                 : QStringLiteral("UPDATE Fleche SET Portee = ?, Fleche = ? WHERE Numero = ?"),
-            {portee, fleche, k});
-    ggPortees[size_t(k)] = portee;
-    (erdf ? ggFlechesERDF : ggFleches)[size_t(k)] = fleche;
+    const QString table = erdf ? QStringLiteral("FlecheERDF") : QStringLiteral("Fleche");
+    try {
+        const double portee = ModMain::ValeurTexte(textePortee);
+        if (!std::isfinite(portee))
+            throw ErreurZor(ErreurZor::DepassementCapacite);
+        const double fleche = nombreSaisi(texteFleche);
+        TransactionBD transaction;
+        const QSqlQuery q =
+            Requete(QStringLiteral("UPDATE %1 SET Portee = ?, Fleche = ? WHERE Numero = ?").arg(table), {portee, fleche, k});
+        if (q.numRowsAffected() < 1)
+            throw ErreurZor(3021, QStringLiteral("la table %1 n'a pas de ligne n° %2").arg(table).arg(k));
+        transaction.valide();
+        ggPortees[size_t(k)] = portee;
+        (erdf ? ggFlechesERDF : ggFleches)[size_t(k)] = fleche;
+    } catch (const ErreurZor& e) {
+        throw ErreurZor(e.numero(), QStringLiteral("portée n° %1 : %2").arg(k + 1).arg(e.description()));
+    }
 }
 
 void EnregistreFleches(bool erdf, const std::array<QString, 6>& portees, const std::array<QString, 6>& fleches)
@@ -116,22 +133,34 @@ void EnregistreFleches(bool erdf, const std::array<QString, 6>& portees, const s
 
 void EnregistreForfaits(const QString& cuivre, const QString& fibre, const QString& cuivreDP, const QString& fibreDP)
 {
-    const std::pair<const char*, const QString*> colonnes[] = {
-        {"ForfaitBranchementCuivreNX", &cuivre},
-        {"ForfaitBranchementFibreNX", &fibre},
-        {"ForfaitBranchementCuivreNX_DP", &cuivreDP},
-        {"ForfaitBranchementFibreNX_DP", &fibreDP},
+    struct Case {
+        const char* colonne;
+        const char* nom;
+        const QString* texte;
+        double* global;
     };
-    std::array<double, 4> valeurs{};
-    for (size_t i = 0; i < 4; ++i) {
-        valeurs[i] = nombreSaisi(*colonnes[i].second);
-        Requete(QStringLiteral("UPDATE Config SET %1 = ?").arg(QLatin1String(colonnes[i].first)), {valeurs[i]});
+    const Case cases[] = {
+        {"ForfaitBranchementCuivreNX", "branchements monopaires en cuivre (forfait)", &cuivre, &ggForfaitCuivre},
+        {"ForfaitBranchementFibreNX", "branchements fibre (forfait)", &fibre, &ggForfaitFibre},
+        {"ForfaitBranchementCuivreNX_DP", "branchements monopaires en cuivre (en DP)", &cuivreDP, &ggForfaitCuivreDP},
+        {"ForfaitBranchementFibreNX_DP", "branchements fibre (en DP)", &fibreDP, &ggForfaitFibreDP},
+        {"ForfaitBranchementFibreERDF", "branchements fibre ERDF", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        try {
+            const double valeur = c.texte ? nombreSaisi(*c.texte) : 30.0;
+            TransactionBD transaction;
+            const QSqlQuery q =
+                Requete(QStringLiteral("UPDATE Config SET %1 = ?").arg(QLatin1String(c.colonne)), {valeur});
+            if (q.numRowsAffected() < 1)
+                throw ErreurZor(3021, QStringLiteral("la table Config n'a aucune ligne"));
+            transaction.valide();
+            if (c.global)
+                *c.global = valeur;
+        } catch (const ErreurZor& e) {
+            throw ErreurZor(e.numero(), QString::fromUtf8(c.nom) + QStringLiteral(" : ") + e.description());
+        }
     }
-    Requete(QStringLiteral("UPDATE Config SET ForfaitBranchementFibreERDF = 30"));
-    ggForfaitCuivre = valeurs[0];
-    ggForfaitFibre = valeurs[1];
-    ggForfaitCuivreDP = valeurs[2];
-    ggForfaitFibreDP = valeurs[3];
 }
 
 }

@@ -56,11 +56,18 @@ QString OuvreReference(const QString& chemin);
 
 // ---- Saves of the settings editors ---------------------------------------
 
+// A typed number and nothing else (blanks around it allowed), each character
+// of separateurs read as the decimal point (and a point that is not one of
+// them refused): what a numeric SQL literal would accept, never inf or NaN.
+// Throws ErreurZor (type mismatch) otherwise.
+double NombreStrict(const QString& saisie, const QString& separateurs);
+
 // Row k (0 to 5) of a sag table: writes the span (the number its text begins
 // with, 0 when none) and the sag (its text must be a number; comma or point)
 // into table Fleche, or FlecheERDF when erdf, then sets ggPortees(k) and
-// ggFleches(k) or ggFlechesERDF(k). Throws ErreurZor (nothing written) when
-// the sag is not a number or the database refuses.
+// ggFleches(k) or ggFlechesERDF(k) once the row is committed. Throws
+// ErreurZor naming the row (nothing written, memory unchanged) when the sag is
+// not a number, the table has no row k or the database refuses.
 void EnregistreLigneFleche(bool erdf, int k, const QString& textePortee, const QString& texteFleche);
 // The six rows in order; stops at the first row that fails (throws), the
 // rows before it staying saved.
@@ -68,8 +75,10 @@ void EnregistreFleches(bool erdf, const std::array<QString, 6>& portees, const s
 // The four connection lump sums (daN, comma or point): written into the Config
 // columns that start-up reads (and 30 into ForfaitBranchementFibreERDF), then
 // into ggForfaitCuivre, ggForfaitFibre, ggForfaitCuivreDP, ggForfaitFibreDP.
-// Throws ErreurZor at the first text that is not a number; the columns before
-// it stay written and no global changes.
+// Each box is written in a transaction of its own and its global set once it
+// is committed. Throws ErreurZor naming the first box that is not a number or
+// cannot be written (or an empty Config table): the boxes before it stay
+// written, with their globals, so that memory matches the database.
 void EnregistreForfaits(const QString& cuivre, const QString& fibre, const QString& cuivreDP,
                         const QString& fibreDP);
 
@@ -94,6 +103,9 @@ void ListeSupportsHauteur(double hauteur, const QString& nature, bool cache, con
 // gives its reference in 12 characters, four blanks and its description; a
 // hidden row (when cache) its reference, "|" and its description.
 void ListeSupportsEdition(double hauteur, const QString& nature, bool cache, const AjoutItem& ajoute);
+// The same, each item handed with the whole reference of its row.
+using AjoutItemReference = std::function<void(const QString& item, const QString& reference)>;
+void ListeSupportsEdition(double hauteur, const QString& nature, bool cache, const AjoutItemReference& ajoute);
 
 // The same, collected (tests and callers that want a list of texts).
 QStringList ListeHypotheses(int zone);
@@ -138,14 +150,19 @@ template <class Liste> void RemplitListeSupportsEdition(Liste& liste, double hau
 
 // Mode 1 deletes the cable row of cable.Nom (a message when there is none);
 // any other mode adds or updates it with the record's values, in the table's
-// units. Failures go to the caller; the row is then not saved.
+// units, in one transaction. Failures go to the caller; the row is then not
+// saved and the rows the readers keep in memory are dropped.
 void EcritCable(clsCable& cable, int mode);
 // Mode 1 deletes the pole-type row of support.RefMirald (a message when there
 // is none); any other mode adds or updates it (nature label turned into its
 // code, the row made visible). An existing row keeps its class unless
-// ecritClasse is true; a new row takes support.Classe. Failures, the save's
-// own included, go to the caller.
-void EcritSupport(clsSupport& support, int mode, bool ecritClasse = false);
+// ecritClasse is true; a new row takes support.Classe. The picture name
+// (Image) is written, for a new row as for an existing one, only when
+// ecritImage is true; otherwise an existing row keeps its own and a new row
+// has none. One transaction; failures, the save's own included, go to the
+// caller, nothing of the row is then written and the rows the readers keep
+// in memory are dropped.
+void EcritSupport(clsSupport& support, int mode, bool ecritClasse = false, bool ecritImage = false);
 // Code written for a nature label ("Bois" "NX", ... any other text "PO").
 QString CodeNatureEcrite(const QString& libelle);
 

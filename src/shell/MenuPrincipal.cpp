@@ -137,6 +137,8 @@ void MenuPrincipal::construitMenus()
     ZOREditSupport = entree(ZORDonnees, QStringLiteral("&Appui"), &MenuPrincipal::ZOREditSupport_Click);
     ZOREditReseauxTV = entree(ZORDonnees, QStringLiteral("&Directions"), &MenuPrincipal::ZOREditReseauxTV_Click);
     ZORVisualiser = entree(ZOREtude, QStringLiteral("&Vue graphique"), &MenuPrincipal::ZORVisualiser_Click);
+    AjoutRaster = entree(ZOREtude, QStringLiteral("&Superposer un fichier jpg au graphique"),
+                         &MenuPrincipal::AjoutRaster_Click);
     ZORCalculer = entree(ZOREtude, QStringLiteral("C&alcul"), &MenuPrincipal::ZORCalculer_Click);
     mnuFichierExport =
         entree(ZOREtude, QStringLiteral("&Exporter résultats sous Excel"), &MenuPrincipal::mnuFichierExport_Click);
@@ -151,7 +153,7 @@ void MenuPrincipal::construitMenus()
                &MenuPrincipal::mnuFichierExportComac1Support_Click);
 
     // Disabled until a study holding a pole has been read.
-    for (QAction* a : {AjoutCable, ZORDonnees->menuAction(), ZORVisualiser, ZORCalculer})
+    for (QAction* a : {AjoutCable, ZORDonnees->menuAction(), ZORVisualiser, AjoutRaster, ZORCalculer})
         a->setEnabled(false);
 }
 
@@ -330,7 +332,7 @@ bool MenuPrincipal::listeSupVisible() const { return !ListeSup->isHidden(); }
 
 void MenuPrincipal::ActiveMenusEtude(bool actif)
 {
-    for (QAction* a : {ZORDonnees->menuAction(), ZORVisualiser, ZORCalculer, AjoutCable})
+    for (QAction* a : {ZORDonnees->menuAction(), ZORVisualiser, AjoutRaster, ZORCalculer, AjoutCable})
         a->setEnabled(actif);
     for (size_t i = 2; i < Boutons.size(); ++i)
         Boutons[i]->setEnabled(actif);

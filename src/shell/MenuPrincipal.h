@@ -55,6 +55,7 @@ public:
     QAction* ZOREditSupport = nullptr;
     QAction* ZOREditReseauxTV = nullptr;
     QAction* ZORVisualiser = nullptr;
+    QAction* AjoutRaster = nullptr;
     QAction* ZORCalculer = nullptr;
     QAction* mnuFichierExport = nullptr;
     QAction* mnuFichierExportAppui = nullptr;
@@ -131,6 +132,7 @@ public:
     void ZOREditSupport_Click();
     void ZOREditReseauxTV_Click();
     void ZORVisualiser_Click();
+    void AjoutRaster_Click();
     void mnuFichierExport_Click();
     void mnuFichierExportAppui_Click();
     void mnuTabPose_Click();

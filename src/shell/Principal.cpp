@@ -7,6 +7,7 @@
 #include "MenuPrincipal.h"
 #include "VisuZORPlus.h"
 #include "editing/Crochets.h"
+#include "plan/Plan.h"
 #include "lectbd.h"
 #include <QComboBox>
 #include <QLabel>
@@ -59,6 +60,7 @@ void principal::Installe()
     ed.fenetrePrincipale = []() -> QWidget* { return menuPrincipalCharge() ? &menuPrincipal() : nullptr; };
     ed.ZORCalculer_Click = [] { menuPrincipal().ZORCalculer_Click(); };
     ed.ListeSup_Click = [] { menuPrincipal().ListeSup_Click(); };
+    plan::crochets().ListeSup_Click = [] { menuPrincipal().ListeSup_Click(); };
     ed.frameListeSupVisible = [](bool v) { menuPrincipal().setFrameListeSupVisible(v); };
     ed.barreOutilsActive = [](bool v) { menuPrincipal().Toolbar1->setEnabled(v); };
     ed.listeSupNombre = [] { return menuPrincipalCharge() ? menuPrincipal().ListeSup->count() : 0; };

@@ -11,6 +11,7 @@ class UiScriptee : public ihm::Interface {
 public:
     std::vector<QString> messages;
     std::vector<QString> confirmations;
+    std::vector<QString> confirmationsArret;             // those asked with the critical-stop icon
     std::deque<bool> reponsesConfirmation;
     std::deque<QString> fichiers;                       // answers of the file dialogs
     std::deque<std::function<int(QDialog&)>> modales;   // answers of the modal windows
@@ -23,6 +24,11 @@ public:
 
     void message(const QString& texte) override { messages.push_back(texte); }
     bool confirmer(const QString& texte) override;
+    bool confirmerArret(const QString& texte) override
+    {
+        confirmationsArret.push_back(texte);
+        return confirmer(texte);
+    }
     QString fichierOuvrir(const QString&, const QString&, const QString&) override { return prochainFichier(); }
     QString fichierEnregistrer(const QString&, const QString&, const QString&) override { return prochainFichier(); }
     int executer(QDialog& d) override;

@@ -195,11 +195,13 @@ TEST(Geometrie, VecteursEtSegments)
         double x1, y1, x2, y2, angle;
     };
     const Cas cas[] = {
-        {0, 0, 0, 5, kPi},       {0, 5, 0, 0, -kPi},        {1, 1, 1, 1, -kPi},
-        {1, 0, 0, 1, std::atan(-1.0)}, {0, 0, 1, 1, -std::atan(1.0)}, {0, 0, 2, 1, -std::atan(0.5)},
+        // Screen directions (picture y downwards), counter-clockwise.
+        {0, 0, 1, 0, 0},          {0, 0, 2, -2, kPi / 4},     {0, 0, 0, -5, kPi / 2},  {0, 0, -2, -2, 3 * kPi / 4},
+        {0, 0, -1, 0, kPi},       {0, 0, -2, 2, 5 * kPi / 4}, {0, 0, 0, 5, -kPi / 2},  {0, 0, 2, 2, -kPi / 4},
+        {1, 1, 1, 1, 0},          {0, 0, 2, 1, -std::atan(0.5)},
     };
     for (const Cas& c : cas)
-        EXPECT_DOUBLE_EQ(Graphique::AngleSegment(c.x1, c.y1, c.x2, c.y2), c.angle) << c.x1 << c.y1 << c.x2 << c.y2;
+        EXPECT_NEAR(Graphique::AngleSegment(c.x1, c.y1, c.x2, c.y2), c.angle, 1e-6) << c.x1 << c.y1 << c.x2 << c.y2;
     EXPECT_DOUBLE_EQ(Graphique::Distance(1, 1, 4, 5), 5);
 }
 

@@ -247,6 +247,17 @@ TEST_F(VisuArtere, PointsHorsDeToutEtEtudeVide)
     for (const Trace& t : v.Dessin->Traces())
         longue |= t.genre == Trace::Ligne && t.x1 > 1e8;
     EXPECT_TRUE(longue);
+    // An artery that does not exist: the window of the view reports it and
+    // the view stays usable.
+    ggArtereCourante = 7;
+    QTest::mouseClick(v.BtnVisuGlobale, Qt::LeftButton);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->messages[0].startsWith(QStringLiteral("Erreur graphique : "))) << ui->messages[0].toStdString();
+    ggArtereCourante = 0;
+    QTest::mouseClick(v.BtnVisuGlobale, Qt::LeftButton);
+    EXPECT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(textes(*v.Dessin, "A").size(), 1u);
+    ui->messages.clear();
     v.Decharge();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

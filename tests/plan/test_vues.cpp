@@ -158,7 +158,15 @@ TEST_F(VuesPlanFixture, ZoomRectangleEtImpression)
     EXPECT_LT(Graphique::XMax - Graphique::XMin, (xmax - xmin) / 2);
     EXPECT_NEAR((Graphique::YMax - Graphique::YMin) / (Graphique::XMax - Graphique::XMin),
                 Graphique::RapportHauteurLargeur, 1e-9);
+    // A picture: a zoom about the pole, level 1 highlighted.
+    v.BtnVisuglobale_click();
+    v.BtnZoomPlus_Click();
+    const QPoint c1 = pixel(d, -25, 25), c2 = pixel(d, 25, -25);
+    QTest::mousePress(&d, Qt::LeftButton, {}, c1);
+    QTest::mouseMove(&d, c2);
+    QTest::mouseRelease(&d, Qt::LeftButton, {}, c2);
     v.LegendeTV_Click(1);
+    EXPECT_EQ(v.NappeAffichee, 1);
     EXPECT_TRUE(v.exterieur()->grab().save(QDir(dossierSortieTests()).filePath("appui-zoom-niveau.png")));
     (void)ymin;
 

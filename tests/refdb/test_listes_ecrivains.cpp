@@ -231,7 +231,10 @@ TEST_F(Ecrivains, UnEnregistrementRefuseRemonteALEditeur)
     clsSupport s;
     s.RefMirald = QStringLiteral("B38");
     s.Nature = QStringLiteral("Bois");
+    // A write that failed drops the catalogue rows the readers keep in memory.
+    const lectbd::EtatBase avant = lectbd::Etat();
     EXPECT_THROW(lectbd::EcritSupport(s, 2), ErreurZor);
+    EXPECT_FALSE(lectbd::Etat() == avant);
     clsCable c;
     c.Nom = QStringLiteral("FO 12 ADSS");
     EXPECT_THROW(lectbd::EcritCable(c, 2), ErreurZor);

@@ -177,10 +177,18 @@ TEST(Reglages, EnregistrementDesForfaits)
     EXPECT_EQ(ggForfaitCuivre, 2.5);
     EXPECT_EQ(ggForfaitCuivreDP, 1.5);
 
-    // An empty box: the columns before it are written, no global changes.
-    EXPECT_THROW(lectbd::EnregistreForfaits(QStringLiteral("4"), QStringLiteral("5"), QString(), QStringLiteral("6")),
-                 ErreurZor);
-    EXPECT_EQ(ggForfaitCuivre, 2.5);
+    // An empty box: the boxes before it are written with their globals, so
+    // that memory matches the database; the box is named.
+    try {
+        lectbd::EnregistreForfaits(QStringLiteral("4"), QStringLiteral("5"), QString(), QStringLiteral("6"));
+        ADD_FAILURE();
+    } catch (const ErreurZor& e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("branchements monopaires en cuivre (en DP)")))
+            << e.description().toStdString();
+    }
+    EXPECT_EQ(ggForfaitCuivre, 4);
+    EXPECT_EQ(ggForfaitFibre, 5);
+    EXPECT_EQ(ggForfaitCuivreDP, 1.5);
     EXPECT_EQ(valeur(QStringLiteral("SELECT ForfaitBranchementFibreNX FROM Config")).toDouble(), 5);
     EXPECT_EQ(valeur(QStringLiteral("SELECT ForfaitBranchementCuivreNX_DP FROM Config")).toDouble(), 1.5);
 }

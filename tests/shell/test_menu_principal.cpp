@@ -2,6 +2,8 @@
 #include "ZOREditerDirTV.h"
 #include "Erreur.h"
 #include "FixtureMenu.h"
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include "Globals.h"
 #include "Journal.h"
 #include "Principal.h"
@@ -60,6 +62,7 @@ TEST(MenuPrincipal, ArbreDesMenusEtBarreOutils)
         {"&Ajouter câble", false},
         {">&Saisie des données", false},
         {"&Vue graphique", false},
+        {"&Superposer un fichier jpg au graphique", false},
         {"C&alcul", false},
         {"&Exporter résultats sous Excel", true},
         {"Export résultats sur la &fiche Appui", true},
@@ -137,34 +140,48 @@ TEST(MenuPrincipal, ArbreDesMenusEtBarreOutils)
         EXPECT_TRUE(a->isEnabled());
 }
 
-// Commands whose windows come later say so and change nothing but the
-// electricity-network mode of the catalogue editors.
-TEST(MenuPrincipal, CommandesNonDisponibles)
+// The reference data editors open in the MDI area, each once; the catalogue
+// editors in the mode of their entry.
+TEST(MenuPrincipal, EditeursDeReference)
 {
     MenuTest t;
     MenuPrincipal& m = t.m();
-    const QString texte = QStringLiteral("Commande non disponible dans cette version.");
     struct Cas {
         QAction* action;
+        const char* titre;
         int modeERDF;   // -1 unchanged
     };
     const std::vector<Cas> cas = {
-        {m.FichierEditerCablesERDF, 1}, {m.FichierEditerCable, 0},       {m.FichierEditerSupportERDF, 1},
-        {m.FichierEditerSupport, 0},    {m.FichierEditerFleches, -1},    {m.FichierEditerHypos, -1},
-        {m.FichierEditerBranchements, -1}, {m.FichierEditerFlechesERDF, -1},
+        {m.FichierEditerSupportERDF, "APPUIS ERDF", 1},
+        {m.FichierEditerCable, "CABLES", 0},
+        {m.FichierEditerFleches, "Tableau des flèches-types", -1},
+        {m.FichierEditerFlechesERDF, "Tableau des flèches-types pour les conducteurs ERDF", -1},
+        {m.FichierEditerHypos, "HYPOTHESES CLIMATIQUES", -1},
+        {m.FichierEditerBranchements, "Efforts dus aux Branchements", -1},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.action->text().toStdString());
+        SCOPED_TRACE(c.titre);
         ggModeERDF = !ggModeERDF;
         const bool avant = ggModeERDF;
-        t.ui().messages.clear();
-        c.action->setEnabled(true);
         c.action->trigger();
-        EXPECT_EQ(t.ui().messages, std::vector<QString>{texte});
         EXPECT_EQ(ggModeERDF, c.modeERDF < 0 ? avant : c.modeERDF == 1);
+        QMdiSubWindow* sw = m.findChild<QMdiArea*>()->activeSubWindow();
+        ASSERT_NE(sw, nullptr);
+        EXPECT_EQ(sw->windowTitle(), QString::fromUtf8(c.titre));
+        EXPECT_FALSE(sw->isHidden());
+        // Centred by the main window's width, at the top of the area.
+        if (c.modeERDF >= 0) {
+            EXPECT_NEAR(sw->x(), (m.width() - sw->width()) / 2.0, 2);
+            EXPECT_LE(sw->y(), 1);
+        }
     }
-    EXPECT_EQ(ggZORCol()->Count(), 0);
-    EXPECT_EQ(ggEtatEtude, 0);
+    EXPECT_TRUE(t.ui().messages.empty());
+    const auto fenetres = m.findChild<QMdiArea*>()->subWindowList().size();
+    m.FichierEditerCable->trigger();
+    EXPECT_EQ(m.findChild<QMdiArea*>()->subWindowList().size(), fenetres);
+    EXPECT_EQ(m.findChild<QMdiArea*>()->activeSubWindow()->windowTitle(), QStringLiteral("CABLES"));
+    for (QMdiSubWindow* sw : m.findChild<QMdiArea*>()->subWindowList())
+        sw->close();
 }
 
 // "&Directions" and its toolbar button show the direction editor modeless;
@@ -224,7 +241,10 @@ TEST(MenuPrincipal, PiegeDesCommandes)
     // The next command runs as usual.
     t.ui().messages.clear();
     m.FichierEditerFleches->trigger();
-    EXPECT_EQ(t.ui().messages.size(), 1u);
+    EXPECT_TRUE(t.ui().messages.empty());
+    ASSERT_NE(m.findChild<QMdiArea*>()->activeSubWindow(), nullptr);
+    EXPECT_EQ(m.findChild<QMdiArea*>()->activeSubWindow()->windowTitle(), QStringLiteral("Tableau des flèches-types"));
+    m.findChild<QMdiArea*>()->activeSubWindow()->close();
     ggDerniereErreur.clear();
 }
 

@@ -1,0 +1,249 @@
+#include "DessinArterePdf.h"
+#include "DessinArtere.h"
+#include "GeometrieArtere.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "model/Texte.h"
+#include "pdf/Entetes.h"
+#include "pdf/Graphique.h"
+#include "pdf/Pdf.h"
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace plan {
+
+namespace {
+
+template <class F> void saute(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+// Palette indices of the writer.
+constexpr int kCyan = 3, kMagenta = 5, kBleu = 1, kVert = 2, kRougePalette = 4;
+
+// Palette colour of a span class: the same classes as on the screen. Level 3
+// takes the colour of its screen class (the network cables' one).
+int couleurPalette(int niveau, bool cableReseau, bool ajoutee)
+{
+    if (ajoutee && !cableReseau)
+        return kRougePalette;
+    switch (niveau) {
+    case 0: return cableReseau ? kCyan : kMagenta;
+    case 1: return kBleu;
+    case 2: return kVert;
+    default: return kCyan;
+    }
+}
+
+int couleurVerdict(const clsSupport& s)
+{
+    switch (ggChoixCouleur) {
+    case 1: return s.Couleur;
+    case 2: return s.CouleurRemplacement;
+    default: return s.CouleurSansFibre;
+    }
+}
+
+} // namespace
+
+void DessineArterePdf(const GeometrieArtere& g)
+{
+    Pdf& pdf = ggPdf();
+    const ZORPtr courant = ggZOR();
+    const double Xmin = g.XMinMetres, Xmax = g.XMaxMetres, Ymin = g.YMinMetres, Ymax = g.YMaxMetres;
+    const double W = Xmax - Xmin, H = Ymax - Ymin;
+    const double dx = std::fabs(W) * 0.05, dy = std::fabs(H) * 0.3;
+    ihm::ui().pointeur(ihm::Pointeur::Sablier);
+
+    pdf.NomFichier = ggFichierListeAppuis + QStringLiteral(".Graphique.pdf");
+    saute([&] { pdf.CreeFichier(); });
+    saute([] { Utile::ImprimeEntetePlan(); });
+    double y0 = Ymax + 2 * dy / 3;
+    saute([&] {
+        if (pdf.ScaleHeight != 0)
+            y0 = Ymax + 2 * dy / 3 - H * pdf.CurrentY / pdf.ScaleHeight;
+    });
+    saute([&] { pdf.SetScale(Xmin - dx, Ymax + dy, Xmax + dx, Ymin - dy); });
+    saute([&] { pdf.SetFontSize(10); });
+    saute([&] { pdf.SetFontBold(false); });
+
+    // Notes at the foot of the plan.
+    saute([&] {
+        pdf.SetCurrentX(Xmin - dx / 2);
+        pdf.SetCurrentY(Ymin);
+        pdf.Imprime(QStringLiteral("* : PB Fibre"), -1, -1, 255, 0, 0);
+    });
+    saute([&] {
+        pdf.SetCurrentX(Xmin - dx / 2);
+        pdf.Imprime(QStringLiteral("Appui en rouge : utilisation interdite"), -1, -1, 255, 0, 0);
+    });
+
+    const double a = ModMain::GradesEnRadians(g.AngleGrades);
+    const auto tourne = [a](double x, double y, double& xr, double& yr) {
+        if (a == 0) {
+            xr = x;
+            yr = y;
+        } else {
+            Graphique::TourneVecteur(x, y, a, xr, yr);
+        }
+    };
+    const auto colonneX = [&](int c) { return Xmin - dx / 2 + W * c / 5; };
+    const double ligneTitre = y0 - 0.2 * H / 40;
+    const auto ligneEntree = [&](int n) { return y0 - (0.8 * n + 1.2) * H / 40; };
+
+    // Legend titles: the four levels, then the added cables.
+    const int couleursNiveaux[4] = {kMagenta, kBleu, kVert, kCyan};
+    const auto titre = [&](int c, const QString& texte, int couleur) {
+        saute([&] {
+            pdf.SetCurrentX(colonneX(c));
+            pdf.SetCurrentY(ligneTitre);
+            pdf.SetColor(couleur);
+            pdf.Imprime(texte, -1, -1, 0, 0, 0);
+            pdf.ligne(colonneX(c), ligneTitre - dy / 8, Xmin - dx / 2 + (c + 0.5) * W / 5, ligneTitre - dy / 8, 0);
+        });
+    };
+    for (int i = 0; i < 4; ++i)
+        titre(i, ggNomsNappes[size_t(i)], couleursNiveaux[i]);
+    titre(4, QStringLiteral("Câbles ajoutés"), kRougePalette);
+
+    int premier = 0, dernier = -1;
+    if (ggArtereCourante >= 0 && ggArtereCourante < kNbArteresMax) {
+        premier = ggPremierAppuiArtere[size_t(ggArtereCourante)];
+        dernier = ggDernierAppuiArtere[size_t(ggArtereCourante)];
+    }
+    const auto dansArtere = [&](int s) {
+        return s >= 0 && s < kNbSlotsPlan - 1 && ggXAppuis[size_t(s)] != kNonPlace && s >= premier && s <= dernier;
+    };
+    const auto adjacentPlace = [](int t) { return t >= 0 && t < kNbSlotsPlan - 1; };
+    QHash<QString, bool> cablesReseau;
+    const auto estCableReseau = [&](const QString& c) {
+        auto it = cablesReseau.constFind(c);
+        if (it != cablesReseau.constEnd())
+            return *it;
+        bool r = false;
+        saute([&] { r = Utile::EstCableERDF(c); });
+        cablesReseau.insert(c, r);
+        return r;
+    };
+
+    // Pass 1: symbols, spans, legends.
+    std::array<std::vector<QString>, 4> legende;
+    int nbAjoutes = 0;
+    for (const ZORPtr& z : *ggZORCol()) {
+        z->EstDessine = false;
+        const int s = Graphique::IndiceSupport(z->Support->Nom);
+        if (!dansArtere(s))
+            continue;
+        ggZOR() = z;
+        double x = 0, y = 0;
+        tourne(ggXAppuis[size_t(s)], ggYAppuis[size_t(s)], x, y);
+        saute([&] { lectbd::DessineSupportPdf(x, y, Xmin, Ymin, Xmax, Ymax, 1.0); });
+        const QString& boitier = z->Support->TypeBoitier;
+        if (!boitier.isEmpty() && boitier != QLatin1String("Non"))
+            saute([&] {
+                pdf.SetCurrentX(x);
+                pdf.SetCurrentY(y + 1.5 * pdf.TextHeight(QStringLiteral("*")));
+                pdf.SetFontSize(18);
+                pdf.Imprime(QStringLiteral("*"), -1, -1, 255, 0, 0);
+            });
+        for (int i = 0; i < 4; ++i)
+            for (int d = 0; d < z->nbDirTV(i); ++d) {
+                const DirTVPtr D = z->DirTV(d, i);
+                const QString& c = D->Cable;
+                const int couleur = couleurPalette(i, estCableReseau(c), D->EstDirectionAjoutee);
+                saute([&] {
+                    pdf.SetDrawWidth(D->EstDirectionAjoutee ? 2 : 1);
+                    pdf.SetColor(couleur);
+                });
+                auto& liste = legende[size_t(i)];
+                if (std::find(liste.begin(), liste.end(), c) == liste.end()) {
+                    liste.push_back(c);
+                    const int n = int(liste.size());
+                    saute([&] {
+                        pdf.SetFontSize(8);
+                        if (D->EstDirectionAjoutee) {
+                            ++nbAjoutes;
+                            pdf.SetCurrentX(colonneX(4));
+                            pdf.SetCurrentY(ligneEntree(nbAjoutes));
+                        } else {
+                            pdf.SetCurrentX(colonneX(i));
+                            pdf.SetCurrentY(ligneEntree(n));
+                        }
+                        pdf.Imprime(c.trimmed(), -1, -1, 0, 0, 0);
+                        pdf.SetFontSize(10);
+                        pdf.SetDrawWidth(1);
+                    });
+                }
+                const int t = Graphique::IndiceSupport(D->SupportAdjacent);
+                if (!adjacentPlace(t))
+                    continue;
+                const double o = (1 - i) * 0.5;
+                double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                tourne(ggXAppuis[size_t(t)] + o, ggYAppuis[size_t(t)] + o, x1, y1);
+                tourne(ggXAppuis[size_t(s)] + o, ggYAppuis[size_t(s)] + o, x2, y2);
+                saute([&] { pdf.ligne(x1, y1, x2, y2, couleur); });
+                saute([&] {
+                    pdf.SetFontSize(8);
+                    pdf.SetFontBold(false);
+                    const double w = pdf.TextWidth(QStringLiteral("12345"));
+                    double lx = 0, ly = 0;
+                    tourne((ggXAppuis[size_t(s)] + ggXAppuis[size_t(t)]) / 2 - w / 2,
+                           (ggYAppuis[size_t(s)] + ggYAppuis[size_t(t)]) / 2, lx, ly);
+                    pdf.SetCurrentX(lx);
+                    pdf.SetCurrentY(ly);
+                    pdf.Imprime(Texte::Str(D->Portee) + QStringLiteral(" m"), -1, -1, 0, 0, 0);
+                    pdf.SetColor(0);
+                });
+            }
+    }
+
+    // Pass 2: the names, once each.
+    saute([&] {
+        pdf.SetFontName(QStringLiteral("Arial"));
+        pdf.SetFontBold(false);
+    });
+    for (const ZORPtr& z : *ggZORCol()) {
+        const int s = Graphique::IndiceSupport(z->Support->Nom);
+        if (!dansArtere(s))
+            continue;
+        ggZOR() = z;
+        for (int i = 0; i < 4; ++i)
+            for (int d = 0; d < z->nbDirTV(i); ++d) {
+                const DirTVPtr D = z->DirTV(d, i);
+                const int t = Graphique::IndiceSupport(D->SupportAdjacent);
+                if (!adjacentPlace(t))
+                    continue;
+                const ZORPtr za = ggZORCol()->Item(D->SupportAdjacent, true);
+                if (za && za->EstDessine)
+                    continue;
+                const QString nom = D->SupportAdjacent.trimmed();
+                saute([&] {
+                    double px = 0, py = 0;
+                    tourne(ggXAppuis[size_t(t)], ggYAppuis[size_t(t)], px, py);
+                    pdf.SetCurrentX(px - pdf.TextWidth(nom) / 2);
+                    pdf.SetCurrentY(py - pdf.TextHeight(QStringLiteral("X")) / 2);
+                    pdf.SetFontSize(8);
+                    const bool rouge = za && couleurVerdict(*za->Support) == 255;
+                    pdf.Imprime(nom, -1, -1, rouge ? 255 : 0, 0, 0);
+                });
+                if (za)
+                    za->EstDessine = true;
+            }
+    }
+    saute([&] { pdf.SetFontSize(10); });
+    pdf.EndDoc();
+    ihm::ui().pointeur(ihm::Pointeur::Fleche);
+    // Opened only when it was written: never an older file of that name.
+    if (pdf.DocumentEcrit())
+        ihm::ui().ouvrirDocument(pdf.NomFichier);
+    ggZOR() = courant;
+}
+
+}

@@ -1,0 +1,278 @@
+// The fibre laid by clicks on the artery view: the pole under the mouse, the
+// clicked points with their marks, Undo, abandon, and the finishing that turns
+// the points into spans of the study.
+#include "Plan.h"
+#include "VisuZORPlus.h"
+#include "calc/ZORCalc.h"
+#include "controls/Canevas.h"
+#include "model/Globals.h"
+#include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "pdf/Graphique.h"
+#include "refdb/lectbd.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr int kRouge = 0xFF;
+// Directions 0 to 40 on a level.
+constexpr int kNbDirectionsMax = 41;
+
+bool nomDuPlan(const QString& nom)
+{
+    for (const QString& n : ggNomsAppuis)
+        if (n == nom)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool VisuZORPlus::PointDansCarre(float x, float y, double xc, double yc, double cote)
+{
+    const float gauche = float(xc - cote / 2), droite = float(xc + cote / 2);
+    const float haut = float(yc - cote / 2), bas = float(yc + cote / 2);
+    return gauche < x && x < droite && haut < y && y < bas;
+}
+
+void VisuZORPlus::BtnAjoutFibre_Click()
+{
+    if (AjoutFibreEnCours) {
+        TermineAjoutFibre();
+        return;
+    }
+    if (cbFibre->currentIndex() == -1) {
+        ihm::ui().message(QStringLiteral("Veuillez choisir d'abord la fibre à ajouter dans la liste."));
+        return;
+    }
+    AjoutFibreEnCours = true;
+    BtnAjoutFibre->setText(QStringLiteral("Fin ajout Fibre"));
+    lblCreation->show();
+    OptVisu[0]->hide();
+    OptVisu[1]->hide();
+    ModeSouris = 6;
+    NumeroCompo = 0;
+    PointsFibre.clear();
+    BtnUndo->show();
+    BtnAnnulerAjout->show();
+    DernierClicX = 999999;
+    DernierClicY = 999999;
+}
+
+void VisuZORPlus::CaptureSupport(double x, double y)
+{
+    SurvolSupport = false;
+    const plan::GeometrieArtere& g = geometrie;
+    const double lx = double(g.XMaxPixels) - g.XMinPixels, ly = double(g.YMaxPixels) - g.YMinPixels;
+    const int n = Graphique::PremierIndiceLibre();
+    Dessin->ScalePixels();
+    if (lx != 0 && ly != 0)
+        for (int i = 0; i < n; ++i) {
+            const double px = (ggXPixels[size_t(i)] - g.XMinPixels) * Dessin->width() / lx;
+            const double py = (ggYPixels[size_t(i)] - g.YMinPixels) * Dessin->height() / ly;
+            if (PointDansCarre(float(x), float(y), px, py, 4)) {
+                Dessin->Circle(px, py, 3, kRouge);
+                SurvolSupport = true;
+                SupportSurvole = i;
+                break;
+            }
+        }
+    if (!SurvolSupport && SurvolPrecedent && lx != 0 && ly != 0) {
+        const size_t s = size_t(SupportSurvole);
+        Dessin->Circle((ggXPixels[s] - g.XMinPixels) * Dessin->width() / lx,
+                       (ggYPixels[s] - g.YMinPixels) * Dessin->height() / ly, 3, Dessin->BackColor());
+    }
+    SurvolPrecedent = SurvolSupport;
+    Dessin->Refresh();
+}
+
+void VisuZORPlus::CollectePoint(double x, double y)
+{
+    if (int(PointsFibre.size()) >= kNbPointsFibreMax) {
+        ihm::ui().message(QStringLiteral("Une fibre ne peut pas compter plus de 501 points : terminez ou annulez "
+                                         "l'ajout."));
+        return;
+    }
+    const plan::GeometrieArtere& g = geometrie;
+    PointFibre p;
+    if (SurvolSupport && SupportSurvole >= 0 && SupportSurvole < kNbSlotsPlan) {
+        p.nom = ggNomsAppuis[size_t(SupportSurvole)];
+        p.X = ggXPixels[size_t(SupportSurvole)];
+        p.Y = ggYPixels[size_t(SupportSurvole)];
+    } else {
+        const int libre = Graphique::PremierIndiceLibre();
+        if (libre < 0) {
+            ihm::ui().message(QStringLiteral("Le plan est complet : aucun nouvel appui ne peut être créé. Cliquez "
+                                             "sur un appui existant."));
+            return;
+        }
+        // The next number whose name is neither a study pole nor a plan name.
+        QString nom;
+        do {
+            ++NumeroCompo;
+            nom = QStringLiteral("Compo ") + QString::number(NumeroCompo);
+        } while (ggZORCol()->Item(nom, true) || nomDuPlan(nom));
+        p.nom = nom;
+        p.X = Dessin->width() > 0 ? x / Dessin->width() * (double(g.XMaxPixels) - g.XMinPixels) + g.XMinPixels : 0;
+        p.Y = Dessin->height() > 0 ? y / Dessin->height() * (double(g.YMaxPixels) - g.YMinPixels) + g.YMinPixels : 0;
+        ggNomsAppuis[size_t(libre)] = nom;
+        Dessin->CurrentX = x - Dessin->TextWidth(QStringLiteral("12345")) / 2;
+        Dessin->CurrentY = y;
+        Dessin->Print(nom.trimmed());
+        Dessin->setFontBold(false);
+    }
+    // The plan position now, with the mapping of the last whole view: what
+    // the view does afterwards (zoom, scrolling) changes nothing.
+    p.mesure = repere.VersPlan(p.X, p.Y, p.xm, p.ym);
+    p.clicX = x;
+    p.clicY = y;
+    p.nappe = cbNappe->currentIndex();
+    p.cable = cbFibre->currentText();
+    PointsFibre.push_back(p);
+
+    Dessin->Circle(x, y, 1, kRouge);
+    if (DernierClicX == 999999) {
+        SurvolPrecedent = false;
+        DernierClicX = x;
+        DernierClicY = y;
+        return;
+    }
+    Dessin->DrawWidth = 2;
+    Dessin->Line(x, y, DernierClicX, DernierClicY, kRouge);
+    Dessin->DrawWidth = 1;
+    DernierClicX = x;
+    DernierClicY = y;
+    Dessin->Refresh();
+}
+
+void VisuZORPlus::BtnUndo_Click()
+{
+    if (PointsFibre.empty()) {
+        ihm::ui().message(QStringLiteral("Tout a déjà été annulé..."));
+        return;
+    }
+    const PointFibre dernier = PointsFibre.back();
+    Dessin->ScalePixels();
+    Dessin->DrawMode = Canevas::ModeInverse;
+    Dessin->Circle(dernier.clicX, dernier.clicY, 1, kRouge);
+    if (PointsFibre.size() > 1) {
+        const PointFibre& avant = PointsFibre[PointsFibre.size() - 2];
+        Dessin->DrawWidth = 2;
+        Dessin->Line(dernier.clicX, dernier.clicY, avant.clicX, avant.clicY, kRouge);
+        Dessin->DrawWidth = 1;
+    }
+    Dessin->DrawMode = Canevas::ModeCopie;
+    PointsFibre.pop_back();
+    if (PointsFibre.empty()) {
+        DernierClicX = 999999;
+        DernierClicY = 999999;
+    } else {
+        const plan::GeometrieArtere& g = geometrie;
+        const double lx = double(g.XMaxPixels) - g.XMinPixels, ly = double(g.YMaxPixels) - g.YMinPixels;
+        if (lx != 0 && ly != 0) {
+            DernierClicX = (PointsFibre.back().X - g.XMinPixels) * Dessin->width() / lx;
+            DernierClicY = (PointsFibre.back().Y - g.YMinPixels) * Dessin->height() / ly;
+        }
+    }
+}
+
+void VisuZORPlus::BtnAnnulerAjout_Click()
+{
+    DernierClicX = 999999;
+    DernierClicY = 999999;
+    PointsFibre.clear();
+    BtnUndo->hide();
+    AjoutFibreEnCours = false;
+    ModeSouris = 0;
+    BtnAjoutFibre->setText(QStringLiteral("Ajouter Fibre"));
+    lblCreation->hide();
+    OptVisu[0]->show();
+    OptVisu[1]->show();
+    BtnAnnulerAjout->hide();
+    BtnVisuglobale_click();
+}
+
+void VisuZORPlus::TermineAjoutFibre()
+{
+    BtnUndo->hide();
+    BtnAnnulerAjout->hide();
+    AjoutFibreEnCours = false;
+    ModeSouris = 0;
+    BtnAjoutFibre->setText(QStringLiteral("Ajouter Fibre"));
+    lblCreation->hide();
+    OptVisu[0]->show();
+    OptVisu[1]->show();
+    const std::vector<PointFibre> points = std::move(PointsFibre);
+    PointsFibre.clear();
+    const int n = int(points.size());
+
+    // Everything is checked before anything is added.
+    for (const PointFibre& p : points)
+        if (!p.mesure) {
+            ihm::ui().message(QStringLiteral("Le calage du fond de plan a une échelle nulle : la fibre ne peut pas "
+                                             "être mesurée. Aucun câble n'a été ajouté."));
+            BtnVisuglobale_click();
+            return;
+        }
+    std::map<std::pair<QString, int>, int> directions;
+    for (int i = 0; i < n; ++i) {
+        const PointFibre& p = points[size_t(i)];
+        const int r = std::clamp(p.nappe, 0, 3);
+        auto [it, nouveau] = directions.try_emplace({p.nom, r}, 0);
+        if (nouveau)
+            if (const ZORPtr z = ggZORCol()->Item(p.nom, true))
+                it->second = z->nbDirTV(r);
+        it->second += (i > 0) + (i < n - 1);
+        if (it->second > kNbDirectionsMax) {
+            ihm::ui().message(QStringLiteral("L'appui ") + p.nom.trimmed() +
+                              QStringLiteral(" ne peut pas recevoir plus de 41 directions sur la nappe ") +
+                              ggNomsNappes[size_t(r)] + QStringLiteral(". Aucun câble n'a été ajouté."));
+            BtnVisuglobale_click();
+            return;
+        }
+    }
+
+    clsCable travail;
+    QString typeCable;
+    const auto ajouteDirection = [&](const ZORPtr& z, int r, const PointFibre& P, const PointFibre& Q) {
+        const double dx = Q.xm - P.xm, dy = Q.ym - P.ym;
+        const int d = z->nbDirTV(r);
+        const DirTVPtr& D = z->DirTV(d, r);
+        D->Angle = plan::AngleDirection(plan::AngleGradesSegment(dx, dy), z->Support->Omega);
+        D->Cable = P.cable;
+        D->Portee = ModMain::Arrondi(std::sqrt(dx * dx + dy * dy), 2);
+        D->SupportAdjacent = Q.nom;
+        travail.Nom = D->Cable;
+        if (lectbd::LitCable(travail))
+            typeCable = travail.TypeCable;
+        D->Fleche = ModMain::Arrondi(lecture::FlecheInitiale(D->Portee, typeCable), 2);
+        z->nbDirTV(r, d + 1);
+    };
+    for (int i = 0; i < n; ++i) {
+        const PointFibre& p = points[size_t(i)];
+        const int r = std::clamp(p.nappe, 0, 3);
+        ZORPtr z = ggZORCol()->Item(p.nom, true);
+        if (!z) {
+            z = std::make_shared<clsZOR>();
+            z->Support->Nom = p.nom;
+            z->Support->Hauteur = 7;
+            z->Support->Classe = QStringLiteral("F");
+            z->nbDirTV(r, 0);
+            ggZORCol()->AddObj(z);
+        }
+        if (i > 0)
+            ajouteDirection(z, r, p, points[size_t(i - 1)]);
+        if (i < n - 1)
+            ajouteDirection(z, r, p, points[size_t(i + 1)]);
+        if (z->HAccro(r) == 0)
+            z->HAccro(r, z->Support->HSol + 0.1 - 0.2 * r);
+    }
+    if (ggEnveloppeOuverte && plan::crochets().ListeSup_Click)
+        plan::crochets().ListeSup_Click();
+    Form_Load();
+}

@@ -1,0 +1,282 @@
+// The pole catalogue editor driven through its controls.
+#include "OuvertureEditeurs.h"
+#include "EditerSupport.h"
+#include "FixtureEditeurs.h"
+#include "Globals.h"
+#include "Ihm.h"
+#include "lectbd.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+QStringList textes(const QListWidget* l)
+{
+    QStringList t;
+    for (int i = 0; i < l->count(); ++i)
+        t << l->item(i)->text();
+    return t;
+}
+
+// A choice of the user in a list (the list's own signal runs the handler).
+void choisit(QListWidget* l, const QString& debut)
+{
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->text().startsWith(debut)) {
+            l->setCurrentRow(i);
+            return;
+        }
+    ADD_FAILURE() << debut.toStdString();
+}
+
+bool dpVisible(EditerSupport& f) { return !f.EffortDP->isHidden() && !f.TauDP->isHidden() && !f.lblInfoDP->isHidden(); }
+
+QString sortieCommande(const QString& programme, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(programme, arguments);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}
+
+using Support = Editeurs;
+
+TEST_F(Support, ModeNormalCascadeEtNatures)
+{
+    editeurs::FichierEditerSupport_Click();
+    EditerSupport& f = EditerSupport::Instance();
+    EXPECT_EQ(f.windowTitle(), "APPUIS");
+    EXPECT_EQ(textes(f.NatureR), (QStringList{"Bois", "Métal", "Potelet", "Mât Lorrain", "Béton", "Composite", "Autre"}));
+    // A row with a Null description gives no height (5,5) but is listed under
+    // a height another row gives; the hidden row gives none.
+    EXPECT_EQ(textes(f.HauteurR), (QStringList{"6", "7", "8"}));
+    EXPECT_EQ(f.Support->count(), 3);  // NX6-REFERENCE-LONGUE, NX6B, NX6SANSDESC
+    // The first pole: a reference longer than 12 characters, shown whole.
+    EXPECT_EQ(f.Support->item(0)->text(), "NX6-REFERENC    Bois long");
+    EXPECT_EQ(f.RefMirald->text(), "NX6-REFERENCE-LONGUE");
+    EXPECT_EQ(f.Effort->text(), "4");
+    EXPECT_EQ(f.lblDescription->text(), "Bois long");
+    EXPECT_EQ(f.Nature->currentText(), "Bois");
+    EXPECT_TRUE(dpVisible(f));
+    photographie(*f.exterieur(), "editeur_appuis");
+
+    // A reference of 9 to 12 characters without description reads its own row.
+    choisit(f.Support, "NX6SANSDESC");
+    EXPECT_EQ(f.RefMirald->text(), "NX6SANSDESC");
+    EXPECT_EQ(f.Effort->text(), "4,5");
+
+    choisit(f.NatureR, "Métal");
+    EXPECT_EQ(textes(f.HauteurR), QStringList{"7"});
+    EXPECT_EQ(f.RefMirald->text(), "FM7");
+    EXPECT_EQ(f.Tau->text(), "2");
+    EXPECT_FALSE(dpVisible(f));
+
+    // A nature without visible rows: no height, the edit frame keeps its pole.
+    choisit(f.NatureR, "Autre");
+    EXPECT_EQ(f.HauteurR->count(), 0);
+    EXPECT_EQ(f.RefMirald->text(), "FM7");
+    EXPECT_EQ(f.Nature->currentText(), "Autre");
+    // Saved with no height chosen: the row is written, no list is refilled.
+    f.BtnSauver->click();
+    EXPECT_EQ(valeur("SELECT Nature FROM Support WHERE RefMirald='FM7'").toString(), "AU");
+    EXPECT_EQ(f.Support->count(), 1);
+    EXPECT_EQ(f.RefMirald->text(), "FM7");
+    EXPECT_TRUE(ui().messages.empty());
+
+    // A window made smaller than its frames gives them no negative size.
+    f.exterieur()->resize(200, 150);
+    f.Form_Resize();
+    EXPECT_GE(f.CadreEdit->height(), 0);
+    EXPECT_GE(f.ImageClasse->width(), 0);
+}
+
+TEST_F(Support, ModeERDF)
+{
+    editeurs::FichierEditerSupportERDF_Click();
+    EditerSupport& f = EditerSupport::Instance();
+    EXPECT_EQ(f.windowTitle(), "APPUIS ERDF");
+    EXPECT_EQ(textes(f.NatureR), (QStringList{"Bois", "Béton"}));
+    EXPECT_EQ(textes(f.HauteurR), QStringList{"9"});
+    EXPECT_EQ(f.RefMirald->text(), "NX9E");
+    choisit(f.NatureR, "Béton");
+    EXPECT_EQ(textes(f.HauteurR), QStringList{"10"});
+    EXPECT_EQ(f.RefMirald->text(), "BE10E");
+
+    // The other mode's menu entry only brings the window to the front; the
+    // next height query follows the global.
+    editeurs::FichierEditerSupport_Click();
+    EXPECT_EQ(f.windowTitle(), "APPUIS ERDF");
+    choisit(f.NatureR, "Bois");
+    EXPECT_EQ(textes(f.HauteurR), (QStringList{"6", "7", "8"}));
+}
+
+TEST_F(Support, EnregistrementEtImage)
+{
+    editeurs::FichierEditerSupport_Click();
+    EditerSupport& f = EditerSupport::Instance();
+    choisit(f.HauteurR, "8");
+    EXPECT_EQ(f.RefMirald->text(), "NX8A");
+    EXPECT_FALSE(f.ImageClasse->pixmap().isNull());
+    photographie(*f.exterieur(), "editeur_appuis_image");
+    EXPECT_EQ(f.Effort->text(), "2,5");
+    EXPECT_TRUE(f.optRemplacement->isChecked());
+
+    // A new reference typed in lower case, a decimal comma and a point, a picture name.
+    f.RefMirald->setText("nx8neuf");
+    f.Effort->setText("3,75");
+    f.Tau->setText("0.5");
+    f.Description->setText("Bois huit neuf");
+    f.txtImage->setText("neuf.png");
+    QTest::keyClick(f.Description, Qt::Key_F3);
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(valeur("SELECT \"Effort nominal\" || '/' || Tau || '/' || Nature || '/' || Image || '/' || Classe "
+                     "FROM Support WHERE RefMirald='NX8NEUF' COLLATE BINARY")
+                  .toString(),
+              "3.75/0.5/NX/neuf.png/NX");
+    EXPECT_EQ(ui().pointeurs.back(), ihm::Pointeur::Fleche);
+    // The list is rebuilt and shows its first pole.
+    EXPECT_EQ(f.Support->count(), 2);
+    EXPECT_EQ(f.RefMirald->text(), "NX8A");
+
+    // An existing reference keeps its class; the picture typed is stored.
+    choisit(f.NatureR, "Métal");
+    f.txtImage->setText("metal.png");
+    f.EffortDP->setText("7");  // hidden, saved all the same
+    f.BtnSauver->click();
+    EXPECT_EQ(valeur("SELECT Classe || '/' || Image || '/' || \"Effort transversal en DP\" FROM Support WHERE "
+                     "RefMirald='FM7'")
+                  .toString(),
+              "NXMX/metal.png/7.0");
+    EXPECT_EQ(valeur("SELECT count(*) FROM Support").toInt(), 12);
+
+    // A name that leaves the picture folder shows nothing.
+    for (const char* nom : {"../BMP/bois.png", "BMP/bois.png", "", "absente.png"}) {
+        f.txtImage->setText(nom);
+        f.AfficheImage();
+        EXPECT_TRUE(f.ImageClasse->pixmap().isNull()) << nom;
+    }
+
+    // The save is used by the next calculation and read again after a restart.
+    const double avant = poleCalcule("NX7-TEST").EffortAComparer;
+    choisit(f.NatureR, "Bois");
+    f.RefMirald->setText("NX7-TEST");
+    f.Hauteur->setText("7");
+    f.Effort->setText("6");
+    f.BtnSauver->click();
+    const double apres = poleCalcule("NX7-TEST").EffortAComparer;
+    EXPECT_NE(apres, avant);
+    rouvre();
+    EXPECT_EQ(poleCalcule("NX7-TEST").EffortAComparer, apres);
+}
+
+TEST_F(Support, EnregistrementRefuse)
+{
+    lectbd::Requete("CREATE TRIGGER refus BEFORE UPDATE ON Support WHEN NEW.Description = 'refus' "
+                    "BEGIN SELECT RAISE(ABORT, 'modification refusée'); END");
+    editeurs::FichierEditerSupport_Click();
+    EditerSupport& f = EditerSupport::Instance();
+    choisit(f.Support, "NX6B");
+    f.Description->setText("refus");
+    f.Effort->setText("9");
+    f.BtnSauver->click();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].startsWith("Erreur : ")) << ui().messages[0].toStdString();
+    EXPECT_TRUE(ui().messages[0].contains("modification refusée"));
+    EXPECT_EQ(ui().pointeurs.back(), ihm::Pointeur::Fleche);
+    // The edit frame keeps what was typed; the list is not refilled.
+    EXPECT_EQ(f.Effort->text(), "9");
+    EXPECT_EQ(f.Support->currentItem()->text().left(4), "NX6B");
+    EXPECT_EQ(valeur("SELECT \"Effort nominal\" FROM Support WHERE RefMirald='NX6B'").toDouble(), 3);
+}
+
+TEST_F(Support, Suppression)
+{
+    editeurs::FichierEditerSupport_Click();
+    EditerSupport& f = EditerSupport::Instance();
+    choisit(f.Support, "NX6B");
+
+    ui().reponsesConfirmation = {false, true};
+    f.BtnSupprimer->click();
+    EXPECT_EQ(ui().confirmationsArret, std::vector<QString>{"Confirmer la suppression du support NX6B ?"});
+    EXPECT_EQ(valeur("SELECT count(*) FROM Support WHERE RefMirald='NX6B'").toInt(), 1);
+    f.BtnSupprimer->click();
+    EXPECT_EQ(valeur("SELECT count(*) FROM Support WHERE RefMirald='NX6B'").toInt(), 0);
+    EXPECT_EQ(f.Support->count(), 2);
+    EXPECT_EQ(f.RefMirald->text(), "NX6-REFERENCE-LONGUE");
+
+    // A reference the catalogue does not hold.
+    f.RefMirald->setText(" INCONNU ");
+    ui().reponsesConfirmation = {true};
+    f.BtnSupprimer->click();
+    EXPECT_EQ(ui().messages, std::vector<QString>{"Erreur : appui INCONNU non trouvé en BD"});
+    EXPECT_EQ(valeur("SELECT count(*) FROM Support").toInt(), 10);
+}
+
+TEST_F(Support, ToucheFiltreeEtEchappement)
+{
+    editeurs::FichierEditerSupport_Click();
+    EditerSupport& f = EditerSupport::Instance();
+    f.Effort->clear();
+    QTest::keyClicks(f.Effort, "1a2,5");
+    EXPECT_EQ(f.Effort->text(), "125");
+    EXPECT_EQ(ui().bips, 2);
+    f.Hauteur->clear();
+    QTest::keyClicks(f.Hauteur, "6,5m");
+    EXPECT_EQ(f.Hauteur->text(), "6,5m");
+    QTest::keyClick(f.Support, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(EditerSupport::SiChargee(), nullptr);
+}
+
+TEST_F(Support, ImpressionF9)
+{
+    ggFichierEtude = base().dossier() + "/etude";
+    editeurs::FichierEditerSupport_Click();
+    EditerSupport& f = EditerSupport::Instance();
+    choisit(f.HauteurR, "8");
+    QTest::keyClick(f.RefMirald, Qt::Key_F9);
+    const QString pdf = ggFichierEtude + ".support.pdf";
+    ASSERT_EQ(ui().documentsOuverts, std::vector<QString>{pdf});
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(ui().pointeurs.back(), ihm::Pointeur::Fleche);
+    QFile::copy(pdf, dossierSortieTests() + "/catalogue_appui.pdf");
+    QProcess check;
+    check.start("qpdf", {"--check", pdf});
+    ASSERT_TRUE(check.waitForFinished(30000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+    const QString texte = sortieCommande("pdftotext", {"-layout", pdf, "-"});
+    for (const char* ligne : {"Bois huit Bois huit", "Nom MIRALD : NX8A", "Nature : Bois", "Effort nominal : 2,5 kN",
+                              "Effort nominal en DP* : 1,25 kN", "Coefficient transversal Tau : 0",
+                              "Coefficient Tau en DP : 0,5", "Hauteur : 8 m"})
+        EXPECT_TRUE(texte.contains(QString::fromUtf8(ligne))) << ligne << "\n" << texte.toStdString();
+    // The title centred on the scale of 0 to 100 by its estimated width: 6
+    // characters of half of 16 points each; the writer maps 0 to 100 onto
+    // 3 % to 97 % of the page's 610 points.
+    const QString bbox = sortieCommande("pdftotext", {"-bbox", pdf, "-"});
+    const int i = bbox.indexOf(">APPUIS<");
+    ASSERT_GE(i, 0) << bbox.toStdString();
+    const int d = bbox.lastIndexOf("xMin=\"", i);
+    const double xMin = bbox.mid(d + 6, bbox.indexOf('"', d + 6) - d - 6).toDouble();
+    const double largeur = 6 * 16 / 2.0 * 97 / 610;
+    EXPECT_EQ(xMin, std::floor((100 - largeur) / 2 * 610 / 97));
+
+    // A file that cannot be written: the writer's closing message only, nothing opened.
+    ui().documentsOuverts.clear();
+    ggFichierEtude = base().dossier() + "/absent/etude";
+    QTest::keyClick(f.RefMirald, Qt::Key_F9);
+    EXPECT_TRUE(ui().documentsOuverts.empty());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].startsWith("Erreur à la fermeture du fichier .pdf"));
+    EXPECT_EQ(ui().pointeurs.back(), ihm::Pointeur::Fleche);
+}

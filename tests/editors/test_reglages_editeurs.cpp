@@ -1,0 +1,176 @@
+// The sag table twins, the connection lump sums and the hypotheses viewer.
+#include "OuvertureEditeurs.h"
+#include "EditerBranchements.h"
+#include "EditerFleches.h"
+#include "EditerHypo.h"
+#include "FixtureEditeurs.h"
+#include "Globals.h"
+#include "Grille.h"
+#include "lectbd.h"
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+std::array<double, 6> colonneBD(const char* table, const char* colonne)
+{
+    std::array<double, 6> v{};
+    QSqlQuery q = lectbd::Requete(QStringLiteral("SELECT %1 FROM %2 ORDER BY Numero").arg(colonne, table));
+    for (size_t k = 0; k < 6 && q.next(); ++k)
+        v[k] = q.value(0).toDouble();
+    return v;
+}
+
+}
+
+using Reglages = Editeurs;
+
+TEST_F(Reglages, FlechesJumellesPartagentLesPortees)
+{
+    editeurs::FichierEditerFleches_Click();
+    editeurs::FichierEditerFlechesERDF_Click();
+    EditerFleches& f = EditerFleches::Instance();
+    EditerFlechesERDF& e = EditerFlechesERDF::Instance();
+    EXPECT_EQ(f.windowTitle(), "Tableau des flèches-types");
+    EXPECT_EQ(e.windowTitle(), "Tableau des flèches-types pour les conducteurs ERDF");
+    // The network's table is loaded at start-up: saving it unchanged keeps it.
+    EXPECT_EQ(e.Fleche[0]->text(), "0,2");
+    EXPECT_EQ(f.Fleche[2]->text(), "0,35");
+    photographie(*f.exterieur(), "editeur_fleches");
+    e.BtnSauver->click();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(colonneBD("FlecheERDF", "Fleche"), (std::array<double, 6>{0.2, 0.4, 0.6, 0.8, 1.0, 1.2}));
+
+    // Spans typed in the network's window are the spans of both sag columns
+    // in memory; table Fleche keeps its own.
+    e.Portee[0]->setText("12,5");
+    e.Portee[1]->setText("25 m");
+    e.Fleche[0]->setText("0.35");
+    e.BtnSauver->click();
+    EXPECT_EQ(ggPortees[0], 12.5);
+    EXPECT_EQ(ggPortees[1], 25);
+    EXPECT_EQ(ggFlechesERDF[0], 0.35);
+    EXPECT_EQ(colonneBD("Fleche", "Portee")[0], 10);
+    EXPECT_EQ(colonneBD("FlecheERDF", "Portee")[0], 12.5);
+
+    // The sag of a copper cable follows the ordinary table at the next calculation.
+    const double avant = poleCalcule("NX7-TEST").EffortMaxi;
+    f.Portee[0]->setText("10");
+    f.Portee[1]->setText("20");
+    f.Fleche[3]->setText("0,8");
+    f.BtnSauver->click();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(ggFleches[3], 0.8);
+    const double apres = poleCalcule("NX7-TEST").EffortMaxi;
+    EXPECT_NE(apres, avant);
+    rouvre();
+    EXPECT_EQ(ggFleches[3], 0.8);
+    EXPECT_EQ(poleCalcule("NX7-TEST").EffortMaxi, apres);
+}
+
+TEST_F(Reglages, FlecheFautiveArreteALaLigne)
+{
+    editeurs::FichierEditerFleches_Click();
+    EditerFleches& f = EditerFleches::Instance();
+    for (size_t k = 0; k < 6; ++k)
+        f.Fleche[k]->setText(QString::number(k + 1) + ",5");
+    f.Fleche[2]->setText("abc");
+    f.BtnSauver->click();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].startsWith("Erreur enregistrement : portée n° 3 : ")) << ui().messages[0].toStdString();
+    // Rows before it saved, it and the rows after it not; memory equals the database.
+    EXPECT_EQ(colonneBD("Fleche", "Fleche"), (std::array<double, 6>{1.5, 2.5, 0.35, 0.5, 0.7, 0.9}));
+    for (size_t k = 0; k < 6; ++k) {
+        EXPECT_DOUBLE_EQ(ggFleches[k], colonneBD("Fleche", "Fleche")[k]) << k;
+        EXPECT_DOUBLE_EQ(ggPortees[k], colonneBD("Fleche", "Portee")[k]) << k;
+    }
+
+    // A table without row 5: the update touches nothing and says so.
+    ui().messages.clear();
+    base().execute("DELETE FROM Fleche WHERE Numero = 4");
+    f.Fleche[2]->setText("3,5");
+    f.BtnSauver->click();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].startsWith("Erreur enregistrement : portée n° 5 : ")) << ui().messages[0].toStdString();
+    EXPECT_DOUBLE_EQ(ggFleches[4], 0.7);
+    EXPECT_EQ(ggFleches[3], 4.5);
+}
+
+TEST_F(Reglages, ForfaitsDeBranchement)
+{
+    editeurs::FichierEditerBranchements_Click();
+    EditerBranchements& f = EditerBranchements::Instance();
+    EXPECT_EQ(f.ForfaitBranchement->text(), "5");
+    EXPECT_EQ(f.ForfaitBranchementFibre_DP->text(), "2");
+    photographie(*f.exterieur(), "editeur_branchements");
+    const double avant = poleCalcule("NX7-TEST").EffortDispoMin;
+
+    f.ForfaitBranchement->setText("12,5");
+    f.ForfaitBranchement_DP->setText("12.5");
+    f.BtnSauver->click();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(ggForfaitCuivre, 12.5);
+    EXPECT_EQ(valeur("SELECT ForfaitBranchementCuivreNX || '/' || ForfaitBranchementFibreERDF FROM Config").toString(),
+              "12.5/30.0");
+    const double apres = poleCalcule("NX7-TEST").EffortDispoMin;
+    EXPECT_NE(apres, avant);
+    rouvre();
+    EXPECT_EQ(ggForfaitCuivreDP, 12.5);
+    EXPECT_EQ(poleCalcule("NX7-TEST").EffortDispoMin, apres);
+
+    // An empty third box: the two boxes before it are written and in memory.
+    f.ForfaitBranchement->setText("6");
+    f.ForfaitBranchementFibre->setText("7");
+    f.ForfaitBranchement_DP->setText("");
+    f.BtnSauver->click();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].startsWith("Erreur enregistrement : branchements monopaires en cuivre (en DP)"))
+        << ui().messages[0].toStdString();
+    EXPECT_EQ(ggForfaitCuivre, 6);
+    EXPECT_EQ(ggForfaitFibre, 7);
+    EXPECT_EQ(ggForfaitCuivreDP, 12.5);
+    EXPECT_EQ(valeur("SELECT ForfaitBranchementFibreNX || '/' || ForfaitBranchementCuivreNX_DP FROM Config").toString(),
+              "7.0/12.5");
+
+    // No settings row: nothing is written and nothing passes for saved.
+    ui().messages.clear();
+    base().execute("DELETE FROM Config");
+    f.ForfaitBranchement_DP->setText("1");
+    f.BtnSauver->click();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].startsWith("Erreur enregistrement : branchements monopaires en cuivre (forfait)"));
+    EXPECT_EQ(ggForfaitCuivre, 6);
+}
+
+TEST_F(Reglages, HypothesesClimatiques)
+{
+    editeurs::FichierEditerHypos_Click();
+    EditerHypo& f = EditerHypo::Instance();
+    const Grille& g = *f.ListeHypos;
+    EXPECT_EQ(f.windowTitle(), "HYPOTHESES CLIMATIQUES");
+    ASSERT_EQ(g.Rows(), 6);
+    // Index order, the hidden A9 included; Complementaire 0, 1 and Null.
+    const QStringList attendu[] = {{"1", "A1", "vent", "15", "480", "Nominal"},
+                                   {"2", "A9", "", "15", "600", ""},
+                                   {"3", "B1", "froid", "-10", "180", "Nominal"},
+                                   {"4", "DP1", "déformation permanente", "-10", "180", "Nominal"},
+                                   {"5", "G1", "givre", "15", "0", "Lim. élastique"}};
+    for (int r = 1; r < 6; ++r)
+        for (int c = 0; c < 6; ++c)
+            EXPECT_EQ(g.TextMatrix(r, c), attendu[r - 1][c]) << r << " " << c;
+    EXPECT_EQ(g.TextMatrix(0, 3), "Température\n(°C)");
+    EXPECT_TRUE(g.ColHidden(0));
+    EXPECT_FALSE(g.Editable());
+    photographie(*f.exterieur(), "editeur_hypotheses");
+    QTest::keyClick(f.BtnFermer, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(EditerHypo::SiChargee(), nullptr);
+
+    // A row without temperature stops the listing at that row.
+    base().execute("UPDATE \"Hypothèse\" SET \"Température\" = NULL WHERE Nom = 'B1'");
+    editeurs::FichierEditerHypos_Click();
+    EXPECT_EQ(ui().messages, std::vector<QString>{"Erreur InitListeHypos: Utilisation incorrecte de Null"});
+    EXPECT_EQ(EditerHypo::Instance().ListeHypos->TextMatrix(2, 1), "A9");
+}

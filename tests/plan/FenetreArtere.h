@@ -1,0 +1,54 @@
+#pragma once
+// The artery plan view opened in the main window over the small artery study,
+// with a scripted user, for the raster, calibration and fibre tests.
+#include "BaseDeTest.h"
+#include "CatalogueEssai.h"
+#include "EtudeArtere.h"
+#include "UiScriptee.h"
+#include "controls/FenetreUnique.h"
+#include "model/Globals.h"
+#include "plan/Plan.h"
+#include "plan/VisuZORPlus.h"
+#include "shell/MenuPrincipal.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+
+class FenetreArtere : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ReinitialiseEtatPartage();
+        ggNomsAppuis.fill(QString());
+        ggChoixCouleur = 0;
+        ggArtereCourante = 0;
+        plan::Installe();
+        fenetres::crochets().accueilleEnfant = [](QWidget& f) -> QWidget* {
+            return menuPrincipal().zoneMdi()->addSubWindow(&f);
+        };
+        menuPrincipal().show();
+        essai::etudeArtere();
+    }
+    void TearDown() override
+    {
+        VisuZORPlus::Decharge();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fenetres::crochets().accueilleEnfant = nullptr;
+        ggNomsAppuis.fill(QString());
+        ReinitialiseEtatPartage();
+    }
+    VisuZORPlus& ouvre()
+    {
+        VisuZORPlus::Afficher();
+        QCoreApplication::processEvents();
+        return VisuZORPlus::Instance();
+    }
+    static void image(VisuZORPlus& v, const char* nom)
+    {
+        EXPECT_TRUE(v.exterieur()->grab().save(QDir(dossierSortieTests()).filePath(QString::fromLatin1(nom))));
+    }
+    AvecUiScriptee ui;
+    BaseDeTest base{CatalogueEssai::Sql()};
+};
