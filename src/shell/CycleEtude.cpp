@@ -86,6 +86,10 @@ void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
         if (lectureEtude)
             lectureEtude(*etude, chemin);
     }
+    // The results window, open from the study before, shows the network
+    // options of the study read.
+    if (zorSupportEnveloppeChargee())
+        zorSupportEnveloppe().AfficheFTTH();
     // 2.
     if (ggVisuPlusOuverte)
         decharge(VisuZORPlus::SiChargee());

@@ -321,6 +321,26 @@ TEST_F(CycleEtude, FichierRefuseNeLaissePasLEtudePrecedenteEnTitre)
     EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13"));
 }
 
+TEST_F(CycleEtude, OptionsReseauDeLEtudeLueDansLaFenetreDesResultats)
+{
+    // The results window stays open from one study to the next: its network
+    // options show the study just read.
+    int cuivre = CodesOuiNon::Oui;
+    const auto enMemoire = MenuPrincipal::lectureEtude;
+    MenuPrincipal::lectureEtude = [&](clsZORCol& etude, const QString& chemin) {
+        enMemoire(etude, chemin);
+        etude.Cuivre = cuivre;
+    };
+    importe(kEtude);
+    ASSERT_TRUE(zorSupportEnveloppeChargee());
+    EXPECT_EQ(zorSupportEnveloppe().optCuivre[0]->Value(), 1);
+    cuivre = CodesOuiNon::Non;
+    importe(kEtude);
+    EXPECT_EQ(zorSupportEnveloppe().optCuivre[0]->Value(), 0);
+    EXPECT_EQ(zorSupportEnveloppe().optCuivre[1]->Value(), 1);
+    EXPECT_EQ(ggZORCol()->Cuivre, CodesOuiNon::Non);
+}
+
 TEST_F(CycleEtude, OuvrirAnnuleOuSansXlsx)
 {
     importe(kEtude);
