@@ -33,7 +33,7 @@ APPUIS = [
 
 
 def entete(nom):
-    return c6.entete(c6.Feuille(nom), C1="CMD-TILLEULS", C3="Tilleuls-sur-Loire", D6="A1", E6="B1", F6="DP1")
+    return c6.entete(c6.Feuille(nom), C1="CMD-TILLEULS", C3="Tilleuls-sur-Loire", D6="A1", E6="B1", F6="")
 
 
 def ligne():
