@@ -11,15 +11,6 @@ namespace plan {
 
 namespace {
 
-// A failing statement of the drawing is left out; the drawing goes on.
-template <class F> void saute(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 constexpr int kNoir = 0;
 constexpr int kRouge = 0xFF;
 
@@ -43,15 +34,6 @@ private:
     QHash<QString, ZORPtr> m_zors;
 };
 
-int couleurVerdict(const clsSupport& s)
-{
-    switch (ggChoixCouleur) {
-    case 1: return s.Couleur;
-    case 2: return s.CouleurRemplacement;
-    default: return s.CouleurSansFibre;
-    }
-}
-
 // Black for a reference beginning with "POT" other than "POT" itself and for
 // a pole of the electricity network; the verdict colour otherwise.
 int couleurNom(const clsSupport& s)
@@ -63,6 +45,26 @@ int couleurNom(const clsSupport& s)
 }
 
 } // namespace
+
+bool CablesReseau::operator()(const QString& c)
+{
+    auto it = m_connus.constFind(c);
+    if (it != m_connus.constEnd())
+        return *it;
+    bool r = false;
+    saute([&] { r = Utile::EstCableERDF(c); });
+    m_connus.insert(c, r);
+    return r;
+}
+
+int couleurVerdict(const clsSupport& s)
+{
+    switch (ggChoixCouleur) {
+    case 1: return s.Couleur;
+    case 2: return s.CouleurRemplacement;
+    default: return s.CouleurSansFibre;
+    }
+}
 
 ClasseTravee classeTravee(int niveau, bool cableReseau, bool ajoutee)
 {
@@ -117,16 +119,7 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
     const auto Y = [](int s) { return ggYPixels[size_t(s)]; };
     // The cable test is read once per cable name and drawing: a cable missing
     // from the catalogue is reported once, not at every span.
-    QHash<QString, bool> cablesReseau;
-    const auto estCableReseau = [&](const QString& c) {
-        auto it = cablesReseau.constFind(c);
-        if (it != cablesReseau.constEnd())
-            return *it;
-        bool r = false;
-        saute([&] { r = Utile::EstCableERDF(c); });
-        cablesReseau.insert(c, r);
-        return r;
-    };
+    CablesReseau estCableReseau;
     const QString gabarit = QStringLiteral("12345");
     // Span labels by span: a study has few distinct spans.
     QHash<double, QString> libelles;

@@ -4,10 +4,14 @@
 // labels and the marks of poles outside the study, then the names of the
 // poles in their verdict colour and the box markers; the four level legends
 // list each cable once per level.
+#include <QHash>
+#include <QString>
 #include <array>
+#include <exception>
 #include <functional>
 
 class Canevas;
+class clsSupport;
 
 namespace plan {
 
@@ -28,6 +32,30 @@ struct ClasseTravee {
     int largeur;
 };
 ClasseTravee classeTravee(int niveau, bool cableReseau, bool ajoutee);
+
+// Verdict colour of a pole chosen by ggChoixCouleur: 1 with the added fibre,
+// 2 after replacement, otherwise before the added fibre.
+int couleurVerdict(const clsSupport& s);
+
+// Whether a cable is of the electricity network, read once per cable name
+// and drawing: a cable missing from the catalogue is reported once, not at
+// every span.
+class CablesReseau {
+public:
+    bool operator()(const QString& cable);
+
+private:
+    QHash<QString, bool> m_connus;
+};
+
+// A failing statement of a drawing is left out; the drawing goes on.
+template <class F> void saute(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
 
 
 // Draws the artery ggArtereCourante on Dessin, whose scale becomes the pixel

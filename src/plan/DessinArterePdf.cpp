@@ -17,14 +17,6 @@ namespace plan {
 
 namespace {
 
-template <class F> void saute(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 // Palette indices of the writer.
 constexpr int kCyan = 3, kMagenta = 5, kBleu = 1, kVert = 2, kRougePalette = 4;
 
@@ -39,15 +31,6 @@ int couleurPalette(int niveau, bool cableReseau, bool ajoutee)
     case 1: return kBleu;
     case 2: return kVert;
     default: return kCyan;
-    }
-}
-
-int couleurVerdict(const clsSupport& s)
-{
-    switch (ggChoixCouleur) {
-    case 1: return s.Couleur;
-    case 2: return s.CouleurRemplacement;
-    default: return s.CouleurSansFibre;
     }
 }
 
@@ -122,16 +105,8 @@ void DessineArterePdf(const GeometrieArtere& g)
         return s >= 0 && s < kNbSlotsPlan - 1 && ggXAppuis[size_t(s)] != kNonPlace && s >= premier && s <= dernier;
     };
     const auto adjacentPlace = [](int t) { return t >= 0 && t < kNbSlotsPlan - 1; };
-    QHash<QString, bool> cablesReseau;
-    const auto estCableReseau = [&](const QString& c) {
-        auto it = cablesReseau.constFind(c);
-        if (it != cablesReseau.constEnd())
-            return *it;
-        bool r = false;
-        saute([&] { r = Utile::EstCableERDF(c); });
-        cablesReseau.insert(c, r);
-        return r;
-    };
+    // Each cable is looked up once per drawing.
+    CablesReseau estCableReseau;
 
     // Pass 1: symbols, spans, legends.
     std::array<std::vector<QString>, 4> legende;

@@ -186,18 +186,11 @@ void VisuZORPlus::BtnAnnulerAjout_Click()
     DernierClicX = 999999;
     DernierClicY = 999999;
     PointsFibre.clear();
-    BtnUndo->hide();
-    AjoutFibreEnCours = false;
-    ModeSouris = 0;
-    BtnAjoutFibre->setText(QStringLiteral("Ajouter Fibre"));
-    lblCreation->hide();
-    OptVisu[0]->show();
-    OptVisu[1]->show();
-    BtnAnnulerAjout->hide();
+    FinAjoutFibre();
     BtnVisuglobale_click();
 }
 
-void VisuZORPlus::TermineAjoutFibre()
+void VisuZORPlus::FinAjoutFibre()
 {
     BtnUndo->hide();
     BtnAnnulerAjout->hide();
@@ -207,6 +200,11 @@ void VisuZORPlus::TermineAjoutFibre()
     lblCreation->hide();
     OptVisu[0]->show();
     OptVisu[1]->show();
+}
+
+void VisuZORPlus::TermineAjoutFibre()
+{
+    FinAjoutFibre();
     const std::vector<PointFibre> points = std::move(PointsFibre);
     PointsFibre.clear();
     const int n = int(points.size());

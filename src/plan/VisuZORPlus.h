@@ -89,6 +89,8 @@ public:
     void CaptureSupport(double x, double y);
     void CollectePoint(double x, double y);
     void TermineAjoutFibre();
+    // Back to idle after an adding: buttons, caption, options, mouse mode.
+    void FinAjoutFibre();
     // True when (x, y) lies strictly inside the square of side cote centred
     // on (xc, yc), compared in single precision: the edge is outside.
     static bool PointDansCarre(float x, float y, double xc, double yc, double cote);

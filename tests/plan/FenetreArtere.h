@@ -1,6 +1,6 @@
 #pragma once
-// The artery plan view opened in the main window over the small artery study,
-// with a scripted user, for the raster, calibration and fibre tests.
+// The artery plan view opened in the main window, with a scripted user and
+// the test catalogue; the small artery study is made by the tests.
 #include "BaseDeTest.h"
 #include "CatalogueEssai.h"
 #include "EtudeArtere.h"
@@ -29,7 +29,6 @@ protected:
             return menuPrincipal().zoneMdi()->addSubWindow(&f);
         };
         menuPrincipal().show();
-        essai::etudeArtere();
     }
     void TearDown() override
     {

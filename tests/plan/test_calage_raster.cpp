@@ -174,7 +174,14 @@ TEST(CalageRaster, CasSansEffetEtEchelleNulle)
     EXPECT_EQ(ggCalageX[0], kCalageNonDefini);
 }
 
-using RasterArtere = FenetreArtere;
+class RasterArtere : public FenetreArtere {
+protected:
+    void SetUp() override
+    {
+        FenetreArtere::SetUp();
+        essai::etudeArtere();
+    }
+};
 
 TEST_F(RasterArtere, FondSuitLaFenetreEtPlanNonCale)
 {

@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         FenetreArtere::SetUp();
+        essai::etudeArtere();
         // A sag table of six rows.
         ggPortees = {20, 30, 40, 50, 60, 80};
         ggFleches = {0.2, 0.35, 0.5, 0.7, 0.9, 1.4};
@@ -323,4 +324,14 @@ TEST_F(FibreArtere, PlanImprime)
     v.BtnImprimer_Click();
     EXPECT_EQ(texte(), t);
     EXPECT_EQ(ui->documentsOuverts.size(), 2u);
+}
+
+TEST_F(FibreArtere, PlanImprimeSansDossierNOuvrePasDeFichier)
+{
+    ggFichierListeAppuis = QStringLiteral("/dossier/qui/n/existe/pas/rue.xlsx");
+    VisuZORPlus& v = ouvre();
+    v.BtnImprimer_Click();
+    EXPECT_TRUE(ui->documentsOuverts.empty());
+    EXPECT_FALSE(ui->messages.empty());
+    EXPECT_FALSE(QFile::exists(ggFichierListeAppuis + QStringLiteral(".Graphique.pdf")));
 }

@@ -1,6 +1,7 @@
 // The artery plan view in the main window: loading, drawing, mouse modes.
 #include "controls/Canevas.h"
 #include "EtudeArtere.h"
+#include "FenetreArtere.h"
 #include "UiScriptee.h"
 #include "controls/FenetreUnique.h"
 #include "model/Globals.h"
@@ -26,35 +27,8 @@ namespace {
 
 using Trace = Canevas::Trace;
 
-class VisuArtere : public ::testing::Test {
+class VisuArtere : public FenetreArtere {
 protected:
-    void SetUp() override
-    {
-        ReinitialiseEtatPartage();
-        ggNomsAppuis.fill(QString());
-        ggChoixCouleur = 0;
-        ggArtereCourante = 0;
-        plan::Installe();
-        fenetres::crochets().accueilleEnfant = [](QWidget& f) -> QWidget* {
-            return menuPrincipal().zoneMdi()->addSubWindow(&f);
-        };
-        menuPrincipal().show();
-    }
-    void TearDown() override
-    {
-        VisuZORPlus::Decharge();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        fenetres::crochets().accueilleEnfant = nullptr;
-        ggNomsAppuis.fill(QString());
-        ReinitialiseEtatPartage();
-    }
-    VisuZORPlus& ouvre()
-    {
-        VisuZORPlus::Afficher();
-        VisuZORPlus& v = VisuZORPlus::Instance();
-        QCoreApplication::processEvents();
-        return v;
-    }
     static std::vector<Canevas::TexteImprime> textes(const Canevas& c, const QString& texte)
     {
         std::vector<Canevas::TexteImprime> r;
@@ -63,12 +37,6 @@ protected:
                 r.push_back(t);
         return r;
     }
-    static void image(VisuZORPlus& v, const char* nom)
-    {
-        EXPECT_TRUE(v.exterieur()->grab().save(QDir(dossierSortieTests()).filePath(QString::fromLatin1(nom))));
-    }
-    AvecUiScriptee ui;
-    BaseDeTest base{CatalogueEssai::Sql()};
 };
 
 } // namespace
