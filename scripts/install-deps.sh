@@ -4,7 +4,7 @@
 set -euo pipefail
 paquets=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6sql6-sqlite qt6-gtk-platformtheme
+  qt6-base-dev libqt6sql6-sqlite qt6-gtk-platformtheme qt6-translations-l10n
   libzip-dev libpugixml-dev sqlite3 libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -13,6 +13,7 @@ namespace {
 int lance(int& argc, char** argv)
 {
     QApplication app(argc, argv);
+    principal::InstalleTraductionsQt();
     ihm::installer(std::make_unique<InterfaceWidgets>());
     // An error nothing caught is told to the user and written to the log
     // before the program ends.

@@ -1,5 +1,7 @@
 #include "exports/Commandes.h"
+#include "results/AfficheResultats.h"
 #include "exports/ChoixPlusieursSupport.h"
+#include "results/ZORSupportEnveloppe.h"
 #include "model/Erreur.h"
 #include "model/Ihm.h"
 #include <functional>
@@ -45,6 +47,10 @@ void exportEnregistrements(const QString& titre, bool remplacementSeulement, con
     }
     ggZOR() = garde;
     garde->SupportsProposes = propositions ? propositions : std::make_shared<clsSupportCol>();
+    // The pole sheets show each pole in the results window in turn: it shows
+    // the current pole again, the one the pole list names.
+    if (zorSupportEnveloppeChargee())
+        ZORCalc::AfficheResultats();
     if (ok)
         ihm::ui().message(QStringLiteral("Export terminé"));
 }

@@ -149,6 +149,13 @@ QString FichierResultatsAppui(const QString& nomAppui)
 bool ResultatsTousSupports()
 {
     calc::MessagesUniques commande; // each message once for the whole command
+    // The report makes each network pole current in turn: the current pole
+    // (the one the pole list names and the editors edit) is given back
+    // afterwards, whatever the outcome.
+    struct RendCourant {
+        ZORPtr garde = ggZOR();
+        ~RendCourant() { ggZOR() = garde; }
+    } rendCourant;
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
     Pdf& pdf = ggPdf();
     try {

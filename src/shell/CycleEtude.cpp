@@ -17,6 +17,7 @@
 #include "results/ZORSupportEnveloppe.h"
 #include "editing/Commandes.h"
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 namespace {
@@ -85,17 +86,28 @@ void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
         if (lectureEtude)
             lectureEtude(*etude, chemin);
     }
+    // The results window, open from the study before, shows the network
+    // options of the study read.
+    if (zorSupportEnveloppeChargee())
+        zorSupportEnveloppe().AfficheFTTH();
     // 2.
     if (ggVisuPlusOuverte)
         decharge(VisuZORPlus::SiChargee());
-    // 3.
-    setWindowTitle(legende() + QStringLiteral(" / étude en cours : ") + Utile::NomFichierSeul(ggFichierListeAppuis));
+    // 3. The study's file; none when the reader refused the file before
+    // taking its name (the study read before is closed all the same).
+    if (ggFichierListeAppuis == chemin)
+        setWindowTitle(legende() + QStringLiteral(" / étude en cours : ") + Utile::NomFichierSeul(ggFichierListeAppuis));
+    else
+        setWindowTitle(legende());
     // 4.
     const int n = ggZORCol()->Count();
     if (n < 1) {
         setFrameListeSupVisible(false);
     } else {
         {
+            // Every pole is listed: the keyword of the previous list goes.
+            const QSignalBlocker sansFiltre(MotCle);
+            MotCle->clear();
             const QSignalBlocker bloque(ListeSup);
             ListeSup->clear();
             for (const ZORPtr& zor : *ggZORCol())
@@ -166,6 +178,8 @@ void MenuPrincipal::AfficheArtere()
         VisuZORPlus& v = VisuZORPlus::Instance();
         v.AfficheRaster();
         v.BtnVisuglobale_click();
+        // Brought forward too: the plan may lie behind the other windows.
+        ouvre(v);
     } else {
         ouvre(VisuZORPlus::Instance());
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Connects the main window and the About window to the layers below them.
 
+class QTranslator;
+
 namespace principal {
 // Start-up shows the About window as a splash, unloads it and shows the main
 // window (lectbd::fenetresDemarrage()); the proposal search shows the main
@@ -10,4 +12,8 @@ namespace principal {
 // pole list, toolbar and commands (edition::crochets()). Run once by the
 // program (and by tests) before start-up.
 void Installe();
+
+// Installs the French translation of Qt's own texts in the application;
+// gives it (owned by the application), or nothing when it cannot be read.
+QTranslator* InstalleTraductionsQt();
 }

@@ -78,9 +78,10 @@ TEST_F(Rapports, TousLesAppuisDuReseau)
     appui("O1", "NX8-0", 5000, 3);
     appui("E2", "EDF EP", 2000.5, 2);
     appui("F1", "EDF BT", 100, 1, QStringLiteral("Façade"));
-    const ZORPtr e3 = appui("E3", "EDF BT", 2000, 2);
+    appui("E3", "EDF BT", 2000, 2);
     appui("O2", "NX8-0", 1, 1);
-    ggZOR() = ggZORCol()->Item(0);
+    const ZORPtr courant = ggZORCol()->Item(0);
+    ggZOR() = courant;
 
     ASSERT_TRUE(rapports::ResultatsTousSupports());
     const QString f = dossier.filePath("etude.xlsx.resultats.pdf");
@@ -102,8 +103,9 @@ TEST_F(Rapports, TousLesAppuisDuReseau)
     EXPECT_TRUE(contient(t, "E3 +Desc E3 +2 +2 +Satisfaisant"));
     for (const char* absent : {"O1", "O2", "F1"})
         EXPECT_FALSE(t.contains(QString::fromLatin1(absent))) << absent;
-    // The last listed pole is current; arrow pointer; the viewer shows the file.
-    EXPECT_EQ(ggZOR(), e3);
+    // The pole current before is current again (the pole list names it, the
+    // editors edit it); arrow pointer; the viewer shows the file.
+    EXPECT_EQ(ggZOR(), courant);
     ASSERT_FALSE(ui->pointeurs.empty());
     EXPECT_EQ(ui->pointeurs.front(), ihm::Pointeur::Sablier);
     EXPECT_EQ(ui->pointeurs.back(), ihm::Pointeur::Fleche);

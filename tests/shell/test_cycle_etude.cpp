@@ -156,6 +156,13 @@ TEST_F(CycleEtude, FiltreParMotCle)
     m().BtnSupSuiv->click();
     EXPECT_EQ(ggZOR()->Support->Nom, QStringLiteral("P1"));
     EXPECT_TRUE(t->ui().messages.empty()) << (t->ui().messages.empty() ? std::string() : t->ui().messages[0].toStdString());
+
+    // A study read lists all its poles: the keyword of the previous list is
+    // cleared, not left standing over a list it no longer filters.
+    m().MotCle->setText(QStringLiteral("p5"));
+    importe(kEtude);
+    EXPECT_EQ(m().MotCle->text(), QString());
+    EXPECT_EQ(t->entrees().size(), 6);
 }
 
 // The catalogue references that hide the results, in both commands; the
@@ -226,10 +233,14 @@ TEST_F(CycleEtude, VuesGraphiquesEtTableauxUneInstanceChacune)
     QMdiSubWindow* swPlan = MenuTest::sousFenetre(VisuZOR::SiChargee());
     ASSERT_NE(swPlan, nullptr);
     EXPECT_EQ(m().zoneMdi()->activeSubWindow(), swPlan);
-    // "Ar&tère" with the artery plan open redraws it in place.
+    // "Ar&tère" with the artery plan open redraws it in place and brings it
+    // forward, also from its minimised state.
     VisuZORPlus* artere = VisuZORPlus::SiChargee();
+    MenuTest::sousFenetre(artere)->showMinimized();
     m().bouton(QStringLiteral("artere"))->trigger();
     EXPECT_EQ(VisuZORPlus::SiChargee(), artere);
+    EXPECT_EQ(m().zoneMdi()->activeSubWindow(), MenuTest::sousFenetre(artere));
+    EXPECT_FALSE(MenuTest::sousFenetre(artere)->isMinimized());
     int plans = 0;
     for (QMdiSubWindow* sw : m().zoneMdi()->subWindowList())
         plans += sw->widget() == VisuZOR::SiChargee() || sw->widget() == artere;
@@ -297,6 +308,37 @@ TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
     EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13 / étude en cours : vide.xlsx"));
     EXPECT_EQ(ggEtapeSaisie, 2);
     EXPECT_TRUE(t->ui().messages.empty()) << (t->ui().messages.empty() ? std::string() : t->ui().messages[0].toStdString());
+}
+
+TEST_F(CycleEtude, FichierRefuseNeLaissePasLEtudePrecedenteEnTitre)
+{
+    importe(kEtude);
+    // A file the reader refuses before opening it (not a workbook): the
+    // study read before is closed, so the caption no longer names it.
+    MenuPrincipal::lectureEtude = [](clsZORCol&, const QString&) {};
+    importe(QStringLiteral("/tmp/pas un classeur.xlsx"));
+    EXPECT_EQ(ggZORCol()->Count(), 0);
+    EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13"));
+}
+
+TEST_F(CycleEtude, OptionsReseauDeLEtudeLueDansLaFenetreDesResultats)
+{
+    // The results window stays open from one study to the next: its network
+    // options show the study just read.
+    int cuivre = CodesOuiNon::Oui;
+    const auto enMemoire = MenuPrincipal::lectureEtude;
+    MenuPrincipal::lectureEtude = [&](clsZORCol& etude, const QString& chemin) {
+        enMemoire(etude, chemin);
+        etude.Cuivre = cuivre;
+    };
+    importe(kEtude);
+    ASSERT_TRUE(zorSupportEnveloppeChargee());
+    EXPECT_EQ(zorSupportEnveloppe().optCuivre[0]->Value(), 1);
+    cuivre = CodesOuiNon::Non;
+    importe(kEtude);
+    EXPECT_EQ(zorSupportEnveloppe().optCuivre[0]->Value(), 0);
+    EXPECT_EQ(zorSupportEnveloppe().optCuivre[1]->Value(), 1);
+    EXPECT_EQ(ggZORCol()->Cuivre, CodesOuiNon::Non);
 }
 
 TEST_F(CycleEtude, OuvrirAnnuleOuSansXlsx)

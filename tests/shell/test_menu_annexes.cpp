@@ -3,6 +3,7 @@
 #include "FixtureMenu.h"
 #include "exports/ChoixPlusieursSupport.h"
 #include "model/Globals.h"
+#include "results/ZORSupportEnveloppe.h"
 #include "calc/Recherche.h"
 #include <QAction>
 #include <QDir>
@@ -72,6 +73,10 @@ TEST_F(MenuAnnexes, FichesC4EtFichesAppuisDepuisLaBarreDOutils)
               (QStringList{"FicheAppui_S1.xlsx", "FicheAppui_S2.xlsx", "FicheAppui_S3.xlsx"}));
     EXPECT_EQ(t->ui().messages, std::vector<QString>{"Export terminé"});
     EXPECT_EQ(ggZOR(), courant);
+    // The sheets show each pole in the results window in turn; afterwards it
+    // shows the current pole again, the one the list names.
+    ASSERT_TRUE(zorSupportEnveloppeChargee());
+    EXPECT_EQ(zorSupportEnveloppe().NumSup->Caption(), "S1");
 
     // Annex C7: named after the current pole's order reference (none: its commune, none: "NomCommune").
     t->ui().messages.clear();

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include "model/Globals.h"
 #include "refdb/Journal.h"
+#include "shell/Principal.h"
 #include <QAction>
 #include <QCoreApplication>
 #include <QHelpEvent>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,4 +246,15 @@ TEST(MenuPrincipal, PiegeDesCommandes)
     EXPECT_EQ(m.findChild<QMdiArea*>()->activeSubWindow()->windowTitle(), QStringLiteral("Tableau des flèches-types"));
     m.findChild<QMdiArea*>()->activeSubWindow()->close();
     ggDerniereErreur.clear();
+}
+
+TEST(MenuPrincipal, TextesDeQtEnFrancais)
+{
+    // The file dialogs and standard buttons that Qt draws speak French.
+    QTranslator* t = principal::InstalleTraductionsQt();
+    ASSERT_NE(t, nullptr) << "qtbase_fr.qm missing (package qt6-translations-l10n)";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Voir dans :");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
+    QCoreApplication::removeTranslator(t);
+    delete t;
 }

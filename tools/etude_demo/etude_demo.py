@@ -33,7 +33,7 @@ APPUIS = [
 
 
 def entete(nom):
-    return c6.entete(c6.Feuille(nom), C1="CMD-TILLEULS", C3="Tilleuls-sur-Loire", D6="A1", E6="B1", F6="DP1")
+    return c6.entete(c6.Feuille(nom), C1="CMD-TILLEULS", C3="Tilleuls-sur-Loire", D6="A1", E6="B1", F6="")
 
 
 def ligne():
@@ -41,7 +41,10 @@ def ligne():
     r = 9
     n = len(APPUIS)
     for i, (nom, ref, cables, virage) in enumerate(APPUIS):
-        c6.appui(f, r, nom, ref, "%d rue des Tilleuls" % (i + 1), N="Non")
+        # Positions along the street, about 35 m apart: the annex exports
+        # refuse a pole without its latitude and longitude.
+        c6.appui(f, r, nom, ref, "%d rue des Tilleuls" % (i + 1), N="Non", D="%.5f" % (47.39120 + 0.00020 * i),
+                 E="%.5f" % (0.68850 + 0.00030 * i))
         premiere = True
         for cable, portee in cables:
             # Towards the next pole, then back towards the previous one.
@@ -59,7 +62,7 @@ def ligne():
 
 def un_appui():
     f = entete("Etude")
-    c6.appui(f, 9, "SEUL", "B38", "1 place du Marché", N="Non")
+    c6.appui(f, 9, "SEUL", "B38", "1 place du Marché", N="Non", D="47.39300", E="0.69010")
     c6.direction(f, 9, LEGER, "35", "0", "Standard", "VOISIN")
     return c6.trois(f)
 
