@@ -40,7 +40,7 @@ void SignaleErreurEvaluation(const std::exception& e);
 // Counts the failures met by calculations since the program started: a
 // calculation whose count moved while it ran is incomplete.
 long& echecsCalcul();
-inline void signaleEchec() { ++echecsCalcul(); }
+inline void compteEchec() { ++echecsCalcul(); }
 
 // The failure of a statement that reaches a pole that is not there.
 ErreurZor objetNonDefini();

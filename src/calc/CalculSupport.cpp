@@ -146,7 +146,7 @@ void CalculSupport(clsZOR& zor, clsSupport& pole)
                 continue;
             // Its message was shown when the hypothesis was looked up.
             if (ggHypoIntrouvable[h])
-                calc::signaleEchec();
+                calc::compteEchec();
 
             const double tau = ggHypoDP ? pole.TauDP : pole.Tau;
             const calc::PartieCommune::EffortsHypothese* efforts =
@@ -208,7 +208,7 @@ void CalculSupport(clsZOR& zor, clsSupport& pole)
     } catch (const std::exception& e) {
         termine();
         zor.PoleDesEfforts = &pole;
-        calc::signaleEchec();
+        calc::compteEchec();
         marqueIncomplet();
         signaleErreur(QStringLiteral("Erreur calcul : "), e);
     }

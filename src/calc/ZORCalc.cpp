@@ -110,7 +110,7 @@ void MetAJourExtremes(clsSupport& S, const EffortsPas& e)
 
 void SignaleErreurEvaluation(const std::exception& e)
 {
-    signaleEchec();
+    compteEchec();
     signaleErreur(QStringLiteral("Erreur au calcul : "), e);
 }
 
@@ -150,7 +150,7 @@ void PrepareCalcul(clsZOR& zor, clsSupport& support)
             cable->Nom = D.Cable;
             // A direction without a cable name asks the catalogue nothing.
             if (!calc::LitCable(*cable) && !D.Cable.trimmed().isEmpty())
-                signaleEchec();
+                compteEchec();
 
             SI_FINI(ggES[d][n], cable->Sec * cable->E);
             SI_FINI(ggPoidsLineique[d][n], cable->MCond * 9.81);
@@ -356,7 +356,7 @@ double FlecheInitiale(double Portee, const QString& TypeCable)
             throw ErreurZor(ErreurZor::DepassementCapacite);
         return r;
     } catch (const std::exception& e) {
-        signaleEchec();
+        compteEchec();
         signaleErreur(QStringLiteral("Erreur détermination conditions initiales : "), e);
         return 0;
     }
