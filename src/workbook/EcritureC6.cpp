@@ -14,6 +14,7 @@
 #include "calc/Recherche.h"
 #include "calc/ZORCalc.h"
 #include <QFileInfo>
+#include <QHash>
 #include <cmath>
 
 using namespace ecriture;
@@ -49,9 +50,14 @@ private:
 // Sag rule of one direction: amber, then red, when the sag differs from the
 // default sag of its span by more than 10 %, then 20 %, and more than 5 cm.
 // A span without a default sag (0 or less) is not coloured.
-void CouleurFleche(const classeur::Range& W, clsDirTV& D)
+// The cable kinds are read once per cable name: the catalogue does not change
+// during an export, and a study repeats the same few cables.
+void CouleurFleche(const classeur::Range& W, clsDirTV& D, QHash<QString, bool>& erdf)
 {
-    const QString type = Utile::EstCableERDF(D.Cable) ? QStringLiteral("I") : QStringLiteral("NX");
+    auto it = erdf.constFind(D.Cable);
+    if (it == erdf.constEnd())
+        it = erdf.insert(D.Cable, Utile::EstCableERDF(D.Cable));
+    const QString type = it.value() ? QStringLiteral("I") : QStringLiteral("NX");
     const double defaut = ModMain::Arrondi(lecture::FlecheInitiale(D.Portee, type), 2);
     if (!(defaut > 0))
         return;
@@ -113,6 +119,7 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
     int ligne = 8;
     int c = 0;
     int derniereAlignee = 7;
+    QHash<QString, bool> cablesERDF;
     // The list may change under the recalculation's pending events: walk a copy.
     const std::vector<ZORPtr> poles(Col.begin(), Col.end());
     for (const ZORPtr& p : poles) {
@@ -224,7 +231,7 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
                 cellule(ligne, 25).Value(D.SupportAdjacent);
                 EcritNombre(cellule(ligne, 23), D.Fleche);
                 EcritNombre(cellule(ligne, 24), D.teta0);
-                CouleurFleche(cellule(ligne, 23), D);
+                CouleurFleche(cellule(ligne, 23), D, cablesERDF);
                 const QString nappe = QString(ggNomsNappes[size_t(r)]).remove(QStringLiteral("Nappe "));
                 cellule(ligne, 22).Value(nappe);
                 Utile::EcritLog(QStringLiteral("ExportResultatsC6, nappe ") + nappe);

@@ -13,6 +13,7 @@
 #include "EtudeGeneree.h"
 #include "model/Globals.h"
 #include "refdb/Journal.h"
+#include "refdb/classeur/Classeur.h"
 #include "workbook/LecteurEtude.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -100,6 +101,8 @@ int main(int argc, char** argv)
         return 2;
 
     if (limite > 0) {
+        if (qEnvironmentVariableIsSet("ZOR_BENCH_COPIE"))
+            classeur::FixeDateEntrees(time_t(1700000000));
         if (qEnvironmentVariableIsSet("ZOR_BENCH_DETAIL")) {
             const std::clock_t c = std::clock();
             {
@@ -122,6 +125,13 @@ int main(int argc, char** argv)
         const double s = double(std::clock() - debut) / CLOCKS_PER_SEC;
         std::printf("export de 500 appuis : %.3f s de processeur, %.3f s écoulées (limite %.3f s)\n", s,
                     double(t.nsecsElapsed()) / 1e9, limite);
+        // ZOR_BENCH_COPIE: keeps the exported workbook there (entries dated
+        // at a fixed time) to compare the output of two builds.
+        const QString copie = qEnvironmentVariable("ZOR_BENCH_COPIE");
+        if (!copie.isEmpty()) {
+            QFile::remove(copie);
+            QFile::copy(g_sortie, copie);
+        }
         return ok && QFile::exists(g_sortie) && s < limite ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);

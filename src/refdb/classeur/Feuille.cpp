@@ -257,6 +257,12 @@ pugi::xml_node Feuille::celluleCreee(int r, int c)
     auto it = std::lower_bound(l.cellules.begin(), l.cellules.end(), c, [](const Cellule& x, int v) { return x.col < v; });
     if (it != l.cellules.end() && it->col == c)
         return it->n;
+    return insererCellule(l, size_t(it - l.cellules.begin()), r, c, styleHerite(&l, c));
+}
+
+pugi::xml_node Feuille::insererCellule(Ligne& l, size_t k, int r, int c, int s)
+{
+    const auto it = l.cellules.begin() + std::ptrdiff_t(k);
     pugi::xml_node n;
     if (it != l.cellules.end())
         n = l.n.insert_child_before(m_nomCellule.c_str(), it->n);
@@ -272,8 +278,8 @@ pugi::xml_node Feuille::celluleCreee(int r, int c)
         n = autre ? l.n.insert_child_before(m_nomCellule.c_str(), autre) : l.n.append_child(m_nomCellule.c_str());
     }
     n.append_attribute("r") = referenceCellule(r, c).c_str();
-    if (const int s = styleHerite(&l, c))
-        n.append_attribute("s") = s;
+    if (s > 0)
+        xml::definir(n, "s", (long long)s);
     l.n.remove_attribute("spans");
     l.cellules.insert(it, Cellule{c, n});
     modifier();
@@ -548,21 +554,28 @@ void Feuille::appliquer(const Rect& rect, const std::function<int(int)>& changem
                 while (k < l->cellules.size() && l->cellules[k].col < c)
                     ++k;
                 if (k < l->cellules.size() && l->cellules[k].col == c) {
-                    const pugi::xml_node n = l->cellules[k].n;
+                    pugi::xml_node n = l->cellules[k].n;
                     const pugi::xml_attribute attribut = n.attribute("s");
                     const int avant = attribut.as_int(0);
                     const int s = f(avant);
-                    if (s != avant || (s <= 0 && attribut))
-                        definirStyle(n, s);
+                    if (s == avant && (s > 0 || !attribut))
+                        continue;
+                    if (s <= 0)
+                        n.remove_attribute(attribut);
+                    else if (attribut)
+                        xml::definir(attribut, (long long)s);
+                    else
+                        xml::definir(n, "s", (long long)s);
                     continue;
                 }
             }
             const int herite = styleHerite(l, c);
             const int s = f(herite);
             if (s != herite) {
-                definirStyle(celluleCreee(r, c), s);
                 // The new cell stands at position k of its row, which may be new.
-                l = ligne(r);
+                if (!l)
+                    l = &ligneCreee(r);
+                insererCellule(*l, k, r, c, s);
             }
         }
     }

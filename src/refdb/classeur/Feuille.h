@@ -95,6 +95,8 @@ private:
     Ligne& ligneCreee(int r);
     pugi::xml_node cellule(int r, int c);
     pugi::xml_node celluleCreee(int r, int c);
+    // Inserts cell (r, c) at position k of row l, with style s (none when 0).
+    pugi::xml_node insererCellule(Ligne& l, size_t k, int r, int c, int s);
     void supprimerLigne(int r);
     void supprimerCellule(int r, int c);
     void preparer(pugi::xml_node c);

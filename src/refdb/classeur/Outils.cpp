@@ -113,6 +113,14 @@ void definir(pugi::xml_node n, const char* attribut, const char* valeur)
     a.set_value(valeur);
 }
 
+void definir(pugi::xml_attribute a, long long valeur)
+{
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, valeur);
+    *r.ptr = 0;
+    a.set_value(buf);
+}
+
 void definir(pugi::xml_node n, const char* attribut, long long valeur)
 {
     char buf[32];

@@ -72,6 +72,7 @@ pugi::xml_node enfantOrdonne(pugi::xml_node parent, const char* nomLocal, std::i
 pugi::xml_attribute attributPrefixe(pugi::xml_node n, const char* nomLocal);
 void definir(pugi::xml_node n, const char* attribut, const char* valeur);
 void definir(pugi::xml_node n, const char* attribut, long long valeur);
+void definir(pugi::xml_attribute a, long long valeur);
 void definirNombre(pugi::xml_node n, const char* attribut, double valeur);
 bool vrai(pugi::xml_attribute a, bool parDefaut);
 QString texte(const char* utf8);
