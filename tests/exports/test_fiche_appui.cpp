@@ -143,8 +143,9 @@ TEST_F(FicheAppui, PoleRemplaceSurTroisNiveaux)
     EXPECT_FALSE(lu.cellule(0, "C27").contains("tb"));
     EXPECT_FALSE(lu.cellule(0, "A29").contains("l"));
     const auto csv = aide::enCsv({aide::sortie("fiche-trois-niveaux.xlsx")}, {1});
-    if (!csv.empty() && !csv[0].isEmpty())
+    if (!csv.empty() && !csv[0].isEmpty()) {
         EXPECT_TRUE(csv[0][0].contains("CU 7/10")) << csv[0][0].toStdString();
+    }
 }
 
 TEST_F(FicheAppui, VerdictsDesRestes)

@@ -133,8 +133,9 @@ TEST_F(Rapports, PagesSuivantes)
         EXPECT_EQ(t.count(QStringLiteral("Satisfaisant")), c.appuis);
         EXPECT_EQ(t.count(QStringLiteral("Eff nom.")), c.pages);
         EXPECT_EQ(t.count(QStringLiteral("ZOR-NX Version 2.13")), c.pages - 1);
-        if (c.pages == 2)
+        if (c.pages == 2) {
             EXPECT_TRUE(contient(t, "ZOR-NX Version 2.13 +Page 2"));
+        }
     }
 }
 

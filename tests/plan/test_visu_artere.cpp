@@ -336,8 +336,9 @@ TEST_F(VisuArtere, DeuxInversionsRendentLImage)
     c.DrawMode = Canevas::ModeInverse;
     for (const QRectF& r : {QRectF(10, 10, 50, 40), QRectF(30, 30, 0, 0), QRectF(70, 5, 2, 60)}) {
         c.Boite(r.left(), r.top(), r.right(), r.bottom(), ElastiqueZoom::Couleur);
-        if (r.width() > 0)
+        if (r.width() > 0) {
             EXPECT_NE(c.Image(), avant) << r.width();
+        }
         c.Boite(r.left(), r.top(), r.right(), r.bottom(), ElastiqueZoom::Couleur);
         EXPECT_EQ(c.Image(), avant) << r.width();
     }

@@ -63,8 +63,9 @@ TEST(Tableaux, TableauDePoseChoisitLAppui)
     int somme = 0;
     for (int c = 0; c < 12; ++c) {
         somme += t.GrilleFleche->ColWidth(c);
-        if (c > 2)
+        if (c > 2) {
             EXPECT_EQ(t.GrilleFleche->ColWidth(c), t.GrilleFleche->ColWidth(2));
+        }
     }
     EXPECT_GT(t.GrilleFleche->ColWidth(2), 700);
     EXPECT_LE(somme, 10740);
