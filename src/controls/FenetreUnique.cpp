@@ -47,6 +47,13 @@ private:
 
 }
 
+Instance::~Instance()
+{
+    // A window that holds its own instance outlives it by its base classes'
+    // destructors: it must not reach it any more.
+    QObject::disconnect(m_oubli);
+}
+
 QWidget& Instance::reference()
 {
     if (m_chargee)
@@ -59,7 +66,7 @@ QWidget& Instance::reference()
                 m_exterieur = e;
         f->installEventFilter(new FiltreFermeture(*this, f));
         // A window destroyed by other means than unloading is forgotten.
-        QObject::connect(f, &QObject::destroyed, [this, f] {
+        m_oubli = QObject::connect(f, &QObject::destroyed, [this, f] {
             if (m_fenetre != f)
                 return;
             if (m_chargee && m_regles.ouverte)

@@ -45,11 +45,12 @@ public:
         Place place = Place::Separee;
         Objet objet = Objet::Detruit;
         bool* ouverte = nullptr;                        // open flag, lowered on unloading
-        std::function<QWidget*()> cree;                 // makes the object
+        std::function<QWidget*()> cree;                 // makes the object (a kept window may give itself)
         std::function<void(QWidget&)> charge;           // its load procedure
         std::function<void(QWidget&)> decharge;         // its unload procedure (may be empty)
     };
     explicit Instance(Regles regles) : m_regles(std::move(regles)) {}
+    ~Instance();
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
 
@@ -60,13 +61,15 @@ public:
     // Closes and unloads the window when it is loaded.
     void decharge();
 
-    // Unloading (the close event of the window, once it has accepted it).
+    // Unloading without closing: the close event of the window, once it has
+    // accepted it, or a window's own command that unloads it.
     void dechargement();
 
 private:
     void oublie();
 
     Regles m_regles;
+    QMetaObject::Connection m_oubli;
     QWidget* m_fenetre = nullptr;
     QWidget* m_exterieur = nullptr;
     bool m_chargee = false;

@@ -12,7 +12,10 @@
 
 namespace edition {
 
-FenetreEdition::FenetreEdition(QWidget* parent) : QDialog(parent)
+FenetreEdition::FenetreEdition(QWidget* parent)
+    : QDialog(parent), m_instance({fenetres::Place::Separee, fenetres::Objet::Garde, nullptr,
+                                   [this] { return static_cast<QWidget*>(this); }, [this](QWidget&) { Form_Load(); },
+                                   [this](QWidget&) { Form_Unload(); }})
 {
     // The window sees the keys before its controls (Escape cancels wherever
     // the focus is).
@@ -27,10 +30,7 @@ FenetreEdition::~FenetreEdition()
 
 void FenetreEdition::Affiche()
 {
-    if (!m_charge) {
-        m_charge = true;
-        Form_Load();
-    }
+    m_instance.reference();
     show();
     raise();
     activateWindow();
@@ -38,10 +38,7 @@ void FenetreEdition::Affiche()
 
 void FenetreEdition::AfficheModal()
 {
-    if (!m_charge) {
-        m_charge = true;
-        Form_Load();
-    }
+    m_instance.reference();
     setModal(true);
     ihm::ui().executer(*this);
     setModal(false);
@@ -49,18 +46,18 @@ void FenetreEdition::AfficheModal()
 
 void FenetreEdition::Decharge()
 {
-    if (!m_charge)
-        return;
-    m_charge = false;
-    Form_Unload();
-    hide();
+    m_instance.dechargement();
 }
 
 void FenetreEdition::closeEvent(QCloseEvent* e)
 {
     e->accept();
-    if (m_charge)
-        garde([this] { CaseFermeture(); });
+    if (!Charge())
+        return;
+    garde([this] { CaseFermeture(); });
+    // A close box that leaves the window loaded keeps it open.
+    if (Charge())
+        e->ignore();
 }
 
 // Escape is Form_KeyDown's: the dialog's own cancel does nothing.

@@ -5,6 +5,7 @@
 // expects, a multi-line text box that keeps the line breaks it was given, and
 // the trap of a handler run by the user.
 #include "controls/Controles.h"
+#include "controls/FenetreUnique.h"
 #include <QComboBox>
 #include <QDialog>
 #include <QPlainTextEdit>
@@ -16,18 +17,19 @@ class QGroupBox;
 
 namespace edition {
 
-// A window created once for the program and never destroyed by its closing:
-// loading runs Form_Load, unloading runs Form_Unload, hides the window and
-// marks it unloaded; the next showing loads it again. Escape reaches
-// Form_KeyDown before the control that has the focus; the close box runs
-// CaseFermeture.
+// A window created once for the program and kept through its unloadings, on
+// the windows' single-instance rule: showing it loads it when it is not
+// loaded (Form_Load), unloading runs Form_Unload and hides it; the next
+// showing loads it again. Escape reaches Form_KeyDown before the control that
+// has the focus; the close box runs CaseFermeture, and the window stays open
+// when CaseFermeture leaves it loaded.
 class FenetreEdition : public QDialog {
     Q_OBJECT
 public:
     explicit FenetreEdition(QWidget* parent = nullptr);
     ~FenetreEdition() override;
 
-    bool Charge() const { return m_charge; }
+    bool Charge() const { return m_instance.siChargee() != nullptr; }
     // Loads the window when it is not loaded and shows it modeless.
     void Affiche();
     // Loads the window when it is not loaded and shows it modally; returns
@@ -48,7 +50,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    bool m_charge = false;
+    fenetres::Instance m_instance;
 };
 
 // The number a text begins with, a decimal comma ending it (the point is the

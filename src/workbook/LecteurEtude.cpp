@@ -126,12 +126,11 @@ void Lecture::indexeVoisins()
 {
     for (; m_polesIndexes < m_etude.Count(); ++m_polesIndexes) {
         const ZORPtr& autre = m_etude.Item(m_polesIndexes);
-        for (int k = 0; k < clsZOR::NbNappes; ++k)
-            for (int e = 0; e < autre->nbDirTV(k); ++e) {
-                const clsDirTV& voisine = *autre->DirTV(e, k);
-                if (!m_premiereVers.contains(voisine.SupportAdjacent))
-                    m_premiereVers.insert(voisine.SupportAdjacent, {autre->Support.get(), &voisine});
-            }
+        PourChaqueDirection(*autre, [&](int, int, const DirTVPtr& dir) {
+            const clsDirTV& voisine = *dir;
+            if (!m_premiereVers.contains(voisine.SupportAdjacent))
+                m_premiereVers.insert(voisine.SupportAdjacent, {autre->Support.get(), &voisine});
+        });
     }
 }
 
@@ -376,9 +375,7 @@ void remplitTablePlan(const clsZORCol& etude)
     };
     for (const ZORPtr& z : etude) {
         ajoute(z->Support->Nom);
-        for (int k = 0; k < clsZOR::NbNappes; ++k)
-            for (int d = 0; d < z->nbDirTV(k); ++d)
-                ajoute(z->DirTV(d, k)->SupportAdjacent);
+        PourChaqueDirection(*z, [&](int, int, const DirTVPtr& dir) { ajoute(dir->SupportAdjacent); });
     }
     ggNbNomsAppuis = libre < kDernier ? libre : -1;
 }

@@ -128,3 +128,33 @@ TEST_F(FenetreUnique, EnfantAccueilliOuSeul)
     EXPECT_TRUE(sousFenetre.isNull());
     EXPECT_FALSE(g_ouverte);
 }
+
+// A window that holds its own instance (the study editors): the object is
+// kept across unloadings and may be destroyed with its instance inside it.
+TEST_F(FenetreUnique, FenetreQuiPorteSonInstance)
+{
+    class Porteuse : public QWidget {
+    public:
+        Porteuse()
+            : instance({fenetres::Place::Separee, fenetres::Objet::Garde, &g_ouverte,
+                        [this] { return static_cast<QWidget*>(this); }, [](QWidget&) { ++g_chargements, g_ouverte = true; },
+                        [](QWidget&) { ++g_dechargements; }})
+        {
+        }
+        fenetres::Instance instance;
+    };
+    auto* f = new Porteuse;
+    EXPECT_EQ(f->instance.siChargee(), nullptr);
+    EXPECT_EQ(&f->instance.reference(), f);
+    f->show();
+    f->close();
+    EXPECT_EQ(f->instance.siChargee(), nullptr);
+    EXPECT_FALSE(g_ouverte);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(&f->instance.reference(), f);
+    EXPECT_EQ(g_chargements, 2);
+    EXPECT_EQ(g_dechargements, 1);
+    delete f;
+    // Its instance went first: the window's destruction no longer reaches it.
+    EXPECT_TRUE(g_ouverte);
+}
