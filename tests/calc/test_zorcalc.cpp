@@ -2,26 +2,18 @@
 #include "Fixture.h"
 #include "model/Texte.h"
 #include <QFile>
-#include <QProcess>
+#include "Programme.h"
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Execution {
-    int statut;
-    QByteArray sortie, erreur;
-};
+using essai::Execution;
 
 Execution lance(const QStringList& arguments, const QString& programme = QStringLiteral(ZORCALC),
                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(programme, arguments);
-    p.waitForFinished(30000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    return essai::lance(programme, arguments, 30000, env);
 }
 
 QString ecrit(const BaseDeTest& base, const QString& nom, const QByteArray& contenu)

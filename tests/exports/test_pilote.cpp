@@ -2,24 +2,15 @@
 // database and templates.
 #include "AideExports.h"
 #include <QFile>
-#include <QProcess>
+#include "Programme.h"
 #include <QTemporaryDir>
 
 #ifdef ZORCALC
 namespace {
 
-struct Execution {
-    int statut;
-    QString erreur;
-};
+using essai::Execution;
 
-Execution zorcalc(const QStringList& arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(ZORCALC), arguments);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
-}
+Execution zorcalc(const QStringList& arguments) { return essai::lance(QStringLiteral(ZORCALC), arguments, 60000); }
 
 TEST(PiloteAnnexes, AnnexeC7)
 {

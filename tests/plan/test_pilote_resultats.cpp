@@ -3,25 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include "Programme.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #ifdef ZORCALC
 namespace {
 
-struct Execution {
-    int statut;
-    QString erreur;
-};
+using essai::Execution;
 
-Execution zorcalc(const QStringList& arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(ZORCALC), arguments);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
-}
+Execution zorcalc(const QStringList& arguments) { return essai::lance(QStringLiteral(ZORCALC), arguments, 60000); }
 
 } // namespace
 

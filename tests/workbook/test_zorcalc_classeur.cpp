@@ -8,7 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
+#include "Programme.h"
 #include <QTemporaryDir>
 
 namespace {
@@ -21,15 +21,8 @@ struct Sortie {
 
 Sortie zorcalc(const QStringList& arguments)
 {
-    QProcess p;
-    p.start(QStringLiteral(ZORCALC), arguments);
-    Sortie s;
-    if (!p.waitForFinished(120000))
-        return s;
-    s.statut = p.exitCode();
-    s.json = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    s.erreurs = QString::fromUtf8(p.readAllStandardError());
-    return s;
+    const essai::Execution e = essai::lance(QStringLiteral(ZORCALC), arguments);
+    return {e.statut, QJsonDocument::fromJson(e.sortie).object(), QString::fromUtf8(e.erreur)};
 }
 
 QStringList texte(const QJsonValue& v)

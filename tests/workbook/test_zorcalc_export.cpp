@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QProcess>
+#include "Programme.h"
 #include <QTemporaryDir>
 
 namespace {
@@ -20,15 +20,8 @@ struct Execution {
 
 Execution zorcalc(const QStringList& arguments)
 {
-    QProcess p;
-    p.start(QStringLiteral(ZORCALC), arguments);
-    Execution e;
-    if (!p.waitForFinished(120000))
-        return e;
-    e.statut = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    e.sortie = p.readAllStandardOutput();
-    e.erreurs = QString::fromUtf8(p.readAllStandardError());
-    return e;
+    const essai::Execution e = essai::lance(QStringLiteral(ZORCALC), arguments);
+    return {e.statut, e.sortie, QString::fromUtf8(e.erreur)};
 }
 
 }
