@@ -1,6 +1,7 @@
 // The annex C4 pole records: one workbook "MIRALD_<name>.xlsx" per chosen
 // pole beside the study workbook, made from the earlier record of that pole
 // when there is one, else from the template.
+#include "exports/Chemins.h"
 #include "exports/ChoixPlusieursSupport.h"
 #include "model/Collections.h"
 #include "exports/FicheMIRALD.h"
@@ -16,11 +17,7 @@ const QString NomModeleC4 = QStringLiteral("Annexe C4-Fiche MIRALD.xlsx");
 
 QString cheminFiche(const QString& nom)
 {
-    QString chemin = Utile::RepertoireFichier(ggFichierListeAppuis) + QStringLiteral("/MIRALD_")
-                   + Utile::NomFichierValide(nom) + QStringLiteral(".xlsx");
-    if (!chemin.startsWith(QLatin1String("//")))
-        chemin.replace(QLatin1String("//"), QLatin1String("/"));
-    return chemin;
+    return exports::CheminPresDeLEtude(QStringLiteral("MIRALD_") + Utile::NomFichierValide(nom) + QStringLiteral(".xlsx"));
 }
 
 }

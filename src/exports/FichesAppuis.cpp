@@ -1,6 +1,7 @@
 // The pole sheets: one workbook "FicheAppui_<name>.xlsx" per chosen pole
 // beside the study workbook, each pole searched and displayed again first so
 // that its efforts, verdicts and diagram are fresh.
+#include "exports/Chemins.h"
 #include "exports/ChoixPlusieursSupport.h"
 #include "calc/Crochets.h"
 #include "model/Collections.h"
@@ -60,10 +61,7 @@ bool clsZORCol::ExportFicheAppui() const
         if (zor->Support->NomComplet == QLatin1String("Façade"))
             continue;
         attente(true, nom);
-        QString chemin = Utile::RepertoireFichier(ggFichierListeAppuis) + QStringLiteral("/FicheAppui_") + nom
-                       + QStringLiteral(".xlsx");
-        if (!chemin.startsWith(QLatin1String("//")))
-            chemin.replace(QLatin1String("//"), QLatin1String("/"));
+        const QString chemin = exports::CheminPresDeLEtude(QStringLiteral("FicheAppui_") + nom + QStringLiteral(".xlsx"));
         if (nomRefuse(nom))
             return echec(QStringLiteral("le nom de l'appui contient un caractère interdit dans un nom de fichier"),
                          chemin);
