@@ -85,3 +85,13 @@ private:
     bool m_immuable = false;
     bool m_ok = false;
 };
+
+// A colour &HBBGGRR as the workbook reader shows it ("RRGGBB").
+inline QString rgb(int bgr)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(bgr & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((bgr >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((bgr >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}

@@ -12,15 +12,6 @@
 
 namespace {
 
-QString rgb(int bgr)
-{
-    return QStringLiteral("%1%2%3")
-        .arg(bgr & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((bgr >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((bgr >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
-
 ZORPtr poleSeul(const QString& nom, const QString& ref)
 {
     auto p = poleEcrit(nom, ref,

@@ -16,14 +16,6 @@
 
 namespace {
 
-QString rgb(int bgr)
-{
-    return QStringLiteral("%1%2%3")
-        .arg(bgr & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((bgr >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((bgr >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
 QString fin6(const QString& s) { return s.right(6); }
 double restant(double capacite, double charge) { return ModMain::Arrondi((capacite - charge / 1000) * 100, 0); }
 
