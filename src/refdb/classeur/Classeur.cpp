@@ -24,6 +24,20 @@ Feuille& cellulesDe(const Zone& z)
     return f;
 }
 
+// The sheet of a range whose format changes: the change waits with the
+// others (ClasseurDonnees::differerFormat).
+Feuille& cellulesAFormater(const Zone& z)
+{
+    Feuille& f = feuilleSansFormats(z.classeur, z.feuille);
+    f.verifierCellules();
+    return f;
+}
+
+void changerFormat(const Zone& z, std::function<int(int)> changement)
+{
+    z.classeur->differerFormat(z.feuille, z.rect, std::move(changement));
+}
+
 long long nombreCellules(const Rect& r)
 {
     return (long long)(r.r2 - r.r1 + 1) * (long long)(r.c2 - r.c1 + 1);
@@ -352,9 +366,8 @@ QString Range::NumberFormat() const
 
 void Range::NumberFormat(const QString& format) const
 {
-    Feuille& f = cellulesDe(m_z);
-    Styles& styles = *f.classeur.styles;
-    f.appliquer(m_z.rect, [&](int s) { return styles.avecFormat(s, format); });
+    Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
+    changerFormat(m_z, [styles, format](int s) { return styles->avecFormat(s, format); });
 }
 
 namespace {
@@ -392,10 +405,9 @@ int Range::VerticalAlignment() const
 
 void Range::VerticalAlignment(int alignement) const
 {
-    Feuille& f = cellulesDe(m_z);
+    Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
     const char* v = valeurAlignement(kVertical, alignement);
-    Styles& styles = *f.classeur.styles;
-    f.appliquer(m_z.rect, [&](int s) { return styles.avecAlignement(s, "vertical", v); });
+    changerFormat(m_z, [styles, v](int s) { return styles->avecAlignement(s, "vertical", v); });
 }
 
 int Range::HorizontalAlignment() const
@@ -406,10 +418,9 @@ int Range::HorizontalAlignment() const
 
 void Range::HorizontalAlignment(int alignement) const
 {
-    Feuille& f = cellulesDe(m_z);
+    Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
     const char* v = valeurAlignement(kHorizontal, alignement);
-    Styles& styles = *f.classeur.styles;
-    f.appliquer(m_z.rect, [&](int s) { return styles.avecAlignement(s, "horizontal", v); });
+    changerFormat(m_z, [styles, v](int s) { return styles->avecAlignement(s, "horizontal", v); });
 }
 
 bool Range::WrapText() const
@@ -421,9 +432,8 @@ bool Range::WrapText() const
 
 void Range::WrapText(bool retour) const
 {
-    Feuille& f = cellulesDe(m_z);
-    Styles& styles = *f.classeur.styles;
-    f.appliquer(m_z.rect, [&](int s) { return styles.avecAlignement(s, "wrapText", retour ? "1" : nullptr); });
+    Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
+    changerFormat(m_z, [styles, retour](int s) { return styles->avecAlignement(s, "wrapText", retour ? "1" : nullptr); });
 }
 
 double Range::Left() const
@@ -597,9 +607,8 @@ void Interior::Color(long couleur) const
 {
     if (couleur < 0 || couleur > 0xFFFFFF)
         echec(QStringLiteral("Couleur invalide (%1) : elle doit être comprise entre 0 et &HFFFFFF.").arg(couleur));
-    Feuille& f = cellulesDe(m_z);
-    Styles& styles = *f.classeur.styles;
-    f.appliquer(m_z.rect, [&](int s) { return styles.avecFond(s, couleur); });
+    Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
+    changerFormat(m_z, [styles, couleur](int s) { return styles->avecFond(s, couleur); });
 }
 
 int Interior::ColorIndex() const
@@ -627,16 +636,15 @@ int Interior::ColorIndex() const
 
 void Interior::ColorIndex(int index) const
 {
-    Feuille& f = cellulesDe(m_z);
-    Styles& styles = *f.classeur.styles;
+    Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
     if (index == xlNone) {
-        f.appliquer(m_z.rect, [&](int s) { return styles.avecFond(s, std::nullopt); });
+        changerFormat(m_z, [styles](int s) { return styles->avecFond(s, std::nullopt); });
         return;
     }
     if (index < 1 || index > 56)
         echec(QStringLiteral("L'indice de couleur doit être compris entre 1 et 56 (%1 donné).").arg(index));
     const long couleur = couleurPalette(index);
-    f.appliquer(m_z.rect, [&](int s) { return styles.avecFond(s, couleur); });
+    changerFormat(m_z, [styles, couleur](int s) { return styles->avecFond(s, couleur); });
 }
 
 int Border::LineStyle() const
@@ -651,12 +659,11 @@ int Border::LineStyle() const
 void Border::LineStyle(int style) const
 {
     ligneBordure(style, xlThin);   // refuses an unknown style before anything changes
-    Feuille& f = cellulesDe(m_z);
-    Styles& styles = *f.classeur.styles;
+    Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
     for (const CoteBordure& cb : cotes(m_z.rect, m_index))
-        f.appliquer(cb.rect, [&](int s) {
-            const std::string actuel = styles.bordure(s, cb.cote);
-            return styles.avecBordure(s, cb.cote, ligneBordure(style, actuel.empty() ? xlThin : poids(actuel)));
+        changerFormat({m_z.classeur, m_z.feuille, cb.rect}, [styles, cote = cb.cote, style](int s) {
+            const std::string actuel = styles->bordure(s, cote);
+            return styles->avecBordure(s, cote, ligneBordure(style, actuel.empty() ? xlThin : poids(actuel)));
         });
 }
 
@@ -673,12 +680,11 @@ void Border::Weight(int p) const
 {
     if (p != xlHairline && p != xlThin && p != xlMedium && p != xlThick)
         echec(QStringLiteral("Épaisseur de bordure invalide (%1).").arg(p));
-    Feuille& f = cellulesDe(m_z);
-    Styles& styles = *f.classeur.styles;
+    Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
     for (const CoteBordure& cb : cotes(m_z.rect, m_index))
-        f.appliquer(cb.rect, [&](int s) {
-            const std::string actuel = styles.bordure(s, cb.cote);
-            return styles.avecBordure(s, cb.cote, ligneBordure(actuel.empty() ? xlContinuous : styleLigne(actuel), p));
+        changerFormat({m_z.classeur, m_z.feuille, cb.rect}, [styles, cote = cb.cote, p](int s) {
+            const std::string actuel = styles->bordure(s, cote);
+            return styles->avecBordure(s, cote, ligneBordure(actuel.empty() ? xlContinuous : styleLigne(actuel), p));
         });
 }
 
@@ -894,7 +900,7 @@ int Worksheet::Type() const
 
 classeur::Range Worksheet::Cells(int ligne, int colonne) const
 {
-    feuilleDe(m_classeur, m_feuille);
+    feuilleSansFormats(m_classeur, m_feuille);
     if (ligne < 1 || ligne > LignesMax || colonne < 1 || colonne > ColonnesMax)
         echec(QStringLiteral("La cellule (%1, %2) est en dehors de la feuille.").arg(ligne).arg(colonne));
     return classeur::Range(Zone{m_classeur, m_feuille, {ligne, colonne, ligne, colonne}});
@@ -902,7 +908,7 @@ classeur::Range Worksheet::Cells(int ligne, int colonne) const
 
 classeur::Range Worksheet::Range(const QString& adresse) const
 {
-    feuilleDe(m_classeur, m_feuille);
+    feuilleSansFormats(m_classeur, m_feuille);
     Rect r;
     if (!lireZone(adresse, r))
         echec(QStringLiteral("Adresse de plage invalide : %1.").arg(cite(adresse)));
@@ -911,7 +917,7 @@ classeur::Range Worksheet::Range(const QString& adresse) const
 
 classeur::Range Worksheet::Range(const classeur::Range& coin1, const classeur::Range& coin2) const
 {
-    feuilleDe(m_classeur, m_feuille);
+    feuilleSansFormats(m_classeur, m_feuille);
     if (coin1.zone().feuille != m_feuille || coin2.zone().feuille != m_feuille)
         echec(QStringLiteral("Les deux coins d'une plage doivent être sur la même feuille."));
     const Rect& a = coin1.zone().rect;

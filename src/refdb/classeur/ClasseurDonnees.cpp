@@ -65,7 +65,7 @@ void ApplicationDonnees::retirer(ClasseurDonnees* c)
         pressePapiers.reset();
 }
 
-ClasseurDonnees& ouvert(const std::shared_ptr<ClasseurDonnees>& c)
+ClasseurDonnees& ouvertSansFormats(const std::shared_ptr<ClasseurDonnees>& c)
 {
     if (!c)
         echec(QStringLiteral("Variable objet ou variable de bloc With non définie (aucun classeur)."), ErreurObjetNonDefini);
@@ -74,12 +74,25 @@ ClasseurDonnees& ouvert(const std::shared_ptr<ClasseurDonnees>& c)
     return *c;
 }
 
-Feuille& feuilleDe(const std::shared_ptr<ClasseurDonnees>& c, const std::shared_ptr<Feuille>& f)
+ClasseurDonnees& ouvert(const std::shared_ptr<ClasseurDonnees>& c)
 {
-    ouvert(c);
+    ouvertSansFormats(c).appliquerFormats();
+    return *c;
+}
+
+Feuille& feuilleSansFormats(const std::shared_ptr<ClasseurDonnees>& c, const std::shared_ptr<Feuille>& f)
+{
+    ouvertSansFormats(c);
     if (!f)
         echec(QStringLiteral("Variable objet ou variable de bloc With non définie (aucune feuille)."), ErreurObjetNonDefini);
     return *f;
+}
+
+Feuille& feuilleDe(const std::shared_ptr<ClasseurDonnees>& c, const std::shared_ptr<Feuille>& f)
+{
+    Feuille& feuille = feuilleSansFormats(c, f);
+    c->appliquerFormats();
+    return feuille;
 }
 
 // ---------------------------------------------------------------- workbook
@@ -301,6 +314,62 @@ void ClasseurDonnees::renommer(Feuille& f, const QString& nouveau)
             g->renommerReferences(ancien, nouveau);
 }
 
+namespace {
+// Cells of the rectangle around the changes made together: bounds the memory
+// of the grouped pass.
+constexpr double kCellulesGroupees = 1 << 18;
+
+double surface(const Rect& r)
+{
+    return double(r.r2 - r.r1 + 1) * double(r.c2 - r.c1 + 1);
+}
+
+Rect englobant(const Rect& a, const Rect& b)
+{
+    return {std::min(a.r1, b.r1), std::min(a.c1, b.c1), std::max(a.r2, b.r2), std::max(a.c2, b.c2)};
+}
+}
+
+void ClasseurDonnees::differerFormat(const std::shared_ptr<Feuille>& f, const Rect& rect, std::function<int(int)> changement)
+{
+    if (f->verifierZoneFormat(rect) || surface(rect) > kCellulesGroupees) {
+        appliquerFormats();
+        f->appliquer(rect, changement);
+        return;
+    }
+    m_formats.push_back({f, rect, std::move(changement)});
+    f->modifier();
+}
+
+void ClasseurDonnees::appliquerFormats()
+{
+    if (m_formats.empty())
+        return;
+    std::vector<FormatDiffere> formats;
+    formats.swap(m_formats);
+    std::vector<Feuille::Changement> suite;
+    for (size_t i = 0; i < formats.size();) {
+        // The changes that follow one another on the same sheet.
+        Rect zone = formats[i].rect;
+        size_t j = i + 1;
+        for (; j < formats.size() && formats[j].feuille == formats[i].feuille; ++j) {
+            const Rect plus = englobant(zone, formats[j].rect);
+            if (surface(plus) > kCellulesGroupees)
+                break;
+            zone = plus;
+        }
+        if (j == i + 1)
+            formats[i].feuille->appliquer(formats[i].rect, formats[i].changement);
+        else {
+            suite.clear();
+            for (size_t k = i; k < j; ++k)
+                suite.push_back({formats[k].rect, &formats[k].changement});
+            formats[i].feuille->appliquerSuite(suite);
+        }
+        i = j;
+    }
+}
+
 void ClasseurDonnees::activer(const std::shared_ptr<Feuille>& f)
 {
     active = f;
@@ -374,6 +443,7 @@ void ClasseurDonnees::retirerOrphelines()
 void ClasseurDonnees::enregistrer(const QString& fichier)
 {
     verifierOuvert();
+    appliquerFormats();
     preparerEcriture();
     paquet->enregistrer(fichier);
     chemin = QFileInfo(fichier).absoluteFilePath();
@@ -384,6 +454,7 @@ void ClasseurDonnees::enregistrer(const QString& fichier)
 QByteArray ClasseurDonnees::enregistrerEnOctets()
 {
     verifierOuvert();
+    appliquerFormats();
     preparerEcriture();
     return paquet->enregistrerEnOctets();
 }

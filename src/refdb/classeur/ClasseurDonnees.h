@@ -7,6 +7,7 @@
 #include "refdb/classeur/Feuille.h"
 #include "refdb/classeur/Paquet.h"
 #include "refdb/classeur/Styles.h"
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,15 +63,35 @@ public:
     void modifierClasseur();
     Relations relations() { return paquet->relations(partieClasseur); }
 
+    // Format changes of cells (alignment, wrapping, borders, fill, number
+    // format) wait here, in their order, until the workbook is next used
+    // otherwise (ouvert): the changes that follow one another on a sheet are
+    // then made together, each cell written once (Feuille::appliquerSuite),
+    // exactly as they would have been one by one. A change the grouped pass
+    // does not take (whole rows, a very large range) is made at once.
+    void differerFormat(const std::shared_ptr<Feuille>& f, const Rect& rect, std::function<int(int)> changement);
+    void appliquerFormats();
+
 private:
+    struct FormatDiffere {
+        std::shared_ptr<Feuille> feuille;
+        Rect rect;
+        std::function<int(int)> changement;
+    };
+    std::vector<FormatDiffere> m_formats;
     void structurer();
     void preparerEcriture();
     void retirerOrphelines();
     std::string creerChaines();
 };
 
-// Checks that a handle designates an open workbook (and a sheet).
+// Checks that a handle designates an open workbook (and a sheet), and makes
+// the format changes that wait.
 ClasseurDonnees& ouvert(const std::shared_ptr<ClasseurDonnees>& c);
 Feuille& feuilleDe(const std::shared_ptr<ClasseurDonnees>& c, const std::shared_ptr<Feuille>& f);
+// The same checks, the waiting format changes left waiting: for the handles
+// that only designate cells, and for the format changes themselves.
+ClasseurDonnees& ouvertSansFormats(const std::shared_ptr<ClasseurDonnees>& c);
+Feuille& feuilleSansFormats(const std::shared_ptr<ClasseurDonnees>& c, const std::shared_ptr<Feuille>& f);
 
 }

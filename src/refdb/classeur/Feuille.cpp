@@ -51,6 +51,53 @@ bool lireDouble(const char* texte, double& x)
     return r.ec == std::errc() && r.ptr == fin && std::isfinite(x);
 }
 
+// The style attribute of a cell, found among its few attributes.
+pugi::xml_attribute attributStyle(pugi::xml_node c)
+{
+    for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+        const char* n = a.name();
+        if (n[0] == 's' && n[1] == 0)
+            return a;
+    }
+    return {};
+}
+
+// The style number of a cell (0 without the attribute), as as_int reads it.
+int numeroStyle(pugi::xml_attribute a)
+{
+    if (!a)
+        return 0;
+    const char* v = a.value();
+    int x = 0;
+    int i = 0;
+    for (; i < 9 && v[i] >= '0' && v[i] <= '9'; ++i)
+        x = x * 10 + (v[i] - '0');
+    return i > 0 && v[i] == 0 ? x : a.as_int(0);
+}
+
+// The result of a format change for each style met, computed once: a range
+// usually holds few styles.
+class Memo {
+public:
+    explicit Memo(const std::function<int(int)>& f) : m_f(f) {}
+    int operator()(int s)
+    {
+        if (s < 0 || s >= kMax)
+            return m_f(s);
+        if (size_t(s) >= m_resultats.size())
+            m_resultats.resize(size_t(s) + 1, -1);
+        int& r = m_resultats[size_t(s)];
+        if (r < 0)
+            r = m_f(s);
+        return r;
+    }
+
+private:
+    static constexpr int kMax = 1 << 16;
+    const std::function<int(int)>& m_f;
+    std::vector<int> m_resultats;
+};
+
 bool intersecte(const Rect& a, const Rect& b)
 {
     return a.r1 <= b.r2 && b.r1 <= a.r2 && a.c1 <= b.c2 && b.c1 <= a.c2;
@@ -260,14 +307,13 @@ pugi::xml_node Feuille::celluleCreee(int r, int c)
     return insererCellule(l, size_t(it - l.cellules.begin()), r, c, styleHerite(&l, c));
 }
 
-pugi::xml_node Feuille::insererCellule(Ligne& l, size_t k, int r, int c, int s)
+pugi::xml_node Feuille::nouvelleCellule(Ligne& l, pugi::xml_node avant, pugi::xml_node apres, int r, int c, int s)
 {
-    const auto it = l.cellules.begin() + std::ptrdiff_t(k);
     pugi::xml_node n;
-    if (it != l.cellules.end())
-        n = l.n.insert_child_before(m_nomCellule.c_str(), it->n);
-    else if (!l.cellules.empty())
-        n = l.n.insert_child_after(m_nomCellule.c_str(), l.cellules.back().n);
+    if (avant)
+        n = l.n.insert_child_before(m_nomCellule.c_str(), avant);
+    else if (apres)
+        n = l.n.insert_child_after(m_nomCellule.c_str(), apres);
     else {
         pugi::xml_node autre;
         for (pugi::xml_node e = l.n.first_child(); e; e = e.next_sibling())
@@ -277,9 +323,21 @@ pugi::xml_node Feuille::insererCellule(Ligne& l, size_t k, int r, int c, int s)
             }
         n = autre ? l.n.insert_child_before(m_nomCellule.c_str(), autre) : l.n.append_child(m_nomCellule.c_str());
     }
-    n.append_attribute("r") = referenceCellule(r, c).c_str();
+    char ref[24];
+    const int nl = lettresColonne(c, ref);
+    *std::to_chars(ref + nl, ref + sizeof ref - 1, r).ptr = 0;
+    n.append_attribute("r").set_value(ref);
     if (s > 0)
-        xml::definir(n, "s", (long long)s);
+        xml::definir(n.append_attribute("s"), (long long)s);
+    return n;
+}
+
+pugi::xml_node Feuille::insererCellule(Ligne& l, size_t k, int r, int c, int s)
+{
+    const auto it = l.cellules.begin() + std::ptrdiff_t(k);
+    const pugi::xml_node avant = it != l.cellules.end() ? it->n : pugi::xml_node();
+    const pugi::xml_node apres = !avant && !l.cellules.empty() ? l.cellules.back().n : pugi::xml_node();
+    pugi::xml_node n = nouvelleCellule(l, avant, apres, r, c, s);
     l.n.remove_attribute("spans");
     l.cellules.insert(it, Cellule{c, n});
     modifier();
@@ -510,21 +568,9 @@ void Feuille::vider(int r, int c)
     terminerEcriture(n, false);
 }
 
-void Feuille::appliquer(const Rect& rect, const std::function<int(int)>& changement)
+bool Feuille::verifierZoneFormat(const Rect& rect)
 {
     charger();
-    // The change gives the same new style for the same old one: computed once
-    // per style met, since a range usually holds few.
-    std::vector<std::pair<int, int>> dejaVus;
-    auto f = [&](int s) {
-        for (const auto& [avant, apres] : dejaVus)
-            if (avant == s)
-                return apres;
-        const int apres = changement(s);
-        if (dejaVus.size() < 64)
-            dejaVus.emplace_back(s, apres);
-        return apres;
-    };
     const bool lignesEntieres = rect.c1 == 1 && rect.c2 == ColonnesMax;
     const bool colonnesEntieres = rect.r1 == 1 && rect.r2 == LignesMax;
     if (colonnesEntieres)
@@ -532,6 +578,19 @@ void Feuille::appliquer(const Rect& rect, const std::function<int(int)>& changem
     if (lignesEntieres) {
         if (rect.r2 - rect.r1 >= 10000)
             echec(QStringLiteral("La mise en forme de plus de 10 000 lignes entières n'est pas prise en charge."));
+        return true;
+    }
+    if (double(rect.r2 - rect.r1 + 1) * double(rect.c2 - rect.c1 + 1) > 1e6)
+        echec(QStringLiteral("La mise en forme de plus d'un million de cellules à la fois n'est pas prise en charge."));
+    return false;
+}
+
+void Feuille::appliquer(const Rect& rect, const std::function<int(int)>& changement)
+{
+    // The change gives the same new style for the same old one: computed once
+    // per style met.
+    Memo f(changement);
+    if (verifierZoneFormat(rect)) {
         for (int r = rect.r1; r <= rect.r2; ++r) {
             Ligne& l = ligneCreee(r);
             const int s = f(xml::vrai(l.n.attribute("customFormat"), false) ? l.n.attribute("s").as_int(0) : 0);
@@ -543,8 +602,6 @@ void Feuille::appliquer(const Rect& rect, const std::function<int(int)>& changem
         modifier();
         return;
     }
-    if (double(rect.r2 - rect.r1 + 1) * double(rect.c2 - rect.c1 + 1) > 1e6)
-        echec(QStringLiteral("La mise en forme de plus d'un million de cellules à la fois n'est pas prise en charge."));
     for (int r = rect.r1; r <= rect.r2; ++r) {
         // The row's cells are walked in column order alongside the range.
         Ligne* l = ligne(r);
@@ -555,8 +612,8 @@ void Feuille::appliquer(const Rect& rect, const std::function<int(int)>& changem
                     ++k;
                 if (k < l->cellules.size() && l->cellules[k].col == c) {
                     pugi::xml_node n = l->cellules[k].n;
-                    const pugi::xml_attribute attribut = n.attribute("s");
-                    const int avant = attribut.as_int(0);
+                    const pugi::xml_attribute attribut = attributStyle(n);
+                    const int avant = numeroStyle(attribut);
                     const int s = f(avant);
                     if (s == avant && (s > 0 || !attribut))
                         continue;
@@ -565,7 +622,7 @@ void Feuille::appliquer(const Rect& rect, const std::function<int(int)>& changem
                     else if (attribut)
                         xml::definir(attribut, (long long)s);
                     else
-                        xml::definir(n, "s", (long long)s);
+                        xml::definir(n.append_attribute("s"), (long long)s);
                     continue;
                 }
             }
@@ -578,6 +635,161 @@ void Feuille::appliquer(const Rect& rect, const std::function<int(int)>& changem
                 insererCellule(*l, k, r, c, s);
             }
         }
+    }
+    modifier();
+}
+
+void Feuille::appliquerSuite(const std::vector<Changement>& suite)
+{
+    if (suite.empty())
+        return;
+    charger();
+    Rect u = suite.front().rect;
+    for (const Changement& ch : suite) {
+        u.r1 = std::min(u.r1, ch.rect.r1);
+        u.c1 = std::min(u.c1, ch.rect.c1);
+        u.r2 = std::max(u.r2, ch.rect.r2);
+        u.c2 = std::max(u.c2, ch.rect.c2);
+    }
+    const size_t largeur = size_t(u.c2 - u.c1 + 1), hauteur = size_t(u.r2 - u.r1 + 1);
+
+    // Each cell of the rectangles as appliquer sees it: its style (the
+    // inherited one while it has no element), whether it has an element and a
+    // style attribute, and what must be written.
+    enum : unsigned char {
+        Presente = 1,     // the cell has its element
+        AvecStyle = 2,    // ... with a style attribute
+        AttributFin = 4,  // the attribute was removed or added: it now stands last
+        Creee = 8,        // the element is new
+        Changee = 16,
+    };
+    std::vector<int> styles(largeur * hauteur);
+    std::vector<unsigned char> etats(largeur * hauteur, 0);
+    std::vector<int> styleColonne(largeur);
+    for (size_t j = 0; j < largeur; ++j)
+        styleColonne[j] = colonne(u.c1 + int(j)).attribute("style").as_int(0);
+    for (size_t i = 0; i < hauteur; ++i) {
+        const Ligne* l = ligne(u.r1 + int(i));
+        int* st = &styles[i * largeur];
+        unsigned char* et = &etats[i * largeur];
+        if (l && xml::vrai(l->n.attribute("customFormat"), false))
+            std::fill(st, st + largeur, l->n.attribute("s").as_int(0));
+        else
+            std::copy(styleColonne.begin(), styleColonne.end(), st);
+        if (!l)
+            continue;
+        auto it = std::lower_bound(l->cellules.begin(), l->cellules.end(), u.c1, [](const Cellule& x, int v) { return x.col < v; });
+        for (; it != l->cellules.end() && it->col <= u.c2; ++it) {
+            const size_t j = size_t(it->col - u.c1);
+            const pugi::xml_attribute a = attributStyle(it->n);
+            st[j] = numeroStyle(a);
+            et[j] = Presente | (a ? AvecStyle : 0);
+        }
+    }
+
+    // The changes, in their order, cell by cell in the order appliquer takes.
+    std::vector<unsigned char> lignesChangees(hauteur, 0);
+    for (const Changement& ch : suite) {
+        Memo f(*ch.f);
+        for (int r = ch.rect.r1; r <= ch.rect.r2; ++r) {
+            const size_t base = size_t(r - u.r1) * largeur;
+            for (int c = ch.rect.c1; c <= ch.rect.c2; ++c) {
+                int& st = styles[base + size_t(c - u.c1)];
+                unsigned char& et = etats[base + size_t(c - u.c1)];
+                const int avant = st;
+                const int apres = f(avant);
+                if (et & Presente) {
+                    if (apres == avant && (apres > 0 || !(et & AvecStyle)))
+                        continue;
+                    if (apres <= 0) {
+                        if (et & AvecStyle)
+                            et = (et & ~AvecStyle) | AttributFin;
+                        st = 0;
+                    } else {
+                        if (!(et & AvecStyle))
+                            et |= AvecStyle | AttributFin;
+                        st = apres;
+                    }
+                } else {
+                    if (apres == avant)
+                        continue;
+                    et = Presente | Creee | (apres > 0 ? AvecStyle : 0);
+                    st = std::max(apres, 0);
+                }
+                et |= Changee;
+                lignesChangees[size_t(r - u.r1)] = 1;
+            }
+        }
+    }
+
+    // Each changed cell written once.
+    for (size_t i = 0; i < hauteur; ++i) {
+        if (!lignesChangees[i])
+            continue;
+        const int r = u.r1 + int(i);
+        const int* st = &styles[i * largeur];
+        const unsigned char* et = &etats[i * largeur];
+        Ligne* l = ligne(r);
+        if (!l)
+            l = &ligneCreee(r);
+        bool creation = false;
+        auto it = std::lower_bound(l->cellules.begin(), l->cellules.end(), u.c1, [](const Cellule& x, int v) { return x.col < v; });
+        for (size_t j = 0; j < largeur; ++j) {
+            const int c = u.c1 + int(j);
+            while (it != l->cellules.end() && it->col < c)
+                ++it;
+            if (it == l->cellules.end() || it->col != c) {
+                creation |= (et[j] & Creee) != 0;
+                continue;
+            }
+            if (!(et[j] & Changee))
+                continue;
+            pugi::xml_node n = it->n;
+            pugi::xml_attribute a = attributStyle(n);
+            if (!(et[j] & AvecStyle)) {
+                if (a)
+                    n.remove_attribute(a);
+            } else if (a && !(et[j] & AttributFin)) {
+                xml::definir(a, (long long)st[j]);
+            } else {
+                if (a)
+                    n.remove_attribute(a);
+                xml::definir(n.append_attribute("s"), (long long)st[j]);
+            }
+        }
+        if (!creation)
+            continue;
+        // The new cells take their place among the row's cells, from the last
+        // column to the first: each before the cell that follows it, the last
+        // one after the row's last cell.
+        std::vector<Cellule> fusion;
+        fusion.reserve(l->cellules.size() + largeur);
+        auto e = l->cellules.begin();
+        for (size_t j = 0; j < largeur; ++j) {
+            const int c = u.c1 + int(j);
+            while (e != l->cellules.end() && e->col < c)
+                fusion.push_back(*e++);
+            if (e != l->cellules.end() && e->col == c)
+                fusion.push_back(*e++);
+            else if (et[j] & Creee)
+                fusion.push_back({c, pugi::xml_node()});
+        }
+        fusion.insert(fusion.end(), e, l->cellules.end());
+        for (size_t k = fusion.size(); k-- > 0;) {
+            if (fusion[k].n)
+                continue;
+            pugi::xml_node avant = k + 1 < fusion.size() ? fusion[k + 1].n : pugi::xml_node();
+            pugi::xml_node apres;
+            for (size_t m = k; !avant && m-- > 0;)
+                if (fusion[m].n) {
+                    apres = fusion[m].n;
+                    break;
+                }
+            const size_t j = size_t(fusion[k].col - u.c1);
+            fusion[k].n = nouvelleCellule(*l, avant, apres, r, fusion[k].col, (et[j] & AvecStyle) ? st[j] : 0);
+        }
+        l->n.remove_attribute("spans");
+        l->cellules = std::move(fusion);
     }
     modifier();
 }

@@ -45,6 +45,16 @@ public:
     // Gives every cell of the rectangle the format f(its format); whole rows
     // also get it as their row format.
     void appliquer(const Rect& rect, const std::function<int(int)>& f);
+    // Refuses (ErreurZor) a rectangle that appliquer refuses; true for whole rows.
+    bool verifierZoneFormat(const Rect& rect);
+    // Format changes made one after the other, as appliquer would make them
+    // one by one (same cells, same formats created in the same order), with
+    // each cell of the rectangles written once at the end. Not for whole rows.
+    struct Changement {
+        Rect rect;
+        const std::function<int(int)>* f;
+    };
+    void appliquerSuite(const std::vector<Changement>& suite);
     std::vector<std::pair<int, int>> cellules();
     std::vector<std::pair<int, int>> cellules(const Rect& dans);
     Rect etendue();
@@ -97,6 +107,9 @@ private:
     pugi::xml_node celluleCreee(int r, int c);
     // Inserts cell (r, c) at position k of row l, with style s (none when 0).
     pugi::xml_node insererCellule(Ligne& l, size_t k, int r, int c, int s);
+    // A new cell element (r, c) with style s (none when 0), before avant, or
+    // after apres, or at the end of the row's cells when both are null.
+    pugi::xml_node nouvelleCellule(Ligne& l, pugi::xml_node avant, pugi::xml_node apres, int r, int c, int s);
     void supprimerLigne(int r);
     void supprimerCellule(int r, int c);
     void preparer(pugi::xml_node c);
