@@ -33,9 +33,11 @@ Feuille& cellulesAFormater(const Zone& z)
     return f;
 }
 
-void changerFormat(const Zone& z, std::function<int(int)> changement)
+// cle names the change (the same change of the same format always gives the
+// same format).
+void changerFormat(const Zone& z, const std::string& cle, std::function<int(int)> changement)
 {
-    z.classeur->differerFormat(z.feuille, z.rect, std::move(changement));
+    z.classeur->differerFormat(z.feuille, z.rect, cle, std::move(changement));
 }
 
 long long nombreCellules(const Rect& r)
@@ -367,7 +369,7 @@ QString Range::NumberFormat() const
 void Range::NumberFormat(const QString& format) const
 {
     Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
-    changerFormat(m_z, [styles, format](int s) { return styles->avecFormat(s, format); });
+    changerFormat(m_z, "format:" + xml::utf8(format), [styles, format](int s) { return styles->avecFormat(s, format); });
 }
 
 namespace {
@@ -407,7 +409,7 @@ void Range::VerticalAlignment(int alignement) const
 {
     Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
     const char* v = valeurAlignement(kVertical, alignement);
-    changerFormat(m_z, [styles, v](int s) { return styles->avecAlignement(s, "vertical", v); });
+    changerFormat(m_z, std::string("vertical:") + (v ? v : ""), [styles, v](int s) { return styles->avecAlignement(s, "vertical", v); });
 }
 
 int Range::HorizontalAlignment() const
@@ -420,7 +422,7 @@ void Range::HorizontalAlignment(int alignement) const
 {
     Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
     const char* v = valeurAlignement(kHorizontal, alignement);
-    changerFormat(m_z, [styles, v](int s) { return styles->avecAlignement(s, "horizontal", v); });
+    changerFormat(m_z, std::string("horizontal:") + (v ? v : ""), [styles, v](int s) { return styles->avecAlignement(s, "horizontal", v); });
 }
 
 bool Range::WrapText() const
@@ -433,7 +435,8 @@ bool Range::WrapText() const
 void Range::WrapText(bool retour) const
 {
     Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
-    changerFormat(m_z, [styles, retour](int s) { return styles->avecAlignement(s, "wrapText", retour ? "1" : nullptr); });
+    changerFormat(m_z, retour ? "retour:1" : "retour:0",
+                  [styles, retour](int s) { return styles->avecAlignement(s, "wrapText", retour ? "1" : nullptr); });
 }
 
 double Range::Left() const
@@ -608,7 +611,7 @@ void Interior::Color(long couleur) const
     if (couleur < 0 || couleur > 0xFFFFFF)
         echec(QStringLiteral("Couleur invalide (%1) : elle doit être comprise entre 0 et &HFFFFFF.").arg(couleur));
     Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
-    changerFormat(m_z, [styles, couleur](int s) { return styles->avecFond(s, couleur); });
+    changerFormat(m_z, "fond:" + std::to_string(couleur), [styles, couleur](int s) { return styles->avecFond(s, couleur); });
 }
 
 int Interior::ColorIndex() const
@@ -638,13 +641,13 @@ void Interior::ColorIndex(int index) const
 {
     Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
     if (index == xlNone) {
-        changerFormat(m_z, [styles](int s) { return styles->avecFond(s, std::nullopt); });
+        changerFormat(m_z, "fond:", [styles](int s) { return styles->avecFond(s, std::nullopt); });
         return;
     }
     if (index < 1 || index > 56)
         echec(QStringLiteral("L'indice de couleur doit être compris entre 1 et 56 (%1 donné).").arg(index));
     const long couleur = couleurPalette(index);
-    changerFormat(m_z, [styles, couleur](int s) { return styles->avecFond(s, couleur); });
+    changerFormat(m_z, "fond:" + std::to_string(couleur), [styles, couleur](int s) { return styles->avecFond(s, couleur); });
 }
 
 int Border::LineStyle() const
@@ -661,7 +664,8 @@ void Border::LineStyle(int style) const
     ligneBordure(style, xlThin);   // refuses an unknown style before anything changes
     Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
     for (const CoteBordure& cb : cotes(m_z.rect, m_index))
-        changerFormat({m_z.classeur, m_z.feuille, cb.rect}, [styles, cote = cb.cote, style](int s) {
+        changerFormat({m_z.classeur, m_z.feuille, cb.rect}, "trait:" + std::to_string(int(cb.cote)) + ':' + std::to_string(style),
+                      [styles, cote = cb.cote, style](int s) {
             const std::string actuel = styles->bordure(s, cote);
             return styles->avecBordure(s, cote, ligneBordure(style, actuel.empty() ? xlThin : poids(actuel)));
         });
@@ -682,7 +686,8 @@ void Border::Weight(int p) const
         echec(QStringLiteral("Épaisseur de bordure invalide (%1).").arg(p));
     Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
     for (const CoteBordure& cb : cotes(m_z.rect, m_index))
-        changerFormat({m_z.classeur, m_z.feuille, cb.rect}, [styles, cote = cb.cote, p](int s) {
+        changerFormat({m_z.classeur, m_z.feuille, cb.rect}, "poids:" + std::to_string(int(cb.cote)) + ':' + std::to_string(p),
+                      [styles, cote = cb.cote, p](int s) {
             const std::string actuel = styles->bordure(s, cote);
             return styles->avecBordure(s, cote, ligneBordure(actuel.empty() ? xlContinuous : styleLigne(actuel), p));
         });

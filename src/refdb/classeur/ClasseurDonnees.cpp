@@ -330,8 +330,25 @@ Rect englobant(const Rect& a, const Rect& b)
 }
 }
 
-void ClasseurDonnees::differerFormat(const std::shared_ptr<Feuille>& f, const Rect& rect, std::function<int(int)> changement)
+void ClasseurDonnees::differerFormat(const std::shared_ptr<Feuille>& f, const Rect& rect, const std::string& cle,
+                                     std::function<int(int)> changement)
 {
+    // Formats are never changed in place: the new format of an old one,
+    // once known, stays the same.
+    const auto [it, nouveau] = m_numerosChangements.try_emplace(cle, int(m_resultatsChangements.size()));
+    if (nouveau)
+        m_resultatsChangements.emplace_back();
+    changement = [this, numero = it->second, f = std::move(changement)](int s) {
+        constexpr int kMax = 1 << 16;
+        if (s < 0 || s >= kMax)
+            return f(s);
+        std::vector<int>& resultats = m_resultatsChangements[size_t(numero)];
+        if (size_t(s) >= resultats.size())
+            resultats.resize(size_t(s) + 1, -1);
+        if (resultats[size_t(s)] < 0)
+            resultats[size_t(s)] = f(s);
+        return resultats[size_t(s)];
+    };
     if (f->verifierZoneFormat(rect) || surface(rect) > kCellulesGroupees) {
         appliquerFormats();
         f->appliquer(rect, changement);

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace classeur::detail {
@@ -69,7 +71,10 @@ public:
     // then made together, each cell written once (Feuille::appliquerSuite),
     // exactly as they would have been one by one. A change the grouped pass
     // does not take (whole rows, a very large range) is made at once.
-    void differerFormat(const std::shared_ptr<Feuille>& f, const Rect& rect, std::function<int(int)> changement);
+    // cle names the change: the new format of each old one is asked of the
+    // formats once per workbook.
+    void differerFormat(const std::shared_ptr<Feuille>& f, const Rect& rect, const std::string& cle,
+                        std::function<int(int)> changement);
     void appliquerFormats();
 
 private:
@@ -79,6 +84,8 @@ private:
         std::function<int(int)> changement;
     };
     std::vector<FormatDiffere> m_formats;
+    std::unordered_map<std::string, int> m_numerosChangements;
+    std::vector<std::vector<int>> m_resultatsChangements;   // by change, by old format (-1: not asked yet)
     void structurer();
     void preparerEcriture();
     void retirerOrphelines();
