@@ -12,20 +12,33 @@ namespace {
 QFile* g_ouvert = nullptr;
 int g_niveauOuvert = 0;
 
+// The text in Windows-1252: ASCII and Latin-1 characters are the same bytes.
+QByteArray enWindows1252(const QString& texte)
+{
+    for (const QChar ch : texte) {
+        const char16_t c = ch.unicode();
+        if ((c >= 0x80 && c < 0xA0) || c > 0xFF)
+            return Texte::EnWindows1252(texte);
+    }
+    return texte.toLatin1();
+}
+
 void ecrit(const QString& texte, QIODevice::OpenMode mode)
 {
     if (!ggLogActif || ggFichierLog.isEmpty())
         return;
     // The date and time of the line, formatted once per second.
     static qint64 seconde = -1;
-    static QString horodatage;
-    const QDateTime maintenant = QDateTime::currentDateTime();
-    if (maintenant.toSecsSinceEpoch() != seconde) {
-        seconde = maintenant.toSecsSinceEpoch();
-        horodatage = Texte::DateHeureLog(maintenant);
+    static QByteArray horodatage;
+    const qint64 maintenant = QDateTime::currentSecsSinceEpoch();
+    if (maintenant != seconde) {
+        seconde = maintenant;
+        horodatage = enWindows1252(Texte::DateHeureLog(QDateTime::fromSecsSinceEpoch(maintenant)) + QStringLiteral(" - "));
     }
-    QByteArray ligne = Texte::EnWindows1252(horodatage + QStringLiteral(" - ") + texte);
-    ligne.append("\r\n");
+    const QByteArray corps = enWindows1252(texte);
+    QByteArray ligne;
+    ligne.reserve(horodatage.size() + corps.size() + 2);
+    ligne.append(horodatage).append(corps).append("\r\n");
     const bool ajout = !(mode & QIODevice::Truncate);
     if (ajout && g_niveauOuvert > 0) {
         if (g_ouvert && g_ouvert->fileName() != ggFichierLog) {
@@ -34,14 +47,14 @@ void ecrit(const QString& texte, QIODevice::OpenMode mode)
         }
         if (!g_ouvert) {
             g_ouvert = new QFile(ggFichierLog);
-            if (!g_ouvert->open(mode)) {
+            // Unbuffered: each line goes to the file at once.
+            if (!g_ouvert->open(mode | QIODevice::Unbuffered)) {
                 delete g_ouvert;
                 g_ouvert = nullptr;
                 return;
             }
         }
         g_ouvert->write(ligne);
-        g_ouvert->flush();
         return;
     }
     QFile f(ggFichierLog);
