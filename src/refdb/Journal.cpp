@@ -2,6 +2,7 @@
 #include "model/Texte.h"
 #include <QDateTime>
 #include <QFile>
+#include <cstring>
 
 bool ggLogActif = false;
 QString ggFichierLog;
@@ -36,9 +37,13 @@ void ecrit(const QString& texte, QIODevice::OpenMode mode)
         horodatage = enWindows1252(Texte::DateHeureLog(QDateTime::fromSecsSinceEpoch(maintenant)) + QStringLiteral(" - "));
     }
     const QByteArray corps = enWindows1252(texte);
-    QByteArray ligne;
-    ligne.reserve(horodatage.size() + corps.size() + 2);
-    ligne.append(horodatage).append(corps).append("\r\n");
+    QByteArray ligne(horodatage.size() + corps.size() + 2, Qt::Uninitialized);
+    char* p = ligne.data();
+    std::memcpy(p, horodatage.constData(), size_t(horodatage.size()));
+    p += horodatage.size();
+    std::memcpy(p, corps.constData(), size_t(corps.size()));
+    p += corps.size();
+    std::memcpy(p, "\r\n", 2);
     const bool ajout = !(mode & QIODevice::Truncate);
     if (ajout && g_niveauOuvert > 0) {
         if (g_ouvert && g_ouvert->fileName() != ggFichierLog) {

@@ -22,6 +22,8 @@ using namespace ecriture;
 namespace {
 
 const QString AttentionC6 = QStringLiteral("Attention, vous ne pouvez pas exporter l'annexe C6 car il y a des ");
+// Column AM, the last one of a pole's block.
+constexpr int DerniereColonne = 39;
 
 // Remaining effort in daN of a capacity in kN and a load in N.
 double EffortRestant(double capacite, double charge) { return ModMain::Arrondi((capacite - charge / 1000) * 100, 0); }
@@ -236,12 +238,11 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
                 cellule(ligne, 22).Value(nappe);
                 Utile::EcritLog(QStringLiteral("ExportResultatsC6, nappe ") + nappe);
                 if (D.EstDirectionAjoutee)
-                    feuille.Range(QStringLiteral("S%1:S%1").arg(ligne)).Font().Bold(true);
+                    cellule(ligne, 19).Font().Bold(true);
                 feuille.Rows(ligne).RowHeight(60);
                 // Rows 8 to this one are top-aligned and wrapped; those done
                 // for an earlier direction already are.
-                const classeur::Range bloc =
-                    feuille.Range(QStringLiteral("A%1:AM%2").arg(std::max(8, derniereAlignee + 1)).arg(ligne));
+                const classeur::Range bloc = feuille.Range(cellule(std::max(8, derniereAlignee + 1), 1), cellule(ligne, DerniereColonne));
                 bloc.VerticalAlignment(classeur::xlTop);
                 bloc.WrapText(true);
                 derniereAlignee = ligne;
@@ -251,12 +252,12 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
         }
 
         // The pole's block: borders, and column A shaded for every other pole.
-        const classeur::Range bloc = feuille.Range(QStringLiteral("A%1:AM%2").arg(premiere).arg(ligne));
+        const classeur::Range bloc = feuille.Range(cellule(premiere, 1), cellule(ligne, DerniereColonne));
         bloc.Borders(classeur::xlInsideHorizontal).LineStyle(classeur::xlLineStyleNone);
         for (int index : {classeur::xlInsideVertical, classeur::xlEdgeBottom, classeur::xlEdgeLeft, 1, classeur::xlEdgeTop})
             bloc.Borders(index).LineStyle(classeur::xlContinuous);
         if (c % 2 == 1)
-            feuille.Range(QStringLiteral("A%1:A%2").arg(premiere).arg(ligne)).Interior().ColorIndex(40);
+            feuille.Range(cellule(premiere, 1), cellule(ligne, 1)).Interior().ColorIndex(40);
 
         // Verdict colours.
         if (resultats) {

@@ -932,7 +932,10 @@ classeur::Range Worksheet::Range(const classeur::Range& coin1, const classeur::R
 
 classeur::Range Worksheet::Rows(int ligne) const
 {
-    return Rows(QString::number(ligne) + QLatin1Char(':') + QString::number(ligne));
+    if (ligne < 1 || ligne > LignesMax)   // refused as the address "n:n" is
+        return Rows(QString::number(ligne) + QLatin1Char(':') + QString::number(ligne));
+    feuilleSansFormats(m_classeur, m_feuille);
+    return classeur::Range(Zone{m_classeur, m_feuille, {ligne, 1, ligne, ColonnesMax}});
 }
 
 classeur::Range Worksheet::Rows(const QString& lignes) const

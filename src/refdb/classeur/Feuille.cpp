@@ -4,6 +4,8 @@
 #include "refdb/classeur/Outils.h"
 #include <QDateTime>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -665,6 +667,7 @@ void Feuille::appliquerSuite(const std::vector<Changement>& suite)
     };
     std::vector<int> styles(largeur * hauteur);
     std::vector<unsigned char> etats(largeur * hauteur, 0);
+    std::vector<pugi::xml_attribute> attributs(largeur * hauteur);   // the style attributes found
     std::vector<int> styleColonne(largeur);
     for (size_t j = 0; j < largeur; ++j)
         styleColonne[j] = colonne(u.c1 + int(j)).attribute("style").as_int(0);
@@ -672,6 +675,7 @@ void Feuille::appliquerSuite(const std::vector<Changement>& suite)
         const Ligne* l = ligne(u.r1 + int(i));
         int* st = &styles[i * largeur];
         unsigned char* et = &etats[i * largeur];
+        pugi::xml_attribute* at = &attributs[i * largeur];
         if (l && xml::vrai(l->n.attribute("customFormat"), false))
             std::fill(st, st + largeur, l->n.attribute("s").as_int(0));
         else
@@ -682,6 +686,7 @@ void Feuille::appliquerSuite(const std::vector<Changement>& suite)
         for (; it != l->cellules.end() && it->col <= u.c2; ++it) {
             const size_t j = size_t(it->col - u.c1);
             const pugi::xml_attribute a = attributStyle(it->n);
+            at[j] = a;
             st[j] = numeroStyle(a);
             et[j] = Presente | (a ? AvecStyle : 0);
         }
@@ -729,6 +734,7 @@ void Feuille::appliquerSuite(const std::vector<Changement>& suite)
         const int r = u.r1 + int(i);
         const int* st = &styles[i * largeur];
         const unsigned char* et = &etats[i * largeur];
+        const pugi::xml_attribute* at = &attributs[i * largeur];
         Ligne* l = ligne(r);
         if (!l)
             l = &ligneCreee(r);
@@ -745,7 +751,7 @@ void Feuille::appliquerSuite(const std::vector<Changement>& suite)
             if (!(et[j] & Changee))
                 continue;
             pugi::xml_node n = it->n;
-            pugi::xml_attribute a = attributStyle(n);
+            const pugi::xml_attribute a = at[j];
             if (!(et[j] & AvecStyle)) {
                 if (a)
                     n.remove_attribute(a);
@@ -857,7 +863,14 @@ void Feuille::hauteurLigne(int r, double points)
     if (!(points >= 0 && points <= 409.5))
         echec(QStringLiteral("La hauteur d'une ligne doit être comprise entre 0 et 409,5 points."));
     Ligne& l = ligneCreee(r);
-    xml::definirNombre(l.n, "ht", points);
+    // The text of the height, kept: a sheet's rows take few heights.
+    if (std::bit_cast<std::uint64_t>(points) != std::bit_cast<std::uint64_t>(m_hauteurEcrite.first) ||
+        m_hauteurEcrite.second.empty()) {
+        char buf[64];
+        *std::to_chars(buf, buf + sizeof buf - 1, points).ptr = 0;
+        m_hauteurEcrite = {points, buf};
+    }
+    xml::definir(l.n, "ht", m_hauteurEcrite.second.c_str());
     xml::definir(l.n, "customHeight", "1");
     modifier();
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace classeur::detail {
@@ -137,6 +138,7 @@ private:
     pugi::xml_node m_donnees;
     std::vector<Ligne> m_lignes;
     std::string m_nomLigne, m_nomCellule, m_nomValeur;
+    std::pair<double, std::string> m_hauteurEcrite;
     std::unique_ptr<Dessin> m_dessin;
     std::vector<DefinitionColonne> m_colonnes;   // <col> elements, sorted
     bool m_colonnesLues = false;
