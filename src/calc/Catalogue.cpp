@@ -1,4 +1,5 @@
 #include "calc/Catalogue.h"
+#include "model/EtatVectoriel.h"
 #include "calc/Crochets.h"
 #include "model/Erreur.h"
 #include "refdb/lectbd.h"
@@ -125,6 +126,9 @@ SessionCatalogue::~SessionCatalogue()
 
 bool LitCable(clsCable& cable)
 {
+    // The session's hash tables pay the same change of processor state as
+    // the mathematical functions (see EtatVectoriel.h).
+    vectoriel::nettoie();
     Session* s = session();
     if (!s || !cableNeuf(cable))
         return lectbd::LitCable(cable);
@@ -142,6 +146,7 @@ bool LitCable(clsCable& cable)
 
 bool LitHypothese(clsHypo& hypo)
 {
+    vectoriel::nettoie();
     Session* s = session();
     clsHypo neuve;
     neuve.Nom = hypo.Nom;
@@ -163,6 +168,7 @@ bool LitHypothese(clsHypo& hypo)
 
 bool LitSupport(clsSupport& support)
 {
+    vectoriel::nettoie();
     Session* s = session();
     if (!s)
         return lectbd::LitSupport(support);

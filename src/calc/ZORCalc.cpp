@@ -5,6 +5,7 @@
 #include "model/Erreur.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
+#include "model/EtatVectoriel.h"
 #include "model/Ihm.h"
 #include <cmath>
 
@@ -131,6 +132,7 @@ void PrepareCalcul(clsZOR& zor, clsSupport& support)
         for (int d = 0; d < nbDirections(zor, n); ++d) {
             clsDirTV& D = *zor.DirTV(d, n);
             const double a = ModMain::GradesEnRadians(D.Angle);
+            vectoriel::nettoie();
             SI_FINI(ggCosDir[d][n], std::cos(a));
             SI_FINI(ggSinDir[d][n], std::sin(a));
             {
@@ -186,6 +188,7 @@ void PrepareCalcul(clsZOR& zor, clsSupport& support)
 void CalculeChargesVent(clsZOR& zor, int h)
 {
     const clsHypo* hypo = ggHyposCalcul[h].get();
+    vectoriel::nettoie();
     for (int n = 0; n < clsZOR::NbNappes; ++n) {
         for (int d = 0; d < nbDirections(zor, n); ++d) {
             const clsDirTV& D = *zor.DirTV(d, n);
@@ -222,6 +225,7 @@ void CalculeTensions(clsZOR& zor, int h)
 void ResoutEquationChangementEtat(double& a, double& T0, double& teta0, double& teta, double& m, double& w,
                                   double& ES, double& alpha, double& T)
 {
+    vectoriel::nettoie();
     if (w == 0 || T0 == 0) {
         T = 0;
         return;

@@ -1,5 +1,6 @@
 #include "model/Helpers.h"
 #include "model/Erreur.h"
+#include "model/EtatVectoriel.h"
 #include "model/Globals.h"
 #include "model/Ihm.h"
 #include <QDir>
@@ -13,6 +14,7 @@ double Arrondi(double x, int n)
 {
     if (x == 0 || !std::isfinite(x))
         return 0;
+    vectoriel::nettoie();
     const double p = std::pow(10.0, n);
     const double a = x * p;
     if (!std::isfinite(a))

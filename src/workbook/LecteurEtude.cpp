@@ -14,6 +14,9 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace lecteur {
 
@@ -100,6 +103,8 @@ private:
 
     void ligneAppui(int r, const QString& nom, int forfaitTV, int forfaitFO);
     void direction(int r, const QString& nom);
+    // Sets the orientation of the pole whose rows have all been read.
+    void termineOrientation();
 
     clsZORCol& m_etude;
     classeur::Worksheet m_f;
@@ -120,6 +125,15 @@ private:
     };
     QHash<QString, Voisine> m_premiereVers;
     int m_polesIndexes = 0;
+    // The pole being read: the earlier direction that points to it, and the
+    // adjacent pole and the angle text of each of its rows, in row order.
+    struct LigneDirection {
+        int ligne;
+        QString adjacent;
+        QString texteAngle;
+    };
+    std::optional<Voisine> m_voisine;
+    std::vector<LigneDirection> m_lignesPole;
 };
 
 void Lecture::indexeVoisins()
@@ -170,16 +184,19 @@ void Lecture::lignes()
             if (!cable.isEmpty())
                 direction(r, nom);
         } catch (const Arret&) {
+            termineOrientation();
             return;
         }
         if (!nom.isEmpty())
             m_etude.AddObj(m_zor);
         ihm::ui().evenementsEnAttente();
     }
+    termineOrientation();
 }
 
 void Lecture::ligneAppui(int r, const QString& nom, int forfaitTV, int forfaitFO)
 {
+    termineOrientation();
     journal(QStringLiteral("support n°") + nom);
     m_zor = std::make_shared<clsZOR>();
     clsZOR& z = *m_zor;
@@ -334,20 +351,40 @@ void Lecture::direction(int r, const QString& nom)
 
     journal(QStringLiteral("retrouve portées"));
 
+    m_lignesPole.push_back({r, dir.SupportAdjacent, texteAngle});
     if (nom.isEmpty())
         return;
-    // The pole row's direction continues the span of the first earlier
-    // direction that points to this pole: both ends of one span. The poles
-    // before this one are complete: their directions are all known.
+    // The first earlier direction that points to this pole is one end of a
+    // span; the poles before this one are complete: their directions are all
+    // known. The other end is found once the pole's rows are all read.
     indexeVoisins();
     const auto trouvee = m_premiereVers.constFind(nom);
-    if (trouvee == m_premiereVers.constEnd())
+    if (trouvee != m_premiereVers.constEnd())
+        m_voisine = *trouvee;
+}
+
+void Lecture::termineOrientation()
+{
+    const std::vector<LigneDirection> lignes = std::exchange(m_lignesPole, {});
+    const std::optional<Voisine> voisine = std::exchange(m_voisine, std::nullopt);
+    if (!voisine || lignes.empty() || !m_zor)
         return;
-    const double omega = OrientationDepuisVoisin(trouvee->pole->Omega, trouvee->direction->Angle, ModMain::Val(texteAngle));
+    // The other end of the span is the pole's own direction back to that
+    // neighbour: the pole row's direction when it points there, else the first
+    // of its rows that does. Without one, the pole row's direction is taken.
+    const LigneDirection* retour = &lignes.front();
+    for (const LigneDirection& l : lignes)
+        if (l.adjacent == voisine->pole->Nom) {
+            retour = &l;
+            break;
+        }
+    clsSupport& s = *m_zor->Support;
+    const double omega = OrientationDepuisVoisin(voisine->pole->Omega, voisine->direction->Angle, ModMain::Val(retour->texteAngle));
     if (!std::isfinite(omega))
-        throw ErreurZor(ErreurZor::DepassementCapacite,
-                        QStringLiteral("l'orientation de l'appui %1 (ligne %2) dépasse les nombres permis").arg(nom).arg(r));
-    z.Support->Omega = omega;
+        throw ErreurZor(ErreurZor::DepassementCapacite, QStringLiteral("l'orientation de l'appui %1 (ligne %2) dépasse les nombres permis")
+                                                            .arg(s.Nom)
+                                                            .arg(retour->ligne));
+    s.Omega = omega;
 }
 
 // Slots 0 to 499 emptied, then every pole and its adjacent poles in study

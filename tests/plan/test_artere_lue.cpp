@@ -52,13 +52,16 @@ TEST(ArtereLue, VueDUnClasseurDEtude)
     EXPECT_TRUE(v.cbArteres->itemText(0).startsWith(QStringLiteral("1 : A0000 à ")));
     EXPECT_EQ(v.cbArteres->currentIndex(), 0);
     EXPECT_EQ(v.ListeSupports[0]->count(), 12);
-    // Every pole named once, each inside the drawing area, spans labelled.
+    // Every pole named once, each name centred on a pole inside the drawing
+    // area (the names of the poles at the ends may pass its edges), spans
+    // labelled.
     int noms = 0, travees = 0;
     for (const auto& t : v.Dessin->TextesImprimes()) {
         if (t.texte.startsWith(QLatin1Char('A')) && t.gras) {
             ++noms;
-            EXPECT_GE(t.x, v.geometrie.XMinPixels);
-            EXPECT_LE(t.x, v.geometrie.XMaxPixels);
+            const double centre = t.x + v.Dessin->TextWidth(t.texte) / 2;
+            EXPECT_GE(centre, v.geometrie.XMinPixels);
+            EXPECT_LE(centre, v.geometrie.XMaxPixels);
         }
         travees += t.texte.endsWith(QStringLiteral(" m"));
     }

@@ -224,7 +224,9 @@ TEST_F(AllerRetour, LaFeuilleDExportRelueDonneLaMemeEtude)
 TEST_F(AllerRetour, ChiffresEtPoteauxSansResultats)
 {
     // Numbers held as numbers in the source (12.5 degrees already read 12),
-    // one pole, three poles, orientations; saved over the study workbook.
+    // one pole, three poles, orientations (the export writes P2's "Haute"
+    // direction on its pole row: the orientation still comes from its
+    // direction back to P1); saved over the study workbook.
     for (const char* nom : {"nombres", "un_appui", "trois_appuis", "orientation"}) {
         const QString source = copie(QString::fromLatin1(nom));
         lit(source);
@@ -253,17 +255,6 @@ TEST_F(AllerRetour, ChiffresEtPoteauxSansResultats)
             poles[i] = p;
         }
         attendu["poles"] = poles;
-        if (QString::fromLatin1(nom) == QLatin1String("orientation")) {
-            // The export writes each pole's directions level by level, so P2's
-            // row now carries its "Haute" direction (30 gr) instead of the
-            // standard one (50 gr): the orientation read from that row follows.
-            QJsonObject x = poles[1].toObject(), y = poles[2].toObject();
-            x["Omega"] = 270;
-            y["Omega"] = 150;
-            poles[1] = x;
-            poles[2] = y;
-            attendu["poles"] = poles;
-        }
         QJsonObject relu = instantane(*ggZORCol());
         compare(attendu, relu, nom);
     }

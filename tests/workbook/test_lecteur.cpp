@@ -212,6 +212,14 @@ TEST_F(TestLecteur, OrientationParLaPorteeVenantDUnAppuiPrecedent)
     EXPECT_DOUBLE_EQ(ggZORCol()->Item(2)->Support->Omega, 130);   // "350,5" re-read as 350
     EXPECT_DOUBLE_EQ(ggZORCol()->Item(3)->Support->Omega, -150);  // negative kept
     EXPECT_DOUBLE_EQ(ggZORCol()->Item(2)->DirTV(0, 1)->Angle, 350.5);
+
+    // The pole's own direction back to the neighbour gives the orientation,
+    // on whichever of its rows it stands; without one, the pole row's.
+    lit("orientation_retour");
+    ASSERT_EQ(ggZORCol()->Count(), 4);
+    const double attendus[] = {0, 250, 130, -150};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(ggZORCol()->Item(i)->Support->Omega, attendus[i]) << i;
 }
 
 TEST(Orientation, ArrondiAuPairPuisResteSigne)

@@ -49,7 +49,8 @@ TEST_F(TestLecteur, ZorcalcSurUnClasseur)
     EXPECT_GT(p2["EffortMaxi"].toDouble(), 0);
     EXPECT_EQ(p2["DirTV"].toArray().size(), 2);
     EXPECT_EQ(p2["clsSupport"]["RefMirald"].toString(), "NX8-0");
-    EXPECT_EQ(p2["clsSupport"]["Omega"].toDouble(), 200);
+    // P1 -> P2 at 0 gr, P2 -> P1 at 200 gr: the span is straight as drawn.
+    EXPECT_EQ(p2["clsSupport"]["Omega"].toDouble(), 0);
     EXPECT_EQ(texte(p2["clsZOR"]["Hypotheses"]), (QStringList{"A1", "B1", "DP1", "G1"}));
     EXPECT_EQ(p2["clsZOR"]["nbDirTV"].toArray(), (QJsonArray{0, 2, 0, 0}));
     const QJsonArray directions = p2["clsDirTV"].toArray();

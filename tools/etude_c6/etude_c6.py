@@ -285,6 +285,25 @@ def cas_orientation():
     return trois(f)
 
 
+def cas_orientation_retour():
+    """Orientations taken from the pole's own direction back to the neighbour:
+    P2's row carries its "Haute" direction to P3, its second row the one back
+    to P1 (50): 0 + 200 + 100 - 50 = 250; P3 130 as above; no row of P4 points
+    back to P1: its pole row's angle gives -150."""
+    f = entete(Feuille("Etude"))
+    appui(f, 9, "P1", "NX8-0")
+    direction(f, 9, "CU 7/10", "30", "100", adjacent="P2")
+    direction(f, 10, "CU 7/10", "30", "0", adjacent="P4")
+    appui(f, 11, "P2", "NX8-0")
+    direction(f, 11, "CU 7/10", "30", "30", "Haute", "P3")
+    direction(f, 12, "CU 7/10", "30", "50", adjacent="P1")
+    appui(f, 13, "P3", "NX8-0")
+    direction(f, 13, "CU 7/10", "30", "350,5", adjacent="P2")
+    appui(f, 14, "P4", "NX8-0")
+    direction(f, 14, "CU 7/10", "30", "350", adjacent="P9")
+    return trois(f)
+
+
 def cas_cinq_feuilles():
     """Five sheets: lines offered "Etude", "Export 1", "Export 2"."""
     return [etude_simple("Etude", 1), bases(), photos(), etude_simple("Export 1", 2), etude_simple("Export 2", 3)]
@@ -489,6 +508,7 @@ def fichier_xlsb(chemin):
 CAS = {
     "normal": cas_normal,
     "orientation": cas_orientation,
+    "orientation_retour": cas_orientation_retour,
     "cinq_feuilles": cas_cinq_feuilles,
     "calage": cas_calage,
     "calage_texte": cas_calage_texte,
