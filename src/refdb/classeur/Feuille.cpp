@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 namespace classeur::detail {
 
@@ -155,7 +156,7 @@ void Feuille::charger()
     if (m_charge)
         return;
     verifierCellules();
-    pugi::xml_document& doc = classeur.paquet->xml(partie);
+    pugi::xml_document& doc = m_docPropre ? *m_docPropre : classeur.paquet->xml(partie);
     m_racine = doc.document_element();
     if (!xml::est(m_racine, "worksheet"))
         endommagee(QStringLiteral("n'a pas le contenu d'une feuille de calcul"));
@@ -233,6 +234,139 @@ void Feuille::charger()
             m_donnees.append_move(l.n);
     }
     m_charge = true;
+    m_extrait.reset();
+}
+
+namespace {
+
+bool finDeNom(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/';
+}
+
+bool caractereDeNom(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.' || (unsigned char)c >= 0x80;
+}
+
+// The row number of a row's start tag (its text after the name); 0 when it
+// has none that reads plainly.
+int numeroDeLigne(std::string_view balise)
+{
+    size_t guillemets = 0, apostrophes = 0;
+    for (char c : balise) {
+        guillemets += c == '"';
+        apostrophes += c == '\'';
+    }
+    if (guillemets % 2 || apostrophes % 2)
+        return 0;
+    for (size_t i = 1; i + 1 < balise.size(); ++i) {
+        if (balise[i] != 'r' || !(balise[i - 1] == ' ' || balise[i - 1] == '\t' || balise[i - 1] == '\r' || balise[i - 1] == '\n'))
+            continue;
+        size_t k = i + 1;
+        while (k < balise.size() && (balise[k] == ' ' || balise[k] == '\t' || balise[k] == '\r' || balise[k] == '\n'))
+            ++k;
+        if (k >= balise.size() || balise[k] != '=')
+            continue;
+        ++k;
+        while (k < balise.size() && (balise[k] == ' ' || balise[k] == '\t' || balise[k] == '\r' || balise[k] == '\n'))
+            ++k;
+        if (k >= balise.size() || (balise[k] != '"' && balise[k] != '\''))
+            return 0;
+        const char guillemet = balise[k++];
+        int r = 0;
+        size_t chiffres = 0;
+        for (; k < balise.size() && balise[k] >= '0' && balise[k] <= '9' && chiffres < 8; ++k, ++chiffres)
+            r = r * 10 + (balise[k] - '0');
+        return chiffres > 0 && k < balise.size() && balise[k] == guillemet ? r : 0;
+    }
+    return 0;
+}
+
+// The text of a sheet without its rows after derniereLigne, everything else
+// kept; empty when the text is not plain enough to be cut safely (comments,
+// character data, processing instructions, rows without their numbers or
+// out of order, nothing to cut).
+QByteArray sansLignesApres(const QByteArray& octets, int derniereLigne)
+{
+    constexpr size_t npos = std::string_view::npos;
+    const std::string_view t(octets.constData(), size_t(octets.size()));
+    if (t.find("<!") != npos)
+        return {};
+    if (const size_t pi = t.find("<?"); pi != npos && (pi > 3 || t.find("<?", pi + 2) != npos))
+        return {};
+    // The start tag of the rows' container, and its prefix.
+    std::string prefixe;
+    size_t debut = npos;
+    for (size_t pos = t.find("sheetData"); pos != npos; pos = t.find("sheetData", pos + 9)) {
+        if (pos + 9 >= t.size() || !finDeNom(t[pos + 9]))
+            continue;
+        size_t d = pos;
+        if (d > 0 && t[d - 1] == ':') {
+            --d;
+            while (d > 0 && caractereDeNom(t[d - 1]))
+                --d;
+        }
+        if (d > 0 && t[d - 1] == '<') {
+            prefixe = std::string(t.substr(d, pos - d));
+            debut = d - 1;
+            break;
+        }
+    }
+    if (debut == npos)
+        return {};
+    const size_t finDebut = t.find('>', debut);
+    if (finDebut == npos || t[finDebut - 1] == '/' || t.substr(debut, finDebut - debut).find_first_of("\"'") != npos)
+        return {};
+    const std::string fermeture = "</" + prefixe + "sheetData";
+    const size_t fin = t.rfind(fermeture);
+    if (fin == npos || fin < finDebut)
+        return {};
+    const std::string ouverture = "<" + prefixe + "row";
+    int precedente = 0;
+    for (size_t p = finDebut + 1;;) {
+        p = t.find(ouverture, p);
+        if (p == npos || p >= fin)
+            return {};
+        const size_t apresNom = p + ouverture.size();
+        if (!finDeNom(t[apresNom]))
+            return {};
+        const size_t finBalise = t.find('>', apresNom);
+        if (finBalise == npos || finBalise >= fin)
+            return {};
+        const int r = numeroDeLigne(t.substr(apresNom, finBalise - apresNom));
+        if (r <= precedente)
+            return {};
+        if (r > derniereLigne) {
+            QByteArray extrait;
+            extrait.reserve(qsizetype(p + (t.size() - fin)));
+            extrait.append(octets.constData(), qsizetype(p));
+            extrait.append(octets.constData() + fin, qsizetype(t.size() - fin));
+            return extrait;
+        }
+        precedente = r;
+        p = finBalise + 1;
+    }
+}
+
+}
+
+Feuille& Feuille::pourCopie(int derniereLigne)
+{
+    if (m_charge || type != xlWorksheet || m_docPropre || classeur.paquet->xmlLu(partie))
+        return *this;
+    if (m_extrait && m_extraitLignes >= derniereLigne)
+        return *m_extrait;
+    const QByteArray extrait = sansLignesApres(classeur.paquet->lire(partie), derniereLigne);
+    if (extrait.isEmpty())
+        return *this;
+    auto f = std::make_unique<Feuille>(classeur, noeud, partie, type);
+    f->m_docPropre = classeur.paquet->analyser(extrait, partie);
+    f->charger();
+    m_extrait = std::move(f);
+    m_extraitLignes = derniereLigne;
+    return *m_extrait;
 }
 
 pugi::xml_node Feuille::donnees()
@@ -1049,8 +1183,9 @@ std::pair<int, double> Feuille::ligneA(double points)
 
 // ---------------------------------------------------------------- copying
 
-void Feuille::coller(Feuille& source, const Rect& depuis, int rDest, int cDest, int typeCollage)
+void Feuille::coller(Feuille& feuilleSource, const Rect& depuis, int rDest, int cDest, int typeCollage)
 {
+    Feuille& source = &feuilleSource == this ? feuilleSource : feuilleSource.pourCopie(depuis.r2);
     source.charger();
     charger();
     const int hauteur = depuis.r2 - depuis.r1 + 1, largeur = depuis.c2 - depuis.c1 + 1;

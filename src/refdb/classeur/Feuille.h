@@ -75,6 +75,11 @@ public:
     // Copies the cells of source (same workbook) to the rectangle starting at
     // (rDest, cDest), as PasteSpecial's paste type says.
     void coller(Feuille& source, const Rect& depuis, int rDest, int cDest, int typeCollage);
+    // The sheet as a copy of its rows up to derniereLigne reads it: while the
+    // sheet is not loaded, an extract of its part without the rows below
+    // (the heading of a long sheet is copied without reading all of it);
+    // the sheet itself otherwise.
+    Feuille& pourCopie(int derniereLigne);
 
     // Page setup: zoom in percent (0 when fitted to pages), margins in points.
     int zoom();
@@ -139,6 +144,9 @@ private:
     std::vector<Ligne> m_lignes;
     std::string m_nomLigne, m_nomCellule, m_nomValeur;
     std::pair<double, std::string> m_hauteurEcrite;
+    std::unique_ptr<pugi::xml_document> m_docPropre;   // an extract's own document
+    std::unique_ptr<Feuille> m_extrait;                // see pourCopie
+    int m_extraitLignes = 0;
     std::unique_ptr<Dessin> m_dessin;
     std::vector<DefinitionColonne> m_colonnes;   // <col> elements, sorted
     bool m_colonnesLues = false;

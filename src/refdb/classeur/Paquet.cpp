@@ -563,8 +563,19 @@ pugi::xml_document& Paquet::xml(const std::string& partie)
         endommage(m_nom, QStringLiteral("la partie %1 manque").arg(cite(QString::fromStdString(partie))));
     if (e->doc)
         return *e->doc;
-    const QByteArray octets = lire(partie);
-    const QString nomPartie = QString::fromStdString(e->nom);
+    e->doc = analyser(lire(partie), e->nom);
+    return *e->doc;
+}
+
+bool Paquet::xmlLu(const std::string& partie) const
+{
+    const Entree* e = trouver(partie);
+    return e && e->doc;
+}
+
+std::unique_ptr<pugi::xml_document> Paquet::analyser(const QByteArray& octets, const std::string& partie) const
+{
+    const QString nomPartie = QString::fromStdString(partie);
     const qint64 balises = std::count(octets.cbegin(), octets.cend(), '<');
     if (balises > limites().elementsMax)
         echec(QStringLiteral("Le classeur %1 contient une partie trop volumineuse (%2, plus de %3 balises XML) : "
@@ -601,8 +612,7 @@ pugi::xml_document& Paquet::xml(const std::string& partie)
         if (n)
             n = n.next_sibling();
     }
-    e->doc = std::move(doc);
-    return *e->doc;
+    return doc;
 }
 
 pugi::xml_document& Paquet::creerXml(const std::string& partie, const std::string& typeContenu, const char* contenu)

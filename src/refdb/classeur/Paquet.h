@@ -67,6 +67,11 @@ public:
     // The XML of a part, parsed once; ErreurZor when it is missing or damaged.
     pugi::xml_document& xml(const std::string& partie);
     pugi::xml_document* xmlSiPresent(const std::string& partie);
+    // Whether the XML of the part is parsed already.
+    bool xmlLu(const std::string& partie) const;
+    // Parses XML bytes of the part (or a part of them), within the limits;
+    // ErreurZor when they are damaged.
+    std::unique_ptr<pugi::xml_document> analyser(const QByteArray& octets, const std::string& partie) const;
     // A new XML part (its content is the caller's), with its content type.
     pugi::xml_document& creerXml(const std::string& partie, const std::string& typeContenu, const char* contenu);
     // The part will be written from its XML.
