@@ -11,6 +11,7 @@ namespace {
 
 // The file kept open by a JournalOuvert, and how many of them live.
 QFile* g_ouvert = nullptr;
+QString g_nomOuvert;   // the name it was opened with
 int g_niveauOuvert = 0;
 
 // The text in Windows-1252: ASCII and Latin-1 characters are the same bytes.
@@ -46,12 +47,13 @@ void ecrit(const QString& texte, QIODevice::OpenMode mode)
     std::memcpy(p, "\r\n", 2);
     const bool ajout = !(mode & QIODevice::Truncate);
     if (ajout && g_niveauOuvert > 0) {
-        if (g_ouvert && g_ouvert->fileName() != ggFichierLog) {
+        if (g_ouvert && g_nomOuvert != ggFichierLog) {
             delete g_ouvert;
             g_ouvert = nullptr;
         }
         if (!g_ouvert) {
             g_ouvert = new QFile(ggFichierLog);
+            g_nomOuvert = ggFichierLog;
             // Unbuffered: each line goes to the file at once.
             if (!g_ouvert->open(mode | QIODevice::Unbuffered)) {
                 delete g_ouvert;
