@@ -118,6 +118,8 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
     Utile::EcritLog(QStringLiteral("ExportResultatsC6, généralités"));
 
     calc::SessionCatalogue session;
+    // Without the study's photos folder there is no photo to look for.
+    const bool avecPhotos = QFileInfo(photos::RepertoirePhotos(ggFichierEtude)).isDir();
     int ligne = 8;
     int c = 0;
     int derniereAlignee = 7;
@@ -179,7 +181,7 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
         }
 
         // Photos, in rows 2c (pictures) and 2c + 1 (their file names).
-        for (int k = 1; k <= 4; ++k) {
+        for (int k = 1; k <= 4 && avecPhotos; ++k) {
             const QString fichier = photos::FichierPhoto(ggFichierEtude, S.Nom, k);
             if (fichier.isEmpty() || !QFileInfo(fichier).isFile())
                 continue;

@@ -96,7 +96,7 @@ public:
     }
 
 private:
-    static constexpr int kMax = 1 << 16;
+    static constexpr int kMax = 1 << 12;
     const std::function<int(int)>& m_f;
     std::vector<int> m_resultats;
 };
