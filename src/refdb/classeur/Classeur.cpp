@@ -471,7 +471,8 @@ double Range::RowHeight() const
 
 void Range::RowHeight(double points) const
 {
-    Feuille& f = cellulesDe(m_z);
+    // Row heights do not meet the cells' formats: the changes that wait go on waiting.
+    Feuille& f = cellulesAFormater(m_z);
     if (m_z.rect.r2 - m_z.rect.r1 >= 100000)
         echec(QStringLiteral("La hauteur de plus de 100 000 lignes à la fois ne peut pas être changée."));
     for (int r = m_z.rect.r1; r <= m_z.rect.r2; ++r)

@@ -24,7 +24,8 @@ protected:
 };
 
 // Formats over the cells of a template (styled cells, rows with heights and
-// a row format, absent rows), as an export draws a pole's block and more.
+// a row format, absent rows), row heights among them, as an export draws a
+// pole's block and more.
 void Formater(const Worksheet& ws, const std::function<void()>& entreDeux)
 {
     const std::function<void()> etapes[] = {
@@ -32,6 +33,8 @@ void Formater(const Worksheet& ws, const std::function<void()>& entreDeux)
         [&] { ws.Cells(2, 3).NumberFormat("@"); },
         [&] { ws.Range("A1:H12").VerticalAlignment(xlTop); },
         [&] { ws.Range("A1:H12").WrapText(true); },
+        [&] { ws.Rows(13).RowHeight(30); },
+        [&] { ws.Rows(3).RowHeight(20); },
         [&] { ws.Range("B2:F9").Borders(xlInsideHorizontal).LineStyle(xlNone); },
         [&] { ws.Range("B2:F9").Borders(xlInsideVertical).LineStyle(xlContinuous); },
         [&] { ws.Range("B2:F9").Borders(xlEdgeBottom).LineStyle(xlContinuous); },
