@@ -67,10 +67,12 @@ public:
 
     // Format changes of cells (alignment, wrapping, borders, fill, number
     // format) wait here, in their order, until the workbook is next used
-    // otherwise (ouvert): the changes that follow one another on a sheet are
-    // then made together, each cell written once (Feuille::appliquerSuite),
-    // exactly as they would have been one by one. A change the grouped pass
-    // does not take (whole rows, a very large range) is made at once.
+    // otherwise (ouvert; row heights and the handles that only designate
+    // cells leave them waiting): the changes that follow one another on a
+    // sheet are then made together, each cell written once
+    // (Feuille::appliquerSuite), exactly as they would have been one by one.
+    // A change the grouped pass does not take (whole rows, a very large range)
+    // is made at once.
     // cle names the change: the new format of each old one is asked of the
     // formats once per workbook.
     void differerFormat(const std::shared_ptr<Feuille>& f, const Rect& rect, const std::string& cle,
