@@ -49,7 +49,7 @@ void ZOREditerSupport::ChargeValeurs()
             for (int i = 0; i < 4; ++i)
                 HAccro[size_t(i)]->setText(Texte::CStr(ModMain::Arrondi(z->HAccro(i), 2)));
         if (ModMain::ValeurTexte(HAccro[0]->text()) < ModMain::ValeurTexte(HAccro[1]->text()))
-            HAccro[0]->setText(Texte::CStr(calcom::HauteurHorsSol(nombreTexte(Hauteur->currentText())) + 0.1));
+            HAccro[0]->setText(Texte::CStr(calcom::HauteurHorsSol(ModMain::Val(Hauteur->currentText())) + 0.1));
 
         if (S.TypeBranchementElec < -1 || S.TypeBranchementElec >= Branchements->count())
             throw ErreurZor(ErreurZor::ValeurProprieteIncorrecte);

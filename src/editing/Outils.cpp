@@ -1,6 +1,5 @@
 #include "editing/Outils.h"
 #include "model/Erreur.h"
-#include "model/Helpers.h"
 #include "model/Ihm.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -74,12 +73,6 @@ bool FenetreEdition::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QDialog::eventFilter(o, e);
-}
-
-double nombreTexte(const QString& texte)
-{
-    const int virgule = texte.indexOf(QLatin1Char(','));
-    return ModMain::ValeurTexte(virgule < 0 ? texte : texte.left(virgule));
 }
 
 QGroupBox* cadreReseau(QWidget* parent, const std::array<Paire*, 4>& paires, const std::function<void(int, int)>& clic)

@@ -53,10 +53,6 @@ private:
     fenetres::Instance m_instance;
 };
 
-// The number a text begins with, a decimal comma ending it (the point is the
-// only decimal separator read).
-double nombreTexte(const QString& texte);
-
 // Runs a handler the user started; a failure it does not trap itself is
 // shown as "Erreur : " followed by its description.
 void garde(const std::function<void()>& gestionnaire);

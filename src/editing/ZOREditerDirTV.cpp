@@ -519,8 +519,8 @@ void ZOREditerDirTV::SauveValeurs()
         }
         d.Fleche = fleche;
         d.Cable = cableAffiche();
-        d.Tension0 = nombreTexte(ParamTens->text());
-        d.teta0 = nombreTexte(Temperature->text());
+        d.Tension0 = ModMain::Val(ParamTens->text());
+        d.teta0 = ModMain::Val(Temperature->text());
         d.NbFils = 1;
         d.SupportAdjacent = SupportAdjacent->text();
     } catch (const std::exception& e) {
@@ -538,7 +538,7 @@ void ZOREditerDirTV::Conducteur_Click()
     c.Nom = Conducteur->currentText();
     if (!c.Nom.trimmed().isEmpty())
         lectbd::LitCable(c);
-    ecrit(Fleche, Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(nombreTexte(Portee->text()), c.TypeCable), 2)),
+    ecrit(Fleche, Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(ModMain::Val(Portee->text()), c.TypeCable), 2)),
           &ZOREditerDirTV::Fleche_Change);
     DescriptionCable->setText(c.Description);
 }
@@ -562,8 +562,8 @@ void ZOREditerDirTV::Fleche_Change()
     suitCable(mCable, cableAffiche());
     mMajTension = true;
     try {
-        const double a = nombreTexte(Portee->text());
-        const double f = nombreTexte(Fleche->text());
+        const double a = ModMain::Val(Portee->text());
+        const double f = ModMain::Val(Fleche->text());
         if (mCable.MCond > 0 && f != 0) {
             const double t = (a * a / 8) / (10 * f / (mCable.MCond * 9.81));
             const QSignalBlocker b(ParamTens);
@@ -583,8 +583,8 @@ void ZOREditerDirTV::ParamTens_Change()
     suitCable(mCable, cableAffiche());
     mMajFleche = true;
     try {
-        const double a = nombreTexte(Portee->text());
-        const double t = nombreTexte(ParamTens->text());
+        const double a = ModMain::Val(Portee->text());
+        const double t = ModMain::Val(ParamTens->text());
         if (t > 0 && mCable.MCond > 0) {
             const double f = (a * a / 8) / (10 * t / (mCable.MCond * 9.81));
             const QSignalBlocker b(Fleche);
@@ -603,7 +603,7 @@ void ZOREditerDirTV::Portee_Change()
         return;
     DessineDirections();
     ecrit(Fleche,
-          Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(nombreTexte(Portee->text()), mCable.TypeCable), 2)),
+          Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(ModMain::Val(Portee->text()), mCable.TypeCable), 2)),
           &ZOREditerDirTV::Fleche_Change);
     InitListeDirections();
 }
