@@ -129,6 +129,13 @@ int codePaire(const Paire& p)
     return p[1]->Value() ? 2 : 0;
 }
 
+QLabel* libelle(const QString& texte, QWidget* parent)
+{
+    auto* l = new QLabel(texte, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
 QStringList items(const QComboBox* c)
 {
     QStringList l;

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QGroupBox;
+class QLabel;
 
 namespace edition {
 
@@ -74,6 +75,9 @@ int codePaire(const Paire& p);
 // on each change of box Index of pair k.
 QGroupBox* cadreReseau(QWidget* parent, const std::array<Paire*, 4>& paires,
                        const std::function<void(int, int)>& clic);
+
+// A label aligned right, to stand left of the box it names.
+QLabel* libelle(const QString& texte, QWidget* parent);
 
 // Items of a list, in order.
 QStringList items(const QComboBox* c);

@@ -18,13 +18,6 @@ using namespace edition;
 
 namespace {
 QPointer<ZORDonneesGenerales> g_fenetre;
-
-QLabel* etiquette(const QString& texte, QWidget* parent)
-{
-    auto* l = new QLabel(texte, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
 }
 
 ZORDonneesGenerales::ZORDonneesGenerales(QWidget* parent) : FenetreEdition(parent)
@@ -41,19 +34,19 @@ ZORDonneesGenerales::ZORDonneesGenerales(QWidget* parent) : FenetreEdition(paren
     SousTraitant = new QLineEdit(this);
     RefCommande = new QLineEdit(this);
     DateCommande = new QLineEdit(this);
-    ident->addWidget(etiquette(QStringLiteral("Commune :"), this), 0, 0);
+    ident->addWidget(libelle(QStringLiteral("Commune :"), this), 0, 0);
     ident->addWidget(Commune, 0, 1);
-    ident->addWidget(etiquette(QStringLiteral("INSEE :"), this), 0, 2);
+    ident->addWidget(libelle(QStringLiteral("INSEE :"), this), 0, 2);
     ident->addWidget(Insee, 0, 3);
-    ident->addWidget(etiquette(QStringLiteral("Opérateur :"), this), 1, 0);
+    ident->addWidget(libelle(QStringLiteral("Opérateur :"), this), 1, 0);
     ident->addWidget(Operateur, 1, 1);
-    ident->addWidget(etiquette(QStringLiteral("Code Centre :"), this), 1, 2);
+    ident->addWidget(libelle(QStringLiteral("Code Centre :"), this), 1, 2);
     ident->addWidget(Centre, 1, 3);
-    ident->addWidget(etiquette(QStringLiteral("Sous-traitant :"), this), 2, 0);
+    ident->addWidget(libelle(QStringLiteral("Sous-traitant :"), this), 2, 0);
     ident->addWidget(SousTraitant, 2, 1);
-    ident->addWidget(etiquette(QStringLiteral("Réf. commande :"), this), 3, 0);
+    ident->addWidget(libelle(QStringLiteral("Réf. commande :"), this), 3, 0);
     ident->addWidget(RefCommande, 3, 1);
-    ident->addWidget(etiquette(QStringLiteral("Date :"), this), 3, 2);
+    ident->addWidget(libelle(QStringLiteral("Date :"), this), 3, 2);
     ident->addWidget(DateCommande, 3, 3);
     racine->addLayout(ident);
     // The commune's text is selected whole when it gets the focus.

@@ -40,13 +40,6 @@ constexpr int kAmbre = 0x80C0FF;
 // trailing zeros.
 QString format(double x, int decimales) { return Texte::StrSansBlanc(ModMain::Arrondi(x, decimales)); }
 
-QLabel* libelle(const QString& t, QWidget* parent)
-{
-    auto* l = new QLabel(t, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 }
 
 ZOREditerDirTV::ZOREditerDirTV(QWidget* parent) : FenetreEdition(parent)

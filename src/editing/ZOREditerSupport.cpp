@@ -51,13 +51,6 @@ const std::array<const char*, 4> kDescriptionsERDF{"Béton ERDF", "Bois ERDF",
                                                    "Appui électrique bois, béton ou métal"};
 const std::array<const char*, 4> kNappesOrdinaires{"Nappe haute", "Nappe standard", "Nappe basse", "Nappe basse"};
 
-QLabel* libelle(const QString& t, QWidget* parent)
-{
-    auto* l = new QLabel(t, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 QComboBox* liste(QWidget* parent, const QStringList& items = {})
 {
     auto* c = new QComboBox(parent);
