@@ -156,20 +156,17 @@ void ZORDonneesGenerales::AfficheDonnees()
             (*paire)[1]->setValue(1);
     }
 
-    for (int k = 0; k < 2; ++k) {
-        const QString nom = z->Hypotheses(k)->Nom.trimmed();
+    // Lists 0 and 1 show the study's hypotheses 0 and 1, list 2 its
+    // hypothesis 3 (hypothesis 2, the DP one, is shown by its label).
+    const std::array<int, 3> hypotheses{0, 1, 3};
+    for (int k = 0; k < 3; ++k) {
+        const QString nom = z->Hypotheses(hypotheses[size_t(k)])->Nom.trimmed();
         int trouve = -1;
         for (int i = 0; i < Hypo[size_t(k)]->count() && trouve < 0; ++i)
             if (Hypo[size_t(k)]->itemText(i).trimmed() == nom)
                 trouve = i;
         choisit(Hypo[size_t(k)], trouve, [this, k] { Hypo_Click(k); });
     }
-    const QString complementaire = z->Hypotheses(3)->Nom.trimmed();
-    int trouve = -1;
-    for (int i = 0; i < Hypo[2]->count() && trouve < 0; ++i)
-        if (Hypo[2]->itemText(i).trimmed() == complementaire)
-            trouve = i;
-    choisit(Hypo[2], trouve, [this] { Hypo_Click(2); });
 }
 
 void ZORDonneesGenerales::Hypo_Click(int Index)
