@@ -32,9 +32,7 @@ namespace {
 
 QPointer<ZOREditerDirTV> g_fenetre;
 
-constexpr int kGris = 0xC0C0C0;
 constexpr int kAmbre = 0x80C0FF;
-
 
 // Loaded and computed values: rounded, with a point, no zero before it, no
 // trailing zeros.
@@ -65,7 +63,7 @@ void ZOREditerDirTV::construit()
         QWidget* cadre = i < 3 ? Frame1 : FrameERDF;
         auto* boite = new Etiquette(QString(), cadre);
         boite->setBordure(true);
-        boite->setBackColor(kGris);
+        boite->setBackColor(ecran::couleurs::GrisFenetre);
         boite->setFixedSize(ecran::px(600), ecran::px(330));
         auto* l = new QHBoxLayout(boite);
         l->setContentsMargins(0, 0, 0, 0);
@@ -349,7 +347,7 @@ void ZOREditerDirTV::lblNumHAccro_Click(int Index)
         numeros << QString::number(i);
     remplit(NumDir, numeros);
     for (Etiquette* b : NumAccro)
-        b->setBackColor(kGris);
+        b->setBackColor(ecran::couleurs::GrisFenetre);
     NumAccro[size_t(Index)]->setBackColor(kAmbre);
     mSauveAvant = false;
     choisit(NumDir, ggDirCourante, nullptr);
