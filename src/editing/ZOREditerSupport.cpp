@@ -24,9 +24,6 @@ namespace {
 
 QPointer<ZOREditerSupport> g_fenetre;
 
-const QStringList kNatures{QStringLiteral("Bois"),  QStringLiteral("Métal"),     QStringLiteral("Potelet"),
-                           QStringLiteral("Mât Lorrain"), QStringLiteral("Béton"), QStringLiteral("Composite"),
-                           QStringLiteral("Autre")};
 const QStringList kBranchements{QStringLiteral("Aucun"), QStringLiteral("à 2 fils"), QStringLiteral("à 4 fils")};
 const QStringList kVehicule{QStringLiteral("Non"), QStringLiteral("INV"), QStringLiteral("IN8"), QStringLiteral("IN9")};
 const QStringList kStrategique{QStringLiteral("Non"), QStringLiteral("TRM"), QStringLiteral("TDL"),
@@ -410,7 +407,7 @@ void ZOREditerSupport::Form_Load()
     FrameTypeAppui->move(ecran::px(1290), ecran::px(2190));
     mZORInitial = ggZOR();
     etatInitial();
-    remplit(Nature, kNatures);
+    remplit(Nature, Utile::LibellesNatures());
     remplit(Branchements, kBranchements);
     remplit(ListeVehicule, kVehicule);
     remplit(ListeStrategique, kStrategique);

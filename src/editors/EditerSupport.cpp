@@ -25,9 +25,6 @@ namespace {
 fenetres::Unique<EditerSupport> g_instance{fenetres::Place::Enfant};
 
 const QStringList kNaturesERDF{QStringLiteral("Bois"), QStringLiteral("Béton")};
-const QStringList kNatures{QStringLiteral("Bois"),        QStringLiteral("Métal"), QStringLiteral("Potelet"),
-                           QStringLiteral("Mât Lorrain"), QStringLiteral("Béton"), QStringLiteral("Composite"),
-                           QStringLiteral("Autre")};
 
 QLineEdit* boite(QWidget* parent, int gauche, int haut, int largeur)
 {
@@ -129,7 +126,7 @@ void EditerSupport::Form_Load()
 {
     placeCentree(21000, 11500, 10);
     setWindowTitle(ggModeERDF ? QStringLiteral("APPUIS ERDF") : QStringLiteral("APPUIS"));
-    const QStringList& natures = ggModeERDF ? kNaturesERDF : kNatures;
+    const QStringList& natures = ggModeERDF ? kNaturesERDF : Utile::LibellesNatures();
     {
         const QSignalBlocker b1(Nature), b2(NatureR);
         Nature->clear();

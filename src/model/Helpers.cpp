@@ -273,6 +273,14 @@ QString LibelleNature(const QString& code)
     return QString();
 }
 
+const QStringList& LibellesNatures()
+{
+    static const QStringList l{QStringLiteral("Bois"),        QStringLiteral("Métal"), QStringLiteral("Potelet"),
+                               QStringLiteral("Mât Lorrain"), QStringLiteral("Béton"), QStringLiteral("Composite"),
+                               QStringLiteral("Autre")};
+    return l;
+}
+
 QString CodeNature(const QString& libelle)
 {
     if (libelle == QLatin1String("BETON"))

@@ -52,6 +52,8 @@ int CodeOuiNon(const QString& texte);
 bool EstClasseFiltree(const QString& classe);
 QString NomFichierValide(const QString& texte);
 QString LibelleNature(const QString& code);
+// The natures' captions in the order the pole windows' lists offer them.
+const QStringList& LibellesNatures();
 QString CodeNature(const QString& libelle);
 // Joins a folder and a name with the platform separator.
 QString Chemin(const QString& dossier, const QString& nom);
