@@ -12,13 +12,6 @@ using namespace editeurs;
 
 namespace {
 fenetres::Unique<EditerBranchements> g_instance{fenetres::Place::Enfant};
-
-QLineEdit* boite(QWidget* parent, int gauche, int haut)
-{
-    auto* b = new QLineEdit(parent);
-    ecran::placer(b, gauche, haut, 855, 285);
-    return b;
-}
 }
 
 EditerBranchements& EditerBranchements::Instance() { return g_instance(); }

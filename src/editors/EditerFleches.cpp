@@ -37,10 +37,8 @@ FenetreFleches::FenetreFleches(bool erdf) : m_erdf(erdf)
     etiquette(this, QStringLiteral("Flèche (m) à 15 °C :"), 120, 2070);
     const int gauches[] = {2340, 3270, 4200, 5130, 6060, 6990};
     for (size_t k = 0; k < 6; ++k) {
-        Portee[k] = new QLineEdit(this);
-        ecran::placer(Portee[k], gauches[k], 1560, 855, 285);
-        Fleche[k] = new QLineEdit(this);
-        ecran::placer(Fleche[k], gauches[k], 2010, 855, 285);
+        Portee[k] = boite(this, gauches[k], 1560);
+        Fleche[k] = boite(this, gauches[k], 2010);
     }
     BtnSauver = new QPushButton(QStringLiteral("&Enregistrer"), this);
     ecran::placer(BtnSauver, 120, 2970, 1215, 645);

@@ -26,13 +26,6 @@ fenetres::Unique<EditerSupport> g_instance{fenetres::Place::Enfant};
 
 const QStringList kNaturesERDF{QStringLiteral("Bois"), QStringLiteral("Béton")};
 
-QLineEdit* boite(QWidget* parent, int gauche, int haut, int largeur)
-{
-    auto* b = new QLineEdit(parent);
-    ecran::placer(b, gauche, haut, largeur, 285);
-    return b;
-}
-
 QString texteNombre(double x) { return nombreAffiche(x).trimmed(); }
 
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -122,6 +123,13 @@ QLabel* etiquette(QWidget* parent, const QString& texte, int gauche, int haut)
     l->adjustSize();
     l->move(ecran::px(gauche), ecran::px(haut));
     return l;
+}
+
+QLineEdit* boite(QWidget* parent, int gauche, int haut, int largeur)
+{
+    auto* b = new QLineEdit(parent);
+    ecran::placer(b, gauche, haut, largeur, 285);
+    return b;
 }
 
 void montre(FenetreEditeur& f)

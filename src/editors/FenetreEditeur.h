@@ -8,6 +8,7 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
 
 namespace editeurs {
 
@@ -49,6 +50,8 @@ void garde(const std::function<void()>& gestionnaire);
 
 // A label placed at left, top (twips) of its container, sized to its text.
 QLabel* etiquette(QWidget* parent, const QString& texte, int gauche, int haut);
+// A one-line text box placed at left, top (twips) of its container.
+QLineEdit* boite(QWidget* parent, int gauche, int haut, int largeur = 855);
 
 // Shows a loaded window in front, with its frame.
 void montre(FenetreEditeur& f);
