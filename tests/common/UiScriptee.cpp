@@ -1,5 +1,7 @@
 #include "UiScriptee.h"
 #include <QDir>
+#include <QPixmap>
+#include <QWidget>
 
 bool UiScriptee::confirmer(const QString& texte)
 {
@@ -50,4 +52,9 @@ QString dossierSortieTests()
     const QString d = QStringLiteral(ZOR_TEST_OUTPUT);
     QDir().mkpath(d);
     return d;
+}
+
+void photographie(QWidget& w, const QString& nom)
+{
+    w.grab().save(dossierSortieTests() + QLatin1Char('/') + nom + QStringLiteral(".png"));
 }

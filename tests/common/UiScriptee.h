@@ -65,3 +65,5 @@ private:
 
 // Folder of the files the tests leave for a person to look at.
 QString dossierSortieTests();
+// Saves a window's picture as <nom>.png into that folder.
+void photographie(QWidget& w, const QString& nom);

@@ -88,11 +88,6 @@ ZORPtr appui(const QString& nom, const QString& ref, const QString& nature, doub
     return z;
 }
 
-void photographie(QWidget& w, const QString& nom)
-{
-    w.grab().save(dossierSortieTests() + QLatin1Char('/') + nom + QStringLiteral(".png"));
-}
-
 void choix(QComboBox* c, const QString& texte)
 {
     const int i = c->findText(texte);

@@ -41,5 +41,3 @@ ZORPtr appui(const QString& nom, const QString& ref, const QString& nature, doub
 class QComboBox;
 // A selection made by the user in a list.
 void choix(QComboBox* c, const QString& texte);
-// Saves a window's picture into the tests' output folder.
-void photographie(QWidget& w, const QString& nom);

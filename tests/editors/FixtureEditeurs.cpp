@@ -110,11 +110,6 @@ void Editeurs::rouvre()
     lectbd::ChargeFlechesERDF();
 }
 
-void photographie(QWidget& w, const QString& nom)
-{
-    w.grab().save(dossierSortieTests() + QLatin1Char('/') + nom + QStringLiteral(".png"));
-}
-
 clsSupport poleCalcule(const QString& reference, const QString& cable)
 {
     auto zor = std::make_shared<clsZOR>();

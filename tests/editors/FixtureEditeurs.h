@@ -29,9 +29,6 @@ protected:
     QLocale m_locale;
 };
 
-// Saves a window's picture into the tests' output folder.
-void photographie(QWidget& w, const QString& nom);
-
 // The calculated pole of a pole calculation of that reference carrying one
 // span of 40 m of that cable with its default sag, and two copper connections.
 clsSupport poleCalcule(const QString& reference, const QString& cable = QStringLiteral("TEST CU"));
