@@ -458,8 +458,7 @@ bool ZOREditerSupport::eventFilter(QObject* o, QEvent* e)
 
 void ZOREditerSupport::Nature_Click()
 {
-    QString texte = Hauteur->currentText();
-    const double gardee = ModMain::ValeurTexte(texte.replace(QLatin1Char(','), QLatin1Char('.')));
+    const double gardee = ModMain::ValeurTexte(Hauteur->currentText());
     remplit(Hauteur, {});
     if (Nature->currentIndex() >= 0) {
         QStringList hauteurs;
