@@ -330,7 +330,7 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
         return false;
     }
     restauration.restaure();
-    Saute([&] { xl.Visible(true); });
+    saute([&] { xl.Visible(true); });
 
     QString cible;
     if (FichierSortie)

@@ -142,12 +142,4 @@ void EcritNombre(const classeur::Range& cellule, double valeur)
         cellule.Value(valeur);
 }
 
-void Saute(const std::function<void()>& instruction)
-{
-    try {
-        instruction();
-    } catch (const std::exception&) {
-    }
-}
-
 }
