@@ -70,13 +70,10 @@ bool clsZOR::ExportResultatsC6(const QString& /*NomFichier*/)
         const bool resultats = AvecResultats(S);
         if (resultats) {
             saute([&] {
-                EcritNombre(cellule(ligneAppui, 10),
-                            ModMain::Arrondi((S.EffortAComparerSansFibre - S.EffortMaxiSansFibre / 1000) * 100, 0));
+                EcritNombre(cellule(ligneAppui, 10), EffortRestant(S.EffortAComparerSansFibre, S.EffortMaxiSansFibre));
             });
             if (S.EffortMaxi != S.EffortMaxiSansFibre)
-                saute([&] {
-                    EcritNombre(cellule(ligneAppui, 11), ModMain::Arrondi((S.EffortAComparer - S.EffortMaxi / 1000) * 100, 0));
-                });
+                saute([&] { EcritNombre(cellule(ligneAppui, 11), EffortRestant(S.EffortAComparer, S.EffortMaxi)); });
         }
         for (int h = 0; h < std::min(zor.NbHypo, 4); ++h)
             if (S.EstBois() || h < 2)

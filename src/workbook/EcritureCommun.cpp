@@ -136,6 +136,8 @@ void CopieEntete(classeur::Application& xl, const classeur::Workbook& wb, const 
     xl.CutCopyMode(false);
 }
 
+double EffortRestant(double capacite, double charge) { return ModMain::Arrondi((capacite - charge / 1000) * 100, 0); }
+
 void EcritNombre(const classeur::Range& cellule, double valeur)
 {
     if (std::isfinite(valeur))
