@@ -96,14 +96,7 @@ void DessineArterePdf(const GeometrieArtere& g)
         titre(i, ggNomsNappes[size_t(i)], couleursNiveaux[i]);
     titre(4, QStringLiteral("Câbles ajoutés"), kRougePalette);
 
-    int premier = 0, dernier = -1;
-    if (ggArtereCourante >= 0 && ggArtereCourante < kNbArteresMax) {
-        premier = ggPremierAppuiArtere[size_t(ggArtereCourante)];
-        dernier = ggDernierAppuiArtere[size_t(ggArtereCourante)];
-    }
-    const auto dansArtere = [&](int s) {
-        return s >= 0 && s < kNbSlotsPlan - 1 && ggXAppuis[size_t(s)] != kNonPlace && s >= premier && s <= dernier;
-    };
+    const BornesArtere artere;
     const auto adjacentPlace = [](int t) { return t >= 0 && t < kNbSlotsPlan - 1; };
     // Each cable is looked up once per drawing.
     CablesReseau estCableReseau;
@@ -114,7 +107,7 @@ void DessineArterePdf(const GeometrieArtere& g)
     for (const ZORPtr& z : *ggZORCol()) {
         z->EstDessine = false;
         const int s = Graphique::IndiceSupport(z->Support->Nom);
-        if (!dansArtere(s))
+        if (!artere.contient(s))
             continue;
         ggZOR() = z;
         double x = 0, y = 0;
@@ -186,7 +179,7 @@ void DessineArterePdf(const GeometrieArtere& g)
     });
     for (const ZORPtr& z : *ggZORCol()) {
         const int s = Graphique::IndiceSupport(z->Support->Nom);
-        if (!dansArtere(s))
+        if (!artere.contient(s))
             continue;
         ggZOR() = z;
         for (int i = 0; i < 4; ++i)
