@@ -149,13 +149,9 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
         if (!artere.contient(s))
             continue;
         Poteau p{z, s, {}};
-        for (int i = 0; i < 4; ++i) {
-            const int nb = z->nbDirTV(i);
-            for (int d = 0; d < nb; ++d) {
-                const DirTVPtr D = z->DirTV(d, i);
-                p.directions.push_back({i, D, Graphique::IndiceSupport(D->SupportAdjacent), etude.item(D->SupportAdjacent)});
-            }
-        }
+        PourChaqueDirection(*z, [&](int i, int, const DirTVPtr& D) {
+            p.directions.push_back({i, D, Graphique::IndiceSupport(D->SupportAdjacent), etude.item(D->SupportAdjacent)});
+        });
         poteaux.push_back(std::move(p));
     }
 
