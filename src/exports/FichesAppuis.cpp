@@ -5,7 +5,7 @@
 #include "exports/ChoixPlusieursSupport.h"
 #include "calc/Crochets.h"
 #include "model/Collections.h"
-#include "calc/Crochets.h"
+#include "model/Erreur.h"
 #include "exports/FicheAppui.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
@@ -81,12 +81,11 @@ bool clsZORCol::ExportFicheAppui() const
         ZORCalc::AfficheResultats();
 
         const ficheAppui::Images images = ficheAppui::ImagesDuPole(nom);
-        try {
+        // A workbook without a sheet to fill: saved as it is.
+        saute([&] {
             if (!ficheAppui::Remplit(wb.Sheets(1), *zor, images))
                 incompletes << nom;
-        } catch (const std::exception&) {
-            // A workbook without a sheet to fill: saved as it is.
-        }
+        });
         try {
             wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook);
         } catch (const std::exception& e) {
