@@ -8,7 +8,6 @@
 #include "model/Texte.h"
 #include "pdf/Entetes.h"
 #include "pdf/Pdf.h"
-#include <QDate>
 #include <QDir>
 #include <array>
 
@@ -109,28 +108,7 @@ QString nombreRegional(double x) { return Texte::CStr(ModMain::Arrondi(x, 2)); }
 void ImprimeEnteteResultats(const QString& titre)
 {
     Pdf& pdf = ggPdf();
-    pdf.SetFontName(QStringLiteral("Times New Roman"));
-    pdf.SetFontSize(12);
-    pdf.SetFontBold(true);
-    pdf.SetFontUnderline(false);
-    pdf.Imprime(QStringLiteral("  ZOR-NX ") + kLigne, 4, 4, 0, 0, 0);
-    pdf.ImprimeNoPage();
-    texte(QStringLiteral("Le ") + Texte::DateRapport(QDate::currentDate()));
-    finLigne();
-    pdf.SetFontSize(10);
-    texte(QStringLiteral("     Etude ") + ggFichierListeAppuis);
-    pdf.SetFontBold(false);
-    finLigne();
-    texte(QStringLiteral("     Ville, lieu-dit : ") + ggZOR()->Commune.trimmed());
-    texte(QStringLiteral("     Hypothèses de calcul : ") + kLigne);
-    for (int i = 0; i <= 3; ++i) {
-        texte(ggZOR()->Hypotheses(i)->Nom + kLigne);
-        if (i < 3)
-            texte(QStringLiteral(",  ") + kLigne);
-        else
-            finLigne();
-    }
-    finLigne();
+    Utile::ImprimeEnteteResultats();
     pdf.SetFontSize(16);
     pdf.SetFontBold(true);
     pdf.SetFontUnderline(true);
