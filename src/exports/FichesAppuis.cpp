@@ -18,15 +18,6 @@ namespace {
 
 const QString NomModeleFiche = QStringLiteral("Fiche appui.xlsx");
 
-// A name a file name cannot hold on any system the sheets travel to.
-bool nomRefuse(const QString& nom)
-{
-    for (QChar c : nom)
-        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
-            return true;
-    return false;
-}
-
 void attente(bool visible, const QString& nom = QString())
 {
     if (visible && calc::crochets().attenteTexte)
@@ -62,7 +53,7 @@ bool clsZORCol::ExportFicheAppui() const
             continue;
         attente(true, nom);
         const QString chemin = exports::CheminPresDeLEtude(QStringLiteral("FicheAppui_") + nom + QStringLiteral(".xlsx"));
-        if (nomRefuse(nom))
+        if (Utile::NomFichierInterdit(nom))
             return echec(QStringLiteral("le nom de l'appui contient un caractère interdit dans un nom de fichier"),
                          chemin);
         // Made from the pole's earlier sheet, else from the template: the

@@ -27,16 +27,6 @@ QString dansEtude(const QString& suffixe)
     return ggFichierListeAppuis + suffixe;
 }
 
-// A pole name that cannot be part of a file name: a separator, a character
-// file names refuse elsewhere, or a control character.
-bool nomFichierInterdit(const QString& nom)
-{
-    for (QChar c : nom)
-        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
-            return true;
-    return false;
-}
-
 // Ends the document as far as it was written and opens it when it was
 // written; the pointer goes back to the arrow.
 bool cloture()
@@ -209,7 +199,7 @@ bool ResultatsSupportEnCours()
         const clsSupport& s = *ggZOR()->Support;
         // A name that cannot be part of a file name would write elsewhere, or
         // nowhere: no file is made, the closing reports it.
-        if (nomFichierInterdit(s.Nom))
+        if (Utile::NomFichierInterdit(s.Nom))
             throw ErreurZor(ErreurZor::NomFichierIncorrect);
         pdf.NomFichier = FichierResultatsAppui(s.Nom);
         pdf.CreeFichier();
