@@ -96,11 +96,6 @@ Images ImagesDuPole(const QString& nom)
     return images;
 }
 
-double EffortRestant(double EffortAComparer, double EffortMaxi)
-{
-    return ModMain::Arrondi((EffortAComparer - EffortMaxi / 1000) * 100, 0);
-}
-
 QString TexteFleche(double Fleche, double teta0, bool releve)
 {
     QLocale l = QLocale::system();

@@ -21,9 +21,6 @@ classeur::Worksheet AjouteFeuilleExport(const classeur::Workbook& wb, int* numer
 void CopieEntete(classeur::Application& xl, const classeur::Workbook& wb, const classeur::Worksheet& feuille,
                  int derniereLigne);
 
-// Remaining effort in daN of a capacity in kN and a load in N.
-double EffortRestant(double capacite, double charge);
-
 // Writes a number; a value that is not finite leaves the cell as it is.
 void EcritNombre(const classeur::Range& cellule, double valeur);
 
