@@ -1,4 +1,5 @@
 #include "controls/Canevas.h"
+#include "controls/Ecran.h"
 #include "model/Erreur.h"
 #include "model/Texte.h"
 #include <QFontMetricsF>
@@ -9,7 +10,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kTwipsParPixel = 15;
 constexpr int kPointsParMetre96Dpi = 3780; // 96 dots an inch
 
 int boutonVb(Qt::MouseButtons b)
@@ -105,7 +105,10 @@ void Canevas::ScalePixels()
 double Canevas::ScaleWidth() const { return m_echellePixels ? width() : m_largeur; }
 double Canevas::ScaleHeight() const { return m_echellePixels ? height() : m_hauteur; }
 
-void Canevas::TailleTwips(int largeur, int hauteur) { resize(largeur / kTwipsParPixel, hauteur / kTwipsParPixel); }
+void Canevas::TailleTwips(int largeur, int hauteur)
+{
+    resize(largeur / ecran::TwipsParPixel, hauteur / ecran::TwipsParPixel);
+}
 
 // Pixels a user unit; 0 for a surface without pixels on that axis.
 double Canevas::pixelsParUniteX() const { return width() > 0 ? width() / ScaleWidth() : 0; }
@@ -122,7 +125,7 @@ QPointF Canevas::VersUtilisateur(const QPointF& pixel) const
     return QPointF(m_gauche + (kx != 0 ? pixel.x() / kx : 0), m_haut + (ky != 0 ? pixel.y() / ky : 0));
 }
 
-QColor Canevas::Couleur(int bbggrr) { return QColor(bbggrr & 0xFF, (bbggrr >> 8) & 0xFF, (bbggrr >> 16) & 0xFF); }
+QColor Canevas::Couleur(int bbggrr) { return ecran::couleur(bbggrr); }
 int Canevas::CodeCouleur(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "exports/Chemins.h"
 #include "exports/ChoixPlusieursSupport.h"
 #include "model/Collections.h"
+#include "model/Erreur.h"
 #include "exports/FicheMIRALD.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
@@ -60,11 +61,8 @@ bool clsZORCol::GenereFichesMIRALDC4() const
             return false;
         }
         ggZOR() = zor;
-        try {
-            ficheC4::Remplit(wb.Sheets(1), *zor, nomsVoisinageElec);
-        } catch (const std::exception&) {
-            // A workbook without a sheet to fill: saved as it is.
-        }
+        // A workbook without a sheet to fill: saved as it is.
+        saute([&] { ficheC4::Remplit(wb.Sheets(1), *zor, nomsVoisinageElec); });
         try {
             wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook);
         } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 // of the template and saved once, at the end, under the name given.
 #include "exports/CategoriesC7.h"
 #include "model/Collections.h"
+#include "model/Erreur.h"
 #include "model/Globals.h"
 #include "model/Ihm.h"
 #include "refdb/classeur/OuvreExcel.h"
@@ -44,17 +45,6 @@ void ecritRestitution(const classeur::Worksheet& f, int ligne, const clsZOR& zor
     ecritComptes(f, ligne, annexeC7::ComptesRestitution(rendu));
 }
 
-// Runs one write; a write that fails is passed over, as the template may lack
-// what it needs (a second sheet, for instance).
-template <class F>
-void essaie(F&& ecriture)
-{
-    try {
-        ecriture();
-    } catch (const std::exception&) {
-    }
-}
-
 }
 
 bool clsZORCol::ExportAnnexeC7(const QString& NomFichier) const
@@ -71,18 +61,20 @@ bool clsZORCol::ExportAnnexeC7(const QString& NomFichier) const
 
     // The order counter is raised before each order row, the restitution
     // counter after each restitution row: both sheets start at row 18.
+    // A write that fails is passed over, as the template may lack what it
+    // needs (a second sheet, for instance).
     int ligneCommande = 17;
     int ligneRestitution = 18;
     for (const ZORPtr& zor : *this) {
         if (!zor->SupportRemplacement || annexeC7::EstExclu(*zor))
             continue;
         if (ligneCommande == 17)
-            essaie([&] { ecritEntete(wb.Sheets(1), *zor); });
+            saute([&] { ecritEntete(wb.Sheets(1), *zor); });
         ++ligneCommande;
-        essaie([&] { ecritCommande(wb.Sheets(1), ligneCommande, *zor); });
+        saute([&] { ecritCommande(wb.Sheets(1), ligneCommande, *zor); });
         if (zor->OptionRemplacement != 0)
             continue;
-        essaie([&] { ecritRestitution(wb.Sheets(2), ligneRestitution, *zor); });
+        saute([&] { ecritRestitution(wb.Sheets(2), ligneRestitution, *zor); });
         ++ligneRestitution;
     }
 

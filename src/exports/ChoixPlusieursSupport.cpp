@@ -36,13 +36,6 @@ bool EstAppuiChoisi(const QString& nom)
     return false;
 }
 
-namespace {
-
-// Width of the main window in twips: the screen's when there is none.
-int largeurPrincipale() { return fenetres::largeurPrincipale(); }
-
-}
-
 void ChoixPlusieursSupport::AfficherFeuille(const QString& Titre, bool optRemplacementSeulement)
 {
     ChoixPlusieursSupport fenetre(Titre, optRemplacementSeulement);
@@ -114,7 +107,8 @@ ChoixPlusieursSupport::ChoixPlusieursSupport(const QString& Titre, bool optRempl
 
 void ChoixPlusieursSupport::Form_Load()
 {
-    const int gauche = (largeurPrincipale() - ecran::twips(width())) / 2;
+    // Centred on the main window.
+    const int gauche = (fenetres::largeurPrincipale() - ecran::twips(width())) / 2;
     ecran::deplacer(this, gauche, 600);
     NumSup->clear();
     const clsZORCol& etude = *ggZORCol();

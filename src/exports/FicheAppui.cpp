@@ -2,6 +2,7 @@
 #include "model/Collections.h"
 #include "workbook/EcritureEtude.h"
 #include "model/Globals.h"
+#include "model/Erreur.h"
 #include "model/Helpers.h"
 #include "controls/Canevas.h"
 #include "results/Photos.h"
@@ -17,46 +18,39 @@ namespace {
 
 using classeur::Worksheet;
 
-// One operation of the form: one that fails leaves the sheet as it was there.
-template <class F>
-void essaie(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
+// Each operation of the form runs in saute: one that fails leaves the sheet
+// as it was there.
 
 void ecrit(const Worksheet& f, const char* adresse, const QString& v)
 {
-    essaie([&] { f.Range(QString::fromLatin1(adresse)).Value(v); });
+    saute([&] { f.Range(QString::fromLatin1(adresse)).Value(v); });
 }
 
 void ecrit(const Worksheet& f, const char* adresse, double v)
 {
-    essaie([&] { f.Range(QString::fromLatin1(adresse)).Value(v); });
+    saute([&] { f.Range(QString::fromLatin1(adresse)).Value(v); });
 }
 
 void ecrit(const Worksheet& f, int ligne, int colonne, const QString& v)
 {
-    essaie([&] { f.Cells(ligne, colonne).Value(v); });
+    saute([&] { f.Cells(ligne, colonne).Value(v); });
 }
 
 void ecrit(const Worksheet& f, int ligne, int colonne, double v)
 {
-    essaie([&] { f.Cells(ligne, colonne).Value(v); });
+    saute([&] { f.Cells(ligne, colonne).Value(v); });
 }
 
 void fond(const Worksheet& f, const char* adresse, long couleur)
 {
-    essaie([&] { f.Range(QString::fromLatin1(adresse)).Interior().Color(couleur); });
+    saute([&] { f.Range(QString::fromLatin1(adresse)).Interior().Color(couleur); });
 }
 
 // A conditional cell not written this time: emptied, its fill removed, so
 // that a sheet made from an earlier one shows nothing stale.
 void efface(const Worksheet& f, const char* adresse, bool avecFond = true)
 {
-    essaie([&] {
+    saute([&] {
         const auto r = f.Range(QString::fromLatin1(adresse));
         r.Value(QString());
         if (avecFond)
@@ -102,11 +96,6 @@ Images ImagesDuPole(const QString& nom)
     return images;
 }
 
-double EffortRestant(double EffortAComparer, double EffortMaxi)
-{
-    return ModMain::Arrondi((EffortAComparer - EffortMaxi / 1000) * 100, 0);
-}
-
 QString TexteFleche(double Fleche, double teta0, bool releve)
 {
     QLocale l = QLocale::system();
@@ -124,8 +113,8 @@ bool Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
     bool complet = true;
 
     // 1. Name and page setup.
-    essaie([&] { f.Name(S.Nom); });
-    essaie([&] {
+    saute([&] { f.Name(S.Nom); });
+    saute([&] {
         const auto p = f.PageSetup();
         p.Zoom(93);
         p.LeftMargin(18);
@@ -194,7 +183,7 @@ bool Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
     ecrit(f, "Q26", ouiNon(S.ForfaitBranchementsFO));
 
     // 6. Pictures: every earlier shape goes, then the photos, the diagram and its legend.
-    essaie([&] {
+    saute([&] {
         for (const auto& s : f.Shapes().liste())
             s.Delete();
     });
@@ -204,17 +193,17 @@ bool Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
             continue;
         const int ligne = 64 + 20 * ((k - 1) / 2);
         const int colonne = k % 2 == 1 ? A : M;
-        essaie([&] {
+        saute([&] {
             const auto ancre = f.Cells(ligne, colonne);
             f.Shapes().AddPicture(photo, false, true, ancre.Left(), ancre.Top(), 270, 230);
         });
     }
     if (!images.dessin.isEmpty() && !images.legende.isEmpty()) {
-        essaie([&] {
+        saute([&] {
             const auto ancre = f.Range(QStringLiteral("A103"));
             f.Shapes().AjouterImageOctets(images.dessin, ancre.Left(), ancre.Top(), 270, 270);
         });
-        essaie([&] {
+        saute([&] {
             const auto ancre = f.Range(QStringLiteral("N109"));
             f.Shapes().AjouterImageOctets(images.legende, ancre.Left(), ancre.Top(), 120, 200);
         });
@@ -257,15 +246,15 @@ bool Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
                 complet = false;
                 continue;
             }
-            essaie([&] { f.Cells(ligne, E).NumberFormat(QStringLiteral("@")); });
+            saute([&] { f.Cells(ligne, E).NumberFormat(QStringLiteral("@")); });
             ecrit(f, ligne, E, dir->Cable);
-            essaie([&] { f.Cells(ligne, E).Font().Bold(false); });
+            saute([&] { f.Cells(ligne, E).Font().Bold(false); });
             ecrit(f, ligne, G, dir->Portee);
             ecrit(f, ligne, I, dir->Angle);
             ecrit(f, ligne, K, TexteFleche(dir->Fleche, dir->teta0, false));
             ecrit(f, ligne, M, dir->SupportAdjacent);
             if (dir->EstDirectionAjoutee && dir->Cable != dernierCable) {
-                essaie([&] { f.Cells(ligne, E).Font().Bold(true); });
+                saute([&] { f.Cells(ligne, E).Font().Bold(true); });
                 dernierCable = dir->Cable;
                 if (ligneCable > DerniereLigneCable) {
                     complet = false;
@@ -288,7 +277,7 @@ bool Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
     const int derniere = std::max(PremiereLigneDirection, ligne - 1);
     // Rows an earlier sheet of this pole may have filled further down.
     if (ligne <= DerniereLigneDirection)
-        essaie([&] {
+        saute([&] {
             const auto reste = f.Range(f.Cells(ligne, A), f.Cells(DerniereLigneDirection, P));
             for (int r = ligne; r <= DerniereLigneDirection; ++r)
                 for (int c : {E, G, I, K, M})
@@ -298,7 +287,7 @@ bool Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
                 reste.Borders(b).LineStyle(classeur::xlLineStyleNone);
         });
     if (ligneCable <= DerniereLigneCable)
-        essaie([&] {
+        saute([&] {
             for (int r = ligneCable; r <= DerniereLigneCable; ++r)
                 for (int c : {D, J, U, X})
                     f.Cells(r, c).Value(QString());
@@ -312,7 +301,7 @@ bool Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
 
     // 11. Borders of the direction block: no line between its rows, a line
     // left of every cell, its top and bottom edges.
-    essaie([&] {
+    saute([&] {
         const auto bloc = f.Range(f.Cells(PremiereLigneDirection, A), f.Cells(derniere, P));
         bloc.Borders(classeur::xlInsideHorizontal).LineStyle(classeur::xlLineStyleNone);
         bloc.Borders(1).LineStyle(classeur::xlContinuous);

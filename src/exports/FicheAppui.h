@@ -5,6 +5,7 @@
 // row per direction from row 26 with the added cables listed from row 15,
 // the borders of the direction block, the photos and the pole's diagram.
 #include "refdb/classeur/Classeur.h"
+#include "workbook/EcritureEtude.h"
 #include <QByteArray>
 #include <QString>
 
@@ -21,9 +22,8 @@ constexpr int DerniereLigneCable = 23;
 
 // A studied pole whose remaining efforts and verdicts are written.
 bool CompteCommeCalcule(const clsSupport& S);
-// Remaining effort in daN, (capacity in kN − load in N / 1000) × 100 rounded
-// to a whole number, a half going down.
-double EffortRestant(double EffortAComparer, double EffortMaxi);
+// Remaining effort in daN, as the study workbooks write it.
+using ecriture::EffortRestant;
 // "0,35 m, 15°C", or "0,35 m, à 15°C" for a measured sag; the numbers in
 // their shortest form with the system's decimal separator.
 QString TexteFleche(double Fleche, double teta0, bool releve);

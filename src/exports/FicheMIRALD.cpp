@@ -1,4 +1,5 @@
 #include "exports/FicheMIRALD.h"
+#include "model/Erreur.h"
 #include "model/clsZOR.h"
 #include <QDate>
 
@@ -11,10 +12,7 @@ const QString X = QStringLiteral("X");
 // One write: a cell that cannot be written keeps what the file had.
 void ecrit(const classeur::Worksheet& f, const char* adresse, const QString& valeur)
 {
-    try {
-        f.Range(QString::fromLatin1(adresse)).Value(valeur);
-    } catch (const std::exception&) {
-    }
+    saute([&] { f.Range(QString::fromLatin1(adresse)).Value(valeur); });
 }
 
 void vide(const classeur::Worksheet& f, std::initializer_list<const char*> cellules)
@@ -177,11 +175,8 @@ const clsSupport& SupportDecrit(const clsZOR& zor)
 
 void Remplit(const classeur::Worksheet& f, const clsZOR& zor, QString& nomsVoisinageElec)
 {
-    try {
-        f.Name(zor.Support->Nom);
-    } catch (const std::exception&) {
-        // A name the sheet cannot take: the template's name stays.
-    }
+    // A name the sheet cannot take: the template's name stays.
+    saute([&] { f.Name(zor.Support->Nom); });
     const clsSupport& decrit = SupportDecrit(zor);
     situation(f, zor);
     identification(f, zor);

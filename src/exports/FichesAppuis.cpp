@@ -5,7 +5,7 @@
 #include "exports/ChoixPlusieursSupport.h"
 #include "calc/Crochets.h"
 #include "model/Collections.h"
-#include "calc/Crochets.h"
+#include "model/Erreur.h"
 #include "exports/FicheAppui.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
@@ -17,15 +17,6 @@
 namespace {
 
 const QString NomModeleFiche = QStringLiteral("Fiche appui.xlsx");
-
-// A name a file name cannot hold on any system the sheets travel to.
-bool nomRefuse(const QString& nom)
-{
-    for (QChar c : nom)
-        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
-            return true;
-    return false;
-}
 
 void attente(bool visible, const QString& nom = QString())
 {
@@ -62,7 +53,7 @@ bool clsZORCol::ExportFicheAppui() const
             continue;
         attente(true, nom);
         const QString chemin = exports::CheminPresDeLEtude(QStringLiteral("FicheAppui_") + nom + QStringLiteral(".xlsx"));
-        if (nomRefuse(nom))
+        if (Utile::NomFichierInterdit(nom))
             return echec(QStringLiteral("le nom de l'appui contient un caractère interdit dans un nom de fichier"),
                          chemin);
         // Made from the pole's earlier sheet, else from the template: the
@@ -81,12 +72,11 @@ bool clsZORCol::ExportFicheAppui() const
         ZORCalc::AfficheResultats();
 
         const ficheAppui::Images images = ficheAppui::ImagesDuPole(nom);
-        try {
+        // A workbook without a sheet to fill: saved as it is.
+        saute([&] {
             if (!ficheAppui::Remplit(wb.Sheets(1), *zor, images))
                 incompletes << nom;
-        } catch (const std::exception&) {
-            // A workbook without a sheet to fill: saved as it is.
-        }
+        });
         try {
             wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook);
         } catch (const std::exception& e) {

@@ -249,6 +249,14 @@ QString NomFichierValide(const QString& texte)
     return t;
 }
 
+bool NomFichierInterdit(const QString& nom)
+{
+    for (QChar c : nom)
+        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            return true;
+    return false;
+}
+
 namespace {
 struct Nature {
     const char* code;

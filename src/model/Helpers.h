@@ -51,6 +51,9 @@ QString OuiNon(int valeur);
 int CodeOuiNon(const QString& texte);
 bool EstClasseFiltree(const QString& classe);
 QString NomFichierValide(const QString& texte);
+// True when the name holds a character no file name may hold (a control
+// character or one of / \\ : * ? " < > |).
+bool NomFichierInterdit(const QString& nom);
 QString LibelleNature(const QString& code);
 // The natures' captions in the order the pole windows' lists offer them.
 const QStringList& LibellesNatures();

@@ -103,4 +103,19 @@ void ImprimeEntetePlan()
     ligneVide();
 }
 
+void ImprimeEnteteResultats()
+{
+    policeTitre();
+    ligneTitre(QStringLiteral("  ZOR-NX "));
+    texte(QStringLiteral("Le ") + dateDuJour());
+    ligneVide();
+    ggPdf().SetFontSize(10);
+    texte(QStringLiteral("     Etude ") + ggFichierListeAppuis);
+    ggPdf().SetFontBold(false);
+    ligneVide();
+    texte(QStringLiteral("     Ville, lieu-dit : ") + ggZOR()->Commune.trimmed());
+    ligneHypotheses(QStringLiteral("     Hypothèses de calcul : "));
+    ligneVide();
+}
+
 }

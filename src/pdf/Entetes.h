@@ -17,4 +17,7 @@ namespace Utile {
 // Study header of a multi-pole study: title, date, study workbook and the
 // parts of its name, hypotheses (artery plan).
 void ImprimeEntetePlan();
+// Study header of the results reports: title line, date, study workbook,
+// commune and the hypotheses of the current pole calculation.
+void ImprimeEnteteResultats();
 }

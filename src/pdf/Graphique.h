@@ -74,7 +74,8 @@ bool EstPlace(int i);
 
 // (x2, y2) = (x, y) turned by angle radians about the origin.
 void TourneVecteur(double x, double y, double angle, double& x2, double& y2);
-// Angle of a segment in radians (a vertical segment gives +-3.1415926).
+// Angle of a segment in radians, in picture coordinates (y downwards):
+// counter-clockwise from the x axis as seen on the screen; 0 for no segment.
 double AngleSegment(double x1, double y1, double x2, double y2);
 double Distance(double x1, double y1, double x2, double y2);
 

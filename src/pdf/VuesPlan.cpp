@@ -1,6 +1,5 @@
 #include "pdf/VuesPlan.h"
 #include "model/Globals.h"
-#include "pdf/Graphique.h"
 
 bool ggVisuOuverte = false;
 
@@ -20,11 +19,8 @@ void RafraichitVisuZOR()
 
 void RafraichitVisuZORPlus()
 {
-    if (ggVisuPlusOuverte && crochets().VueGlobaleVisuZORPlus) {
-        // The whole view places and draws the poles; it names none.
-        const Graphique::IndexNomsPlan index;
+    if (ggVisuPlusOuverte && crochets().VueGlobaleVisuZORPlus)
         crochets().VueGlobaleVisuZORPlus();
-    }
 }
 
 }

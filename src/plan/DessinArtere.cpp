@@ -15,11 +15,6 @@ namespace {
 constexpr int kNoir = 0;
 constexpr int kRouge = 0xFF;
 
-bool placeDansArtere(int s, int premier, int dernier)
-{
-    return s >= 0 && s < kNbSlotsPlan - 1 && ggXAppuis[size_t(s)] != kNonPlace && s >= premier && s <= dernier;
-}
-
 // Pole calculations of the study by the name of their pole, first one for a name.
 class IndexEtude {
 public:
@@ -46,6 +41,19 @@ int couleurNom(const clsSupport& s)
 }
 
 } // namespace
+
+BornesArtere::BornesArtere()
+{
+    if (ggArtereCourante >= 0 && ggArtereCourante < kNbArteresMax) {
+        premier = ggPremierAppuiArtere[size_t(ggArtereCourante)];
+        dernier = ggDernierAppuiArtere[size_t(ggArtereCourante)];
+    }
+}
+
+bool BornesArtere::contient(int s) const
+{
+    return s >= 0 && s < kNbSlotsPlan - 1 && ggXAppuis[size_t(s)] != kNonPlace && s >= premier && s <= dernier;
+}
 
 bool CablesReseau::operator()(const QString& c)
 {
@@ -108,11 +116,7 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
         L->setFontBold(false);
     }
 
-    int premier = 0, dernier = -1;
-    if (ggArtereCourante >= 0 && ggArtereCourante < kNbArteresMax) {
-        premier = ggPremierAppuiArtere[size_t(ggArtereCourante)];
-        dernier = ggDernierAppuiArtere[size_t(ggArtereCourante)];
-    }
+    const BornesArtere artere;
     // The plan table does not change while the artery is drawn.
     const Graphique::IndexNomsPlan index;
     const IndexEtude etude;
@@ -142,16 +146,12 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
     for (const ZORPtr& z : *ggZORCol()) {
         z->EstDessine = false;
         const int s = Graphique::IndiceSupport(z->Support->Nom);
-        if (!placeDansArtere(s, premier, dernier))
+        if (!artere.contient(s))
             continue;
         Poteau p{z, s, {}};
-        for (int i = 0; i < 4; ++i) {
-            const int nb = z->nbDirTV(i);
-            for (int d = 0; d < nb; ++d) {
-                const DirTVPtr D = z->DirTV(d, i);
-                p.directions.push_back({i, D, Graphique::IndiceSupport(D->SupportAdjacent), etude.item(D->SupportAdjacent)});
-            }
-        }
+        PourChaqueDirection(*z, [&](int i, int, const DirTVPtr& D) {
+            p.directions.push_back({i, D, Graphique::IndiceSupport(D->SupportAdjacent), etude.item(D->SupportAdjacent)});
+        });
         poteaux.push_back(std::move(p));
     }
 

@@ -50,6 +50,16 @@ private:
     QHash<QString, bool> m_connus;
 };
 
+// The slots of the artery ggArtereCourante, first to last (none when there
+// is no such artery).
+struct BornesArtere {
+    int premier = 0;
+    int dernier = -1;
+    BornesArtere();
+    // A placed pole of the artery (slots 0 to 499).
+    bool contient(int s) const;
+};
+
 // A failing statement of a drawing is left out (saute); the drawing goes on.
 using ::saute;
 

@@ -96,14 +96,7 @@ void DessineArterePdf(const GeometrieArtere& g)
         titre(i, ggNomsNappes[size_t(i)], couleursNiveaux[i]);
     titre(4, QStringLiteral("Câbles ajoutés"), kRougePalette);
 
-    int premier = 0, dernier = -1;
-    if (ggArtereCourante >= 0 && ggArtereCourante < kNbArteresMax) {
-        premier = ggPremierAppuiArtere[size_t(ggArtereCourante)];
-        dernier = ggDernierAppuiArtere[size_t(ggArtereCourante)];
-    }
-    const auto dansArtere = [&](int s) {
-        return s >= 0 && s < kNbSlotsPlan - 1 && ggXAppuis[size_t(s)] != kNonPlace && s >= premier && s <= dernier;
-    };
+    const BornesArtere artere;
     const auto adjacentPlace = [](int t) { return t >= 0 && t < kNbSlotsPlan - 1; };
     // Each cable is looked up once per drawing.
     CablesReseau estCableReseau;
@@ -114,7 +107,7 @@ void DessineArterePdf(const GeometrieArtere& g)
     for (const ZORPtr& z : *ggZORCol()) {
         z->EstDessine = false;
         const int s = Graphique::IndiceSupport(z->Support->Nom);
-        if (!dansArtere(s))
+        if (!artere.contient(s))
             continue;
         ggZOR() = z;
         double x = 0, y = 0;
@@ -128,55 +121,53 @@ void DessineArterePdf(const GeometrieArtere& g)
                 pdf.SetFontSize(18);
                 pdf.Imprime(QStringLiteral("*"), -1, -1, 255, 0, 0);
             });
-        for (int i = 0; i < 4; ++i)
-            for (int d = 0; d < z->nbDirTV(i); ++d) {
-                const DirTVPtr D = z->DirTV(d, i);
-                const QString& c = D->Cable;
-                const int couleur = couleurPalette(i, estCableReseau(c), D->EstDirectionAjoutee);
-                saute([&] {
-                    pdf.SetDrawWidth(D->EstDirectionAjoutee ? 2 : 1);
-                    pdf.SetColor(couleur);
-                });
-                auto& liste = legende[size_t(i)];
-                if (std::find(liste.begin(), liste.end(), c) == liste.end()) {
-                    liste.push_back(c);
-                    const int n = int(liste.size());
-                    saute([&] {
-                        pdf.SetFontSize(8);
-                        if (D->EstDirectionAjoutee) {
-                            ++nbAjoutes;
-                            pdf.SetCurrentX(colonneX(4));
-                            pdf.SetCurrentY(ligneEntree(nbAjoutes));
-                        } else {
-                            pdf.SetCurrentX(colonneX(i));
-                            pdf.SetCurrentY(ligneEntree(n));
-                        }
-                        pdf.Imprime(c.trimmed(), -1, -1, 0, 0, 0);
-                        pdf.SetFontSize(10);
-                        pdf.SetDrawWidth(1);
-                    });
-                }
-                const int t = Graphique::IndiceSupport(D->SupportAdjacent);
-                if (!adjacentPlace(t))
-                    continue;
-                const double o = (1 - i) * 0.5;
-                double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-                tourne(ggXAppuis[size_t(t)] + o, ggYAppuis[size_t(t)] + o, x1, y1);
-                tourne(ggXAppuis[size_t(s)] + o, ggYAppuis[size_t(s)] + o, x2, y2);
-                saute([&] { pdf.ligne(x1, y1, x2, y2, couleur); });
+        PourChaqueDirection(*z, [&](int i, int, const DirTVPtr& D) {
+            const QString& c = D->Cable;
+            const int couleur = couleurPalette(i, estCableReseau(c), D->EstDirectionAjoutee);
+            saute([&] {
+                pdf.SetDrawWidth(D->EstDirectionAjoutee ? 2 : 1);
+                pdf.SetColor(couleur);
+            });
+            auto& liste = legende[size_t(i)];
+            if (std::find(liste.begin(), liste.end(), c) == liste.end()) {
+                liste.push_back(c);
+                const int n = int(liste.size());
                 saute([&] {
                     pdf.SetFontSize(8);
-                    pdf.SetFontBold(false);
-                    const double w = pdf.TextWidth(QStringLiteral("12345"));
-                    double lx = 0, ly = 0;
-                    tourne((ggXAppuis[size_t(s)] + ggXAppuis[size_t(t)]) / 2 - w / 2,
-                           (ggYAppuis[size_t(s)] + ggYAppuis[size_t(t)]) / 2, lx, ly);
-                    pdf.SetCurrentX(lx);
-                    pdf.SetCurrentY(ly);
-                    pdf.Imprime(Texte::Str(D->Portee) + QStringLiteral(" m"), -1, -1, 0, 0, 0);
-                    pdf.SetColor(0);
+                    if (D->EstDirectionAjoutee) {
+                        ++nbAjoutes;
+                        pdf.SetCurrentX(colonneX(4));
+                        pdf.SetCurrentY(ligneEntree(nbAjoutes));
+                    } else {
+                        pdf.SetCurrentX(colonneX(i));
+                        pdf.SetCurrentY(ligneEntree(n));
+                    }
+                    pdf.Imprime(c.trimmed(), -1, -1, 0, 0, 0);
+                    pdf.SetFontSize(10);
+                    pdf.SetDrawWidth(1);
                 });
             }
+            const int t = Graphique::IndiceSupport(D->SupportAdjacent);
+            if (!adjacentPlace(t))
+                return;
+            const double o = (1 - i) * 0.5;
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            tourne(ggXAppuis[size_t(t)] + o, ggYAppuis[size_t(t)] + o, x1, y1);
+            tourne(ggXAppuis[size_t(s)] + o, ggYAppuis[size_t(s)] + o, x2, y2);
+            saute([&] { pdf.ligne(x1, y1, x2, y2, couleur); });
+            saute([&] {
+                pdf.SetFontSize(8);
+                pdf.SetFontBold(false);
+                const double w = pdf.TextWidth(QStringLiteral("12345"));
+                double lx = 0, ly = 0;
+                tourne((ggXAppuis[size_t(s)] + ggXAppuis[size_t(t)]) / 2 - w / 2,
+                       (ggYAppuis[size_t(s)] + ggYAppuis[size_t(t)]) / 2, lx, ly);
+                pdf.SetCurrentX(lx);
+                pdf.SetCurrentY(ly);
+                pdf.Imprime(Texte::Str(D->Portee) + QStringLiteral(" m"), -1, -1, 0, 0, 0);
+                pdf.SetColor(0);
+            });
+        });
     }
 
     // Pass 2: the names, once each.
@@ -186,31 +177,29 @@ void DessineArterePdf(const GeometrieArtere& g)
     });
     for (const ZORPtr& z : *ggZORCol()) {
         const int s = Graphique::IndiceSupport(z->Support->Nom);
-        if (!dansArtere(s))
+        if (!artere.contient(s))
             continue;
         ggZOR() = z;
-        for (int i = 0; i < 4; ++i)
-            for (int d = 0; d < z->nbDirTV(i); ++d) {
-                const DirTVPtr D = z->DirTV(d, i);
-                const int t = Graphique::IndiceSupport(D->SupportAdjacent);
-                if (!adjacentPlace(t))
-                    continue;
-                const ZORPtr za = ggZORCol()->Item(D->SupportAdjacent, true);
-                if (za && za->EstDessine)
-                    continue;
-                const QString nom = D->SupportAdjacent.trimmed();
-                saute([&] {
-                    double px = 0, py = 0;
-                    tourne(ggXAppuis[size_t(t)], ggYAppuis[size_t(t)], px, py);
-                    pdf.SetCurrentX(px - pdf.TextWidth(nom) / 2);
-                    pdf.SetCurrentY(py - pdf.TextHeight(QStringLiteral("X")) / 2);
-                    pdf.SetFontSize(8);
-                    const bool rouge = za && couleurVerdict(*za->Support) == 255;
-                    pdf.Imprime(nom, -1, -1, rouge ? 255 : 0, 0, 0);
-                });
-                if (za)
-                    za->EstDessine = true;
-            }
+        PourChaqueDirection(*z, [&](int, int, const DirTVPtr& D) {
+            const int t = Graphique::IndiceSupport(D->SupportAdjacent);
+            if (!adjacentPlace(t))
+                return;
+            const ZORPtr za = ggZORCol()->Item(D->SupportAdjacent, true);
+            if (za && za->EstDessine)
+                return;
+            const QString nom = D->SupportAdjacent.trimmed();
+            saute([&] {
+                double px = 0, py = 0;
+                tourne(ggXAppuis[size_t(t)], ggYAppuis[size_t(t)], px, py);
+                pdf.SetCurrentX(px - pdf.TextWidth(nom) / 2);
+                pdf.SetCurrentY(py - pdf.TextHeight(QStringLiteral("X")) / 2);
+                pdf.SetFontSize(8);
+                const bool rouge = za && couleurVerdict(*za->Support) == 255;
+                pdf.Imprime(nom, -1, -1, rouge ? 255 : 0, 0, 0);
+            });
+            if (za)
+                za->EstDessine = true;
+        });
     }
     saute([&] { pdf.SetFontSize(10); });
     pdf.EndDoc();

@@ -18,8 +18,7 @@ namespace plan {
 double ValeurAngle(const QString& texte)
 {
     // The comma cannot continue a number here: reading stops there.
-    const int virgule = int(texte.indexOf(QLatin1Char(',')));
-    return ModMain::ValeurTexte(virgule < 0 ? texte : texte.left(virgule));
+    return ModMain::Val(texte);
 }
 
 bool arrondiPixel(double v, int& cible)

@@ -8,7 +8,6 @@
 #include "model/Texte.h"
 #include "pdf/Entetes.h"
 #include "pdf/Pdf.h"
-#include <QDate>
 #include <QDir>
 #include <array>
 
@@ -26,16 +25,6 @@ QString dansEtude(const QString& suffixe)
     if (ggFichierListeAppuis.isEmpty())
         return QDir::current().absoluteFilePath(suffixe);
     return ggFichierListeAppuis + suffixe;
-}
-
-// A pole name that cannot be part of a file name: a separator, a character
-// file names refuse elsewhere, or a control character.
-bool nomFichierInterdit(const QString& nom)
-{
-    for (QChar c : nom)
-        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
-            return true;
-    return false;
 }
 
 // Ends the document as far as it was written and opens it when it was
@@ -109,28 +98,7 @@ QString nombreRegional(double x) { return Texte::CStr(ModMain::Arrondi(x, 2)); }
 void ImprimeEnteteResultats(const QString& titre)
 {
     Pdf& pdf = ggPdf();
-    pdf.SetFontName(QStringLiteral("Times New Roman"));
-    pdf.SetFontSize(12);
-    pdf.SetFontBold(true);
-    pdf.SetFontUnderline(false);
-    pdf.Imprime(QStringLiteral("  ZOR-NX ") + kLigne, 4, 4, 0, 0, 0);
-    pdf.ImprimeNoPage();
-    texte(QStringLiteral("Le ") + Texte::DateRapport(QDate::currentDate()));
-    finLigne();
-    pdf.SetFontSize(10);
-    texte(QStringLiteral("     Etude ") + ggFichierListeAppuis);
-    pdf.SetFontBold(false);
-    finLigne();
-    texte(QStringLiteral("     Ville, lieu-dit : ") + ggZOR()->Commune.trimmed());
-    texte(QStringLiteral("     Hypothèses de calcul : ") + kLigne);
-    for (int i = 0; i <= 3; ++i) {
-        texte(ggZOR()->Hypotheses(i)->Nom + kLigne);
-        if (i < 3)
-            texte(QStringLiteral(",  ") + kLigne);
-        else
-            finLigne();
-    }
-    finLigne();
+    Utile::ImprimeEnteteResultats();
     pdf.SetFontSize(16);
     pdf.SetFontBold(true);
     pdf.SetFontUnderline(true);
@@ -231,7 +199,7 @@ bool ResultatsSupportEnCours()
         const clsSupport& s = *ggZOR()->Support;
         // A name that cannot be part of a file name would write elsewhere, or
         // nowhere: no file is made, the closing reports it.
-        if (nomFichierInterdit(s.Nom))
+        if (Utile::NomFichierInterdit(s.Nom))
             throw ErreurZor(ErreurZor::NomFichierIncorrect);
         pdf.NomFichier = FichierResultatsAppui(s.Nom);
         pdf.CreeFichier();

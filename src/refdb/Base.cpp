@@ -19,13 +19,6 @@ sqlite3* g_sqlite = nullptr;
 quint64 g_ouvertures = 0;
 quint64 g_oublis = 0;
 
-QString guillemets(const QString& nom)
-{
-    QString n = nom;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
-
 }
 
 QSqlDatabase ggBase()
@@ -51,7 +44,7 @@ bool TableBD::ouvrir()
     if (!ggBaseOuverte())
         return false;
     QSqlQuery q(ggBase());
-    m_ouverte = q.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(guillemets(m_table)));
+    m_ouverte = q.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(lectbd::NomSql(m_table)));
     return m_ouverte;
 }
 
@@ -67,11 +60,11 @@ std::vector<QSqlRecord> TableBD::lignes() const
         lectbd::ErreurTableFermee(m_table);
     QStringList ordre;
     for (const auto& c : m_index)
-        ordre << guillemets(c);
+        ordre << lectbd::NomSql(c);
     ordre << QStringLiteral("rowid");
     QSqlQuery q(ggBase());
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(guillemets(m_table), ordre.join(QLatin1Char(',')))))
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(lectbd::NomSql(m_table), ordre.join(QLatin1Char(',')))))
         lectbd::ErreurRequete(q);
     std::vector<QSqlRecord> r;
     while (q.next())
@@ -132,6 +125,13 @@ namespace lectbd {
 QString NomFichierBase() { return QStringLiteral("ZOR nx.db"); }
 
 QString CheminBase(const QString& dossier) { return Utile::Chemin(dossier, NomFichierBase()); }
+
+QString NomSql(const QString& nom)
+{
+    QString n = nom;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
 
 bool OuvreBase(const QString& chemin, QString* raison)
 {

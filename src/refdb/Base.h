@@ -89,6 +89,9 @@ void FermeBase();
 void ExecuteScript(QSqlDatabase base, const QString& script);
 // The statements of a script, as ExecuteScript splits it.
 QStringList DecoupeScript(const QString& script);
+// A table or column name as SQL names it: in double quotes, its own double
+// quotes doubled.
+QString NomSql(const QString& nom);
 
 // A mark of the database's state: it changes whenever ggBase is opened or
 // closed and whenever a statement of this program changes a row, so that

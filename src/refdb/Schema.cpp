@@ -95,9 +95,7 @@ QString VerifieSchema(bool* configAbsente)
             continue;
         }
         QStringList colonnes;
-        QString guillemete = present;
-        guillemete.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        erreur = noms(QStringLiteral("PRAGMA table_info(\"%1\")").arg(guillemete), 1, colonnes);
+        erreur = noms(QStringLiteral("PRAGMA table_info(%1)").arg(NomSql(present)), 1, colonnes);
         if (!erreur.isEmpty())
             return illisible(erreur);
         QStringList absentes;

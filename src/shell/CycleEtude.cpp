@@ -3,6 +3,7 @@
 // choice of the current pole, the calculation command and the plan views.
 #include "results/AfficheResultats.h"
 #include "calc/Crochets.h"
+#include "model/Erreur.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
@@ -143,33 +144,27 @@ void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
 
 void lectbd::FermeFenetresEtude()
 {
-    // Each unload is tried on its own; a failing one does not stop the others.
-    auto essaie = [](auto&& f) {
-        try {
-            f();
-        } catch (...) {
-            // A window that will not unload is left as it is.
-        }
-    };
-    essaie([] {
+    // Each unload is tried on its own; a failing one does not stop the others
+    // (a window that will not unload is left as it is).
+    saute([] {
         if (ggEnveloppeOuverte)
             dechargeZORSupportEnveloppe();
     });
-    essaie([] {
+    saute([] {
         if (ggVisuPlusOuverte)
             decharge(VisuZORPlus::SiChargee());
     });
-    essaie([] {
+    saute([] {
         if (zorEditerDirTVCree() && zorEditerDirTV().Charge())
             zorEditerDirTV().Decharge();
     });
-    essaie([] {
+    saute([] {
         if (zorEditerSupportCree() && zorEditerSupport().Charge())
             zorEditerSupport().Decharge();
     });
-    essaie([] { edition::DechargeDirections(); });
-    essaie([] { decharge(VisuZOR::SiChargee()); });
-    essaie([] { ggZORCol() = std::make_shared<clsZORCol>(); });
+    saute([] { edition::DechargeDirections(); });
+    saute([] { decharge(VisuZOR::SiChargee()); });
+    saute([] { ggZORCol() = std::make_shared<clsZORCol>(); });
 }
 
 void MenuPrincipal::AfficheArtere()

@@ -481,17 +481,11 @@ void MenuPrincipal::MDIForm_Unload()
         return;
     m_decharge = true;
     Utile::EcritLog(QStringLiteral("   Fermeture, err=") + ggDerniereErreur);
-    // From here every failing step is skipped.
-    try {
-        Utile::EcritLog(QStringLiteral("MDIForm_Unload"));
-    } catch (...) {
-        // The log never stops the closing.
-    }
-    try {
-        lectbd::FermeBase();
-    } catch (...) {
-        // Nothing to do about a database that will not close: the program ends.
-    }
+    // From here every failing step is skipped: the log never stops the
+    // closing, and nothing is to be done about a database that will not
+    // close, as the program ends.
+    saute([] { Utile::EcritLog(QStringLiteral("MDIForm_Unload")); });
+    saute([] { lectbd::FermeBase(); });
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible())
             w->close();

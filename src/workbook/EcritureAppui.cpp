@@ -52,35 +52,32 @@ bool clsZOR::ExportResultatsC6(const QString& /*NomFichier*/)
     // Hypothesis names as they stand before the recalculation.
     const int nbHypoAvant = zor.NbHypo;
     for (int h = 0; h < std::min(nbHypoAvant, 4); ++h)
-        Saute([&] { cellule(2, 3 + h).Value(zor.Hypotheses(h)->Nom); });
+        saute([&] { cellule(2, 3 + h).Value(zor.Hypotheses(h)->Nom); });
 
     Utile::ChercheSupportsProposes();
 
     if (S0) {
         clsSupport& S = *S0;
-        Saute([&] { cellule(6, 1).Value(S.Nom); });
-        Saute([&] { cellule(6, 2).Value(S.NomComplet); });
-        Saute([&] { cellule(6, 8).Value(QStringLiteral("'") + QString::number(S.ForfaitBranchementsTV)); });
-        Saute([&] { cellule(6, 9).Value(QStringLiteral("'") + QString::number(S.ForfaitBranchementsFO)); });
-        Saute([&] { cellule(6, 19).Value(S.TypeBoitier); });
-        Saute([&] { cellule(6, 18).Value(S.optPoseRehausse == 1 ? QStringLiteral("Oui") : QStringLiteral("Non")); });
-        Saute([&] { cellule(6, 21).Value(S.optLovage == 1 ? QStringLiteral("Oui") : QStringLiteral("Non")); });
-        Saute([&] { cellule(6, 20).Value(S.optTransitionAS); });
+        saute([&] { cellule(6, 1).Value(S.Nom); });
+        saute([&] { cellule(6, 2).Value(S.NomComplet); });
+        saute([&] { cellule(6, 8).Value(QStringLiteral("'") + QString::number(S.ForfaitBranchementsTV)); });
+        saute([&] { cellule(6, 9).Value(QStringLiteral("'") + QString::number(S.ForfaitBranchementsFO)); });
+        saute([&] { cellule(6, 19).Value(S.TypeBoitier); });
+        saute([&] { cellule(6, 18).Value(S.optPoseRehausse == 1 ? QStringLiteral("Oui") : QStringLiteral("Non")); });
+        saute([&] { cellule(6, 21).Value(S.optLovage == 1 ? QStringLiteral("Oui") : QStringLiteral("Non")); });
+        saute([&] { cellule(6, 20).Value(S.optTransitionAS); });
         const int ligneAppui = 6;
         const bool resultats = AvecResultats(S);
         if (resultats) {
-            Saute([&] {
-                EcritNombre(cellule(ligneAppui, 10),
-                            ModMain::Arrondi((S.EffortAComparerSansFibre - S.EffortMaxiSansFibre / 1000) * 100, 0));
+            saute([&] {
+                EcritNombre(cellule(ligneAppui, 10), EffortRestant(S.EffortAComparerSansFibre, S.EffortMaxiSansFibre));
             });
             if (S.EffortMaxi != S.EffortMaxiSansFibre)
-                Saute([&] {
-                    EcritNombre(cellule(ligneAppui, 11), ModMain::Arrondi((S.EffortAComparer - S.EffortMaxi / 1000) * 100, 0));
-                });
+                saute([&] { EcritNombre(cellule(ligneAppui, 11), EffortRestant(S.EffortAComparer, S.EffortMaxi)); });
         }
         for (int h = 0; h < std::min(zor.NbHypo, 4); ++h)
             if (S.EstBois() || h < 2)
-                Saute([&] { EcritNombre(cellule(ligneAppui, 12 + h), ModMain::Arrondi(S.EffortMaxiHypo(h) / 10, 0)); });
+                saute([&] { EcritNombre(cellule(ligneAppui, 12 + h), ModMain::Arrondi(S.EffortMaxiHypo(h) / 10, 0)); });
 
         // Directions, level by level, from the pole's row down.
         int ligne = ligneAppui;
@@ -92,20 +89,20 @@ bool clsZOR::ExportResultatsC6(const QString& /*NomFichier*/)
                 if (!premiere)
                     ++ligne;
                 premiere = false;
-                Saute([&] {
+                saute([&] {
                     cellule(ligne, 3).NumberFormat(QStringLiteral("@"));
                     cellule(ligne, 3).Value(D.Cable);
                 });
-                Saute([&] { EcritNombre(cellule(ligne, 4), D.Portee); });
-                Saute([&] { EcritNombre(cellule(ligne, 5), D.Angle); });
-                Saute([&] { cellule(ligne, 6).Value(D.SupportAdjacent); });
-                Saute([&] { cellule(ligne, 7).Value(QString(ggNomsNappes[size_t(r)]).remove(QStringLiteral("Nappe "))); });
+                saute([&] { EcritNombre(cellule(ligne, 4), D.Portee); });
+                saute([&] { EcritNombre(cellule(ligne, 5), D.Angle); });
+                saute([&] { cellule(ligne, 6).Value(D.SupportAdjacent); });
+                saute([&] { cellule(ligne, 7).Value(QString(ggNomsNappes[size_t(r)]).remove(QStringLiteral("Nappe "))); });
                 if (D.EstDirectionAjoutee)
-                    Saute([&] { feuille.Range(QStringLiteral("C%1:G%1").arg(ligne)).Font().Bold(true); });
+                    saute([&] { feuille.Range(QStringLiteral("C%1:G%1").arg(ligne)).Font().Bold(true); });
             }
         }
 
-        Saute([&] {
+        saute([&] {
             const classeur::Range bloc = feuille.Range(QStringLiteral("A%1:N%2").arg(ligneAppui).arg(ligne));
             bloc.Borders(classeur::xlInsideHorizontal).LineStyle(classeur::xlLineStyleNone);
             for (int index : {classeur::xlInsideVertical, classeur::xlEdgeBottom, classeur::xlEdgeLeft, 1, classeur::xlEdgeTop})
@@ -113,12 +110,12 @@ bool clsZOR::ExportResultatsC6(const QString& /*NomFichier*/)
             bloc.Interior().ColorIndex(40);
         });
         if (resultats) {
-            Saute([&] { cellule(ligneAppui, 11).Interior().Color(CouleurVerdictExcel(S, true)); });
-            Saute([&] { cellule(ligneAppui, 10).Interior().Color(CouleurVerdictExcel(S, false)); });
+            saute([&] { cellule(ligneAppui, 11).Interior().Color(CouleurVerdictExcel(S, true)); });
+            saute([&] { cellule(ligneAppui, 10).Interior().Color(CouleurVerdictExcel(S, false)); });
         }
     }
 
-    Saute([&] { xl.Visible(true); });
+    saute([&] { xl.Visible(true); });
     try {
         wb.SaveAs(cible);
     } catch (const std::exception& e) {

@@ -25,9 +25,6 @@ const QString AttentionC6 = QStringLiteral("Attention, vous ne pouvez pas export
 // Column AM, the last one of a pole's block.
 constexpr int DerniereColonne = 39;
 
-// Remaining effort in daN of a capacity in kN and a load in N.
-double EffortRestant(double capacite, double charge) { return ModMain::Arrondi((capacite - charge / 1000) * 100, 0); }
-
 bool PosVide(const QString& p) { return p.isEmpty() || p == QLatin1String("0") || p == QLatin1String("0.0"); }
 
 // Puts the current pole calculation back and hides the wait frame, however
@@ -330,7 +327,7 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
         return false;
     }
     restauration.restaure();
-    Saute([&] { xl.Visible(true); });
+    saute([&] { xl.Visible(true); });
 
     QString cible;
     if (FichierSortie)

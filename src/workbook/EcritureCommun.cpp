@@ -136,18 +136,12 @@ void CopieEntete(classeur::Application& xl, const classeur::Workbook& wb, const 
     xl.CutCopyMode(false);
 }
 
+double EffortRestant(double capacite, double charge) { return ModMain::Arrondi((capacite - charge / 1000) * 100, 0); }
+
 void EcritNombre(const classeur::Range& cellule, double valeur)
 {
     if (std::isfinite(valeur))
         cellule.Value(valeur);
-}
-
-void Saute(const std::function<void()>& instruction)
-{
-    try {
-        instruction();
-    } catch (const std::exception&) {
-    }
 }
 
 }

@@ -28,6 +28,10 @@ bool AvecResultats(const clsSupport& S);
 // is red unless reseauEnRouge is false (a replacement pole on a pole sheet).
 int CouleurVerdictExcel(const clsSupport& S, bool avecFibre, bool reseauEnRouge = true);
 
+// Remaining effort in daN: (capacity in kN - load in N / 1000) x 100 rounded
+// to a whole number, a half going down.
+double EffortRestant(double capacite, double charge);
+
 // True for a file the program ships in its application folder (templates,
 // database, guide): no workbook is ever saved over one.
 bool EstFichierDuProgramme(const QString& chemin);

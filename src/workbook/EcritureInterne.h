@@ -3,7 +3,6 @@
 #include "refdb/classeur/Classeur.h"
 #include <QString>
 #include <exception>
-#include <functional>
 
 namespace ecriture {
 
@@ -24,8 +23,5 @@ void CopieEntete(classeur::Application& xl, const classeur::Workbook& wb, const 
 
 // Writes a number; a value that is not finite leaves the cell as it is.
 void EcritNombre(const classeur::Range& cellule, double valeur);
-
-// Runs one statement whose failure is skipped.
-void Saute(const std::function<void()>& instruction);
 
 }

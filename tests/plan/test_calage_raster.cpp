@@ -1,6 +1,7 @@
 // The raster background of the artery view, its calibration, the export of
 // the calibration into the study workbook, and the raster command.
 #include "FenetreArtere.h"
+#include "Programme.h"
 #include "controls/Canevas.h"
 #include "pdf/Graphique.h"
 #include "plan/CalageRaster.h"
@@ -11,7 +12,6 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -87,14 +87,14 @@ double partDuRaster(VisuZORPlus& v)
 
 int python(const QString& script, const QStringList& args, QString* sortie = nullptr)
 {
-    QProcess p;
     // Without a script the first argument is the program's file.
     // Debian's interpreter, which has openpyxl.
-    p.start(QStringLiteral("/usr/bin/python3"), (script.isEmpty() ? QStringList() : QStringList{QStringLiteral("-c"), script}) + args);
-    p.waitForFinished(60000);
+    const essai::Execution e = essai::lance(
+        QStringLiteral("/usr/bin/python3"),
+        (script.isEmpty() ? QStringList() : QStringList{QStringLiteral("-c"), script}) + args, 60000);
     if (sortie)
-        *sortie = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        *sortie = QString::fromUtf8(e.sortie + e.erreur);
+    return e.statut;
 }
 
 QByteArray octets(const QString& chemin)

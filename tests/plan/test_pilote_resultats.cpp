@@ -52,4 +52,21 @@ TEST(PiloteResultats, TousLesAppuisEtUnAppui)
     EXPECT_TRUE(ko.erreur.contains("X9 n'est pas un appui de l'étude")) << ko.erreur.toStdString();
     EXPECT_FALSE(QFileInfo::exists(d.filePath("etude.json.resultatsX9.pdf")));
 }
+
+// The options that take a value (the log file here) are not the study: the
+// reports are named after the workbook read.
+TEST(PiloteResultats, LOptionJournalNEstPasLEtude)
+{
+    QTemporaryDir d;
+    const Execution demo = essai::lance(QStringLiteral("python3"),
+                                        {QStringLiteral(ZOR_SOURCE_DIR "/tools/etude_demo/etude_demo.py"), d.path()}, 60000);
+    ASSERT_EQ(demo.statut, 0) << demo.erreur.toStdString();
+    const QString etude = d.filePath("Un appui.xlsx");
+    const QString journal = d.filePath("journal.log");
+    const Execution ok = zorcalc({"--db", QStringLiteral(ZOR_APPDIR "/ZOR nx.db"), "--journal", journal, etude, "--feuille",
+                                  "1", "--resultats"});
+    ASSERT_EQ(ok.statut, 0) << ok.erreur.toStdString();
+    EXPECT_EQ(problemesPdf(d.filePath("Un appui.xlsx.resultats.pdf"), 1), QString());
+    EXPECT_FALSE(QFileInfo::exists(journal + ".resultats.pdf"));
+}
 #endif

@@ -2,12 +2,12 @@
 #include "shell/APropos.h"
 #include "FixtureMenu.h"
 #include "model/Globals.h"
+#include "Programme.h"
 #include "refdb/Journal.h"
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,14 +20,13 @@ const QString kMessageGuide =
                    "pdf n'a pas été possible, veuillez installer Acrobat Reader en vous connectant sur le site "
                    "https://get.adobe.com/fr/reader/.");
 
+// What the program wrote (its output, then its errors), and its exit status.
 QString sortie(const QString& programme, const QStringList& args, int* code = nullptr)
 {
-    QProcess p;
-    p.start(programme, args);
-    p.waitForFinished(30000);
+    const essai::Execution e = essai::lance(programme, args, 30000);
     if (code)
-        *code = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        *code = e.statut;
+    return QString::fromUtf8(e.sortie + e.erreur);
 }
 }
 

@@ -1,6 +1,7 @@
 #include "AideLecteur.h"
 #include "EtudeGeneree.h"
 #include "model/Globals.h"
+#include "Programme.h"
 #include "refdb/Journal.h"
 #include "workbook/LecteurEtude.h"
 #include "model/Texte.h"
@@ -8,7 +9,6 @@
 #include "refdb/lectbd.h"
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -65,7 +65,6 @@ QByteArray octetsFichier(const QString& chemin)
 
 bool generateur(const QStringList& arguments)
 {
-    QProcess p;
-    p.start(QStringLiteral(ZOR_PYTHON), QStringList{QStringLiteral(ZOR_GENERATEUR_ETUDE)} + arguments);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const QStringList tout = QStringList{QStringLiteral(ZOR_GENERATEUR_ETUDE)} + arguments;
+    return essai::lance(QStringLiteral(ZOR_PYTHON), tout).statut == 0;
 }

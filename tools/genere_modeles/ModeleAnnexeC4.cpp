@@ -8,11 +8,6 @@
 
 namespace {
 
-struct Libelle {
-    const char* cellule;
-    const char* texte;
-};
-
 // A tick box and its label (label cell, box cell).
 struct Case {
     const char* libelle;
@@ -32,13 +27,11 @@ void fabrique(const QString& chemin)
     f.PageSetup().Zoom(50);   // the whole form on the width of a page
 
     libelle(f, "A1", QStringLiteral("ANNEXE C4 - FICHE MIRALD"), true);
-    const Libelle libelles[] = {
+    libelles(f, {
         {"Q2", "Date :"}, {"A3", "Sous-traitant :"}, {"A4", "N° de commande :"},
         {"A8", "Appui :"}, {"I8", "Adresse :"}, {"A9", "Commune :"}, {"J9", "INSEE :"},
         {"O9", "Centre :"}, {"A11", "X :"}, {"K11", "Y :"},
-    };
-    for (const auto& l : libelles)
-        libelle(f, QString::fromUtf8(l.cellule), QString::fromUtf8(l.texte), true);
+    });
     for (const char* c : {"R2", "I3", "I4", "D8", "J8", "D9", "K9", "S9", "C11", "M11"})
         cadre(f, QString::fromUtf8(c));
 

@@ -10,11 +10,6 @@
 
 namespace {
 
-struct Libelle {
-    const char* cellule;
-    const char* texte;
-};
-
 void fabrique(const QString& chemin)
 {
     using namespace modeles;
@@ -31,7 +26,7 @@ void fabrique(const QString& chemin)
     f.Range("T1").NumberFormat(QStringLiteral("dd/mm/yyyy"));
     f.Range("T1").HorizontalAlignment(classeur::xlLeft);
 
-    const Libelle libelles[] = {
+    libelles(f, {
         {"F2", "Réf. MIRALD :"}, {"A3", "Appui :"}, {"H3", "Opérateur :"}, {"Q3", "Sous-traitant :"},
         {"A4", "Commune :"}, {"N4", "Centre :"}, {"T4", "INSEE :"}, {"A5", "Adresse :"}, {"N5", "X :"},
         {"N6", "Y :"}, {"A7", "FTTx mutualisé :"}, {"L7", "FTTx amont :"}, {"S7", "Branch. FTTx :"},
@@ -45,9 +40,7 @@ void fabrique(const QString& chemin)
         {"A54", "Commentaire :"}, {"J54", "Stratégique :"}, {"S54", "Véhicule :"},
         {"N105", "Hauteurs d'accrochage"}, {"N106", "Haute (m) :"}, {"N107", "Standard (m) :"},
         {"N108", "Basse (m) :"},
-    };
-    for (const auto& l : libelles)
-        libelle(f, QString::fromUtf8(l.cellule), QString::fromUtf8(l.texte), true);
+    });
     libelle(f, "A8", QStringLiteral("Contrôles terrain"), true);
     libelle(f, "A63", QStringLiteral("Photos"), true);
     libelle(f, "A102", QStringLiteral("Schéma de l'appui"), true);

@@ -14,6 +14,19 @@ inline void libelle(const classeur::Worksheet& f, const QString& adresse, const 
         r.Font().Bold(true);
 }
 
+// A bold label at a cell, as the label lists of the templates give them.
+struct Libelle {
+    const char* cellule;
+    const char* texte;
+};
+
+// Each label of the list, bold, in order.
+inline void libelles(const classeur::Worksheet& f, std::initializer_list<Libelle> liste)
+{
+    for (const Libelle& l : liste)
+        libelle(f, QString::fromUtf8(l.cellule), QString::fromUtf8(l.texte), true);
+}
+
 // A column heading over one cell or several: the text in the first cell,
 // bold and centred (wrapped within a single cell), a frame around the range.
 inline void entete(const classeur::Worksheet& f, const QString& adresse, const QString& texte)

@@ -1,31 +1,11 @@
 #include "Annexes.h"
+#include "EntreeClasseur.h"
 #include "exports/ChoixPlusieursSupport.h"
 #include "model/Globals.h"
 #include <QFileInfo>
 #include <cstdio>
 
 namespace zorcalc {
-
-namespace {
-
-// The study file and the database of the arguments.
-std::pair<QString, QString> etudeEtBase(const QStringList& arguments)
-{
-    QString etude, base;
-    for (int i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--db")) {
-            if (i + 1 < arguments.size())
-                base = arguments[++i];
-        } else if (arguments[i] == QLatin1String("--feuille") || arguments[i] == QLatin1String("--journal")) {
-            ++i;
-        } else if (!arguments[i].startsWith(QLatin1String("--")) && etude.isEmpty()) {
-            etude = arguments[i];
-        }
-    }
-    return {etude, base};
-}
-
-}
 
 bool Annexes::dessineResultats(int argc, char** argv)
 {
@@ -69,7 +49,7 @@ int Annexes::lance(const QStringList& arguments) const
     ggRepInitial = QFileInfo(dossier).absoluteFilePath();
     // The records go beside the study file.
     if (ggFichierListeAppuis.isEmpty())
-        ggFichierListeAppuis = QFileInfo(etudeEtBase(arguments).first).absoluteFilePath();
+        ggFichierListeAppuis = QFileInfo(etudeDesArguments(arguments)).absoluteFilePath();
     // The poles named, else those the chooser would preselect.
     auto choisit = [&](bool remplacementSeulement) {
         QStringList noms = m_appuis;

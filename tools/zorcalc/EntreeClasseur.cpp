@@ -134,16 +134,22 @@ bool nomClasseur(const QString& a)
 
 }
 
-bool estClasseur(const QStringList& arguments)
+QString etudeDesArguments(const QStringList& arguments)
 {
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == QLatin1String("--db") || a == QLatin1String("--feuille") || a == QLatin1String("--journal"))
             ++i;
         else if (!a.startsWith(QLatin1String("--")))
-            return nomClasseur(a);
+            return a;
     }
-    return false;
+    return {};
+}
+
+bool estClasseur(const QStringList& arguments)
+{
+    const QString etude = etudeDesArguments(arguments);
+    return !etude.isEmpty() && nomClasseur(etude);
 }
 
 int principalClasseur(const QStringList& arguments, QByteArray& sortie, QString& erreur)

@@ -25,6 +25,9 @@
 
 namespace zorcalc {
 
+// The study argument: the first that is neither an option nor the value of
+// --db, --feuille or --journal; empty when there is none.
+QString etudeDesArguments(const QStringList& arguments);
 // True when the study argument names a workbook (.xlsx, .xlsm, .xls, .xlsb).
 bool estClasseur(const QStringList& arguments);
 // The driver for a workbook; arguments without the program name.

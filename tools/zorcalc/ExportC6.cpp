@@ -7,21 +7,6 @@
 
 namespace zorcalc {
 
-namespace {
-// The study argument: the first that is neither an option nor an option's value.
-QString etudeDesArguments(const QStringList& arguments)
-{
-    static const QStringList avecValeur = {"--db", "--feuille", "--journal"};
-    for (int i = 0; i < arguments.size(); ++i) {
-        if (avecValeur.contains(arguments[i]))
-            ++i;
-        else if (!arguments[i].startsWith(QLatin1String("--")))
-            return arguments[i];
-    }
-    return {};
-}
-}
-
 QStringList ExportC6::extrait(const QStringList& arguments)
 {
     QStringList reste;

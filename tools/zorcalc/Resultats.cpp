@@ -1,4 +1,5 @@
 #include "Resultats.h"
+#include "EntreeClasseur.h"
 #include "model/Globals.h"
 #include "model/Ihm.h"
 #include "plan/RapportsResultats.h"
@@ -14,19 +15,6 @@ class SansVisionneuse : public ihm::InterfaceConsole {
 public:
     bool ouvrirDocument(const QString&) override { return true; }
 };
-
-// The study file: the first argument that is neither an option nor the
-// database after --db.
-QString fichierEtude(const QStringList& arguments)
-{
-    for (int i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--db"))
-            ++i;
-        else if (!arguments[i].startsWith(QLatin1String("--")))
-            return arguments[i];
-    }
-    return {};
-}
 
 }
 
@@ -51,7 +39,7 @@ int Resultats::lance(const QStringList& arguments) const
     if (!m_tous && !m_appui)
         return 0;
     auto ancienne = ihm::installer(std::make_unique<SansVisionneuse>());
-    ggFichierListeAppuis = QFileInfo(fichierEtude(arguments)).absoluteFilePath();
+    ggFichierListeAppuis = QFileInfo(etudeDesArguments(arguments)).absoluteFilePath();
     int statut = 0;
     if (m_appui) {
         const ZORPtr z = ggZORCol()->Item(m_nomAppui, true);
