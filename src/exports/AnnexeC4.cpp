@@ -10,7 +10,7 @@
 #include "model/Helpers.h"
 #include "model/Ihm.h"
 #include "refdb/Journal.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "model/Erreur.h"
 #include "model/Globals.h"
 #include "model/Ihm.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // field checks and options, remaining efforts with their verdict fills, one
 // row per direction from row 26 with the added cables listed from row 15,
 // the borders of the direction block, the photos and the pole's diagram.
-#include "refdb/classeur/Classeur.h"
+#include "classeur/Classeur.h"
 #include "workbook/EcritureEtude.h"
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 // one pole calculation. The described pole (height, type, anchoring) is the
 // chosen replacement or reinforcement pole when there is one, else the
 // studied pole; the identity and field codes are always the studied pole's.
-#include "refdb/classeur/Classeur.h"
+#include "classeur/Classeur.h"
 #include <QString>
 
 class clsSupport;

@@ -10,7 +10,7 @@
 #include "model/Globals.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 #include "calc/Recherche.h"
 #include "results/AfficheResultats.h"
 

@@ -3,7 +3,7 @@
 #include "model/Erreur.h"
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 
 namespace plan {
 

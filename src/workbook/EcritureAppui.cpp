@@ -6,7 +6,7 @@
 #include "model/Globals.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 #include "calc/Recherche.h"
 #include <QFileInfo>
 

@@ -9,7 +9,7 @@
 #include "model/Helpers.h"
 #include "model/Ihm.h"
 #include "refdb/Journal.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 #include "results/Photos.h"
 #include "calc/Recherche.h"
 #include "calc/ZORCalc.h"

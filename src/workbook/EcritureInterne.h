@@ -1,6 +1,6 @@
 #pragma once
 // What the two workbook writers share.
-#include "refdb/classeur/Classeur.h"
+#include "classeur/Classeur.h"
 #include <QString>
 #include <exception>
 

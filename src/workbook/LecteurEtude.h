@@ -10,7 +10,7 @@
 // "Calage Raster" and calculates every pole. The file is only read. Every
 // failure ends with "Erreur import liste appuis : " and its description; the
 // poles appended so far stay, uncalculated.
-#include "refdb/classeur/Classeur.h"
+#include "classeur/Classeur.h"
 #include <QString>
 #include <QStringList>
 #include <functional>

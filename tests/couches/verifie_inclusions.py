@@ -2,7 +2,7 @@
 """Fails when a source file of src/ includes a header of a library above its own.
 
 Libraries from the bottom up (a library may include its own layer and those
-below it): model; refdb (with the workbook layer) and controls; pdf and calc;
+below it): model; the workbook layer, refdb and controls; pdf and calc;
 the window libraries; shell; app. An include is resolved to its library by
 its layer prefix ("calc/ZORCalc.h") or, in the flat form ("ZORCalc.h"), by the
 file name: the including file's own folder first, then the library that holds
@@ -14,7 +14,7 @@ import sys
 
 COUCHES = {
     "model": 0,
-    "refdb": 1, "controls": 1,
+    "classeur": 1, "refdb": 1, "controls": 1,
     "pdf": 2, "calc": 2,
     "results": 3, "plan": 3, "workbook": 3, "editing": 3, "exports": 3, "editors": 3,
     "shell": 4,

@@ -6,7 +6,7 @@
 #include "exports/FicheMIRALD.h"
 #include "model/Globals.h"
 #include "refdb/Journal.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 #include "UiScriptee.h"
 #include <QDate>
 #include <QDir>

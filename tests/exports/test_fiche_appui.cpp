@@ -4,7 +4,7 @@
 #include "AideExports.h"
 #include "exports/FicheAppui.h"
 #include "model/Globals.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 #include "UiScriptee.h"
 #include <QFile>
 #include <QLocale>

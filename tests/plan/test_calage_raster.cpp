@@ -5,7 +5,7 @@
 #include "controls/Canevas.h"
 #include "pdf/Graphique.h"
 #include "plan/CalageRaster.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 #include "workbook/LecteurEtude.h"
 #include <QComboBox>
 #include <QFile>

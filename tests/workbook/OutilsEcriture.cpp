@@ -1,5 +1,5 @@
 #include "OutilsEcriture.h"
-#include "refdb/classeur/Classeur.h"
+#include "classeur/Classeur.h"
 #include "model/Globals.h"
 #include "refdb/Journal.h"
 #include "refdb/lectbd.h"

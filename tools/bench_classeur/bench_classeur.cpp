@@ -1,8 +1,8 @@
 // Reading every cell of a study sheet of 2,000 rows and 45 columns, and
 // writing a workbook of that size, through the workbook layer.
 #include "model/DernierRecours.h"
-#include "refdb/classeur/Classeur.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/Classeur.h"
+#include "classeur/OuvreExcel.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -13,7 +13,7 @@
 #include "EtudeGeneree.h"
 #include "model/Globals.h"
 #include "refdb/Journal.h"
-#include "refdb/classeur/Classeur.h"
+#include "classeur/Classeur.h"
 #include "workbook/LecteurEtude.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -12,7 +12,7 @@
 #include "EtudeGeneree.h"
 #include "exports/FicheAppui.h"
 #include "model/Globals.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 #include "results/Photos.h"
 #include "calc/Recherche.h"
 #include "Zorcalc.h"

@@ -6,7 +6,7 @@
 // (sheet, shared texts, formats, workbook, drawing, relationships, content
 // types), put in place into a small valid workbook: the mutations then reach
 // the XML readers instead of the ZIP layer.
-#include "refdb/classeur/Classeur.h"
+#include "classeur/Classeur.h"
 #include <zip.h>
 #include <cstdint>
 #include <cstring>

@@ -4,7 +4,7 @@
 // in by hand: the program never writes it.
 #include "Modeles.h"
 #include "OutilsModeles.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 
 namespace {
 

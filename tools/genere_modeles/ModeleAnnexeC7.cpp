@@ -4,7 +4,7 @@
 // and one row per pole from row 18 on each sheet; every other cell is ours.
 #include "Modeles.h"
 #include "OutilsModeles.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 
 namespace {
 

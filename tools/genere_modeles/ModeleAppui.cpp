@@ -1,7 +1,7 @@
 // The single-pole study template "Appui-ZORNX.xlsx": one sheet whose rows 1
 // to 5 carry the titles; the program writes the hypothesis names in C2:F2 and
 // the pole with its directions from row 6 down.
-#include "refdb/classeur/Classeur.h"
+#include "classeur/Classeur.h"
 #include "Modeles.h"
 
 namespace {

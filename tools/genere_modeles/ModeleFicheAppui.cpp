@@ -6,7 +6,7 @@
 // shapes: the program deletes them all before placing its pictures.
 #include "Modeles.h"
 #include "OutilsModeles.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small authoring helpers shared by the annex templates: labels, headings and
 // the framed cells that receive the program's values.
-#include "refdb/classeur/Classeur.h"
+#include "classeur/Classeur.h"
 
 namespace modeles {
 

@@ -1,7 +1,7 @@
 // genere_modeles DOSSIER: writes every registered template into DOSSIER.
 // The zip entries carry a fixed date, so every build gives the same bytes.
 #include "Modeles.h"
-#include "refdb/classeur/Classeur.h"
+#include "classeur/Classeur.h"
 #include "model/DernierRecours.h"
 #include "model/Erreur.h"
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 #include "calc/Crochets.h"
 #include "results/Photos.h"
 #include "results/ZORSupportEnveloppe.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 #include "refdb/lectbd.h"
 #include <QDir>
 #include <QImage>

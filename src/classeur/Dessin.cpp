@@ -1,6 +1,6 @@
-#include "refdb/classeur/Dessin.h"
-#include "refdb/classeur/ClasseurDonnees.h"
-#include "refdb/classeur/Outils.h"
+#include "classeur/Dessin.h"
+#include "classeur/ClasseurDonnees.h"
+#include "classeur/Outils.h"
 #include <QFile>
 #include <algorithm>
 #include <cmath>

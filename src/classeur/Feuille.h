@@ -2,9 +2,9 @@
 // One sheet of a workbook: its cells indexed by row and column over the XML
 // of the sheet part, which is edited in place so that everything the layer
 // does not know about stays as it was.
-#include "refdb/classeur/Classeur.h"
-#include "refdb/classeur/Chaines.h"
-#include "refdb/classeur/Styles.h"
+#include "classeur/Classeur.h"
+#include "classeur/Chaines.h"
+#include "classeur/Styles.h"
 #include <pugixml.hpp>
 #include <functional>
 #include <memory>

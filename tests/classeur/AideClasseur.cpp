@@ -1,5 +1,5 @@
 #include "AideClasseur.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 #include "UiScriptee.h"
 #include <QLocale>
 #include <QBuffer>
@@ -24,7 +24,7 @@ QString python()
 }
 QString script(const char* nom)
 {
-    return QStringLiteral(ZOR_SOURCE_DIR "/tests/refdb/classeur/") + QLatin1String(nom);
+    return QStringLiteral(ZOR_SOURCE_DIR "/tests/classeur/") + QLatin1String(nom);
 }
 }
 

@@ -1,4 +1,4 @@
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 
 namespace lectbd {
 

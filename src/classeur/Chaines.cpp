@@ -1,6 +1,6 @@
-#include "refdb/classeur/Chaines.h"
-#include "refdb/classeur/Outils.h"
-#include "refdb/classeur/Paquet.h"
+#include "classeur/Chaines.h"
+#include "classeur/Outils.h"
+#include "classeur/Paquet.h"
 
 namespace classeur::detail {
 

@@ -1,5 +1,5 @@
-#include "refdb/classeur/Paquet.h"
-#include "refdb/classeur/Outils.h"
+#include "classeur/Paquet.h"
+#include "classeur/Outils.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The seed corpus of the reader's fuzz target, and a coarse check of speed on
 // a study-sized sheet (the figures come from tools/bench_classeur).
 #include "AideClasseur.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 #include "UiScriptee.h"
 #include <QDir>
 #include <QElapsedTimer>

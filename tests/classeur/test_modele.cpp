@@ -2,7 +2,7 @@
 // writer does not touch is written back as it was, header rows are copied to
 // a new sheet with their formats.
 #include "AideClasseur.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "refdb/classeur/Outils.h"
+#include "classeur/Outils.h"
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "refdb/classeur/ClasseurDonnees.h"
-#include "refdb/classeur/Outils.h"
+#include "classeur/ClasseurDonnees.h"
+#include "classeur/Outils.h"
 #include <QFileInfo>
 #include <algorithm>
 #include <set>

@@ -2,11 +2,11 @@
 // What the handles of Classeur.h designate: the application with its open
 // workbooks and clipboard, and a workbook with its package, formats, texts
 // and sheets.
-#include "refdb/classeur/Chaines.h"
-#include "refdb/classeur/Classeur.h"
-#include "refdb/classeur/Feuille.h"
-#include "refdb/classeur/Paquet.h"
-#include "refdb/classeur/Styles.h"
+#include "classeur/Chaines.h"
+#include "classeur/Classeur.h"
+#include "classeur/Feuille.h"
+#include "classeur/Paquet.h"
+#include "classeur/Styles.h"
 #include <functional>
 #include <memory>
 #include <optional>

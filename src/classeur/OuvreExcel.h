@@ -1,7 +1,7 @@
 #pragma once
 // The one way the program obtains the spreadsheet application: the workbook
 // readers and writers call it first and work on the object it gives.
-#include "refdb/classeur/Classeur.h"
+#include "classeur/Classeur.h"
 
 namespace lectbd {
 

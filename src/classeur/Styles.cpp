@@ -1,6 +1,6 @@
-#include "refdb/classeur/Styles.h"
-#include "refdb/classeur/Outils.h"
-#include "refdb/classeur/Paquet.h"
+#include "classeur/Styles.h"
+#include "classeur/Outils.h"
+#include "classeur/Paquet.h"
 #include <array>
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Writing cells, formats, sheets and page setup, read back by the layer and
 // by openpyxl.
 #include "AideClasseur.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 #include "model/Records.h"
 #include <QFile>
 #include <QLocale>

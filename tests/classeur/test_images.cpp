@@ -1,7 +1,7 @@
 // Pictures: every shape of a sheet deleted, JPEG and PNG pictures placed at
 // cells with their sizes in points, as the photo sheet and the pole sheet get them.
 #include "AideClasseur.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 #include <QFile>
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "refdb/classeur/Classeur.h"
-#include "refdb/classeur/ClasseurDonnees.h"
-#include "refdb/classeur/Dessin.h"
-#include "refdb/classeur/Outils.h"
+#include "classeur/Classeur.h"
+#include "classeur/ClasseurDonnees.h"
+#include "classeur/Dessin.h"
+#include "classeur/Outils.h"
 #include "model/Texte.h"
 #include <QFileInfo>
 #include <QLocale>

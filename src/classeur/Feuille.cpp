@@ -1,7 +1,7 @@
-#include "refdb/classeur/Feuille.h"
-#include "refdb/classeur/ClasseurDonnees.h"
-#include "refdb/classeur/Dessin.h"
-#include "refdb/classeur/Outils.h"
+#include "classeur/Feuille.h"
+#include "classeur/ClasseurDonnees.h"
+#include "classeur/Dessin.h"
+#include "classeur/Outils.h"
 #include <QDateTime>
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 // Reading workbooks written by another writer (fabrique_classeurs.py), the way
 // the study reader does: sheets by position and name, one cell at a time.
 #include "AideClasseur.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 #include <QLocale>
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small tools of the workbook layer: errors, XML element helpers (names are
 // compared without their namespace prefix), cell references.
-#include "refdb/classeur/Classeur.h"
+#include "classeur/Classeur.h"
 #include <pugixml.hpp>
 #include <QString>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // What the workbook-layer tests share: the fixture workbooks (made once by an
 // independent writer), the output folder, the outside reader's check.
-#include "refdb/classeur/Classeur.h"
+#include "classeur/Classeur.h"
 #include <gtest/gtest.h>
 #include <QJsonArray>
 #include <QJsonObject>

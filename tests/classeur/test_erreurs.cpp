@@ -1,7 +1,7 @@
 // Bad input gets its own French message and nothing else; a failed save
 // leaves the previous file byte for byte.
 #include "AideClasseur.h"
-#include "refdb/classeur/OuvreExcel.h"
+#include "classeur/OuvreExcel.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
