@@ -16,6 +16,8 @@ namespace rapports {
 namespace {
 
 const QString kLigne = QStringLiteral("_LIGNE");
+// Characters of a 12-point line of the one-pole report that fit the page.
+constexpr int kLargeurLigneRapport = 108;
 
 void texte(const QString& t) { ggPdf().Imprime(t, -1, -1, 0, 0, 0); }
 void finLigne() { ggPdf().Imprime(QString(), -1, -1, 0, 0, 0); }
@@ -217,8 +219,16 @@ bool ResultatsSupportEnCours()
         texte(QStringLiteral("     Appui : ") + etudie.Nom);
         finLigne();
         if (remplacement) {
-            texte(QStringLiteral("     Remplace l'appui étudié : ") + etudie.RefMirald.trimmed() +
-                  QStringLiteral(" - ") + etudie.Description);
+            // The studied pole by its type and description; a description
+            // too long for the rest of the line goes on the next one.
+            const QString remplace = QStringLiteral("     Remplace l'appui étudié : ") + etudie.RefMirald.trimmed();
+            const QString suite = QStringLiteral(" - ") + etudie.Description;
+            if (remplace.size() + suite.size() <= kLargeurLigneRapport) {
+                texte(remplace + suite);
+            } else {
+                texte(remplace);
+                texte(QStringLiteral("          ") + etudie.Description);
+            }
             finLigne();
         }
         texte(QStringLiteral("     Description : ") + s.Description);
