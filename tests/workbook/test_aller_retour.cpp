@@ -94,6 +94,20 @@ QJsonArray commeRelus(QJsonArray poles)
     return poles;
 }
 
+// What the annex needs and a study lacks, entered as the editors would.
+void completePourLAnnexe(clsZORCol& etude)
+{
+    for (const ZORPtr& z : etude) {
+        clsSupport& S = *z->Support;
+        if (S.Milieu.isEmpty())
+            S.Milieu = QStringLiteral("Urbain");
+        if (S.posx.isEmpty())
+            S.posx = QStringLiteral("45.2");
+        if (S.posy.isEmpty())
+            S.posy = QStringLiteral("4,5");
+    }
+}
+
 // Points out the first differences field by field.
 void compare(const QJsonObject& attendu, const QJsonObject& obtenu, const std::string& quoi)
 {
@@ -148,16 +162,7 @@ TEST_F(AllerRetour, LaFeuilleDExportRelueDonneLaMemeEtude)
     const QString source = copie(QStringLiteral("normal"));
     lit(source);
     ASSERT_EQ(ggZORCol()->Count(), 3);
-    // What the annex needs and this study lacks, entered as the editors would.
-    for (const ZORPtr& z : *ggZORCol()) {
-        clsSupport& S = *z->Support;
-        if (S.Milieu.isEmpty())
-            S.Milieu = QStringLiteral("Urbain");
-        if (S.posx.isEmpty())
-            S.posx = QStringLiteral("45.2");
-        if (S.posy.isEmpty())
-            S.posy = QStringLiteral("4,5");
-    }
+    completePourLAnnexe(*ggZORCol());
     const ZORPtr p1 = ggZORCol()->Item(0), p2 = ggZORCol()->Item(1), p3 = ggZORCol()->Item(2);
     p2->DirTV(0, 1)->teta0 = 12.5;
     Utile::ConfirmeSupportRemplacement(*p3, QStringLiteral("NX8-0"));
@@ -235,17 +240,7 @@ TEST_F(AllerRetour, LaColonneDesCommentairesRelueEtReecriteEstLaMeme)
     p2->Support->CauseDemandeHauteur = QStringLiteral("TRM");
     p3->Support->Commentaire = QStringLiteral("Appui penché");
     p3->Support->DemandeHauteur = 0;
-    for (const ZORPtr& z : *ggZORCol()) {
-        clsSupport& S = *z->Support;
-        if (S.Milieu.isEmpty())
-            S.Milieu = QStringLiteral("Urbain");
-        if (S.posx.isEmpty())
-            S.posx = QStringLiteral("45.2");
-        if (S.posy.isEmpty())
-            S.posy = QStringLiteral("4,5");
-        if (S.Adresse.trimmed().isEmpty())
-            S.Adresse = QStringLiteral("rue");
-    }
+    completePourLAnnexe(*ggZORCol());
     auto exporte = [&] {
         ggFichierListeAppuis = source;
         ggZOR()->RefCommande.clear(); // saved over the study workbook
