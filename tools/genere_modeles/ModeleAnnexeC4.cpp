@@ -30,11 +30,12 @@ void fabrique(const QString& chemin)
     hauteurs(f, 1, 45, 13.5);
 
     libelle(f, "A1", QStringLiteral("ANNEXE C4 - FICHE MIRALD"), true);
-    libelles(f, {
-        {"Q2", "Date :"}, {"A3", "Sous-traitant :"}, {"A4", "N° de commande :"},
-        {"A8", "Appui :"}, {"I8", "Adresse :"}, {"A9", "Commune :"}, {"I9", "INSEE :"},
-        {"O9", "Centre :"}, {"A11", "X :"}, {"K11", "Y :"},
-    });
+    libelles(f, {{"A3", "Sous-traitant :"}, {"A4", "N° de commande :"}, {"A8", "Appui :"}, {"A9", "Commune :"},
+                 {"A11", "X :"}});
+    // The labels between two boxes stand against the box they name.
+    etiquettes(f, {{"Q2", "Date :"}, {"I8", "Adresse :"}, {"I9:J9", "INSEE :"}, {"N9:R9", "Centre :"},
+                   {"K11:L11", "Y :"}},
+               classeur::xlRight);
     champs(f, {"R2:U2", "I3:P3", "I4:P4", "D8:H8", "J8:U8", "D9:H9", "K9:M9", "S9:U9", "C11:J11", "M11:T11"});
 
     libelle(f, "A15", QStringLiteral("Type et hauteur de l'appui posé (appui de remplacement, sinon appui existant)"),
