@@ -9,7 +9,7 @@ paquets=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   qpdf poppler-utils python3 python3-openpyxl python3-pil libreoffice-calc-nogui
-  fonts-dejavu-core fonts-liberation
+  fonts-dejavu-core fonts-liberation fonts-crosextra-carlito
 )
 manquants=()
 for p in "${paquets[@]}"; do

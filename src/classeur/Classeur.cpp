@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 namespace classeur {
@@ -439,6 +440,11 @@ void Range::WrapText(bool retour) const
                   [styles, retour](int s) { return styles->avecAlignement(s, "wrapText", retour ? "1" : nullptr); });
 }
 
+void Range::Merge() const
+{
+    cellulesDe(m_z).fusionner(m_z.rect);
+}
+
 double Range::Left() const
 {
     return cellulesDe(m_z).gauche(m_z.rect.c1);
@@ -599,6 +605,20 @@ void Font::Bold(bool gras) const
         if (f.runs(r, c).riche)
             f.ecrireTexte(r, c, f.valeur(r, c).chaine(), styles.prefixeTexte(f.style(r, c)));
     f.appliquer(m_z.rect, [&](int s) { return styles.avecGras(s, gras); });
+}
+
+double Font::Size() const
+{
+    Feuille& f = cellulesDe(m_z);
+    return f.classeur.styles->taille(f.style(m_z.rect.r1, m_z.rect.c1));
+}
+
+void Font::Size(double points) const
+{
+    if (!(points >= 1 && points <= 409))
+        echec(QStringLiteral("Taille de police invalide (%1) : elle doit être comprise entre 1 et 409 points.").arg(points));
+    Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
+    changerFormat(m_z, "taille:" + std::to_string(points), [styles, points](int s) { return styles->avecTaille(s, points); });
 }
 
 long Interior::Color() const
@@ -865,6 +885,41 @@ double PageSetup::marge(int cote) const
 void PageSetup::marge(int cote, double points) const
 {
     pageDe(m_classeur, m_feuille).marge(nomMarge(cote), points);
+}
+
+int PageSetup::Orientation() const
+{
+    return pageDe(m_classeur, m_feuille).miseEnPage("orientation") == "landscape" ? xlLandscape : xlPortrait;
+}
+
+void PageSetup::Orientation(int orientation) const
+{
+    if (orientation != xlPortrait && orientation != xlLandscape)
+        echec(QStringLiteral("Orientation de page invalide (%1).").arg(orientation));
+    pageDe(m_classeur, m_feuille).miseEnPage("orientation", orientation == xlLandscape ? "landscape" : "portrait");
+}
+
+int PageSetup::PaperSize() const
+{
+    const std::string code = pageDe(m_classeur, m_feuille).miseEnPage("paperSize");
+    return code.empty() ? 1 : std::atoi(code.c_str());
+}
+
+void PageSetup::PaperSize(int code) const
+{
+    if (code < 1 || code > 118)
+        echec(QStringLiteral("Format de papier invalide (%1).").arg(code));
+    pageDe(m_classeur, m_feuille).miseEnPage("paperSize", std::to_string(code).c_str());
+}
+
+int HPageBreaks::Count() const
+{
+    return int(pageDe(m_classeur, m_feuille).sautsDePage().size());
+}
+
+void HPageBreaks::Add(const Range& Before) const
+{
+    pageDe(m_classeur, m_feuille).sautDePage(Before.Row());
 }
 
 double PageSetup::LeftMargin() const { return marge(0); }

@@ -77,6 +77,10 @@ constexpr int msoPicture = 13;
 constexpr int msoAutoShape = 1;
 constexpr int msoChart = 3;
 constexpr int msoGroup = 6;
+// Page setup.
+constexpr int xlPortrait = 1;
+constexpr int xlLandscape = 2;
+constexpr int xlPaperA4 = 9;
 
 namespace detail {
 class ApplicationDonnees;
@@ -144,6 +148,9 @@ public:
     // cells are bold and others are not.
     bool Bold() const;
     void Bold(bool gras) const;
+    // Size in points of the first cell's font.
+    double Size() const;
+    void Size(double points) const;
 
 private:
     detail::Zone m_z;
@@ -226,6 +233,9 @@ public:
     void HorizontalAlignment(int alignement) const;
     bool WrapText() const;
     void WrapText(bool retour) const;
+    // Merges the range into one cell shown as its top-left cell; refused
+    // when it overlaps a merged range.
+    void Merge() const;
 
     // Position and size in points.
     double Left() const;
@@ -333,10 +343,30 @@ public:
     void HeaderMargin(double points) const;
     double FooterMargin() const;
     void FooterMargin(double points) const;
+    // xlPortrait or xlLandscape.
+    int Orientation() const;
+    void Orientation(int orientation) const;
+    // The paper's code (xlPaperA4).
+    int PaperSize() const;
+    void PaperSize(int code) const;
 
 private:
     double marge(int cote) const;
     void marge(int cote, double points) const;
+    std::shared_ptr<detail::ClasseurDonnees> m_classeur;
+    std::shared_ptr<detail::Feuille> m_feuille;
+};
+
+// The manual page breaks above rows.
+class HPageBreaks {
+public:
+    HPageBreaks(std::shared_ptr<detail::ClasseurDonnees> c, std::shared_ptr<detail::Feuille> f)
+        : m_classeur(std::move(c)), m_feuille(std::move(f)) {}
+    int Count() const;
+    // A break above the first row of Before.
+    void Add(const Range& Before) const;
+
+private:
     std::shared_ptr<detail::ClasseurDonnees> m_classeur;
     std::shared_ptr<detail::Feuille> m_feuille;
 };
@@ -368,6 +398,7 @@ public:
     classeur::Range UsedRange() const;
     classeur::Shapes Shapes() const { return classeur::Shapes(m_classeur, m_feuille); }
     classeur::PageSetup PageSetup() const { return classeur::PageSetup(m_classeur, m_feuille); }
+    classeur::HPageBreaks HPageBreaks() const { return classeur::HPageBreaks(m_classeur, m_feuille); }
 
     void Select() const;
     void Activate() const;

@@ -1470,6 +1470,82 @@ pugi::xml_node Feuille::marges()
     return m;
 }
 
+std::string Feuille::miseEnPage(const char* attribut)
+{
+    charger();
+    return xml::enfant(m_racine, "pageSetup").attribute(attribut).value();
+}
+
+void Feuille::miseEnPage(const char* attribut, const char* valeur)
+{
+    charger();
+    marges();
+    xml::definir(xml::enfantOrdonne(m_racine, "pageSetup", kOrdreFeuille), attribut, valeur);
+    modifier();
+}
+
+std::vector<int> Feuille::sautsDePage()
+{
+    charger();
+    std::vector<int> lignes;
+    for (pugi::xml_node b = xml::enfant(xml::enfant(m_racine, "rowBreaks"), "brk"); b; b = b.next_sibling())
+        if (xml::est(b, "brk"))
+            lignes.push_back(b.attribute("id").as_int() + 1);
+    return lignes;
+}
+
+void Feuille::sautDePage(int ligne)
+{
+    if (ligne < 2 || ligne > LignesMax)
+        echec(QStringLiteral("Un saut de page doit précéder une ligne de 2 à %1.").arg(LignesMax));
+    const std::vector<int> existants = sautsDePage();
+    if (std::find(existants.begin(), existants.end(), ligne) != existants.end())
+        return;
+    pugi::xml_node sauts = xml::enfantOrdonne(m_racine, "rowBreaks", kOrdreFeuille);
+    pugi::xml_node avant;
+    for (pugi::xml_node b = sauts.first_child(); b && !avant; b = b.next_sibling())
+        if (xml::est(b, "brk") && b.attribute("id").as_int() + 1 > ligne)
+            avant = b;
+    pugi::xml_node b = avant ? sauts.insert_child_before(xml::nomPour(sauts, "brk").c_str(), avant)
+                             : xml::ajouter(sauts, "brk");
+    xml::definir(b, "id", (long long)(ligne - 1));
+    xml::definir(b, "max", (long long)(ColonnesMax - 1));
+    xml::definir(b, "man", "1");
+    const long long n = (long long)existants.size() + 1;
+    xml::definir(sauts, "count", n);
+    xml::definir(sauts, "manualBreakCount", n);
+    modifier();
+}
+
+std::vector<Rect> Feuille::fusions()
+{
+    charger();
+    std::vector<Rect> zones;
+    for (pugi::xml_node m = xml::enfant(xml::enfant(m_racine, "mergeCells"), "mergeCell"); m; m = m.next_sibling()) {
+        Rect z;
+        if (xml::est(m, "mergeCell") && lireZone(xml::texte(m.attribute("ref").value()), z))
+            zones.push_back(z);
+    }
+    return zones;
+}
+
+void Feuille::fusionner(const Rect& zone)
+{
+    if (zone.r1 == zone.r2 && zone.c1 == zone.c2)
+        return;
+    for (const Rect& z : fusions())
+        if (intersecte(z, zone))
+            echec(QStringLiteral("Impossible de fusionner %1 : la plage chevauche les cellules fusionnées %2.")
+                      .arg(ecrireZone(zone, false), ecrireZone(z, false)));
+    pugi::xml_node liste = xml::enfantOrdonne(m_racine, "mergeCells", kOrdreFeuille);
+    xml::ajouter(liste, "mergeCell").append_attribute("ref") = xml::utf8(ecrireZone(zone, false)).c_str();
+    long long n = 0;
+    for (pugi::xml_node m = liste.first_child(); m; m = m.next_sibling())
+        n += xml::est(m, "mergeCell");
+    xml::definir(liste, "count", n);
+    modifier();
+}
+
 // ---------------------------------------------------------------- names, drawing, saving
 
 void Feuille::renommerReferences(const QString& ancien, const QString& nouveau)

@@ -86,6 +86,15 @@ public:
     void zoom(int pourcent);
     double marge(const char* cote);
     void marge(const char* cote, double points);
+    // An attribute of pageSetup (orientation, paperSize), empty when unset.
+    std::string miseEnPage(const char* attribut);
+    void miseEnPage(const char* attribut, const char* valeur);
+    // Manual page breaks above rows.
+    std::vector<int> sautsDePage();
+    void sautDePage(int ligne);
+    // Merged ranges.
+    std::vector<Rect> fusions();
+    void fusionner(const Rect& zone);
 
     // References to the sheet name in formulas, after the sheet is renamed.
     void renommerReferences(const QString& ancien, const QString& nouveau);

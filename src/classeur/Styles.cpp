@@ -415,15 +415,25 @@ int Styles::avecFormat(int x, const QString& code)
     });
 }
 
-int Styles::avecGras(int x, bool gras)
+int Styles::avecPolice(int x, const std::string& cle, const std::function<void(pugi::xml_node)>& changement)
 {
-    return modifier(x, gras ? "gras:1" : "gras:0", [&](pugi::xml_node n) {
+    return modifier(x, cle, [&](pugi::xml_node n) {
         pugi::xml_document d;
         pugi::xml_node police;
         if (pugi::xml_node source = element("fonts", indexAttr(n, "fontId")))
             police = d.append_copy(source);
         else
             police = d.append_child("font");
+        changement(police);
+        const int id = interner("fonts", police, m_caches["fonts"]);
+        xml::definir(n, "fontId", (long long)id);
+        xml::definir(n, "applyFont", "1");
+    });
+}
+
+int Styles::avecGras(int x, bool gras)
+{
+    return avecPolice(x, gras ? "gras:1" : "gras:0", [&](pugi::xml_node police) {
         pugi::xml_node b = xml::enfant(police, "b");
         if (gras) {
             if (!b)
@@ -431,9 +441,34 @@ int Styles::avecGras(int x, bool gras)
             b.remove_attribute("val");
         } else if (b)
             police.remove_child(b);
-        const int id = interner("fonts", police, m_caches["fonts"]);
-        xml::definir(n, "fontId", (long long)id);
-        xml::definir(n, "applyFont", "1");
+    });
+}
+
+double Styles::taille(int x)
+{
+    if (x < 0 || size_t(x) >= m_xfs.size())
+        x = 0;
+    const pugi::xml_node sz = xml::enfant(element("fonts", indexAttr(xf(x), "fontId")), "sz");
+    return sz.attribute("val").as_double(11);
+}
+
+int Styles::avecTaille(int x, double points)
+{
+    return avecPolice(x, "taille:" + std::to_string(points), [&](pugi::xml_node police) {
+        pugi::xml_node sz = xml::enfant(police, "sz");
+        if (!sz) {
+            // sz comes after the style marks and before the colour and the name.
+            pugi::xml_node apres;
+            for (pugi::xml_node e = police.first_child(); e && !apres; e = e.next_sibling())
+                for (const char* nom : {"color", "name", "family", "charset", "scheme", "extLst"})
+                    if (xml::est(e, nom)) {
+                        apres = e;
+                        break;
+                    }
+            const std::string nom = xml::nomPour(police, "sz");
+            sz = apres ? police.insert_child_before(nom.c_str(), apres) : police.append_child(nom.c_str());
+        }
+        xml::definirNombre(sz, "val", points);
     });
 }
 

@@ -33,6 +33,7 @@ public:
     bool estDate(int xf);
     bool estTexte(int xf);          // number format "@"
     bool gras(int xf);
+    double taille(int xf);
     bool prefixeTexte(int xf);      // the apostrophe mark
     QString formatNombre(int xf);
     // Fill colour &HBBGGRR; nullopt without a fill.
@@ -43,6 +44,7 @@ public:
 
     int avecFormat(int xf, const QString& code);
     int avecGras(int xf, bool gras);
+    int avecTaille(int xf, double points);
     int avecFond(int xf, std::optional<long> couleur);
     int avecBordure(int xf, Cote cote, const std::string& style);
     int avecAlignement(int xf, const char* attribut, const char* valeur);
@@ -57,6 +59,8 @@ private:
     // Index of an element equal to n in the list, added when none is.
     int interner(const char* liste, pugi::xml_node n, std::unordered_map<std::string, int>& cache);
     int modifier(int xf, const std::string& cle, const std::function<void(pugi::xml_node)>& changement);
+    // The format whose font is a copy of xf's with the change made to it.
+    int avecPolice(int xf, const std::string& cle, const std::function<void(pugi::xml_node)>& changement);
     void marquer();
 
     Paquet& m_paquet;

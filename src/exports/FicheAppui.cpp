@@ -283,7 +283,7 @@ bool Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
                 for (int c : {E, G, I, K, M})
                     f.Cells(r, c).Value(QString());
             reste.Font().Bold(false);
-            for (int b : {1, classeur::xlEdgeBottom, classeur::xlInsideHorizontal})
+            for (int b : {1, classeur::xlEdgeBottom, classeur::xlInsideHorizontal, classeur::xlEdgeRight})
                 reste.Borders(b).LineStyle(classeur::xlLineStyleNone);
         });
     if (ligneCable <= DerniereLigneCable)
@@ -300,13 +300,15 @@ bool Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
     }
 
     // 11. Borders of the direction block: no line between its rows, a line
-    // left of every cell, its top and bottom edges.
+    // left of every cell, its top and bottom edges, and its right edge, which
+    // closes the last field of each row.
     saute([&] {
         const auto bloc = f.Range(f.Cells(PremiereLigneDirection, A), f.Cells(derniere, P));
         bloc.Borders(classeur::xlInsideHorizontal).LineStyle(classeur::xlLineStyleNone);
         bloc.Borders(1).LineStyle(classeur::xlContinuous);
         bloc.Borders(classeur::xlEdgeTop).LineStyle(classeur::xlContinuous);
         bloc.Borders(classeur::xlEdgeBottom).LineStyle(classeur::xlContinuous);
+        bloc.Borders(classeur::xlEdgeRight).LineStyle(classeur::xlContinuous);
     });
 
     // 12. The studied pole's verdicts, with the fibre then without.

@@ -12,6 +12,7 @@
 #include "pdf/VuesPlan.h"
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,6 +53,29 @@ template <class F> void pourChaqueDirection(const ZORPtr& z, int k, int& n, F&& 
         });
         f(d, *D, X, Y);
     }
+}
+
+// Moves the top-left corner (x, y) of a text w wide and h high (y upwards,
+// the text running down from y) just enough for the text to lie within the
+// surface from x0 to x1 and y0 to y1 (in any order): a name or a span at the
+// edge of the plan is shown whole rather than cut there.
+void dansLaSurface(double& x, double& y, double w, double h, double x0, double x1, double y0, double y1)
+{
+    const double gauche = std::min(x0, x1), droite = std::max(x0, x1);
+    const double bas = std::min(y0, y1), haut = std::max(y0, y1);
+    x = std::max(gauche, std::min(x, droite - w));
+    y = std::min(haut, std::max(y, bas + h));
+}
+
+// The same on a drawing surface, at its scale.
+void placeTexte(Canevas& D, const QString& texte, double x, double y)
+{
+    const double w = std::fabs(D.TextWidth(texte)), h = std::fabs(D.TextHeight(texte));
+    dansLaSurface(x, y, w, h, D.ScaleLeft(), D.ScaleLeft() + D.ScaleWidth(), D.ScaleTop(),
+                  D.ScaleTop() + D.ScaleHeight());
+    D.CurrentX = x;
+    D.CurrentY = y;
+    D.Print(texte);
 }
 
 } // namespace
@@ -155,12 +179,8 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
             Dessin.Line(0, 1 - k, ModMain::Arrondi(X, 1), Y + 1 - k, couleur);
             Dessin.Circle(X, Y, 0.2, 0);
             const QString adjacent = D.SupportAdjacent.trimmed();
-            Dessin.CurrentX = X - Dessin.TextWidth(adjacent) / 2;
-            Dessin.CurrentY = Y;
-            Dessin.Print(adjacent);
-            Dessin.CurrentX = X / 2 - Dessin.TextWidth(QStringLiteral("12345")) / 2;
-            Dessin.CurrentY = Y / 2;
-            Dessin.Print(texteTravee(D));
+            placeTexte(Dessin, adjacent, X - Dessin.TextWidth(adjacent) / 2, Y);
+            placeTexte(Dessin, texteTravee(D), X / 2 - Dessin.TextWidth(QStringLiteral("12345")) / 2, Y / 2);
             if (L) {
                 L->CurrentX = 15;
                 L->CurrentY = d + 2;
@@ -251,17 +271,21 @@ void DessinePlanPdf()
                 pdf.SetCurrentY(Y);
                 pdf.DessineCercle(X, Y, 0.2);
             });
-            saute([&] {
-                const QString adjacent = D.SupportAdjacent.trimmed();
-                pdf.SetCurrentX(X - pdf.TextWidth(adjacent) / 2);
-                pdf.SetCurrentY(Y);
-                pdf.Imprime(adjacent, -1, -1, 0, 0, 0);
-            });
-            saute([&] {
-                pdf.SetCurrentX(X / 2 - pdf.TextWidth(QStringLiteral("12345")) / 2);
-                pdf.SetCurrentY(Y / 2);
-                pdf.Imprime(texteTravee(D), -1, -1, 0, 0, 0);
-            });
+            // Texts kept within the page (the plan and its margins). The
+            // writer counts half a font size a character; capitals run to
+            // nearly three quarters.
+            const auto imprimeDansLaPage = [&](const QString& texte, double x, double y) {
+                saute([&] {
+                    dansLaSurface(x, y, 1.5 * pdf.TextWidth(texte), pdf.TextHeight(texte), XMin - mx, XMax + mx,
+                                  YMin - my, YMax + my);
+                    pdf.SetCurrentX(x);
+                    pdf.SetCurrentY(y);
+                    pdf.Imprime(texte, -1, -1, 0, 0, 0);
+                });
+            };
+            const QString adjacent = D.SupportAdjacent.trimmed();
+            imprimeDansLaPage(adjacent, X - pdf.TextWidth(adjacent) / 2, Y);
+            imprimeDansLaPage(texteTravee(D), X / 2 - pdf.TextWidth(QStringLiteral("12345")) / 2, Y / 2);
             ++listees;
             pdf.SetFontSize(8);
             saute([&] {

@@ -1,4 +1,5 @@
 #include "plan/DessinArtere.h"
+#include "plan/LibellesTravees.h"
 #include "plan/GeometrieArtere.h"
 #include "model/Erreur.h"
 #include "model/Globals.h"
@@ -155,6 +156,20 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
         poteaux.push_back(std::move(p));
     }
 
+    // The labels of the spans, stacked by the pair of poles they join.
+    const auto libelleDe = [&](const DirTVPtr& D) {
+        auto libelle = libelles.constFind(D->Portee);
+        if (libelle == libelles.constEnd())
+            libelle = libelles.insert(D->Portee, Texte::Str(D->Portee) + QStringLiteral(" m"));
+        return *libelle;
+    };
+    plan::LibellesTravees pilesLibelles;
+    for (const Poteau& p : poteaux)
+        for (const Direction& dir : p.directions)
+            if (dir.t >= 0 && dir.t < kNbSlotsPlan - 1)
+                pilesLibelles.ajoute(p.s, dir.t, libelleDe(dir.D),
+                                     classeTravee(dir.niveau, estCableReseau(dir.D->Cable), dir.D->EstDirectionAjoutee).couleur);
+
     // Pass 1: symbols, spans, legends.
     for (const Poteau& p : poteaux) {
         const ZORPtr& z = p.z;
@@ -193,13 +208,20 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
                     continue;
                 const double o = (1 - i) * 0.5;
                 saute([&] { Dessin.Line(X(t) + o, Y(t) + o, X(s) + o, Y(s) + o, classe.couleur); });
-                const double w = Dessin.TextWidth(gabarit);
-                Dessin.CurrentX = (X(s) + X(t)) / 2 - w / 2;
-                Dessin.CurrentY = (Y(s) + Y(t)) / 2;
-                auto libelle = libelles.constFind(D->Portee);
-                if (libelle == libelles.constEnd())
-                    libelle = libelles.insert(D->Portee, Texte::Str(D->Portee) + QStringLiteral(" m"));
-                Dessin.Print(*libelle);
+                const QString libelle = libelleDe(D);
+                {
+                    const auto& pile = pilesLibelles.pile(s, t);
+                    double wmax = 0;
+                    for (const auto& l : pile)
+                        wmax = std::max(wmax, double(Dessin.TextWidth(l.texte)));
+                    const double h = Dessin.TextHeight(gabarit);
+                    const QPointF coin = plan::placeLibelle(QPointF(X(s), Y(s)), QPointF(X(t), Y(t)),
+                                                            pilesLibelles.rang(s, t, libelle, classe.couleur),
+                                                            int(pile.size()), Dessin.TextWidth(libelle), wmax, h, h / 4);
+                    Dessin.CurrentX = coin.x();
+                    Dessin.CurrentY = coin.y();
+                    Dessin.Print(libelle);
+                }
                 Dessin.ForeColor = kNoir;
                 if (!dir.za)
                     saute([&] { Dessin.Circle(X(t), Y(t), 0.2, kNoir); });

@@ -1,6 +1,7 @@
 #include "plan/DessinArterePdf.h"
 #include "plan/DessinArtere.h"
 #include "plan/GeometrieArtere.h"
+#include "plan/LibellesTravees.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
@@ -101,6 +102,21 @@ void DessineArterePdf(const GeometrieArtere& g)
     // Each cable is looked up once per drawing.
     CablesReseau estCableReseau;
 
+    // The span labels, stacked by the pair of poles they join.
+    const auto libelleDe = [](const DirTVPtr& D) { return Texte::Str(D->Portee) + QStringLiteral(" m"); };
+    LibellesTravees pilesLibelles;
+    for (const ZORPtr& z : *ggZORCol()) {
+        const int s = Graphique::IndiceSupport(z->Support->Nom);
+        if (!artere.contient(s))
+            continue;
+        PourChaqueDirection(*z, [&](int i, int, const DirTVPtr& D) {
+            const int t = Graphique::IndiceSupport(D->SupportAdjacent);
+            if (adjacentPlace(t))
+                pilesLibelles.ajoute(s, t, libelleDe(D),
+                                     couleurPalette(i, estCableReseau(D->Cable), D->EstDirectionAjoutee));
+        });
+    }
+
     // Pass 1: symbols, spans, legends.
     std::array<std::vector<QString>, 4> legende;
     int nbAjoutes = 0;
@@ -158,13 +174,25 @@ void DessineArterePdf(const GeometrieArtere& g)
             saute([&] {
                 pdf.SetFontSize(8);
                 pdf.SetFontBold(false);
-                const double w = pdf.TextWidth(QStringLiteral("12345"));
-                double lx = 0, ly = 0;
-                tourne((ggXAppuis[size_t(s)] + ggXAppuis[size_t(t)]) / 2 - w / 2,
-                       (ggYAppuis[size_t(s)] + ggYAppuis[size_t(t)]) / 2, lx, ly);
-                pdf.SetCurrentX(lx);
-                pdf.SetCurrentY(ly);
-                pdf.Imprime(Texte::Str(D->Portee) + QStringLiteral(" m"), -1, -1, 0, 0, 0);
+                // Placed in points of the page (y downwards; the plan's y
+                // goes up), then back to the plan's units.
+                const double ux = 2 * pdf.TextWidth(QStringLiteral("x")) / pdf.FontSize();
+                const double uy = pdf.TextHeight(QStringLiteral("x")) / pdf.FontSize();
+                double xs = 0, ys = 0, xt = 0, yt = 0;
+                tourne(ggXAppuis[size_t(s)], ggYAppuis[size_t(s)], xs, ys);
+                tourne(ggXAppuis[size_t(t)], ggYAppuis[size_t(t)], xt, yt);
+                const QString libelle = libelleDe(D);
+                const auto& pile = pilesLibelles.pile(s, t);
+                double wmax = 0;
+                for (const auto& l : pile)
+                    wmax = std::max(wmax, pdf.TextWidth(l.texte) / ux);
+                const double h = 1.2 * pdf.FontSize();   // a line of text with its spacing
+                const QPointF coin = placeLibelle(QPointF(xs / ux, -ys / uy), QPointF(xt / ux, -yt / uy),
+                                                  pilesLibelles.rang(s, t, libelle, couleur), int(pile.size()),
+                                                  pdf.TextWidth(libelle) / ux, wmax, h, h / 4);
+                pdf.SetCurrentX(coin.x() * ux);
+                pdf.SetCurrentY(-coin.y() * uy);
+                pdf.Imprime(libelle, -1, -1, 0, 0, 0);
                 pdf.SetColor(0);
             });
         });

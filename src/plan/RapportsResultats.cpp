@@ -95,6 +95,47 @@ QString nombreTableau(double x) { return Texte::StrSansBlanc(ModMain::Arrondi(x,
 // Numbers of the one-pole report: rounded, in the user's regional form.
 QString nombreRegional(double x) { return Texte::CStr(ModMain::Arrondi(x, 2)); }
 
+// Advance widths of the Times face the table's texts are shown in, in
+// thousandths of the font size, for the characters 32 to 126; an accented
+// letter is as wide as its letter, any other character (the ellipsis among
+// them) counts for a whole font size.
+int chasseTimes(QChar c)
+{
+    static const short romain[95] = {
+        250, 333, 408, 500, 500, 833, 778, 333, 333, 333, 500, 564, 250, 333, 250, 278, 500, 500, 500, 500,
+        500, 500, 500, 500, 500, 500, 278, 278, 564, 564, 564, 444, 921, 722, 667, 667, 722, 611, 556, 722,
+        722, 333, 389, 722, 611, 889, 722, 722, 556, 722, 667, 556, 611, 722, 722, 944, 722, 722, 611, 333,
+        278, 333, 469, 500, 333, 444, 500, 444, 500, 444, 333, 500, 500, 278, 278, 500, 278, 778, 500, 500,
+        500, 500, 333, 389, 278, 500, 500, 722, 500, 500, 444, 480, 200, 480, 541};
+    const QString base = QString(c).normalized(QString::NormalizationForm_D);
+    const ushort u = base.isEmpty() ? 0 : base.at(0).unicode();
+    if (u >= 32 && u <= 126)
+        return romain[u - 32];
+    return 1000;
+}
+
+// The text cut at the width of its column (user units), an ellipsis ending
+// what is cut: no text of the table runs across the next column's rule.
+QString ajusteColonne(const QString& t, double largeur)
+{
+    Pdf& pdf = ggPdf();
+    // The writer's unit width of one character is half its font size.
+    const double parMille = 2 * pdf.TextWidth(QStringLiteral("x")) / 1000;
+    auto mesure = [&](const QString& s) {
+        double w = 0;
+        for (QChar c : s)
+            w += chasseTimes(c);
+        return w * parMille;
+    };
+    if (mesure(t) <= largeur)
+        return t;
+    const QString points = QString(QChar(0x2026));
+    QString r = t;
+    while (!r.isEmpty() && mesure(r + points) > largeur)
+        r.chop(1);
+    return r.trimmed() + points;
+}
+
 } // namespace
 
 void ImprimeEnteteResultats(const QString& titre)
@@ -163,14 +204,16 @@ bool ResultatsTousSupports()
             Utile::ChercheSupportsProposes();
             const clsSupport& s = *z->Support;
             pdf.SetCurrentY(pdf.CurrentY + t.HLigne);
+            // Each text ends a little before the rule of the next column.
+            const auto colonne = [&](int k) { return double(t.X[size_t(k) + 1] - 1 - t.X[size_t(k)]) - 0.3; };
             pdf.SetCurrentX(t.X[0]);
-            texte(s.Nom + kLigne);
+            texte(ajusteColonne(s.Nom, colonne(0)) + kLigne);
             pdf.SetCurrentX(t.X[1]);
             pdf.SetFontSize(pdf.FontSize() - 2);
-            texte(s.Description + kLigne);
+            texte(ajusteColonne(s.Description, colonne(1)) + kLigne);
             pdf.SetFontSize(pdf.FontSize() + 2);
             pdf.SetCurrentX(t.X[2]);
-            texte(s.NomComplet + kLigne);
+            texte(ajusteColonne(s.NomComplet, colonne(2)) + kLigne);
             pdf.SetCurrentX(t.X[3]);
             texte(nombreTableau(s.EffortMaxi / 1000) + kLigne);
             const QString verdict = s.EffortAComparer * 1000 < s.EffortMaxi ? QStringLiteral("INSUFFISANT")

@@ -219,4 +219,40 @@ TEST_F(Ecriture, MiseEnPageZoomEtMarges)
     });
 }
 
+TEST_F(Ecriture, FusionsTaillesEtSautsDePage)
+{
+    // A form's fields: merged ranges (an overlapping one refused), a font
+    // size, A4 landscape and a page break above a row.
+    Workbook wb = xl.Workbooks().Add();
+    Worksheet ws = wb.Sheets(1);
+    ws.Range("A1:C1").Merge();
+    ws.Range("B3:D4").Merge();
+    ws.Range("E5").Merge();   // one cell: nothing to merge
+    EXPECT_EQ(aide::erreurDe([&] { ws.Range("D4:E4").Merge(); }).numero(), 1004);
+    ws.Range("A1").Value(QStringLiteral("Titre"));
+    ws.Range("A1:C1").Font().Size(14);
+    ws.Range("A1").Font().Bold(true);
+    EXPECT_DOUBLE_EQ(ws.Range("A1").Font().Size(), 14);
+    EXPECT_DOUBLE_EQ(ws.Range("A2").Font().Size(), 11);
+    ws.PageSetup().PaperSize(classeur::xlPaperA4);
+    ws.PageSetup().Orientation(classeur::xlLandscape);
+    ws.HPageBreaks().Add(ws.Range("A40"));
+    ws.HPageBreaks().Add(ws.Range("A20"));
+    ws.HPageBreaks().Add(ws.Range("A20"));
+    EXPECT_EQ(ws.HPageBreaks().Count(), 2);
+
+    Workbook relu = relire(wb);
+    EXPECT_EQ(relu.Sheets(1).PageSetup().Orientation(), classeur::xlLandscape);
+    EXPECT_EQ(relu.Sheets(1).PageSetup().PaperSize(), classeur::xlPaperA4);
+    EXPECT_DOUBLE_EQ(relu.Sheets(1).Range("B1").Font().Size(), 14);
+    const QString chemin = aide::sortie("fusions.xlsx");
+    wb.SaveAs(chemin);
+    aide::verifierAvecOpenpyxl(chemin, QJsonObject{
+        {"fusions", QJsonArray{QJsonObject{{"feuille", "Feuil1"}, {"plages", QJsonArray{"A1:C1", "B3:D4"}}}}},
+        {"mise_en_page", QJsonArray{QJsonObject{{"feuille", "Feuil1"}, {"orientation", "landscape"}, {"papier", 9},
+                                                {"sauts", QJsonArray{19, 39}},
+                                                {"tailles", QJsonObject{{"A1", 14}, {"A2", 11}}}}}},
+    });
+}
+
 }

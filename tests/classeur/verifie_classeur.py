@@ -86,6 +86,15 @@ def main(chemin, attentes_json):
             verifier(p["feuille"] + " zoom", ws.page_setup.scale, p["zoom"])
         if "ajuste" in p:
             verifier(p["feuille"] + " ajusté à la page", bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage), p["ajuste"])
+        if "orientation" in p:
+            verifier(p["feuille"] + " orientation", ws.page_setup.orientation, p["orientation"])
+        if "papier" in p:
+            verifier(p["feuille"] + " papier", int(ws.page_setup.paperSize), p["papier"])
+        if "sauts" in p:
+            verifier(p["feuille"] + " sauts de page", [b.id for b in ws.row_breaks.brk], p["sauts"])
+        if "tailles" in p:
+            for adresse, taille in p["tailles"].items():
+                verifier(p["feuille"] + " taille " + adresse, ws[adresse].font.sz, taille)
         for cote, pouces in p.get("marges", {}).items():
             verifier(p["feuille"] + " marge " + cote, getattr(ws.page_margins, cote), pouces)
     for nom, n in attentes.get("nombre_images", {}).items():

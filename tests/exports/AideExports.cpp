@@ -87,6 +87,10 @@ Lu lire(const QString& chemin)
         for (const QJsonValue& v : o.value(QStringLiteral("marges")).toArray())
             m.push_back(v.toDouble());
         lu.marges.push_back(m);
+        QStringList fusions;
+        for (const QJsonValue& v : o.value(QStringLiteral("fusions")).toArray())
+            fusions << v.toString();
+        lu.fusions.push_back(fusions);
     }
     return lu;
 }

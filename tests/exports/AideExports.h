@@ -26,6 +26,7 @@ struct Lu {
     std::vector<QJsonObject> cellules;   // per sheet: address -> {v, t, p, f, b, l, tb, bb, rb, h, fond}
     std::vector<int> zooms;
     std::vector<std::vector<double>> marges;   // inches: left, right, top, bottom, header, footer
+    std::vector<QStringList> fusions;          // per sheet: merged ranges, "A1:B2"
     QJsonObject cellule(int feuille, const QString& adresse) const;
     // The value as a text ("" for an empty cell, numbers in their shortest form).
     QString valeur(int feuille, const QString& adresse) const;

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Reads a workbook with openpyxl, an outside reader, and prints what the
 tests check as JSON: per sheet its name, its pictures and its cells (value,
-type, text mark, number format when not General, bold, left border).
+type, text mark, number format when not General, bold, left border) and
+its merged ranges. Every cell is reported as the file stores it, also inside
+a merged range (where openpyxl would otherwise drop the cell and show the
+borders of the range's top-left cell instead).
 Any warning while loading is an error (exit status 1).
 
 Usage: lit_classeur.py <workbook.xlsx>
@@ -15,6 +18,8 @@ def main(chemin):
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         import openpyxl
+        from openpyxl.worksheet.worksheet import Worksheet
+        Worksheet._clean_merge_range = lambda self, plage: None
         wb = openpyxl.load_workbook(chemin)
     feuilles = []
     for ws in wb.worksheets:
@@ -47,6 +52,7 @@ def main(chemin):
                 if d:
                     cellules[c.coordinate] = d
         feuilles.append({"nom": ws.title, "images": len(ws._images), "cellules": cellules,
+                         "fusions": [str(r) for r in ws.merged_cells.ranges],
                          "zoom": ws.page_setup.scale, "marges": [ws.page_margins.left, ws.page_margins.right,
                                                                 ws.page_margins.top, ws.page_margins.bottom,
                                                                 ws.page_margins.header, ws.page_margins.footer]})

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -160,6 +163,50 @@ TEST_F(PlanAppui, CouleursDesNiveauxEtLegende)
     p.drawImage(dessin.width(), 0, legende.Image());
     p.end();
     EXPECT_TRUE(planche.save(QDir(dossierSortieTests()).filePath("plan-appui.png")));
+}
+
+TEST_F(PlanAppui, NomsEntiersAuBordDuPlan)
+{
+    // The pole at the east end of the plan has a long name: it is shown
+    // whole, moved in from the edge, on the surface and on the page.
+    const QString nom = QStringLiteral("VOISIN DU BORD EST");
+    ggZOR()->DirTV(0, 0)->SupportAdjacent = nom;
+    Graphique::DessinePlan(dessin, false, 10, false, legende);
+    const double gauche = std::min(dessin.ScaleLeft(), dessin.ScaleLeft() + dessin.ScaleWidth());
+    const double droite = std::max(dessin.ScaleLeft(), dessin.ScaleLeft() + dessin.ScaleWidth());
+    const double bas = std::min(dessin.ScaleTop(), dessin.ScaleTop() + dessin.ScaleHeight());
+    const double haut = std::max(dessin.ScaleTop(), dessin.ScaleTop() + dessin.ScaleHeight());
+    int vus = 0;
+    for (const auto& t : dessin.TextesImprimes()) {
+        if (t.texte.trimmed().isEmpty() || t.texte.startsWith(QLatin1Char(' ')))
+            continue;   // graduations and spans: placed as they are
+        ++vus;
+        EXPECT_GE(t.x, gauche) << t.texte.toStdString();
+        EXPECT_LE(t.x + std::fabs(dessin.TextWidth(t.texte)), droite + 1e-9) << t.texte.toStdString();
+        EXPECT_LE(t.y, haut + 1e-9) << t.texte.toStdString();
+        EXPECT_GE(t.y - std::fabs(dessin.TextHeight(t.texte)), bas - 1e-9) << t.texte.toStdString();
+    }
+    EXPECT_GE(vus, 6);
+    EXPECT_TRUE(dessin.Image().save(QDir(dossierSortieTests()).filePath("plan-appui-bord.png")));
+
+    ggFichierEtude = QDir(dossierSortieTests()).filePath("appui au bord.zor");
+    Graphique::DessinePlanPdf();
+    const QString f = ggFichierEtude + ".graphique.pdf";
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    executeOutil("pdftoppm", {"-r", "60", "-png", "-singlefile", f,
+                              QDir(dossierSortieTests()).filePath("plan-appui-bord-pdf")});
+    const ResultatOutil r = executeOutil("pdftotext", {"-bbox", f, "-"});
+    const QString boites = QString::fromUtf8(r.sortie);
+    const auto page = QRegularExpression("<page width=\"([0-9.]+)\"").match(boites);
+    ASSERT_TRUE(page.hasMatch());
+    const double largeur = page.captured(1).toDouble();
+    for (const char* mot : {"VOISIN", "BORD", "EST"}) {
+        const auto m = QRegularExpression(QStringLiteral("xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">%1</word>")
+                                              .arg(QString::fromLatin1(mot)))
+                           .match(boites);
+        ASSERT_TRUE(m.hasMatch()) << mot;
+        EXPECT_LE(m.captured(1).toDouble(), largeur) << mot;
+    }
 }
 
 TEST_F(PlanAppui, UnSeulNiveauEtLegendesParNiveau)

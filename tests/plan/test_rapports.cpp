@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,6 +138,57 @@ TEST_F(Rapports, PagesSuivantes)
         if (c.pages == 2) {
             EXPECT_TRUE(contient(t, "ZOR-NX Version 2.13 +Page 2"));
         }
+    }
+}
+
+TEST_F(Rapports, TexteLongCoupeASaColonne)
+{
+    // A long description and a long full name are cut at their column with an
+    // ellipsis: no word of the row runs across the next column's rule, which
+    // stands one unit (6 points) left of the next column's text.
+    ggFichierListeAppuis = dossier.filePath("longs.xlsx");
+    const QString description = QStringLiteral("Appui commun électrique Bois/Béton/Métal rétrocédé à la commune");
+    const QString complet = QStringLiteral("Poteau d'éclairage public de la rue de la République prolongée");
+    appui("E1", "EDF BT", 12345, 20, complet)->Support->Description = description;
+    ASSERT_TRUE(rapports::ResultatsTousSupports());
+    const QString f = dossier.filePath("longs.xlsx.resultats.pdf");
+    const QString t = verifie(f, 1, "resultats-textes-longs.pdf");
+    EXPECT_EQ(t.count(QChar(0x2026)), 2) << t.toStdString();
+    EXPECT_TRUE(t.contains("Appui commun")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Poteau d'écl")) << t.toStdString();
+
+    // Words of the pole's row, by pdftotext's boxes (points).
+    const ResultatOutil r = executeOutil("pdftotext", {"-bbox", f, "-"});
+    ASSERT_EQ(r.code, 0);
+    struct Mot {
+        double x0, x1, y;
+        QString texte;
+    };
+    std::vector<Mot> mots;
+    const QRegularExpression motif(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
+    for (auto it = motif.globalMatch(QString::fromUtf8(r.sortie)); it.hasNext();) {
+        const auto m = it.next();
+        mots.push_back({m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble(), m.captured(4)});
+    }
+    auto mot = [&](const QString& texte, const std::vector<Mot>& dans) {
+        for (const Mot& m : dans)
+            if (m.texte == texte)
+                return m;
+        ADD_FAILURE() << "mot absent : " << texte.toStdString();
+        return Mot{0, 0, 0, {}};
+    };
+    const Mot nom = mot("E1", mots);
+    std::vector<Mot> ligne;
+    for (const Mot& m : mots)
+        if (std::abs(m.y - nom.y) <= 5)
+            ligne.push_back(m);
+    const Mot premiereDesc = mot("Appui", ligne), premierComplet = mot("Poteau", ligne), effort = mot("12.34", ligne);
+    for (const Mot& m : ligne) {
+        if (m.x0 >= premiereDesc.x0 && m.x0 < premierComplet.x0)
+            EXPECT_LT(m.x1, premierComplet.x0 - 6) << m.texte.toStdString();
+        if (m.x0 >= premierComplet.x0 && m.x0 < effort.x0)
+            EXPECT_LT(m.x1, effort.x0 - 6) << m.texte.toStdString();
     }
 }
 

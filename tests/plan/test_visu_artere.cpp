@@ -17,10 +17,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,6 +111,106 @@ TEST_F(VisuArtere, ChargementDansLaFenetrePrincipale)
     EXPECT_EQ(VisuZORPlus::SiChargee(), nullptr);
     EXPECT_TRUE(menuPrincipal().zoneMdi()->subWindowList().isEmpty());
     EXPECT_TRUE(ui->messages.empty()) << ui->messages.front().toStdString();
+}
+
+TEST_F(VisuArtere, LibellesDesTraveesParallelesEmpilesACoteDeLaTravee)
+{
+    // A and B joined by three cables with different spans, drawn from both
+    // ends; B to C on a slant.
+    using namespace CatalogueEssai;
+    QTemporaryDir dossier;
+    ggFichierListeAppuis = dossier.filePath("paralleles.xlsx");
+    const ZORPtr A = essai::appui("A", "BOIS 8", 0xC000, 0xC000, 0xC000);
+    const ZORPtr B = essai::appui("B", "BOIS 8", 0xC000, 0xC000, 0xC000);
+    const ZORPtr C = essai::appui("C", "BOIS 8", 0xC000, 0xC000, 0xC000);
+    essai::direction(A, 0, "B", 0, 60, Cuivre);
+    essai::direction(A, 1, "B", 0, 55, Cuivre);
+    essai::direction(A, 2, "B", 0, 25, Fibre, true);
+    essai::direction(B, 0, "A", 200, 60, Cuivre);
+    essai::direction(B, 1, "A", 200, 55, Cuivre);
+    essai::direction(B, 2, "A", 200, 25, Fibre, true);
+    essai::direction(B, 1, "C", 50, 40, Cuivre);
+    essai::direction(C, 1, "B", 250, 40, Cuivre);
+    int s = 0;
+    for (const char* n : {"A", "B", "C"})
+        ggNomsAppuis[size_t(s++)] = QString::fromUtf8(n);
+    ggNbNomsAppuis = s;
+    VisuZORPlus& v = ouvre();
+    image(v, "artere-travees-paralleles.png");
+
+    // Sizes at the drawing's scale.
+    const plan::GeometrieArtere& g = v.geometrie;
+    Canevas& d = *v.Dessin;
+    d.Scale(g.XMinPixels, g.YMinPixels, g.XMaxPixels, g.YMaxPixels);
+    const double h = std::fabs(d.TextHeight(QStringLiteral("12345")));
+    struct Boite {
+        double x0, y0, x1, y1;
+    };
+    auto boite = [&](const Canevas::TexteImprime& t) {
+        return Boite{t.x, t.y, t.x + std::fabs(d.TextWidth(t.texte)), t.y + h};
+    };
+    d.ScalePixels();
+    // A label's box is clear of the line of its span (and of the level offsets).
+    auto touche = [](const Boite& b, int s1, int s2) {
+        for (int k = 0; k <= 400; ++k) {
+            const double x = ggXPixels[size_t(s1)] + (ggXPixels[size_t(s2)] - ggXPixels[size_t(s1)]) * k / 400;
+            const double y = ggYPixels[size_t(s1)] + (ggYPixels[size_t(s2)] - ggYPixels[size_t(s1)]) * k / 400;
+            for (double o : {-1.0, 0.0, 0.5})
+                if (x + o >= b.x0 && x + o <= b.x1 && y + o >= b.y0 && y + o <= b.y1)
+                    return true;
+        }
+        return false;
+    };
+    namespace ct = plan::couleursTravee;
+    struct Attendu {
+        const char* texte;
+        int couleur;
+    };
+    std::vector<Boite> pile;
+    for (const Attendu& a : {Attendu{" 60 m", ct::Haute}, Attendu{" 55 m", ct::Standard}, Attendu{" 25 m", ct::Ajoutee}}) {
+        const auto t = textes(d, QString::fromUtf8(a.texte));
+        ASSERT_EQ(t.size(), 2u) << a.texte;   // drawn from both poles, at one place
+        EXPECT_EQ(t[0].x, t[1].x);
+        EXPECT_EQ(t[0].y, t[1].y);
+        EXPECT_EQ(t[0].couleur, a.couleur) << a.texte;
+        const Boite b = boite(t[0]);
+        EXPECT_FALSE(touche(b, 0, 1)) << a.texte;
+        pile.push_back(b);
+    }
+    // One under the other, without overlapping.
+    for (size_t i = 1; i < pile.size(); ++i) {
+        EXPECT_NEAR(pile[i].y0 - pile[i - 1].y0, h, 1e-9);
+        EXPECT_LT(pile[i].x0, pile[i - 1].x1);
+        EXPECT_GT(pile[i].x1, pile[i - 1].x0);
+    }
+    const auto biais = textes(d, QStringLiteral(" 40 m"));
+    ASSERT_EQ(biais.size(), 2u);
+    EXPECT_FALSE(touche(boite(biais[0]), 1, 2));
+
+    // The printed plan: the three spans' labels apart.
+    v.BtnImprimer_Click();
+    const QString pdf = ggFichierListeAppuis + QStringLiteral(".Graphique.pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf,
+                                         QDir(dossierSortieTests()).filePath("artere-travees-paralleles-pdf")});
+    p.waitForFinished();
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished();
+    const QString boites = QString::fromUtf8(p.readAllStandardOutput());
+    std::vector<Boite> mots;
+    for (const char* n : {"60", "55", "25"}) {
+        const QRegularExpression motif(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                                                      "yMax=\"([0-9.]+)\">%1</word>").arg(QString::fromLatin1(n)));
+        const auto m = motif.match(boites);
+        ASSERT_TRUE(m.hasMatch()) << n << boites.toStdString();
+        mots.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                        m.captured(4).toDouble()});
+    }
+    for (size_t i = 0; i < mots.size(); ++i)
+        for (size_t j = i + 1; j < mots.size(); ++j)
+            EXPECT_TRUE(mots[i].y1 <= mots[j].y0 || mots[j].y1 <= mots[i].y0) << i << " " << j;
 }
 
 TEST_F(VisuArtere, LegendesTraveesEtNoms)

@@ -1,7 +1,9 @@
-// "Annexe C4-Fiche MIRALD.xlsx": the pole record. Every tick box is a framed,
-// centred, bold cell, so that writing "" into it keeps its look; every entry
-// box is a framed cell beside its label. The electrical distance box is filled
-// in by hand: the program never writes it.
+// "Annexe C4-Fiche MIRALD.xlsx": the pole record, one A4 landscape page. Every
+// tick box is a framed, centred, bold cell, so that writing "" into it keeps
+// its look; every entry box is a range made one framed cell beside its label,
+// the written cell its top-left, as wide as the values it takes (addresses,
+// communes, subcontractors). The electrical distance box is filled in by
+// hand: the program never writes it.
 #include "Modeles.h"
 #include "OutilsModeles.h"
 #include "classeur/OuvreExcel.h"
@@ -24,16 +26,17 @@ void fabrique(const QString& chemin)
     const auto f = wb.Sheets(1);
     f.Name(QStringLiteral("Fiche MIRALD"));
     largeurs(f, 1, {5, 5, 11, 11, 5, 2, 16, 5, 12, 5, 5, 2, 20, 5, 9, 7, 5, 12, 7, 5, 10});
-    f.PageSetup().Zoom(50);   // the whole form on the width of a page
+    f.Range("A1:U45").Font().Size(10);
+    hauteurs(f, 1, 45, 13.5);
 
     libelle(f, "A1", QStringLiteral("ANNEXE C4 - FICHE MIRALD"), true);
-    libelles(f, {
-        {"Q2", "Date :"}, {"A3", "Sous-traitant :"}, {"A4", "N° de commande :"},
-        {"A8", "Appui :"}, {"I8", "Adresse :"}, {"A9", "Commune :"}, {"J9", "INSEE :"},
-        {"O9", "Centre :"}, {"A11", "X :"}, {"K11", "Y :"},
-    });
-    for (const char* c : {"R2", "I3", "I4", "D8", "J8", "D9", "K9", "S9", "C11", "M11"})
-        cadre(f, QString::fromUtf8(c));
+    libelles(f, {{"A3", "Sous-traitant :"}, {"A4", "N° de commande :"}, {"A8", "Appui :"}, {"A9", "Commune :"},
+                 {"A11", "X :"}});
+    // The labels between two boxes stand against the box they name.
+    etiquettes(f, {{"Q2", "Date :"}, {"I8", "Adresse :"}, {"I9:J9", "INSEE :"}, {"N9:R9", "Centre :"},
+                   {"K11:L11", "Y :"}},
+               classeur::xlRight);
+    champs(f, {"R2:U2", "I3:P3", "I4:P4", "D8:H8", "J8:U8", "D9:H9", "K9:M9", "S9:U9", "C11:J11", "M11:T11"});
 
     libelle(f, "A15", QStringLiteral("Type et hauteur de l'appui posé (appui de remplacement, sinon appui existant)"),
             true);
@@ -71,6 +74,11 @@ void fabrique(const QString& chemin)
     libelle(f, "A43", QStringLiteral("Distance électrique (m) :"), true);
     cadre(f, "E43:F43", true, true);
     libelle(f, "A45", QStringLiteral("À compléter sur le terrain pour tout appui en voisinage électrique."));
+    // 1 281 pixels, 961 points: 711 at 74 % between the 784 of the margins of
+    // a landscape page (room for a spreadsheet whose font makes the columns a
+    // few hundredths wider), and the 45 rows 450 of its 523.
+    page(f, classeur::xlLandscape, 0.4, 0.5, 0.2);
+    f.PageSetup().Zoom(74);
     wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook);
     wb.Close();
 }

@@ -27,23 +27,6 @@ inline void libelles(const classeur::Worksheet& f, std::initializer_list<Libelle
         libelle(f, QString::fromUtf8(l.cellule), QString::fromUtf8(l.texte), true);
 }
 
-// A column heading over one cell or several: the text in the first cell,
-// bold and centred (wrapped within a single cell), a frame around the range.
-inline void entete(const classeur::Worksheet& f, const QString& adresse, const QString& texte)
-{
-    const auto r = f.Range(adresse);
-    const auto premiere = r.Cells(1, 1);
-    premiere.Value(texte);
-    r.Font().Bold(true);
-    r.VerticalAlignment(classeur::xlCenter);
-    if (r.Count() == 1) {
-        r.HorizontalAlignment(classeur::xlCenter);
-        r.WrapText(true);
-    }
-    for (int bord : {classeur::xlEdgeLeft, classeur::xlEdgeTop, classeur::xlEdgeBottom, classeur::xlEdgeRight})
-        r.Borders(bord).LineStyle(classeur::xlContinuous);
-}
-
 // Framed cells that stay empty until the program writes them.
 inline void cadre(const classeur::Worksheet& f, const QString& adresse, bool centre = false, bool gras = false)
 {
@@ -63,4 +46,85 @@ inline void largeurs(const classeur::Worksheet& f, int premiere, std::initialize
         f.Columns(c++).ColumnWidth(w);
 }
 
+// Column widths in pixels at the default font, from a first column number:
+// a column of w characters is 7w + 5 pixels wide (3 pixels make 2 points).
+inline void largeursPixels(const classeur::Worksheet& f, int premiere, std::initializer_list<int> pixels)
+{
+    int c = premiere;
+    for (int px : pixels)
+        f.Columns(c++).ColumnWidth((px - 5) / 7.0);
 }
+
+// The height of each row from premiere to derniere, in points.
+inline void hauteurs(const classeur::Worksheet& f, int premiere, int derniere, double points)
+{
+    for (int l = premiere; l <= derniere; ++l)
+        f.Rows(l).RowHeight(points);
+}
+
+// A line around a range (not through it).
+inline void contour(const classeur::Range& r)
+{
+    for (int bord : {classeur::xlEdgeLeft, classeur::xlEdgeTop, classeur::xlEdgeBottom, classeur::xlEdgeRight})
+        r.Borders(bord).LineStyle(classeur::xlContinuous);
+}
+
+// A label over a range of cells made one: bold, vertically centred.
+inline void etiquette(const classeur::Worksheet& f, const QString& adresse, const QString& texte,
+                      int alignement = classeur::xlLeft)
+{
+    const auto r = f.Range(adresse);
+    r.Merge();
+    r.Cells(1, 1).Value(texte);
+    r.Font().Bold(true);
+    r.HorizontalAlignment(alignement);
+    r.VerticalAlignment(classeur::xlCenter);
+}
+
+// A field the program fills: the range made one cell (the written cell its
+// top-left), framed around, vertically centred.
+inline void champ(const classeur::Worksheet& f, const QString& adresse, int alignement = classeur::xlLeft)
+{
+    const auto r = f.Range(adresse);
+    r.Merge();
+    r.HorizontalAlignment(alignement);
+    r.VerticalAlignment(classeur::xlCenter);
+    contour(r);
+}
+
+// A list of labels or fields by range, as the templates give them.
+struct Zone {
+    const char* plage;
+    const char* texte;
+};
+
+inline void etiquettes(const classeur::Worksheet& f, std::initializer_list<Zone> liste, int alignement = classeur::xlLeft)
+{
+    for (const Zone& z : liste)
+        etiquette(f, QString::fromUtf8(z.plage), QString::fromUtf8(z.texte), alignement);
+}
+
+inline void champs(const classeur::Worksheet& f, std::initializer_list<const char*> plages,
+                   int alignement = classeur::xlLeft)
+{
+    for (const char* p : plages)
+        champ(f, QString::fromUtf8(p), alignement);
+}
+
+// A4 paper, the orientation and the margins in inches (left and right, top
+// and bottom, header and footer).
+inline void page(const classeur::Worksheet& f, int orientation, double cotes, double hautBas, double entetes)
+{
+    const auto p = f.PageSetup();
+    p.PaperSize(classeur::xlPaperA4);
+    p.Orientation(orientation);
+    p.LeftMargin(cotes * 72);
+    p.RightMargin(cotes * 72);
+    p.TopMargin(hautBas * 72);
+    p.BottomMargin(hautBas * 72);
+    p.HeaderMargin(entetes * 72);
+    p.FooterMargin(entetes * 72);
+}
+
+}
+

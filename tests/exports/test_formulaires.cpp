@@ -1,0 +1,319 @@
+// The printed forms as users hand them over: a pole sheet, an annex C7 and an
+// annex C4 record filled by the exports with long values, turned into PDF by
+// LibreOffice (one call for the three), then read back: pages, every value
+// whole in the text, and every written cell free or the top-left cell of its
+// merged range. The pages are left as pictures beside the workbooks.
+#include "AideExports.h"
+#include "exports/ChoixPlusieursSupport.h"
+#include "exports/FicheAppui.h"
+#include "classeur/OuvreExcel.h"
+#include "model/Globals.h"
+#include "UiScriptee.h"
+#include <QBuffer>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using aide::choisit;
+using aide::pole;
+
+namespace {
+
+const QString kDate = QStringLiteral("12/12/2026");
+const QString kCommande = QStringLiteral("CMD-2026-00042");
+const QString kCommune = QStringLiteral("Saint-Rémy-de-Provence-les-Bains");
+const QString kCentre = QStringLiteral("Lyon Centre");
+const QString kOperateur = QStringLiteral("Vantel Réseaux Grand Sud-Est");
+const QString kSousTraitant = QStringLiteral("ACME Réseaux");
+const QString kAdresse = QStringLiteral("7 rue Gambetta prolongée, lieu-dit Les Grands Champs");
+const QString kCommentaire = QStringLiteral(
+    "Appui penché de 5 gr côté chaussée, fissure au pied sur 40 cm, terre meuble autour du massif ; "
+    "accès par le chemin communal, prévoir la nacelle. ");
+const QString kHauteur = QStringLiteral("Demande d'appui plus haut : 10 m pour dégager le passage des poids lourds.");
+
+struct Direction {
+    const char* cable;
+    double portee, angle, fleche;
+    bool releve, ajoutee;
+    const char* adjacent;
+};
+const Direction kDirections[] = {
+    {"CU 1P BRANCHEMENT", 60, 0, 0.69, false, false, "A-10453"},
+    {"CU 56P 6/10", 55.5, 200, 0.8, true, false, "A-10451"},
+    {"FO 12 BRANCHEMENT", 25, 100, 0.35, false, false, "B-20447"},
+    {"TORS 4x25 BT", 42, 300, 1.15, false, false, "B-20448"},
+    {"FO 144 AERIEN", 38.25, 50, 0.62, false, true, "C-3101"},
+    {"CU 28P 6/10", 71, 250, 1.4, true, false, "C-3102"},
+};
+
+// A cell "A1" of a range "A1:B2" other than its top-left cell.
+bool dansUneFusion(const QString& cellule, const QStringList& fusions, QString& laquelle)
+{
+    static const QRegularExpression ref(QStringLiteral("^([A-Z]+)([0-9]+)$"));
+    auto colonne = [](const QString& lettres) {
+        int c = 0;
+        for (QChar l : lettres)
+            c = c * 26 + (l.unicode() - 'A' + 1);
+        return c;
+    };
+    const auto m = ref.match(cellule);
+    const int c = colonne(m.captured(1)), l = m.captured(2).toInt();
+    for (const QString& f : fusions) {
+        const QStringList coins = f.split(QLatin1Char(':'));
+        const auto a = ref.match(coins.value(0)), b = ref.match(coins.value(1));
+        const int c1 = colonne(a.captured(1)), l1 = a.captured(2).toInt();
+        const int c2 = colonne(b.captured(1)), l2 = b.captured(2).toInt();
+        if (c >= c1 && c <= c2 && l >= l1 && l <= l2 && !(c == c1 && l == l1)) {
+            laquelle = f;
+            return true;
+        }
+    }
+    return false;
+}
+
+struct ResultatOutil {
+    int code = -1;
+    QByteArray sortie;
+    QByteArray erreurs;
+};
+
+ResultatOutil lance(const QString& programme, const QStringList& arguments, int attente = 60000)
+{
+    ResultatOutil r;
+    QProcess p;
+    p.start(programme, arguments);
+    if (!p.waitForFinished(attente))
+        return r;
+    r.code = p.exitCode();
+    r.sortie = p.readAllStandardOutput();
+    r.erreurs = p.readAllStandardError();
+    return r;
+}
+
+int pages(const QString& pdf)
+{
+    const auto r = lance(QStringLiteral("pdfinfo"), {pdf});
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(r.sortie));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The text of one page (0 for all), its blanks and line breaks made single
+// blanks, so that a wrapped text reads whole.
+QString texte(const QString& pdf, int page = 0)
+{
+    QStringList args{QStringLiteral("-layout")};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    args << pdf << QStringLiteral("-");
+    return QString::fromUtf8(lance(QStringLiteral("pdftotext"), args).sortie)
+        .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+}
+
+class Formulaires : public aide::TestExports {
+protected:
+    AvecUiScriptee ui;
+    QTemporaryDir dossier;
+
+    void SetUp() override
+    {
+        aide::TestExports::SetUp();
+        ggFichierListeAppuis = dossier.filePath("etude.xlsx");
+    }
+
+    // The pole of every form: replaced by a metal pole, six directions, one
+    // of them an added fibre, every field long.
+    ZORPtr etude()
+    {
+        auto z = pole("A-10452", "B3-8NX", "NX", "NX", 8);
+        clsSupport& s = *z->Support;
+        s.Adresse = kAdresse;
+        s.posx = "845123.45";
+        s.posy = "6412345.67";
+        s.Commentaire = kCommentaire;
+        s.CommentaireHauteur = kHauteur;
+        s.TypeBoitier = "PB 12 FO";
+        s.NbBoitiers = "2";
+        s.optTransitionAS = "Oui";
+        s.Milieu = "TER";
+        s.VoisinageElec = "BNC";
+        s.Strategique = "SPB";
+        s.Vehicule = "INV";
+        s.EffortAComparer = s.EffortAComparerSansFibre = s.EffortN = 3.5;
+        s.EffortMaxi = 2820;
+        s.EffortMaxiSansFibre = 2100;
+        const SupportPtr r = choisit(*z, 0, "M2-8", "FM", "NX", 8);
+        r->EffortAComparer = 6;
+        r->EffortMaxi = 2820;
+        z->Operateur = kOperateur;
+        z->SousTraitant = kSousTraitant;
+        z->Commune = kCommune;
+        z->Centre = kCentre;
+        z->Insee = "13210";
+        z->RefCommande = kCommande;
+        z->DateCommande = kDate;
+        for (const Direction& d : kDirections) {
+            const int niveau = d.ajoutee ? 2 : 0;
+            const int k = z->nbDirTV(niveau);
+            const DirTVPtr& D = z->DirTV(k, niveau);
+            D->Cable = QString::fromUtf8(d.cable);
+            D->Portee = d.portee;
+            D->Angle = d.angle;
+            D->Fleche = d.fleche;
+            D->teta0 = d.releve ? 20 : 15;
+            D->ReleveFleche = d.releve;
+            D->EstDirectionAjoutee = d.ajoutee;
+            D->SupportAdjacent = QString::fromUtf8(d.adjacent);
+            z->nbDirTV(niveau, k + 1);
+        }
+        ggZORCol()->AddObj(z);
+        return z;
+    }
+
+    // Photos and the two pictures of the results display, as the export gets them.
+    ficheAppui::Images images()
+    {
+        ficheAppui::Images im;
+        const QColor couleurs[4] = {Qt::darkGreen, Qt::darkBlue, Qt::darkRed, Qt::darkCyan};
+        for (int k = 0; k < 4; ++k) {
+            QImage photo(640, 480, QImage::Format_RGB32);
+            photo.fill(couleurs[k]);
+            im.photos[k] = dossier.filePath(QStringLiteral("photo%1.jpg").arg(k + 1));
+            photo.save(im.photos[k], "JPG");
+        }
+        auto png = [](int l, int h, QColor c) {
+            QImage i(l, h, QImage::Format_RGB32);
+            i.fill(c);
+            QByteArray o;
+            QBuffer b(&o);
+            b.open(QIODevice::WriteOnly);
+            i.save(&b, "PNG");
+            return o;
+        };
+        im.dessin = png(400, 400, Qt::lightGray);
+        im.legende = png(180, 300, Qt::yellow);
+        return im;
+    }
+};
+
+TEST_F(Formulaires, ImprimesParLibreOffice)
+{
+    const ZORPtr z = etude();
+    const clsSupport& s = *z->Support;
+
+    // The pole sheet, filled as the export fills it.
+    const QString fiche = aide::sortie("formulaire-fiche.xlsx");
+    {
+        classeur::Application xl;
+        lectbd::OuvreExcel(xl);
+        const auto wb = xl.Workbooks().Add(aide::dossierModeles() + "/Fiche appui.xlsx");
+        EXPECT_TRUE(ficheAppui::Remplit(wb.Sheets(1), *z, images()));
+        QFile::remove(fiche);
+        wb.SaveAs(fiche);
+        wb.Close();
+    }
+    // The annex C7 and the C4 record through their exports.
+    const QString c7 = aide::sortie("formulaire-c7.xlsx");
+    QFile::remove(c7);
+    ASSERT_TRUE(ggZORCol()->ExportAnnexeC7(c7));
+    RetientAppuisChoisis({s.Nom});
+    ASSERT_TRUE(ggZORCol()->GenereFichesMIRALDC4());
+    const QString c4 = aide::sortie("formulaire-c4.xlsx");
+    QFile::remove(c4);
+    ASSERT_TRUE(QFile::copy(dossier.filePath("MIRALD_A-10452.xlsx"), c4));
+
+    // Every written cell is free or the top-left cell of its merged range.
+    QStringList ecritesFiche{"T1", "J2", "D3", "J3", "T3", "D4", "P4", "V4", "D5", "P5", "P6", "E7", "Q7",
+                             "W7", "J9", "J10", "J11", "J12", "U9", "U10", "U11", "U12", "W12", "F18", "N18",
+                             "W18", "H19", "P19", "W19", "H24", "J24", "L24", "A26", "C26", "O26", "Q26", "S26",
+                             "U26", "W26", "M52", "M53", "W52", "W53", "O54", "W54", "A55", "R106", "R107", "R108",
+                             "D15", "J15", "U15", "X15"};
+    for (int l = 26; l < 26 + 6; ++l)
+        for (const char* c : {"E", "G", "I", "K", "M"})
+            ecritesFiche << QString::fromLatin1(c) + QString::number(l);
+    const QStringList ecritesC7{"D3", "H3", "B4", "K5", "K7", "A18", "B18", "C18", "D18", "F18"};
+    const QStringList ecritesC7Restitution{"A18", "D18"};
+    const QStringList ecritesC4{"G5", "G6", "N5", "N6", "I3", "I4", "R2", "D8", "J8", "D9", "K9", "S9", "C11",
+                                "M11", "T18", "Q19", "T19", "Q20", "T20", "E18", "H18", "K18", "N18", "E19", "H19",
+                                "K19", "N19", "E20", "H20", "K20", "N20", "J22", "T22", "T23", "T24", "T25", "T26",
+                                "T27", "T28", "T29", "T30", "T31", "T32", "T33", "T34", "T35", "T36", "J29", "J30",
+                                "J31", "J32", "J33", "J37", "J38", "J39", "J40", "J41", "T38"};
+    struct Verif {
+        QString classeur;
+        int feuille;
+        QStringList cellules;
+    };
+    for (const Verif& v : {Verif{fiche, 0, ecritesFiche}, Verif{c7, 0, ecritesC7},
+                           Verif{c7, 1, ecritesC7Restitution}, Verif{c4, 0, ecritesC4}}) {
+        const aide::Lu lu = aide::lire(v.classeur);
+        ASSERT_GT(int(lu.fusions.size()), v.feuille);
+        EXPECT_FALSE(lu.fusions[size_t(v.feuille)].isEmpty()) << v.classeur.toStdString();
+        for (const QString& c : v.cellules) {
+            QString fusion;
+            EXPECT_FALSE(dansUneFusion(c, lu.fusions[size_t(v.feuille)], fusion))
+                << v.classeur.toStdString() << " " << c.toStdString() << " dans " << fusion.toStdString();
+        }
+    }
+
+    // The three workbooks in PDF, by one LibreOffice.
+    QTemporaryDir profil, pdfs;
+    const ResultatOutil lo = lance(QStringLiteral("soffice"),
+                                   {QStringLiteral("-env:UserInstallation=file://") + profil.path(),
+                                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                    QStringLiteral("--outdir"), pdfs.path(), fiche, c7, c4},
+                                   180000);
+    ASSERT_EQ(lo.code, 0) << lo.erreurs.toStdString();
+    const QString pdfFiche = pdfs.filePath("formulaire-fiche.pdf"), pdfC7 = pdfs.filePath("formulaire-c7.pdf"),
+                  pdfC4 = pdfs.filePath("formulaire-c4.pdf");
+    // Each page as a picture, for a person to look at.
+    for (const QString& pdf : {pdfFiche, pdfC7, pdfC4}) {
+        const QString nom = QFileInfo(pdf).completeBaseName();
+        QFile::remove(aide::sortie(nom + ".pdf"));
+        QFile::copy(pdf, aide::sortie(nom + ".pdf"));
+        for (const QString& ancien : QDir(QFileInfo(aide::sortie(nom)).absolutePath()).entryList({nom + "-*.png"}))
+            QFile::remove(aide::sortie(ancien));
+        lance(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("70"), QStringLiteral("-png"), pdf,
+                                           aide::sortie(nom)});
+    }
+
+    // The pole sheet: one page wide (the last column's heading on the page of
+    // the title), the data on the first page, the photos on the second.
+    EXPECT_EQ(pages(pdfFiche), 2);
+    const QString page1 = texte(pdfFiche, 1);
+    for (const char* t : {"FICHE APPUI", "Reste rpl.", "g/m", "Branch. FTTx", "Véhicule"})
+        EXPECT_TRUE(page1.contains(QString::fromUtf8(t))) << t << "\n" << page1.toStdString();
+    EXPECT_TRUE(texte(pdfFiche, 2).contains("Photos"));
+    QStringList valeurs{QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
+                        s.Nom, s.RefMirald, kOperateur, kSousTraitant, kCommune, kCentre, "13210", kAdresse,
+                        s.posx, s.posy, kCommentaire + kHauteur, "M2-8", "Remplacement", "PB 12 FO"};
+    for (const Direction& d : kDirections)
+        valeurs << QString::fromUtf8(d.cable) << QString::fromUtf8(d.adjacent)
+                << ficheAppui::TexteFleche(d.fleche, d.releve ? 20 : 15, d.releve);
+    for (const QString& v : valeurs)
+        EXPECT_TRUE(page1.contains(QString(v).simplified())) << v.toStdString() << "\n" << page1.toStdString();
+
+    // The annex C7: the order sheet, then the restitution sheet, one page each.
+    EXPECT_EQ(pages(pdfC7), 2);
+    const QString commande = texte(pdfC7, 1), restitution = texte(pdfC7, 2);
+    EXPECT_TRUE(commande.contains("ANNEXE C7"));
+    for (const QString& v : {kCommande, kDate, kCommune, kOperateur, kSousTraitant, s.Nom, s.RefMirald,
+                             QStringLiteral("Remplacement"), QStringLiteral("M2-8"), QStringLiteral("Poteaux métal"),
+                             QStringLiteral("Poteaux composite"), QStringLiteral("FR 10 m")})
+        EXPECT_TRUE(commande.contains(v)) << v.toStdString() << "\n" << commande.toStdString();
+    for (const QString& v : {QStringLiteral("RESTITUTIONS POTEAUX"), s.Nom + "/" + s.RefMirald,
+                             QStringLiteral("Composite"), QStringLiteral("FR 10 m")})
+        EXPECT_TRUE(restitution.contains(v)) << v.toStdString() << "\n" << restitution.toStdString();
+
+    // The C4 record on one page, its entry boxes whole.
+    EXPECT_EQ(pages(pdfC4), 1);
+    const QString mirald = texte(pdfC4);
+    for (const QString& v : {QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), kSousTraitant, kCommande,
+                             s.Nom, kAdresse, kCommune, QStringLiteral("13210"), kCentre, s.posx, s.posy})
+        EXPECT_TRUE(mirald.contains(v)) << v.toStdString() << "\n" << mirald.toStdString();
+}
+
+}
