@@ -322,6 +322,35 @@ def chiffre(source, path):
     open(path, "wb").write(bytes(data))
 
 
+def sans_styles(source, path):
+    """The same workbook without its styles part, its cells keeping their format indexes."""
+    import re
+    with zipfile.ZipFile(source) as src, zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for info in src.infolist():
+            if info.filename == "xl/styles.xml":
+                continue
+            contenu = src.read(info.filename)
+            if info.filename in ("[Content_Types].xml", "xl/_rels/workbook.xml.rels"):
+                contenu = re.sub(rb'<(Override|Relationship) [^>]*styles[^>]*/>', b"", contenu)
+            z.writestr(info.filename, contenu)
+
+
+def entrees_tolerees(p):
+    """Input the reader takes as it comes but a strict reader refuses, each in
+    one part of the reading workbook."""
+    src = p("lecture.xlsx")
+    remplacer(src, p("chaines_utf16.xlsx"), "xl/sharedStrings.xml",
+              SST.replace('encoding="UTF-8"', 'encoding="UTF-16"').encode("utf-16"))
+    remplacer(src, p("reference_controle.xlsx"), "xl/sharedStrings.xml", SST.replace("<t>FO-144</t>", "<t>FO&#x1;144</t>"))
+    remplacer(src, p("utf8_invalide.xlsx"), "xl/sharedStrings.xml",
+              SST.encode("utf-8").replace(b"<t>Bases</t>", b"<t>Ba\xffses</t>"))
+    remplacer(src, p("valeur_nan.xlsx"), "xl/worksheets/sheet1.xml",
+              ETUDE.replace('<c r="B1"><v>12.5</v></c>', '<c r="B1"><v>NaN</v></c>'))
+    remplacer(src, p("style_hors.xlsx"), "xl/worksheets/sheet1.xml",
+              ETUDE.replace('<c r="B4" s="7">', '<c r="B4" s="99999">'))
+    sans_styles(src, p("sans_styles.xlsx"))
+
+
 # Parts of a workbook the fuzz target also receives alone, put in place into a
 # small workbook: "X", the part's number, then its XML (see tools/fuzz_classeur).
 PARTIES_FUZZ = ["xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml", "xl/workbook.xml",
@@ -371,6 +400,7 @@ def main(dossier):
               "</sheetData></worksheet>" % NS)
     chiffre(p("lecture.xlsx"), p("zipchiffre.xlsx"))
     sans_chaine(p("modele.xlsx"), p("sans_chaine.xlsx"))
+    entrees_tolerees(p)
     graines_xml(p("graines_xml"), [p("lecture.xlsx"), p("modele.xlsx"), p("prefixe.xlsx")])
 
 
