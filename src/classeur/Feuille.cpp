@@ -610,6 +610,12 @@ Valeur Feuille::valeurDe(pugi::xml_node c)
     return Valeur::nombre(x);
 }
 
+bool Feuille::formuleSansValeur(int r, int c)
+{
+    const pugi::xml_node n = cellule(r, c);
+    return n && xml::enfant(n, "f") && !xml::enfant(n, "v") && !xml::enfant(n, "is");
+}
+
 Valeur Feuille::valeur(int r, int c)
 {
     if (pugi::xml_node n = cellule(r, c))
