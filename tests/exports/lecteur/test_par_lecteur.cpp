@@ -402,7 +402,7 @@ TEST_F(ParLecteur, AppuisDeMemeNomExportesUneFois)
                                                   aide::dossierModeles(), "--fiches-appuis", "--fiches-c4", "--appui", "P1"});
     ASSERT_EQ(s.statut, 0) << s.erreurs.toStdString();
     EXPECT_TRUE(s.erreurs.contains("plusieurs appuis portent le même nom : P1")) << s.erreurs.toStdString();
-    EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), (QStringList{"FicheAppui_P1.xlsx", "FicheAppui_P2.xlsx"}));
+    EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P1.xlsx"});
     EXPECT_EQ(QDir(dossier.path()).entryList({"MIRALD_*"}), QStringList{"MIRALD_P1.xlsx"});
     EXPECT_EQ(s.erreurs.count("appuis non exportés"), 2) << s.erreurs.toStdString();
     EXPECT_TRUE(s.erreurs.contains("P1 (FicheAppui_P1.xlsx)")) << s.erreurs.toStdString();
