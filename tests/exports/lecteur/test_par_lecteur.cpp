@@ -211,16 +211,18 @@ TEST_F(ParLecteur, FichesAppuisRefusees)
 
 TEST_F(ParLecteur, MemeNomDeuxFois)
 {
-    // P3 renamed P2: both sheets go to one path, the second made from the first.
+    // P3 renamed P2: one path for both, the first pole's sheet written, the
+    // second pole skipped and named.
     ggFichierListeAppuis = dossier.filePath("normal.xlsx");
     ggZORCol()->Item(2)->Support->Nom = QStringLiteral("P2");
     RetientAppuisChoisis({"P2"});
     ASSERT_TRUE(ggZORCol()->ExportFicheAppui());
     EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P2.xlsx"});
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Attention : appuis non exportés, leur fichier est celui d'un appui "
+                                                 "déjà exporté (appuis de même nom) : P2 (FicheAppui_P2.xlsx)"});
     const aide::Lu lu = aide::lire(dossier.filePath("FicheAppui_P2.xlsx"));
-    EXPECT_EQ(lu.valeur(0, "C26"), ggZORCol()->Item(2)->Support->RefMirald);
-    EXPECT_EQ(lu.valeur(0, "E26"), "");   // the first pole's direction rows emptied
-    EXPECT_EQ(lu.valeur(0, "D15"), "");
+    EXPECT_EQ(lu.valeur(0, "C26"), ggZORCol()->Item(1)->Support->RefMirald);
+    EXPECT_NE(ggZORCol()->Item(1)->Support->RefMirald, ggZORCol()->Item(2)->Support->RefMirald);
     EXPECT_EQ(lu.images[0], 2);
 }
 
