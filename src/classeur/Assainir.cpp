@@ -60,7 +60,12 @@ int sequenceUtf8(const unsigned char* p, const unsigned char* fin, char32_t& c)
 bool texteSain(const char* t)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(t);
-    const auto* fin = p + std::strlen(t);
+    // Plain ASCII, the common case, in one pass.
+    while (*p >= 0x20 && *p < 0x80)
+        ++p;
+    if (!*p)
+        return true;
+    const auto* fin = p + std::strlen(reinterpret_cast<const char*>(p));
     while (p < fin) {
         if (*p >= 0x20 && *p < 0x80) {
             ++p;
@@ -145,6 +150,18 @@ bool indexHors(pugi::xml_attribute a, int n)
 // What the reader takes for a number in a cell value.
 bool nombreLisible(const char* v)
 {
+    // Plain decimals, the common case, without a conversion.
+    {
+        const char* p = v;
+        if (*p == '-')
+            ++p;
+        const char* chiffres = p;
+        int points = 0;
+        while ((*p >= '0' && *p <= '9') || (*p == '.' && ++points == 1))
+            ++p;
+        if (*p == 0 && p > chiffres && p - chiffres < 300 && !(p - chiffres == 1 && *chiffres == '.'))
+            return true;
+    }
     while (*v == ' ')
         ++v;
     const char* fin = v + std::strlen(v);
@@ -171,17 +188,24 @@ pugi::xml_attribute attribut(pugi::xml_node n, const char* nom)
 bool assainirCellule(pugi::xml_node c, const ReglesParties& regles)
 {
     bool change = false;
-    if (pugi::xml_attribute s = attribut(c, "s"); s && indexHors(s, regles.nombreStyles)) {
+    pugi::xml_attribute s, t;
+    for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+        const char* n = a.name();
+        if (n[0] == 's' && n[1] == 0)
+            s = a;
+        else if (n[0] == 't' && n[1] == 0)
+            t = a;
+    }
+    if (s && indexHors(s, regles.nombreStyles)) {
         c.remove_attribute(s);
         change = true;
     }
-    pugi::xml_attribute t = attribut(c, "t");
     const pugi::xml_node v = xml::enfant(c, "v");
     if (!v)
         return change;
-    const std::string type = t ? t.value() : "n";
-    if (type == "n" || type.empty()) {
-        const char* valeur = v.child_value();
+    const char* type = t ? t.value() : "";
+    const char* valeur = v.child_value();
+    if (type[0] == 0 || std::strcmp(type, "n") == 0) {
         if (nombreLisible(valeur))
             return change;
         // Not a number: the text the reader showed, as a text of the cell.
@@ -201,13 +225,21 @@ bool assainirCellule(pugi::xml_node c, const ReglesParties& regles)
         }
         return true;
     }
-    if (type == "s") {
+    if (type[0] == 's' && type[1] == 0) {
         // An index beyond the shared texts reads as an empty cell: written as one.
-        const char* valeur = v.child_value();
-        int index = -1;
-        const char* fin = valeur + std::strlen(valeur);
-        const auto r = std::from_chars(valeur, fin, index);
-        if (r.ec != std::errc() || r.ptr != fin || index < 0 || index >= regles.nombreChaines) {
+        long long index = -1;
+        const char* p = valeur;
+        if (*p) {
+            index = 0;
+            for (; *p; ++p) {
+                if (*p < '0' || *p > '9' || index > regles.nombreChaines) {
+                    index = -1;
+                    break;
+                }
+                index = index * 10 + (*p - '0');
+            }
+        }
+        if (index < 0 || index >= regles.nombreChaines) {
             c.remove_child(v);
             c.remove_attribute(t);
             return true;
