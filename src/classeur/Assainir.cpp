@@ -162,18 +162,8 @@ bool nombreLisible(const char* v)
         if (*p == 0 && p > chiffres && p - chiffres < 300 && !(p - chiffres == 1 && *chiffres == '.'))
             return true;
     }
-    while (*v == ' ')
-        ++v;
-    const char* fin = v + std::strlen(v);
-    while (fin > v && fin[-1] == ' ')
-        --fin;
-    if (fin == v)
-        return false;
-    if (*v == '+')
-        ++v;
     double x = 0;
-    const auto r = std::from_chars(v, fin, x);
-    return r.ec == std::errc() && r.ptr == fin && std::isfinite(x);
+    return lireDouble(v, x);
 }
 
 pugi::xml_attribute attribut(pugi::xml_node n, const char* nom)

@@ -298,17 +298,22 @@ def remplacer(source, path, partie, contenu):
             z.writestr(info.filename, contenu if info.filename == partie else src.read(info.filename))
 
 
-def sans_chaine(source, path):
-    """The same workbook without its calculation chain, as programs other than Excel write it."""
+def sans_partie(source, path, partie, type_court):
+    """The same workbook without one part, its relationship and content type."""
     import re
     with zipfile.ZipFile(source) as src, zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         for info in src.infolist():
-            if info.filename == "xl/calcChain.xml":
+            if info.filename == partie:
                 continue
             contenu = src.read(info.filename)
             if info.filename in ("[Content_Types].xml", "xl/_rels/workbook.xml.rels"):
-                contenu = re.sub(rb'<(Override|Relationship) [^>]*calcChain[^>]*/>', b"", contenu)
+                contenu = re.sub(rb'<(Override|Relationship) [^>]*' + type_court + rb'[^>]*/>', b"", contenu)
             z.writestr(info.filename, contenu)
+
+
+def sans_chaine(source, path):
+    """The same workbook without its calculation chain, as programs other than Excel write it."""
+    sans_partie(source, path, "xl/calcChain.xml", b"calcChain")
 
 
 def chiffre(source, path):
@@ -320,19 +325,6 @@ def chiffre(source, path):
             data[i + drapeaux] |= 1
             i = data.find(signature, i + 4)
     open(path, "wb").write(bytes(data))
-
-
-def sans_styles(source, path):
-    """The same workbook without its styles part, its cells keeping their format indexes."""
-    import re
-    with zipfile.ZipFile(source) as src, zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
-        for info in src.infolist():
-            if info.filename == "xl/styles.xml":
-                continue
-            contenu = src.read(info.filename)
-            if info.filename in ("[Content_Types].xml", "xl/_rels/workbook.xml.rels"):
-                contenu = re.sub(rb'<(Override|Relationship) [^>]*styles[^>]*/>', b"", contenu)
-            z.writestr(info.filename, contenu)
 
 
 def entrees_tolerees(p):
@@ -348,7 +340,8 @@ def entrees_tolerees(p):
               ETUDE.replace('<c r="B1"><v>12.5</v></c>', '<c r="B1"><v>NaN</v></c>'))
     remplacer(src, p("style_hors.xlsx"), "xl/worksheets/sheet1.xml",
               ETUDE.replace('<c r="B4" s="7">', '<c r="B4" s="99999">'))
-    sans_styles(src, p("sans_styles.xlsx"))
+    # No styles part, the cells keeping their format indexes.
+    sans_partie(src, p("sans_styles.xlsx"), "xl/styles.xml", b"styles")
 
 
 # Parts of a workbook the fuzz target also receives alone, put in place into a
