@@ -287,15 +287,11 @@ bool assainirDocument(pugi::xml_document& doc, bool feuille, const ReglesParties
             break;
         case pugi::node_pcdata:
         case pugi::node_cdata:
-            if (!texteSain(n.value())) {
-                n.set_value(texteAssaini(n.value(), false).c_str());
-                change = true;
-            }
-            break;
         case pugi::node_comment:
         case pugi::node_pi:
             if (!texteSain(n.value())) {
-                n.set_value(texteAssaini(n.value(), true).c_str());
+                const bool texte = n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
+                n.set_value(texteAssaini(n.value(), !texte).c_str());
                 change = true;
             }
             break;
