@@ -358,6 +358,11 @@ QString Range::Text() const
         echec(QStringLiteral("Type incompatible : la cellule %1 de la feuille %2 contient la valeur d'erreur %3.")
                   .arg(QString::fromStdString(referenceCellule(m_z.rect.r1, m_z.rect.c1)), cite(m_z.feuille->nom()), v.chaine()),
               ErreurType);
+    if (v.estVide() && cellulesDe(m_z).formuleSansValeur(m_z.rect.r1, m_z.rect.c1))
+        echec(QStringLiteral("la cellule %1 de la feuille %2 contient une formule sans valeur calculée : ouvrez le classeur "
+                             "dans un tableur (Excel, LibreOffice) et enregistrez-le pour que ses formules soient calculées.")
+                  .arg(QString::fromStdString(referenceCellule(m_z.rect.r1, m_z.rect.c1)), cite(m_z.feuille->nom())),
+              ErreurType);
     return v.enTexte();
 }
 

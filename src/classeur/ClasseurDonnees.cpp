@@ -1,4 +1,5 @@
 #include "classeur/ClasseurDonnees.h"
+#include "classeur/Assainir.h"
 #include "classeur/Outils.h"
 #include <QFileInfo>
 #include <algorithm>
@@ -425,6 +426,18 @@ void ClasseurDonnees::preparerEcriture()
         }
     }
     retirerOrphelines();
+    // Flaws of the input the reading tolerated are not written out.
+    ReglesParties regles;
+    for (const auto& f : feuilles)
+        if (f->type == xlWorksheet && paquet->existe(f->partie)) {
+            std::string nom = f->partie;
+            for (char& ch : nom)
+                ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            regles.feuilles.insert(nom);
+        }
+    regles.nombreStyles = styles->nombre();
+    regles.nombreChaines = chaines->nombre();
+    assainirParties(*paquet, regles);
 }
 
 void ClasseurDonnees::retirerOrphelines()

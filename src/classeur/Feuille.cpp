@@ -40,20 +40,6 @@ double hauteurParDefaut(pugi::xml_node racine)
     return borne(xml::enfant(racine, "sheetFormatPr").attribute("defaultRowHeight").as_double(15.0), 409.5, 15.0);
 }
 
-bool lireDouble(const char* texte, double& x)
-{
-    while (*texte == ' ')
-        ++texte;
-    const char* fin = texte + std::strlen(texte);
-    while (fin > texte && fin[-1] == ' ')
-        --fin;
-    if (fin == texte)
-        return false;
-    const char* debut = *texte == '+' ? texte + 1 : texte;
-    auto r = std::from_chars(debut, fin, x);
-    return r.ec == std::errc() && r.ptr == fin && std::isfinite(x);
-}
-
 // The style attribute of a cell, found among its few attributes.
 pugi::xml_attribute attributStyle(pugi::xml_node c)
 {
@@ -608,6 +594,12 @@ Valeur Feuille::valeurDe(pugi::xml_node c)
         return Valeur::date(x);
     }
     return Valeur::nombre(x);
+}
+
+bool Feuille::formuleSansValeur(int r, int c)
+{
+    const pugi::xml_node n = cellule(r, c);
+    return n && xml::enfant(n, "f") && !xml::enfant(n, "v") && !xml::enfant(n, "is");
 }
 
 Valeur Feuille::valeur(int r, int c)

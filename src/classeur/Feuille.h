@@ -37,6 +37,9 @@ public:
 
     // Cells.
     Valeur valeur(int r, int c);
+    // A formula whose result the file does not hold (written by a program
+    // that does not calculate): its value is unknown, not empty.
+    bool formuleSansValeur(int r, int c);
     int style(int r, int c);
     GrasRuns runs(int r, int c);
     void ecrireNombre(int r, int c, double x, bool prefixe = false);

@@ -22,6 +22,20 @@ Limites& limites()
     return l;
 }
 
+bool lireDouble(const char* texte, double& x)
+{
+    while (*texte == ' ')
+        ++texte;
+    const char* fin = texte + std::strlen(texte);
+    while (fin > texte && fin[-1] == ' ')
+        --fin;
+    if (fin == texte)
+        return false;
+    const char* debut = *texte == '+' ? texte + 1 : texte;
+    auto r = std::from_chars(debut, fin, x);
+    return r.ec == std::errc() && r.ptr == fin && std::isfinite(x);
+}
+
 namespace xml {
 
 pugi::xml_node enfant(pugi::xml_node parent, const char* nomLocal)

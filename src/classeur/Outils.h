@@ -46,6 +46,10 @@ inline constexpr const char* kEspaceRelations = "http://schemas.openxmlformats.o
 constexpr int LignesMax = 1048576;
 constexpr int ColonnesMax = 16384;
 
+// A cell value read as a number: blanks around, a leading "+", a finite
+// number in the C locale; false otherwise.
+bool lireDouble(const char* texte, double& x);
+
 namespace xml {
 
 inline const char* local(const char* nom)

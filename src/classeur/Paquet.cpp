@@ -350,6 +350,9 @@ std::unique_ptr<Paquet> Paquet::ouvrir(const QString& chemin)
         echec(QStringLiteral("Le fichier %1 est introuvable.").arg(cite(chemin)));
     if (fi.isDir())
         echec(QStringLiteral("%1 est un dossier, pas un classeur Excel (.xlsx).").arg(cite(chemin)));
+    // A pipe, a device or a socket would block the reading or never end it.
+    if (!fi.isFile())
+        echec(QStringLiteral("Le fichier %1 ne peut pas être lu : ce n'est pas un fichier ordinaire.").arg(cite(chemin)));
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly))
         echec(QStringLiteral("Le fichier %1 ne peut pas être lu (accès refusé ou fichier verrouillé).").arg(cite(chemin)));
@@ -547,6 +550,34 @@ QByteArray Paquet::lire(const std::string& partie)
     }
     zip_fclose(zf);
     return out;
+}
+
+std::vector<Paquet::PartieXml> Paquet::partiesXml()
+{
+    std::vector<PartieXml> out;
+    for (const auto& e : m_entrees) {
+        if (e->etat != Entree::Etat::Source && e->etat != Entree::Etat::Xml)
+            continue;
+        if (e->nom.ends_with('/'))
+            continue;
+        const std::string n = minuscules(e->nom);
+        bool xml = e->etat == Entree::Etat::Xml || n.ends_with(".xml") || n.ends_with(".rels");
+        if (!xml) {
+            const std::string type = typeContenu(e->nom);
+            xml = type.ends_with("+xml") || type.ends_with("/xml");
+        }
+        if (xml)
+            out.push_back({e->nom, e->etat == Entree::Etat::Source});
+    }
+    return out;
+}
+
+QByteArray Paquet::relire(const std::string& partie)
+{
+    const long long avant = m_totalLu;
+    QByteArray octets = lire(partie);
+    m_totalLu = avant;
+    return octets;
 }
 
 pugi::xml_document* Paquet::xmlSiPresent(const std::string& partie)

@@ -91,6 +91,17 @@ public:
     // Every relationship part of the package.
     std::vector<std::string> partiesRelations() const;
 
+    // The XML parts that a writing would put into the package (by their name
+    // or content type), each with whether it is copied as read.
+    struct PartieXml {
+        std::string nom;
+        bool copiee;
+    };
+    std::vector<PartieXml> partiesXml();
+    // The bytes of a part as read, without counting them a second time
+    // against the limits of one reading.
+    QByteArray relire(const std::string& partie);
+
     // Writes the package into a file beside chemin, then renames it over chemin.
     void enregistrer(const QString& chemin);
     QByteArray enregistrerEnOctets();

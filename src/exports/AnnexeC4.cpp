@@ -29,6 +29,7 @@ bool clsZORCol::GenereFichesMIRALDC4() const
     Utile::EcritLog(QStringLiteral("ExportResultatsC4, début "));
     const QString modele = ggRepInitial + QLatin1Char('/') + NomModeleC4;
     QString nomsVoisinageElec;
+    exports::FichiersParAppui fichiers;
     for (const ZORPtr& zor : *this) {
         if (!EstAppuiChoisi(zor->Support->Nom))
             continue;
@@ -36,6 +37,8 @@ bool clsZORCol::GenereFichesMIRALDC4() const
         if (zor->Support->NomComplet == QLatin1String("Façade"))
             continue;
         const QString chemin = cheminFiche(zor->Support->Nom);
+        if (!fichiers.prend(chemin, zor->Support->Nom))
+            continue;
         Utile::EcritLog(QStringLiteral("ExportResultatsC4, ") + chemin);
         // The record is made from the earlier one of this pole when it exists,
         // else from the template: read in place rather than copied first, so
@@ -71,6 +74,7 @@ bool clsZORCol::GenereFichesMIRALDC4() const
             return false;
         }
     }
+    fichiers.signaleSautes();
     if (!nomsVoisinageElec.isEmpty())
         ihm::ui().message(QStringLiteral("Le champ distance électrique doit être saisi avec une valeur à 3 chiffres (en "
                                          "cm) en présence d'un code environnement électrique dans la fiche MIRALD")

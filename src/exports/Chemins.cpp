@@ -1,6 +1,8 @@
 #include "exports/Chemins.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
+#include "model/Ihm.h"
+#include <QFileInfo>
 
 namespace exports {
 
@@ -10,6 +12,26 @@ QString CheminPresDeLEtude(const QString& nomFichier)
     if (!chemin.startsWith(QLatin1String("//")))
         chemin.replace(QLatin1String("//"), QLatin1String("/"));
     return chemin;
+}
+
+bool FichiersParAppui::prend(const QString& chemin, const QString& nomAppui)
+{
+    // Compared without case: the files also travel to systems that ignore it.
+    const QString cle = chemin.toLower();
+    if (!m_pris.contains(cle)) {
+        m_pris.insert(cle);
+        return true;
+    }
+    m_sautes << nomAppui + QStringLiteral(" (") + QFileInfo(chemin).fileName() + QLatin1Char(')');
+    return false;
+}
+
+void FichiersParAppui::signaleSautes() const
+{
+    if (!m_sautes.isEmpty())
+        ihm::ui().message(QStringLiteral("Attention : appuis non exportés, leur fichier est celui d'un appui déjà exporté "
+                                         "(appuis de même nom) : ")
+                          + m_sautes.join(QStringLiteral(", ")));
 }
 
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Where the per-pole workbooks are written: beside the study workbook.
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace exports {
 
@@ -8,5 +10,21 @@ namespace exports {
 // unless the path begins with "//" (a network share). The path is not
 // otherwise normalised: it holds a pole name.
 QString CheminPresDeLEtude(const QString& nomFichier);
+
+// The files of one per-pole export: a pole whose file another pole of the
+// same export has written already (two poles of one name, or two names that
+// give one file name) is skipped, never written over the other's file.
+class FichiersParAppui {
+public:
+    // True the first time the file is asked for; false, with the pole noted
+    // as skipped, afterwards.
+    bool prend(const QString& chemin, const QString& nomAppui);
+    // The warning naming the poles skipped, when there are some.
+    void signaleSautes() const;
+
+private:
+    QSet<QString> m_pris;
+    QStringList m_sautes;
+};
 
 }

@@ -44,6 +44,7 @@ bool clsZORCol::ExportFicheAppui() const
         ihm::ui().pointeur(ihm::Pointeur::Defaut);
         return false;
     };
+    exports::FichiersParAppui fichiers;
     for (const ZORPtr& zor : poles) {
         const QString nom = zor->Support->Nom;
         if (!EstAppuiChoisi(nom))
@@ -51,11 +52,13 @@ bool clsZORCol::ExportFicheAppui() const
         // A facade fixing would be marked by this name; kept as a guard.
         if (zor->Support->NomComplet == QLatin1String("Façade"))
             continue;
-        attente(true, nom);
         const QString chemin = exports::CheminPresDeLEtude(QStringLiteral("FicheAppui_") + nom + QStringLiteral(".xlsx"));
         if (Utile::NomFichierInterdit(nom))
             return echec(QStringLiteral("le nom de l'appui contient un caractère interdit dans un nom de fichier"),
                          chemin);
+        if (!fichiers.prend(chemin, nom))
+            continue;
+        attente(true, nom);
         // Made from the pole's earlier sheet, else from the template: the
         // save writes the file whole, so no copy is made beforehand.
         const QString depart = Utile::FichierExiste(chemin) ? chemin : ggRepInitial + QLatin1Char('/') + NomModeleFiche;
@@ -85,6 +88,7 @@ bool clsZORCol::ExportFicheAppui() const
         wb.Close();
     }
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
+    fichiers.signaleSautes();
     if (!incompletes.isEmpty())
         ihm::ui().message(
             QStringLiteral("Attention : fiches appuis incomplètes (plus de 26 directions ou de 9 câbles ajoutés) : ")

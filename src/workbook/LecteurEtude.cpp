@@ -11,6 +11,7 @@
 #include "results/ZORSupportEnveloppe.h"
 #include "refdb/lectbd.h"
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <cmath>
@@ -49,11 +50,21 @@ QString sansBlancs(const QString& s)
 }
 
 Durees g_durees;
+Bilan g_bilan;
+// Whether the calculation of the study read has begun.
+bool g_calculEngage = false;
 
 void journal(const QString& texte) { Utile::EcritLog(QStringLiteral("import liste appuis, ") + texte); }
 
 // Reading ends at once, with the poles appended so far (a message was shown).
 struct Arret {};
+
+[[noreturn]] void arrete(const QString& message)
+{
+    ihm::ui().message(message);
+    g_bilan = {Issue::Arret, message};
+    throw Arret{};
+}
 
 // The results window's flag, written only when the window is loaded.
 void drapeauInitAngle(bool valeur)
@@ -217,9 +228,8 @@ void Lecture::ligneAppui(int r, const QString& nom, int forfaitTV, int forfaitFO
     s.Nom = nom;
     s.RefMirald = texte(r, B);
     if (!lectbd::LitSupport(s)) {
-        ihm::ui().message(QStringLiteral("Attention ligne ") + ligneTexte(r) + QStringLiteral(" : type d'appui ") + s.RefMirald +
-                          QStringLiteral(" non reconnu, veuillez revoir vos données SVP"));
-        throw Arret{};
+        arrete(QStringLiteral("Attention ligne ") + ligneTexte(r) + QStringLiteral(" : type d'appui ") + s.RefMirald +
+               QStringLiteral(" non reconnu, veuillez revoir vos données SVP"));
     }
 
     s.Vehicule = texteOuNon(r, R);
@@ -295,9 +305,8 @@ void Lecture::direction(int r, const QString& nom)
         if (ggNomsNappes[size_t(k)].toUpper() == nappe.toUpper())
             niveau = k;
     if (niveau < 0) {
-        ihm::ui().message(QStringLiteral("Attention ligne ") + ligneTexte(r) + QStringLiteral(" : type de nappe ") + nappe +
-                          QStringLiteral(" non reconnue, veuillez revoir vos données SVP"));
-        throw Arret{};
+        arrete(QStringLiteral("Attention ligne ") + ligneTexte(r) + QStringLiteral(" : type de nappe ") + nappe +
+               QStringLiteral(" non reconnue, veuillez revoir vos données SVP"));
     }
     if (!m_zor)
         throw ErreurZor(ErreurZor::ErreurApplication,
@@ -324,9 +333,8 @@ void Lecture::direction(int r, const QString& nom)
     clsCable cable;
     cable.Nom = dir.Cable;
     if (!lectbd::LitCable(cable)) {
-        ihm::ui().message(QStringLiteral("Attention ligne ") + ligneTexte(r) + QStringLiteral(" : type de câble ") + dir.Cable +
-                          QStringLiteral(" non reconnu, veuillez revoir vos données SVP"));
-        throw Arret{};
+        arrete(QStringLiteral("Attention ligne ") + ligneTexte(r) + QStringLiteral(" : type de câble ") + dir.Cable +
+               QStringLiteral(" non reconnu, veuillez revoir vos données SVP"));
     }
 
     dir.EstDirectionAjoutee = m_f.Range(QStringLiteral("S%1:S%1").arg(r)).Font().Bold();
@@ -459,26 +467,68 @@ QString messageVersion()
         .arg(QLatin1String(ggVersion));
 }
 
+// The names borne by more than one pole, each once, in study order.
+QStringList nomsEnDouble(const clsZORCol& etude)
+{
+    QSet<QString> vus, doubles;
+    QStringList noms;
+    for (const ZORPtr& z : etude) {
+        const QString& nom = z->Support->Nom;
+        if (!vus.contains(nom))
+            vus.insert(nom);
+        else if (!doubles.contains(nom)) {
+            doubles.insert(nom);
+            noms << nom;
+        }
+    }
+    return noms;
+}
+
+// Every pole of the study calculated, the results window told, the first pole
+// made current: the end of a reading, whole or not.
+void calculeEtude(clsZORCol& etude, const ZORColPtr& garde)
+{
+    g_calculEngage = true;
+    QElapsedTimer chrono;
+    chrono.start();
+    drapeauInitAngle(true);
+    {
+        EtudeCourante courante(etude, garde);
+        Utile::RecalculeEtude();
+    }
+    g_durees.calcul = chrono.nsecsElapsed();
+    journal(QStringLiteral("calculs OK"));
+    if (etude.Count() >= 2)
+        ggZOR() = etude.Item(0);
+    drapeauInitAngle(false);
+}
+
 // The whole reading; failures go to the caller's trap.
 void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFichier)
 {
     g_durees = {};
+    g_bilan = {};
+    g_calculEngage = false;
     Utile::JournalOuvert journalOuvert;
     QElapsedTimer chrono;
     chrono.start();
+    // The study's path whatever the working folder becomes: the exports put
+    // their files beside it.
+    const QString chemin = NomFichier.isEmpty() ? NomFichier : QFileInfo(NomFichier).absoluteFilePath();
     classeur::Application xl;
     lectbd::OuvreExcel(xl);
     xl.Visible(true);
-    xl.Workbooks().Add(NomFichier);
-    ggFichierListeAppuis = NomFichier;
+    xl.Workbooks().Add(chemin);
+    ggFichierListeAppuis = chemin;
     const classeur::Workbook wb = xl.ActiveWorkbook();
     const int n = wb.Sheets().Count();
     QStringList noms;
     for (int i = 1; i <= n; ++i)
         noms << wb.Sheets(i).Name();
-    journal(QStringLiteral("ouvre ") + NomFichier);
+    journal(QStringLiteral("ouvre ") + chemin);
 
     if (n < 3 || noms[1] != kBases || noms[2] != kPhotos) {
+        g_bilan = {Issue::Refus, messageFormat()};
         ihm::ui().message(messageFormat());
         return;
     }
@@ -497,6 +547,7 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
     journal(QStringLiteral("ifeuille=") + QString::number(k));
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
     if (k <= 0) {
+        g_bilan = {Issue::Annulee, QString()};
         ihm::ui().pointeur(ihm::Pointeur::Fleche);
         return;
     }
@@ -507,6 +558,10 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
     Lecture lecture(etude, feuille);
     lecture.entete();
     lecture.lignes();
+    const QStringList doubles = nomsEnDouble(etude);
+    if (!doubles.isEmpty())
+        ihm::ui().message(QStringLiteral("Attention, plusieurs appuis portent le même nom : ") + doubles.join(QStringLiteral(", ")) +
+                          QStringLiteral(" ; le plan et les exports par appui ne les distinguent pas, veuillez revoir vos données SVP"));
 
     GardePlan gardePlan;
     remplitTablePlan(etude);
@@ -516,17 +571,7 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
     wb.Close(false);
     g_durees.lecture = chrono.nsecsElapsed();
 
-    drapeauInitAngle(true);
-    chrono.restart();
-    {
-        EtudeCourante courante(etude, garde);
-        Utile::RecalculeEtude();
-    }
-    g_durees.calcul = chrono.nsecsElapsed();
-    journal(QStringLiteral("calculs OK"));
-    if (etude.Count() >= 2)
-        ggZOR() = etude.Item(0);
-    drapeauInitAngle(false);
+    calculeEtude(etude, garde);
     ihm::ui().pointeur(ihm::Pointeur::Fleche);
 
     if (!lecture.adressesManquantes().isEmpty())
@@ -537,6 +582,30 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
 }
 
 const Durees& dernieresDurees() { return g_durees; }
+
+const Bilan& dernierBilan() { return g_bilan; }
+
+namespace {
+
+// After a failure, the poles kept are calculated as at the end of a whole
+// reading, unless the failure came from that calculation.
+void calculeApresEchec(clsZORCol& etude, const ZORColPtr& garde)
+{
+    if (g_calculEngage || etude.Count() == 0)
+        return;
+    try {
+        calculeEtude(etude, garde);
+    } catch (const std::exception& e) {
+        Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + descriptionErreur(e));
+        // A pole the calculation did not reach shows no verdict of its own.
+        for (const ZORPtr& z : etude)
+            if (z->NbHypo == 0)
+                z->Support->CalculIncomplet = true;
+        drapeauInitAngle(false);
+    }
+}
+
+}
 
 QString ChoixParFenetre(const QStringList& nomsFeuilles)
 {
@@ -612,7 +681,11 @@ void clsZORCol::CreationCollection(const QString& NomFichier)
     } catch (const std::exception& e) {
         const QString description = descriptionErreur(e);
         Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + description);
-        ihm::ui().message(QStringLiteral("Erreur import liste appuis : ") + description);
+        const QString message = QStringLiteral("Erreur import liste appuis : ") + description;
+        ihm::ui().message(message);
+        lecteur::g_bilan = {lecteur::Issue::Echec, message};
+        // The poles kept are calculated as at the end of a whole reading.
+        lecteur::calculeApresEchec(*this, garde);
         ihm::ui().pointeur(ihm::Pointeur::Fleche);
     }
 }

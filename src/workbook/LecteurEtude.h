@@ -9,7 +9,8 @@
 // and their directions, fills the plan table, reads the calibration sheet
 // "Calage Raster" and calculates every pole. The file is only read. Every
 // failure ends with "Erreur import liste appuis : " and its description; the
-// poles appended so far stay, uncalculated.
+// poles appended so far stay and are calculated, so that none shows a verdict
+// it was not calculated for. Poles sharing a name bring one warning.
 #include "classeur/Classeur.h"
 #include <QString>
 #include <QStringList>
@@ -48,5 +49,16 @@ struct Durees {
     qint64 calcul = 0;
 };
 const Durees& dernieresDurees();
+
+// How the last reading ended, for a caller that acts on the study read
+// (zorcalc): read whole; stopped on a row (the poles above it kept); refused
+// before any row (not a study workbook of the model); no sheet chosen;
+// ended by a failure. The message is the one the reader showed.
+enum class Issue { Complete, Arret, Refus, Annulee, Echec };
+struct Bilan {
+    Issue issue = Issue::Complete;
+    QString message;
+};
+const Bilan& dernierBilan();
 
 }

@@ -298,17 +298,22 @@ def remplacer(source, path, partie, contenu):
             z.writestr(info.filename, contenu if info.filename == partie else src.read(info.filename))
 
 
-def sans_chaine(source, path):
-    """The same workbook without its calculation chain, as programs other than Excel write it."""
+def sans_partie(source, path, partie, type_court):
+    """The same workbook without one part, its relationship and content type."""
     import re
     with zipfile.ZipFile(source) as src, zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         for info in src.infolist():
-            if info.filename == "xl/calcChain.xml":
+            if info.filename == partie:
                 continue
             contenu = src.read(info.filename)
             if info.filename in ("[Content_Types].xml", "xl/_rels/workbook.xml.rels"):
-                contenu = re.sub(rb'<(Override|Relationship) [^>]*calcChain[^>]*/>', b"", contenu)
+                contenu = re.sub(rb'<(Override|Relationship) [^>]*' + type_court + rb'[^>]*/>', b"", contenu)
             z.writestr(info.filename, contenu)
+
+
+def sans_chaine(source, path):
+    """The same workbook without its calculation chain, as programs other than Excel write it."""
+    sans_partie(source, path, "xl/calcChain.xml", b"calcChain")
 
 
 def chiffre(source, path):
@@ -320,6 +325,23 @@ def chiffre(source, path):
             data[i + drapeaux] |= 1
             i = data.find(signature, i + 4)
     open(path, "wb").write(bytes(data))
+
+
+def entrees_tolerees(p):
+    """Input the reader takes as it comes but a strict reader refuses, each in
+    one part of the reading workbook."""
+    src = p("lecture.xlsx")
+    remplacer(src, p("chaines_utf16.xlsx"), "xl/sharedStrings.xml",
+              SST.replace('encoding="UTF-8"', 'encoding="UTF-16"').encode("utf-16"))
+    remplacer(src, p("reference_controle.xlsx"), "xl/sharedStrings.xml", SST.replace("<t>FO-144</t>", "<t>FO&#x1;144</t>"))
+    remplacer(src, p("utf8_invalide.xlsx"), "xl/sharedStrings.xml",
+              SST.encode("utf-8").replace(b"<t>Bases</t>", b"<t>Ba\xffses</t>"))
+    remplacer(src, p("valeur_nan.xlsx"), "xl/worksheets/sheet1.xml",
+              ETUDE.replace('<c r="B1"><v>12.5</v></c>', '<c r="B1"><v>NaN</v></c>'))
+    remplacer(src, p("style_hors.xlsx"), "xl/worksheets/sheet1.xml",
+              ETUDE.replace('<c r="B4" s="7">', '<c r="B4" s="99999">'))
+    # No styles part, the cells keeping their format indexes.
+    sans_partie(src, p("sans_styles.xlsx"), "xl/styles.xml", b"styles")
 
 
 # Parts of a workbook the fuzz target also receives alone, put in place into a
@@ -371,6 +393,7 @@ def main(dossier):
               "</sheetData></worksheet>" % NS)
     chiffre(p("lecture.xlsx"), p("zipchiffre.xlsx"))
     sans_chaine(p("modele.xlsx"), p("sans_chaine.xlsx"))
+    entrees_tolerees(p)
     graines_xml(p("graines_xml"), [p("lecture.xlsx"), p("modele.xlsx"), p("prefixe.xlsx")])
 
 

@@ -134,6 +134,15 @@ def main(chemin, attentes_json):
 
     with zipfile.ZipFile(chemin) as z:
         noms = set(z.namelist())
+        if attentes.get("parties_bien_formees", False):
+            # Every XML part well-formed in the encoding it declares, for a strict parser.
+            import xml.etree.ElementTree as ET
+            for partie in sorted(noms):
+                if partie.endswith(".xml") or partie.endswith(".rels"):
+                    try:
+                        ET.fromstring(z.read(partie))
+                    except ET.ParseError as e:
+                        erreurs.append("la partie %s n'est pas un XML bien formé : %s" % (partie, e))
         for partie in attentes.get("parties_absentes", []):
             if partie in noms:
                 erreurs.append("la partie %s est encore là" % partie)

@@ -232,10 +232,12 @@ TEST_F(ExportC4, CheminsJournalAvertissementEtHomonymes)
     EXPECT_EQ(fichiers(), (QStringList{"MIRALD_P1.xlsx", "MIRALD_abc.xlsx"}));
     const QString copie = "ExportResultatsC4, avant copie " + aide::dossierModeles() + "/" + kModele + " vers ";
     EXPECT_EQ(journal(), (QStringList{"ExportResultatsC4, début ", "ExportResultatsC4, " + fiche("P1"),
-                                      copie + fiche("P1"), "ExportResultatsC4, " + fiche("P1"),
-                                      "ExportResultatsC4, " + fiche("abc"), copie + fiche("abc")}));
-    // Names run together in study order; the second P1 was saved over the first.
+                                      copie + fiche("P1"), "ExportResultatsC4, " + fiche("abc"), copie + fiche("abc")}));
+    // Names run together in study order; the second P1 is not written over the
+    // first one's record, and is named.
     EXPECT_EQ(ui->messages, (std::vector<QString>{
+                                "Attention : appuis non exportés, leur fichier est celui d'un appui déjà exporté "
+                                "(appuis de même nom) : P1 (MIRALD_P1.xlsx)",
                                 "Le champ distance électrique doit être saisi avec une valeur à 3 chiffres (en cm) en "
                                 "présence d'un code environnement électrique dans la fiche MIRALD\r\nSupports : "
                                 "P1a/b:c*"}));
@@ -244,10 +246,11 @@ TEST_F(ExportC4, CheminsJournalAvertissementEtHomonymes)
 
     const aide::Lu p1 = aide::lire(fiche("P1"));
     EXPECT_EQ(p1.feuilles[0], "P1");
-    EXPECT_EQ(p1.valeur(0, "G6"), "X");
-    EXPECT_EQ(p1.valeur(0, "G5"), "");
-    EXPECT_EQ(p1.valeur(0, "T26"), "");
-    EXPECT_EQ(p1.valeur(0, "T19"), "X");
+    // The first P1's record: no replacement pole chosen.
+    EXPECT_EQ(p1.valeur(0, "G6"), "");
+    EXPECT_EQ(p1.valeur(0, "G5"), "X");
+    EXPECT_EQ(p1.valeur(0, "T26"), "X");
+    EXPECT_EQ(p1.valeur(0, "T19"), "");
     EXPECT_TRUE(p1.cellule(0, "D8").value("p").toBool());
     const aide::Lu abc = aide::lire(fiche("abc"));
     EXPECT_EQ(abc.feuilles[0], "Fiche MIRALD");

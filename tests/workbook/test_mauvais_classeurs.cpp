@@ -4,7 +4,14 @@
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
 #include "workbook/LecteurEtude.h"
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -93,8 +100,10 @@ TEST_F(TestLecteur, CeQueGardeUnArret)
 }
 
 // Failures: one message "Erreur import liste appuis : " and its log line; the
-// poles appended so far stay, uncalculated; the plan table, the calibration,
-// the current pole and the study file path as they were.
+// poles appended so far stay and are calculated as at the end of a whole
+// reading (none shows a verdict it was not calculated for, the first one is
+// current); the plan table, the calibration and the study file path as they
+// were.
 TEST_F(TestLecteur, EchecsDeLecture)
 {
     struct Cas {
@@ -144,17 +153,21 @@ TEST_F(TestLecteur, EchecsDeLecture)
         const QString description = m.mid(29);
         EXPECT_TRUE(description.contains(c.dansDescription)) << m.toStdString();
         ASSERT_FALSE(journal().isEmpty());
-        EXPECT_EQ(journal().last(), "import liste appuis, erreur " + description);
+        EXPECT_TRUE(journal().contains("import liste appuis, erreur " + description));
         EXPECT_EQ(nomsPoles(), c.poles);
-        for (const ZORPtr& z : *ggZORCol())
-            EXPECT_FALSE(calcule(z));
+        for (const ZORPtr& z : *ggZORCol()) {
+            EXPECT_TRUE(calcule(z)) << z->Support->Nom.toStdString();
+            EXPECT_GT(z->Support->EffortMaxi, 0) << z->Support->Nom.toStdString();
+        }
+        EXPECT_EQ(lecteur::dernierBilan().issue, lecteur::Issue::Echec);
+        EXPECT_EQ(lecteur::dernierBilan().message, m);
         EXPECT_EQ(ggNomsAppuis[0], "AVANT");
         EXPECT_EQ(ggNomsAppuis[1], "");
         EXPECT_EQ(ggNbNomsAppuis, 1);
         EXPECT_EQ(ggCalageAppui[0], 0);
         EXPECT_EQ(ggCalageX[2], 3);
         EXPECT_EQ(ggFichierRaster, "avant.jpg");
-        EXPECT_EQ(ggZOR(), courant);
+        EXPECT_EQ(ggZOR(), c.poles.isEmpty() ? courant : ggZORCol()->Item(0));
         EXPECT_EQ(ui().pointeurs.back(), ihm::Pointeur::Fleche);
         EXPECT_EQ(octetsFichier(fixtureEtude(c.fichier)), avant);
         // The path is set once the workbook is made: not for a file refused
@@ -163,4 +176,57 @@ TEST_F(TestLecteur, EchecsDeLecture)
                                 .contains(c.fichier);
         EXPECT_EQ(ggFichierListeAppuis, refuse ? QStringLiteral("avant.xlsx") : fixtureEtude(c.fichier));
     }
+}
+
+// Two poles of one name: read, with one warning naming the name. A formula
+// without its calculated value: the message says so, not that the pole type
+// is unknown.
+TEST_F(TestLecteur, NomsEnDoubleEtFormuleSansValeur)
+{
+    lit("noms_doubles");
+    EXPECT_EQ(nomsPoles(), (QStringList{"P1", "P2", "P1"}));
+    EXPECT_EQ(ui().messages, std::vector<QString>{"Attention, plusieurs appuis portent le même nom : P1 ; le plan et les "
+                                                  "exports par appui ne les distinguent pas, veuillez revoir vos données SVP"});
+    for (const ZORPtr& z : *ggZORCol())
+        EXPECT_TRUE(calcule(z));
+    EXPECT_EQ(lecteur::dernierBilan().issue, lecteur::Issue::Complete);
+
+    ui().messages.clear();
+    lit("formule_sans_valeur");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0], "Erreur import liste appuis : la cellule B10 de la feuille « Etude » contient une formule "
+                                "sans valeur calculée : ouvrez le classeur dans un tableur (Excel, LibreOffice) et "
+                                "enregistrez-le pour que ses formules soient calculées.");
+    EXPECT_EQ(nomsPoles(), QStringList{"P1"});
+    EXPECT_TRUE(calcule(ggZORCol()->Item(0)));
+}
+
+// A pipe named .xlsx is refused at once with the unreadable-file message
+// (opened, it would wait for a writer for ever: a writer comes after a few
+// seconds so that a failing reader does not hang the tests).
+TEST_F(TestLecteur, TubeNommeRefuse)
+{
+    QTemporaryDir dossier;
+    const QString tube = dossier.filePath("tube.xlsx");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+    std::atomic<bool> fini = false;
+    std::thread ecrivain([&] {
+        for (int i = 0; i < 50 && !fini; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!fini) {
+            const int fd = ::open(QFile::encodeName(tube).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    QElapsedTimer chrono;
+    chrono.start();
+    litFichier(tube);
+    const qint64 ms = chrono.elapsed();
+    fini = true;
+    ecrivain.join();
+    EXPECT_LT(ms, 2000);
+    EXPECT_EQ(ui().messages, std::vector<QString>{"Erreur import liste appuis : Le fichier « " + tube +
+                                                  " » ne peut pas être lu : ce n'est pas un fichier ordinaire."});
+    EXPECT_EQ(ggZORCol()->Count(), 0);
 }

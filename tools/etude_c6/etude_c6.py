@@ -70,6 +70,11 @@ class Riche(list):
     """A text of runs [(text, bold), ...]."""
 
 
+class Formule(str):
+    """A formula without its calculated value, as programs that do not
+    calculate write it."""
+
+
 class Feuille:
     """A sheet: name, cells {(row, column): value} (columns from 1; a value is
     a str, an int or float, or Gras, Date, Erreur, Riche); graphique makes a
@@ -111,6 +116,8 @@ def _cellule(r, c, v, chaines):
     ref = "%s%d" % (lettres(c), r)
     if isinstance(v, Erreur):
         return '<c r="%s" t="e"><v>%s</v></c>' % (ref, escape(v))
+    if isinstance(v, Formule):
+        return '<c r="%s"><f>%s</f></c>' % (ref, escape(v))
     if isinstance(v, Date):
         return '<c r="%s" s="2"><v>%r</v></c>' % (ref, float(v))
     if isinstance(v, bool):
@@ -540,6 +547,22 @@ CAS = {
     "trois_appuis": cas_trois_appuis,
     "profond": cas_profond,
 }
+
+def cas_noms_doubles():
+    """Three poles, the third one named P1 as the first."""
+    f = etude_simple("Etude", 3)
+    f[(12, 1)] = "P1"
+    return trois(f)
+
+
+def cas_formule_sans_valeur():
+    """The second pole's type is a formula without its calculated value."""
+    f = etude_simple("Etude", 2)
+    f[(10, 2)] = Formule('"NX8"&"-0"')
+    return trois(f)
+
+
+CAS.update({"noms_doubles": cas_noms_doubles, "formule_sans_valeur": cas_formule_sans_valeur})
 
 # Files the workbook layer refuses, by how they are made.
 FICHIERS = {

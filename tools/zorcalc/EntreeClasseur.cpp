@@ -124,6 +124,8 @@ QJsonObject etatEtude(const clsZORCol& etude, const std::optional<int>& feuille)
                        {"ggZOR", ggZOR()->Support ? ggZOR()->Support->Nom : QString()}};
 }
 
+bool g_classeurLu = false;
+
 bool nomClasseur(const QString& a)
 {
     for (const char* ext : {".xlsx", ".xlsm", ".xls", ".xlsb"})
@@ -205,6 +207,14 @@ int principalClasseur(const QStringList& arguments, QByteArray& sortie, QString&
     };
     ggZORCol() = std::make_shared<clsZORCol>();
     ggZORCol()->CreationCollection(fichier);
+    g_classeurLu = true;
+    // A workbook that could not be read at all gives no study: nothing is
+    // written, the reader's message is on the error output already.
+    const lecteur::Bilan& bilan = lecteur::dernierBilan();
+    if ((bilan.issue == lecteur::Issue::Echec || bilan.issue == lecteur::Issue::Refus) && ggZORCol()->Count() == 0) {
+        erreur = QStringLiteral("le classeur %1 n'a pas pu être lu : rien n'est écrit").arg(fichier);
+        return 1;
+    }
 
     Etude etude;
     etude.poles = ggZORCol();
@@ -223,5 +233,22 @@ int principalClasseur(const QStringList& arguments, QByteArray& sortie, QString&
     }
     return 0;
 }
+
+QString lectureIncomplete()
+{
+    if (!g_classeurLu)
+        return {};
+    switch (lecteur::dernierBilan().issue) {
+    case lecteur::Issue::Complete: return {};
+    case lecteur::Issue::Annulee:
+        return QStringLiteral("aucune feuille choisie (--feuille N) : rien n'est exporté");
+    case lecteur::Issue::Arret:
+    case lecteur::Issue::Refus:
+    case lecteur::Issue::Echec: break;
+    }
+    return QStringLiteral("l'étude n'a été lue qu'en partie (%1 appuis) : rien n'est exporté").arg(ggZORCol()->Count());
+}
+
+bool choixAnnule() { return g_classeurLu && lecteur::dernierBilan().issue == lecteur::Issue::Annulee; }
 
 }

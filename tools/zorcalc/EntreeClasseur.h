@@ -18,7 +18,11 @@
 // cancel; cancelled without it); --journal writes the reader's log lines into
 // FICHIER; --temps prints the reading and recalculation times on standard
 // error. The reader's messages go to standard error; the exit status is 0,
-// or 2 for bad arguments.
+// or 2 for bad arguments, or 1 when the workbook could not be read at all
+// (nothing on standard output).
+//
+// A reading that stopped on a row or ended on a failure keeps the poles read
+// so far, calculated: their JSON is written, but no export (lectureIncomplete).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -32,5 +36,11 @@ QString etudeDesArguments(const QStringList& arguments);
 bool estClasseur(const QStringList& arguments);
 // The driver for a workbook; arguments without the program name.
 int principalClasseur(const QStringList& arguments, QByteArray& sortie, QString& erreur);
+// Empty when the last workbook read by principalClasseur was read whole (or
+// none was read); otherwise why the exports are not made.
+QString lectureIncomplete();
+// Whether a workbook read with its sheet choice cancelled: an empty study that
+// is no failure.
+bool choixAnnule();
 
 }

@@ -13,6 +13,7 @@ class Resultats {
 public:
     // The arguments less those of the reports, which it keeps.
     QStringList extrait(const QStringList& arguments);
+    bool demandes() const { return m_tous || m_appui; }
     // Writes the reports asked for on the current study (ggZORCol). Exit
     // status: 0; 1 when a report could not be written; 2 for a pole name that
     // is no pole of the study (nothing written).

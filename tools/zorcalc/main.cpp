@@ -49,6 +49,13 @@ int main(int argc, char** argv)
     }
     std::fwrite(sortie.constData(), 1, size_t(sortie.size()), stdout);
     std::fflush(stdout);
+    // Exports of a study read in part would pass it for the whole one.
+    if (const QString raison = zorcalc::lectureIncomplete(); !raison.isEmpty()) {
+        const bool exports = annexes.demandees() || exportC6.demande() || resultats.demandes();
+        if (exports || !zorcalc::choixAnnule())
+            std::fprintf(stderr, "zorcalc : %s\n", raison.toUtf8().constData());
+        return zorcalc::choixAnnule() && !exports ? 0 : 1;
+    }
     const int statutAnnexes = annexes.lance(arguments);
     const int statutExport = exportC6.lance(arguments);
     const int statutResultats = resultats.lance(arguments);

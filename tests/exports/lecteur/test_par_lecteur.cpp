@@ -14,6 +14,10 @@
 #include "classeur/OuvreExcel.h"
 #include "refdb/lectbd.h"
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <sys/stat.h>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
@@ -207,16 +211,18 @@ TEST_F(ParLecteur, FichesAppuisRefusees)
 
 TEST_F(ParLecteur, MemeNomDeuxFois)
 {
-    // P3 renamed P2: both sheets go to one path, the second made from the first.
+    // P3 renamed P2: one path for both, the first pole's sheet written, the
+    // second pole skipped and named.
     ggFichierListeAppuis = dossier.filePath("normal.xlsx");
     ggZORCol()->Item(2)->Support->Nom = QStringLiteral("P2");
     RetientAppuisChoisis({"P2"});
     ASSERT_TRUE(ggZORCol()->ExportFicheAppui());
     EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P2.xlsx"});
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Attention : appuis non exportés, leur fichier est celui d'un appui "
+                                                 "déjà exporté (appuis de même nom) : P2 (FicheAppui_P2.xlsx)"});
     const aide::Lu lu = aide::lire(dossier.filePath("FicheAppui_P2.xlsx"));
-    EXPECT_EQ(lu.valeur(0, "C26"), ggZORCol()->Item(2)->Support->RefMirald);
-    EXPECT_EQ(lu.valeur(0, "E26"), "");   // the first pole's direction rows emptied
-    EXPECT_EQ(lu.valeur(0, "D15"), "");
+    EXPECT_EQ(lu.valeur(0, "C26"), ggZORCol()->Item(1)->Support->RefMirald);
+    EXPECT_NE(ggZORCol()->Item(1)->Support->RefMirald, ggZORCol()->Item(2)->Support->RefMirald);
     EXPECT_EQ(lu.images[0], 2);
 }
 
@@ -303,4 +309,104 @@ TEST_F(ParLecteur, PiloteSurLeClasseur)
     EXPECT_TRUE(journal.contains("ExportResultatsC4, d")) << journal.toStdString();
 }
 
+}
+
+namespace {
+
+struct Sortie {
+    int statut = -1;   // -1 when it did not end in time (killed)
+    QByteArray sortie;
+    QString erreurs;
+};
+
+Sortie zorcalcDans(const QString& dossierTravail, const QStringList& arguments, int delaiMs = 60000)
+{
+    QProcess p;
+    p.setWorkingDirectory(dossierTravail);
+    p.start(QStringLiteral(ZORCALC), arguments);
+    if (!p.waitForFinished(delaiMs)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+}
+
+// The driver on a workbook it cannot read, or reads only in part: the reader's
+// message, a non-zero status, and no file written.
+TEST_F(ParLecteur, PiloteSurUnClasseurIllisibleOuLuEnPartie)
+{
+    QFile texte(dossier.filePath("illisible.xlsx"));
+    ASSERT_TRUE(texte.open(QIODevice::WriteOnly));
+    texte.write("Appui;Câble\nP1;FO-144\n");
+    texte.close();
+    const QString tube = dossier.filePath("tube.xlsx");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+    QFile::copy(fixture("plan_plein"), dossier.filePath("plan_plein.xlsx"));
+    QFile::copy(fixture("type_appui_inconnu"), dossier.filePath("type_appui_inconnu.xlsx"));
+    struct Cas {
+        const char* etude;
+        const char* message;
+        int poles;   // in the JSON written, -1 for none
+    };
+    const Cas cas[] = {
+        {"illisible.xlsx", "Erreur import liste appuis : ", -1},
+        {"absent.xlsx", "Erreur import liste appuis : ", -1},
+        {"tube.xlsx", "ce n'est pas un fichier ordinaire", -1},
+        {"plan_plein.xlsx", "la table des appuis du plan est pleine", 13},
+        {"type_appui_inconnu.xlsx", "type d'appui INCONNU-9 non reconnu", 2},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.etude);
+        const QString c7 = dossier.filePath("c7.xlsx");
+        const Sortie s = zorcalcDans(dossier.path(), {"--db", base->chemin(), c.etude, "--feuille", "1", "--modeles",
+                                                      aide::dossierModeles(), "--annexe-c7", c7, "--fiches-c4", "--resultats"},
+                                     20000);
+        EXPECT_EQ(s.statut, 1) << s.erreurs.toStdString();
+        EXPECT_TRUE(s.erreurs.contains(QString::fromUtf8(c.message))) << s.erreurs.toStdString();
+        if (c.poles < 0) {
+            EXPECT_TRUE(s.sortie.isEmpty());
+        } else {
+            const QJsonArray poles = QJsonDocument::fromJson(s.sortie).object()["poles"].toArray();
+            ASSERT_EQ(poles.size(), c.poles);
+            // Calculated: efforts, not the green verdict of zero efforts.
+            for (const QJsonValue& p : poles)
+                EXPECT_GT(p["EffortMaxi"].toDouble(), 0) << p["Nom"].toString().toStdString();
+            EXPECT_TRUE(s.erreurs.contains("rien n'est exporté")) << s.erreurs.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(c7));
+        EXPECT_TRUE(QDir(dossier.path()).entryList({"MIRALD_*", "*.pdf"}).isEmpty())
+            << QDir(dossier.path()).entryList().join(' ').toStdString();
+    }
+}
+
+// A study named by a relative path: the records and the pole sheets beside it.
+TEST_F(ParLecteur, PiloteCheminRelatif)
+{
+    const Sortie s = zorcalcDans(dossier.path(), {"--db", base->chemin(), "normal.xlsx", "--feuille", "1", "--modeles",
+                                                  aide::dossierModeles(), "--fiches-c4", "--fiches-appuis"});
+    ASSERT_EQ(s.statut, 0) << s.erreurs.toStdString();
+    EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}).size(), ggZORCol()->Count());
+    for (const auto& z : choisis())
+        EXPECT_TRUE(QFile::exists(dossier.filePath("MIRALD_" + z->Support->Nom + ".xlsx"))) << z->Support->Nom.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(s.sortie).object()["Etude"].toObject()["ggFichierListeAppuis"].toString(),
+              dossier.filePath("normal.xlsx"));
+}
+
+// Two poles of one name: one file for the first, the second skipped and named.
+TEST_F(ParLecteur, AppuisDeMemeNomExportesUneFois)
+{
+    QFile::copy(fixture("noms_doubles"), dossier.filePath("doubles.xlsx"));
+    const Sortie s = zorcalcDans(dossier.path(), {"--db", base->chemin(), "doubles.xlsx", "--modeles",
+                                                  aide::dossierModeles(), "--fiches-appuis", "--fiches-c4", "--appui", "P1"});
+    ASSERT_EQ(s.statut, 0) << s.erreurs.toStdString();
+    EXPECT_TRUE(s.erreurs.contains("plusieurs appuis portent le même nom : P1")) << s.erreurs.toStdString();
+    EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P1.xlsx"});
+    EXPECT_EQ(QDir(dossier.path()).entryList({"MIRALD_*"}), QStringList{"MIRALD_P1.xlsx"});
+    EXPECT_EQ(s.erreurs.count("appuis non exportés"), 2) << s.erreurs.toStdString();
+    EXPECT_TRUE(s.erreurs.contains("P1 (FicheAppui_P1.xlsx)")) << s.erreurs.toStdString();
+    EXPECT_TRUE(s.erreurs.contains("P1 (MIRALD_P1.xlsx)")) << s.erreurs.toStdString();
 }
