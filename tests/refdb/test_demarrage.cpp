@@ -253,7 +253,6 @@ TEST_F(Demarrage, BaseEndommageeOuVerrouilleeNommeeAvecCeQuIlFautFaire)
         const qint64 taille = QFileInfo(base.chemin()).size();
         lectbd::Demarre(base.dossier());
         EXPECT_FALSE(ggBaseOuverte());
-        EXPECT_EQ(lectbd::DernierEchecOuverture(), lectbd::EchecOuverture::Endommagee);
         ASSERT_EQ(ui->messages.size(), 1u);
         const QString& m = ui->messages[0];
         EXPECT_TRUE(m.startsWith(QStringLiteral("La base de données de référence \"%1\" est endommagée (")

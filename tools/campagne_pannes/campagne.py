@@ -2,8 +2,8 @@
 """Fault campaign: every kind of file the program writes, under the faults a
 user's machine may meet, checked from the outside.
 
-For each kind of file (results PDF, annex C6 workbook, annex C7 workbook, pole
-photo, reference database) an earlier file is made first, then the save is
+For each kind of file (results PDF, annex workbook, pole photo, reference
+database) an earlier file is made first, then the save is
 run again under a fault:
   - disque plein: the writing process may not make any file larger than a few
     bytes (RLIMIT_FSIZE with SIGXFSZ ignored: no root needed);
@@ -20,7 +20,7 @@ exit status is not 0 and that the message names the file and the cause. It
 prints a table of what each fault gives and exits 1 when any check fails.
 
 Usage:
-  campagne.py --zorcalc Z --pilote P --bench-calc B --etude-c6 E.py --sortie DIR
+  campagne.py --zorcalc Z --pilote P --bench-calc B --etude-c6 E.py --modeles APPDIR --sortie DIR
               [--appuis N] [--kills K] [--table FICHIER.md]
 """
 import argparse
@@ -53,8 +53,11 @@ def empreinte(chemin):
 
 
 def temporaires(chemin):
-    """Hidden temporaries of saves of chemin left in its folder."""
+    """Hidden temporaries of saves of chemin left in its folder (for a
+    database, its rollback journal)."""
     dossier, nom = os.path.split(chemin)
+    if nom.endswith(".db"):
+        return [nom + "-journal"] if os.path.exists(chemin + "-journal") else []
     debut = "." + nom + "."
     return sorted(n for n in os.listdir(dossier) if n.startswith(debut) and ".tmp" in n[len(debut):])
 
@@ -305,13 +308,36 @@ def cas_base(zorcalc, base, etude, pdf, dossier):
           statut, message, "base intacte; rapport précédent intact", "aucun")
 
 
+def cas_creation_base(sources, dossier):
+    """The database made beside the program at build time (data/CreeBase.cmake)
+    under a full disk: no database, nothing half-made left behind."""
+    cible = os.path.join(dossier, "creation", "ZOR nx.db")
+    os.makedirs(os.path.dirname(cible))
+    commande = ["cmake", "-DBASE=" + cible, "-DSCHEMA=" + os.path.join(sources, "data", "sql", "schema.sql"),
+                "-DCATALOGUE=" + os.path.join(sources, "data", "sql", "catalogue.sql"),
+                "-DSQLITE3=" + (shutil.which("sqlite3") or "sqlite3"), "-P",
+                os.path.join(sources, "data", "CreeBase.cmake")]
+    statut, message = lance(commande, limite=20000)
+    restes = os.listdir(os.path.dirname(cible))
+    nom = "base de référence (création) / disque plein"
+    verifie(nom, statut != 0, f"statut {statut}")
+    verifie(nom, restes == [], "laissés : " + ", ".join(restes))
+    ligne("base de référence (création à la construction)", "disque plein", statut,
+          message, "aucun (jamais remplacé)",
+          "laissés : " + ", ".join(restes) if restes else "aucun")
+    statut, message = lance(commande)
+    verifie("base de référence (création)", statut == 0 and ouvre("db", cible) == "", message)
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--zorcalc", required=True)
     ap.add_argument("--pilote", required=True)
     ap.add_argument("--bench-calc", required=True)
     ap.add_argument("--etude-c6", required=True)
+    ap.add_argument("--modeles", required=True, help="the application folder with the annex templates")
     ap.add_argument("--sortie", required=True)
+    ap.add_argument("--sources", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     ap.add_argument("--appuis", type=int, default=60)
     ap.add_argument("--kills", type=int, default=6)
     ap.add_argument("--table")
@@ -330,7 +356,6 @@ def main(argv):
     subprocess.run([sys.executable, a.etude_c6, "etude", etude, "--appuis", str(a.appuis)], check=True,
                    capture_output=True)
     pdf = etude + ".resultats.pdf"
-    c6 = os.path.join(etudes, "annexe C6.xlsx")
     c7 = os.path.join(etudes, "annexe C7.xlsx")
     photo_source = os.path.join(dossier, "photo.jpg")
     photo = os.path.join(etudes, "ETUDE_Photos", "P1_1.jpg")
@@ -344,8 +369,7 @@ def main(argv):
     z = [a.zorcalc, "--db", base, etude]
     genres = [
         Genre("rapport PDF (zorcalc --resultats)", "pdf", pdf, z + ["--resultats"]),
-        Genre("annexe C6 (zorcalc --export)", "xlsx", c6, z + ["--export", c6]),
-        Genre("annexe C7 (zorcalc --annexe-c7)", "xlsx", c7, z + ["--annexe-c7", c7]),
+        Genre("annexe C7 (zorcalc --annexe-c7)", "xlsx", c7, z + ["--modeles", a.modeles, "--annexe-c7", c7]),
         Genre("photo d'appui", "jpg", photo, [a.pilote, "photo", photo_source, photo]),
         Genre("base de référence (écriture du catalogue)", "db", base_ecrite, [a.pilote, "base", base_ecrite]),
     ]
@@ -362,6 +386,7 @@ def main(argv):
         cas_lecture_seule(g)
         cas_kill(g, a.kills, durees[g.nom])
     cas_base(a.zorcalc, base, etude, pdf, dossier)
+    cas_creation_base(os.path.abspath(a.sources), dossier)
 
     entete = ("Fichier", "Panne", "Statut", "Message affiché", "Fichier précédent", "Fichiers touchés")
     table = ["| " + " | ".join(entete) + " |", "|" + "---|" * len(entete)]

@@ -3,12 +3,13 @@
 //
 //   pilote_pannes photo SOURCE CIBLE   copies a pole photo over CIBLE
 //   pilote_pannes base FICHIER.db      opens the reference database as the
-//                                      program does and saves one row of the
-//                                      sag table into it
+//                                      program does and changes the first
+//                                      row of the sag table
 //
 // Exit status: 0 done, 1 the write failed, 2 the database cannot be used,
 // 3 wrong arguments. Messages on the error output.
 #include "model/Erreur.h"
+#include "model/Globals.h"
 #include "refdb/lectbd.h"
 #include "results/Photos.h"
 #include <QCoreApplication>
@@ -37,7 +38,9 @@ int main(int argc, char** argv)
             const QString probleme = lectbd::OuvreReference(a[1]);
             if (!probleme.isEmpty())
                 return echec(2, probleme);
-            lectbd::EnregistreLigneFleche(false, 0, QStringLiteral("20"), QStringLiteral("0.123"));
+            // A new value each run, so that the row really changes.
+            const double fleche = ggFleches[0] >= 0.9 ? 0.1 : ggFleches[0] + 0.05;
+            lectbd::EnregistreLigneFleche(false, 0, QString::number(ggPortees[0]), QString::number(fleche, 'f', 2));
             lectbd::FermeBase();
             return 0;
         }
