@@ -438,19 +438,23 @@ TEST(DocumentPdf, DisquePleinGardeLeRapportPrecedent)
         return l.open(QIODevice::ReadOnly) ? l.readAll() : QByteArray();
     }();
     ASSERT_FALSE(avant.isEmpty());
-    {
-        // Room for the start of the document only.
-        essai::DisquePlein plein(1000);
-        ecrit(p, "disque-plein.pdf", corps(2000));
+    // A short document, held in buffers until the end, and a long one whose
+    // writes fail on the way; room for the start of either only.
+    for (const int lignes : {6, 2000}) {
+        ui->messages.clear();
+        {
+            essai::DisquePlein plein(1000);
+            ecrit(p, "disque-plein.pdf", corps(lignes));
+        }
+        QFile l(f);
+        ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+        EXPECT_EQ(l.readAll(), avant) << lignes;
+        EXPECT_EQ(problemesPdf(f, 1), QString());
+        ASSERT_EQ(ui->messages.size(), 1u) << lignes;
+        const QString& m = ui->messages[0];
+        EXPECT_TRUE(m.startsWith("Erreur à la fermeture du fichier .pdf")) << m.toStdString();
+        EXPECT_TRUE(m.contains(f) && m.contains("disque plein") && m.contains("Le fichier précédent est conservé."))
+            << m.toStdString();
     }
-    QFile l(f);
-    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
-    EXPECT_EQ(l.readAll(), avant);
-    EXPECT_EQ(problemesPdf(f, 1), QString());
-    ASSERT_EQ(ui->messages.size(), 1u);
-    const QString& m = ui->messages[0];
-    EXPECT_TRUE(m.startsWith("Erreur à la fermeture du fichier .pdf")) << m.toStdString();
-    EXPECT_TRUE(m.contains(f) && m.contains("disque plein") && m.contains("Le fichier précédent est conservé."))
-        << m.toStdString();
     EXPECT_TRUE(QDir(QFileInfo(f).path()).entryList({".disque-plein.pdf*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
