@@ -140,7 +140,10 @@ bool FichierAtomique::ouvre()
     abandonne();
     m_erreur = 0;
     m_tampon.clear();
-    const QFileInfo fi(m_cible);
+    // A link is followed: the file it points to is replaced, the link kept.
+    const QFileInfo lien(m_cible);
+    m_reel = lien.isSymLink() && lien.exists() ? lien.canonicalFilePath() : m_cible;
+    const QFileInfo fi(m_reel);
     m_precedent = fi.exists();
     if (m_cible.isEmpty()) {
         echoue(ENOENT);
@@ -150,8 +153,8 @@ bool FichierAtomique::ouvre()
         echoue(EISDIR);
         return false;
     }
-    SupprimeTemporairesAbandonnes(m_cible);
-    const QByteArray debut = QFile::encodeName(fi.absolutePath()) + '/' + racine(m_cible);
+    SupprimeTemporairesAbandonnes(m_reel);
+    const QByteArray debut = QFile::encodeName(fi.absolutePath()) + '/' + racine(m_reel);
     for (int essai = 0; essai < 100; ++essai) {
         const QByteArray nom =
             debut + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0') + ".tmp";
@@ -223,7 +226,7 @@ bool FichierAtomique::valide()
         echoue(errno);
     if (m_erreur == 0 && m_precedent) {
         struct stat st {};
-        if (::stat(QFile::encodeName(m_cible).constData(), &st) == 0)
+        if (::stat(QFile::encodeName(m_reel).constData(), &st) == 0)
             ::fchmod(m_fd, st.st_mode & 07777);
     }
     const int fd = m_fd;
@@ -231,7 +234,7 @@ bool FichierAtomique::valide()
     if (::close(fd) != 0 && m_erreur == 0)
         echoue(errno);
     const QByteArray temporaire = QFile::encodeName(m_temporaire);
-    if (m_erreur == 0 && ::rename(temporaire.constData(), QFile::encodeName(m_cible).constData()) != 0)
+    if (m_erreur == 0 && ::rename(temporaire.constData(), QFile::encodeName(m_reel).constData()) != 0)
         echoue(errno);
     if (m_erreur != 0) {
         ::unlink(temporaire.constData());
@@ -239,7 +242,7 @@ bool FichierAtomique::valide()
         return false;
     }
     m_temporaire.clear();
-    fsyncDossier(QFile::encodeName(QFileInfo(m_cible).absolutePath()));
+    fsyncDossier(QFile::encodeName(QFileInfo(m_reel).absolutePath()));
     return true;
 }
 

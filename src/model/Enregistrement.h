@@ -69,6 +69,7 @@ private:
     void echoue(int erreur);
 
     QString m_cible;
+    QString m_reel;  // the file replaced: the target, or the file it links to
     QString m_temporaire;
     QByteArray m_tampon;
     int m_fd = -1;

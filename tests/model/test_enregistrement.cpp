@@ -5,6 +5,7 @@
 #include "model/Enregistrement.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -77,6 +78,13 @@ TEST(Enregistrement, DisquePleinGardeLeFichierPrecedentEtLeDit)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(cible).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Saved through a link, the file linked to is replaced and the link kept.
+    const QString lien = d.filePath(QStringLiteral("lien.pdf"));
+    ASSERT_TRUE(QFile::link(cible, lien));
+    ASSERT_TRUE(enregistrement::EcritFichier(lien, "par le lien", &message)) << message.toStdString();
+    EXPECT_TRUE(QFileInfo(lien).isSymLink());
+    EXPECT_EQ(lit(cible), "par le lien");
 }
 
 // The save run in a child process, as an ordinary user when this one is root
