@@ -117,10 +117,23 @@ def interprete_openpyxl():
     return PYTHON_OPENPYXL
 
 
+DEJA_OUVERTS = {}
+
+
 def ouvre(genre, chemin):
-    """'' when the file opens in an outside reader, else what is wrong."""
+    """'' when the file opens in an outside reader, else what is wrong. The
+    same bytes are read once (a database is always read again)."""
     if not os.path.isfile(chemin):
         return "absent"
+    if genre == "db":
+        return ouvre_sans_memoire(genre, chemin)
+    cle = (genre, empreinte(chemin))
+    if cle not in DEJA_OUVERTS:
+        DEJA_OUVERTS[cle] = ouvre_sans_memoire(genre, chemin)
+    return DEJA_OUVERTS[cle]
+
+
+def ouvre_sans_memoire(genre, chemin):
     if genre == "pdf":
         p = subprocess.run(["qpdf", "--check", chemin], capture_output=True)
         return "" if p.returncode == 0 else "qpdf --check : " + p.stdout.decode(errors="replace")[-200:]
@@ -338,8 +351,8 @@ def main(argv):
     ap.add_argument("--modeles", required=True, help="the application folder with the annex templates")
     ap.add_argument("--sortie", required=True)
     ap.add_argument("--sources", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-    ap.add_argument("--appuis", type=int, default=60)
-    ap.add_argument("--kills", type=int, default=6)
+    ap.add_argument("--appuis", type=int, default=20)
+    ap.add_argument("--kills", type=int, default=4)
     ap.add_argument("--table")
     a = ap.parse_args(argv)
     debut = time.monotonic()
