@@ -46,25 +46,24 @@ QString texteErreur(const QSqlError& e)
     QString texte = e.text().trimmed();
     if (texte.isEmpty())
         texte = QStringLiteral("erreur inconnue");
-    QString cause;
-    switch (const int code = codeSqlite(e)) {
-    case SQLITE_FULL: cause = enregistrement::Cause(ENOSPC); break;
+    const int code = codeSqlite(e);
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return QStringLiteral("le fichier \"%1\" est utilisé par un autre programme (%2)").arg(g_chemin, texte);
+    const int systeme = g_sqlite ? sqlite3_system_errno(g_sqlite) : 0;
+    switch (code) {
+    case SQLITE_FULL:
+        return QStringLiteral("le fichier \"%1\" ne peut pas être modifié : %2 (%3)")
+            .arg(g_chemin, enregistrement::Cause(ENOSPC), texte);
+    case SQLITE_READONLY:
+        return QStringLiteral("le fichier \"%1\" ne peut pas être modifié : %2 (%3)")
+            .arg(g_chemin, enregistrement::Cause(systeme != 0 ? systeme : EACCES), texte);
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
-    case SQLITE_READONLY: {
-        const int systeme = g_sqlite ? sqlite3_system_errno(g_sqlite) : 0;
-        cause = systeme != 0            ? enregistrement::Cause(systeme)
-                : code == SQLITE_IOERR ? enregistrement::Cause(EIO)
-                                       : enregistrement::Cause(EACCES);
-        break;
-    }
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: cause = QStringLiteral("fichier utilisé par un autre programme"); break;
+        return QStringLiteral("le fichier \"%1\" ne peut pas être lu ou modifié : %2 (%3)")
+            .arg(g_chemin, enregistrement::Cause(systeme != 0 ? systeme : code == SQLITE_IOERR ? EIO : EACCES), texte);
     default: return texte;
     }
-    return QStringLiteral("le fichier \"%1\" ne peut pas être modifié : %2 (%3)").arg(g_chemin, cause, texte);
 }
-
 
 }
 
