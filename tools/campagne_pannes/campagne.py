@@ -383,6 +383,8 @@ def main(argv):
     genres = [
         Genre("rapport PDF (zorcalc --resultats)", "pdf", pdf, z + ["--resultats"]),
         Genre("annexe C7 (zorcalc --annexe-c7)", "xlsx", c7, z + ["--modeles", a.modeles, "--annexe-c7", c7]),
+        Genre("fiche C4 (zorcalc --fiches-c4)", "xlsx", os.path.join(etudes, "MIRALD_A0001.xlsx"),
+              z + ["--modeles", a.modeles, "--fiches-c4", "--appui", "A0001"]),
         Genre("photo d'appui", "jpg", photo, [a.pilote, "photo", photo_source, photo]),
         Genre("base de référence (écriture du catalogue)", "db", base_ecrite, [a.pilote, "base", base_ecrite]),
     ]
