@@ -153,6 +153,11 @@ bool FichierAtomique::ouvre()
         echoue(EISDIR);
         return false;
     }
+    // A file made read-only is not replaced behind its owner's back.
+    if (m_precedent && ::access(QFile::encodeName(m_reel).constData(), W_OK) != 0) {
+        echoue(errno);
+        return false;
+    }
     SupprimeTemporairesAbandonnes(m_reel);
     const QByteArray debut = QFile::encodeName(fi.absolutePath()) + '/' + racine(m_reel);
     for (int essai = 0; essai < 100; ++essai) {

@@ -133,6 +133,18 @@ TEST(Enregistrement, DossierEnLectureSeuleEtDossierAbsent)
                            .arg(QDir::toNativeSeparators(cible)));
     EXPECT_EQ(fichiers(d.path()), QStringList{QStringLiteral("annexe.xlsx")});
 
+    // A file made read-only in a folder that is not.
+    QFile::setPermissions(d.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                        QFile::WriteOther | QFile::ExeOther);
+    QFile::setPermissions(cible, QFile::ReadOwner | QFile::ReadOther);
+    EXPECT_EQ(enregistreCommeUtilisateur(cible, "nouveau"),
+              QStringLiteral("Le fichier « %1 » n'a pas pu être enregistré : accès refusé. "
+                             "Le fichier précédent est conservé.")
+                  .arg(QDir::toNativeSeparators(cible)));
+    EXPECT_EQ(lit(cible), "ancien");
+    EXPECT_EQ(fichiers(d.path()), QStringList{QStringLiteral("annexe.xlsx")});
+    QFile::setPermissions(d.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
     QString absent;
     EXPECT_FALSE(enregistrement::EcritFichier(d.filePath(QStringLiteral("absent/x.pdf")), "x", &absent));
     EXPECT_TRUE(absent.contains(QStringLiteral("dossier introuvable"))) << absent.toStdString();
