@@ -8,16 +8,14 @@ endif()
 get_filename_component(dossier "${BASE}" DIRECTORY)
 file(MAKE_DIRECTORY "${dossier}")
 set(provisoire "${BASE}.creation")
-set(script "${BASE}.creation.sql")
-file(REMOVE "${provisoire}" "${script}")
-file(READ "${SCHEMA}" schema)
-file(READ "${CATALOGUE}" catalogue)
-file(WRITE "${script}" "BEGIN;\n${schema}\n${catalogue}\nCOMMIT;\n")
+file(REMOVE "${provisoire}" "${provisoire}-journal" "${BASE}.creation.sql")
+# The two SQL files read by sqlite3 itself, in one transaction: nothing is
+# written but the database being made, which a failure removes.
 execute_process(COMMAND "${SQLITE3}" -bail "${provisoire}"
-  INPUT_FILE "${script}" RESULT_VARIABLE rc OUTPUT_VARIABLE sortie ERROR_VARIABLE erreur)
-file(REMOVE "${script}")
+  "BEGIN;" ".read '${SCHEMA}'" ".read '${CATALOGUE}'" "COMMIT;"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE sortie ERROR_VARIABLE erreur)
 if(NOT rc EQUAL 0)
-  file(REMOVE "${provisoire}")
+  file(REMOVE "${provisoire}" "${provisoire}-journal")
   message(FATAL_ERROR "Reference database not created: ${erreur}${sortie}")
 endif()
 file(RENAME "${provisoire}" "${BASE}")

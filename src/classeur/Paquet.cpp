@@ -1,9 +1,9 @@
 #include "classeur/Paquet.h"
 #include "classeur/Outils.h"
+#include "model/Enregistrement.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <zip.h>
 #include <algorithm>
 #include <optional>
@@ -848,58 +848,14 @@ void Paquet::enregistrer(const QString& chemin)
     const QString dossier = fi.absolutePath();
     if (!QFileInfo(dossier).isDir())
         echec(QStringLiteral("Impossible d'enregistrer le classeur %1 : le dossier %2 n'existe pas.").arg(cite(chemin), cite(dossier)));
-    QString temporaire;
-    do {
-        temporaire = dossier + QStringLiteral("/.") + fi.fileName() +
-                     QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    } while (QFileInfo::exists(temporaire));
-    const QByteArray temp8 = QFile::encodeName(temporaire);
-    int err = 0;
-    zip_t* dst = zip_open(temp8.constData(), ZIP_CREATE | ZIP_EXCL, &err);
-    if (!dst) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, err);
-        const QString m = messageZip(&ze);
-        zip_error_fini(&ze);
-        echec(QStringLiteral("Impossible d'enregistrer le classeur %1 : %2.").arg(cite(chemin), m));
-    }
-    Tampons tampons;
-    try {
-        ecrireArchive(dst, tampons);
-    } catch (...) {
-        zip_discard(dst);
-        QFile::remove(temporaire);
-        throw;
-    }
-    if (zip_close(dst) != 0) {
-        const QString m = messageZip(zip_get_error(dst));
-        zip_discard(dst);
-        QFile::remove(temporaire);
-        echec(QStringLiteral("Impossible d'enregistrer le classeur %1 : %2. Le fichier précédent est conservé.").arg(cite(chemin), m));
-    }
-    if (fi.exists())
-        QFile::setPermissions(temporaire, QFile::permissions(chemin));
-    // The new file reaches the disk before it takes the place of the old one.
-    if (const int fd = ::open(temp8.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-        const int r = ::fsync(fd);
-        const int e = errno;
-        ::close(fd);
-        if (r != 0) {
-            QFile::remove(temporaire);
-            echec(QStringLiteral("Impossible d'enregistrer le classeur %1 : %2. Le fichier précédent est conservé.")
-                      .arg(cite(chemin), messageSysteme(e)));
-        }
-    }
-    if (::rename(temp8.constData(), QFile::encodeName(chemin).constData()) != 0) {
-        const int e = errno;
-        QFile::remove(temporaire);
-        echec(QStringLiteral("Impossible d'enregistrer le classeur %1 : %2. Le fichier précédent est conservé.")
-                  .arg(cite(chemin), messageSysteme(e)));
-    }
-    if (const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    // The whole archive is made first (it may read the parts it copies from
+    // the file it replaces), then written beside the target, checked on the
+    // disk and renamed over it.
+    const QByteArray octets = enregistrerEnOctets();
+    enregistrement::FichierAtomique f(chemin);
+    if (!f.ouvre() || !f.ecrit(octets) || !f.valide())
+        echec(QStringLiteral("Impossible d'enregistrer le classeur %1 : %2.").arg(cite(chemin), f.cause()) +
+              (f.precedentExiste() ? QStringLiteral(" Le fichier précédent est conservé.") : QString()));
 }
 
 QByteArray Paquet::enregistrerEnOctets()

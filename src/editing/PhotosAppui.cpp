@@ -8,32 +8,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
-#include <QSaveFile>
-
-namespace {
-
-// Copies a file over another in one step: the copy is written beside the
-// target and renamed over it, so a failed copy leaves the old file whole.
-void copieRemplace(const QString& source, const QString& cible)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw ErreurZor(ErreurZor::FichierIntrouvable);
-    QSaveFile out(cible);
-    if (!out.open(QIODevice::WriteOnly))
-        throw ErreurZor(ErreurZor::AccesChemin);
-    while (!in.atEnd()) {
-        const QByteArray bloc = in.read(1 << 20);
-        if (bloc.isEmpty() && in.error() != QFileDevice::NoError)
-            throw ErreurZor(ErreurZor::ErreurEntreeSortie);
-        if (out.write(bloc) != bloc.size())
-            throw ErreurZor(ErreurZor::DisquePlein);
-    }
-    if (!out.commit())
-        throw ErreurZor(ErreurZor::AccesChemin);
-}
-
-}
 
 void ZOREditerSupport::montrePhoto(int i, const QString& chemin)
 {
@@ -56,7 +30,7 @@ void ZOREditerSupport::BtnPhoto1_Click(int Index)
         const QString cible = photos::FichierPhoto(ggFichierEtude, Nom->text(), Index + 1);
         if (cible.isEmpty())
             throw ErreurZor(ErreurZor::NomFichierIncorrect);
-        copieRemplace(choisi, cible);
+        photos::CopiePhoto(choisi, cible);
         if (!Utile::FichierExiste(cible)) {
             Photo[size_t(Index)]->clear();
             return;

@@ -1,8 +1,8 @@
 #include "pdf/Pdf.h"
+#include "model/Enregistrement.h"
 #include "model/Erreur.h"
 #include "model/Ihm.h"
 #include "model/Texte.h"
-#include <QSaveFile>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -73,7 +73,7 @@ Pdf::Pdf() = default;
 Pdf::~Pdf()
 {
     if (m_fichier)
-        m_fichier->cancelWriting();
+        m_fichier->abandonne();
 }
 
 // ---------------------------------------------------------------------------
@@ -81,10 +81,7 @@ Pdf::~Pdf()
 
 void Pdf::CreeFichier()
 {
-    if (m_fichier) { // a previous document left open: abandon it
-        m_fichier->cancelWriting();
-        m_fichier.reset();
-    }
+    m_fichier.reset(); // a previous document left open is abandoned
     ggnumficpdf = 1;
     m_police.taille = 12;
     m_police.nom = QStringLiteral("Times New Roman");
@@ -94,13 +91,17 @@ void Pdf::CreeFichier()
     nbPages = 1;
     m_numObjet = 5;
 
-    auto fichier = std::make_unique<QSaveFile>(NomFichier);
-    // Written in one piece only when the document is ended: an interrupted
-    // document never leaves a damaged file in place of the previous one.
-    if (NomFichier.isEmpty() || !fichier->open(QIODevice::WriteOnly))
+    auto fichier = std::make_unique<enregistrement::FichierAtomique>(NomFichier);
+    // Takes the place of the previous file only when the document is ended
+    // and every byte reached the disk: an interrupted or failed document
+    // never leaves a damaged file in place of the previous one.
+    m_echecCreation.clear();
+    if (NomFichier.isEmpty() || !fichier->ouvre()) {
+        // Told by EndDoc, which the caller runs whatever happened.
+        m_echecCreation = fichier->message();
         throw ErreurZor(ErreurZor::AccesChemin);
+    }
     m_fichier = std::move(fichier);
-    m_echecEcriture = false;
     m_position = 0;
     m_positions.assign(5, 0);
 
@@ -192,17 +193,21 @@ void Pdf::EndDoc()
         ajouteEntier(x, static_cast<long long>(debutXref));
         x.append("\r\n%%EOF\r\n");
         ecrire(x);
-        if (m_echecEcriture || !m_fichier->commit())
+        if (!m_fichier->valide())
             throw ErreurZor(ErreurZor::ErreurEntreeSortie);
         m_fichier.reset();
         m_documentEcrit = true;
     } catch (const std::exception&) {
+        // Which file failed and why, when the failure is the file's.
+        QString detail;
+        if (m_fichier && m_fichier->enEchec())
+            detail = QStringLiteral("\n\n") + m_fichier->message();
+        else if (!m_fichier && !m_echecCreation.isEmpty())
+            detail = QStringLiteral("\n\n") + m_echecCreation;
+        m_echecCreation.clear();
         ihm::ui().message(QStringLiteral(
-            "Erreur à la fermeture du fichier .pdf, veuillez réessayer SVP ou contacter l'assistance"));
-        if (m_fichier) {
-            m_fichier->cancelWriting();
-            m_fichier.reset();
-        }
+            "Erreur à la fermeture du fichier .pdf, veuillez réessayer SVP ou contacter l'assistance") + detail);
+        m_fichier.reset();
     }
     m_page.clear();
 }
@@ -234,8 +239,7 @@ void Pdf::ecrire(const QByteArray& octets)
 {
     if (!m_fichier)
         throw ErreurZor(ErreurZor::NomFichierIncorrect);
-    if (m_fichier->write(octets) != octets.size())
-        m_echecEcriture = true;
+    m_fichier->ecrit(octets);
     m_position += octets.size();
 }
 

@@ -21,7 +21,9 @@
 #include <memory>
 #include <vector>
 
-class QSaveFile;
+namespace enregistrement {
+class FichierAtomique;
+}
 
 class Pdf {
 public:
@@ -122,9 +124,9 @@ private:
     int m_largeurTexte = 0;
     bool m_xImpose = false;
 
-    std::unique_ptr<QSaveFile> m_fichier;
-    bool m_echecEcriture = false;
+    std::unique_ptr<enregistrement::FichierAtomique> m_fichier;
     bool m_documentEcrit = false;
+    QString m_echecCreation;              // why the last CreeFichier failed
     qint64 m_position = 0;                // bytes written so far
     std::vector<qint64> m_positions;      // offset of object n (index n)
     QByteArray m_page;                    // content stream of the current page

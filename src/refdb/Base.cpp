@@ -1,6 +1,7 @@
 #include "refdb/Base.h"
 #include <algorithm>
 #include "model/Globals.h"
+#include "model/Enregistrement.h"
 #include "model/Helpers.h"
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QSqlDriver>
 #include <QUrl>
 #include <sqlite3.h>
+#include <cerrno>
 
 namespace {
 
@@ -18,6 +20,50 @@ const QString kConnexion = QStringLiteral("ggBase");
 sqlite3* g_sqlite = nullptr;
 quint64 g_ouvertures = 0;
 quint64 g_oublis = 0;
+lectbd::EchecOuverture g_echec = lectbd::EchecOuverture::Aucun;
+
+// SQLite's primary result code of a failed statement.
+int codeSqlite(const QSqlError& e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xff : -1;
+}
+
+// The database file of ggBase while it is open, as shown to the user.
+QString g_chemin;
+
+bool estVerrou(const QSqlError& e)
+{
+    const int code = codeSqlite(e);
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// The text of a failed statement of ggBase. A failure of the file itself (disk
+// full, no right to write, locked) names the file and says the cause in words.
+QString texteErreur(const QSqlError& e)
+{
+    QString texte = e.text().trimmed();
+    if (texte.isEmpty())
+        texte = QStringLiteral("erreur inconnue");
+    const int code = codeSqlite(e);
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return QStringLiteral("le fichier \"%1\" est utilisé par un autre programme (%2)").arg(g_chemin, texte);
+    const int systeme = g_sqlite ? sqlite3_system_errno(g_sqlite) : 0;
+    switch (code) {
+    case SQLITE_FULL:
+        return QStringLiteral("le fichier \"%1\" ne peut pas être modifié : %2 (%3)")
+            .arg(g_chemin, enregistrement::Cause(ENOSPC), texte);
+    case SQLITE_READONLY:
+        return QStringLiteral("le fichier \"%1\" ne peut pas être modifié : %2 (%3)")
+            .arg(g_chemin, enregistrement::Cause(systeme != 0 ? systeme : EACCES), texte);
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("le fichier \"%1\" ne peut pas être lu ou modifié : %2 (%3)")
+            .arg(g_chemin, enregistrement::Cause(systeme != 0 ? systeme : code == SQLITE_IOERR ? EIO : EACCES), texte);
+    default: return texte;
+    }
+}
 
 }
 
@@ -136,19 +182,23 @@ QString NomSql(const QString& nom)
 bool OuvreBase(const QString& chemin, QString* raison)
 {
     FermeBase();
-    auto echec = [&](const QString& r) {
+    g_echec = EchecOuverture::Aucun;
+    auto echec = [&](EchecOuverture pourquoi, const QString& r) {
+        g_echec = pourquoi;
         if (raison)
             *raison = r;
         return false;
     };
+    const QString affiche = QDir::toNativeSeparators(chemin);
     const QFileInfo fi(chemin);
     if (!fi.exists())
-        return echec(QStringLiteral("Le fichier \"%1\" est introuvable.").arg(QDir::toNativeSeparators(chemin)));
+        return echec(EchecOuverture::Introuvable, QStringLiteral("Le fichier \"%1\" est introuvable.").arg(affiche));
     if (!fi.isFile() || !fi.isReadable())
-        return echec(QStringLiteral("Le fichier \"%1\" ne peut pas être lu.").arg(QDir::toNativeSeparators(chemin)));
+        return echec(EchecOuverture::Illisible, QStringLiteral("Le fichier \"%1\" ne peut pas être lu.").arg(affiche));
 
     bool ok = false, sansCatalogue = false;
-    QString erreur;
+    QSqlError erreur;
+    QStringList dommages;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnexion);
         // mode=rw: SQLite must never create the file (it would by default).
@@ -159,7 +209,28 @@ bool OuvreBase(const QString& chemin, QString* raison)
             QSqlQuery q(db);
             ok = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next();
             if (!ok)
-                erreur = q.lastError().text();
+                erreur = q.lastError();
+            // A damaged page or index would give wrong catalogue answers
+            // without any error: the whole file is checked before use (a
+            // few milliseconds for a reference database).
+            if (ok) {
+                QSqlQuery v(db);
+                v.setForwardOnly(true);
+                if (!v.exec(QStringLiteral("PRAGMA integrity_check(20)"))) {
+                    ok = false;
+                    erreur = v.lastError();
+                } else {
+                    while (v.next())
+                        if (const QString l = v.value(0).toString(); l != QLatin1String("ok"))
+                            dommages << l;
+                    if (v.lastError().isValid()) {
+                        ok = false;
+                        erreur = v.lastError();
+                    } else if (!dommages.isEmpty()) {
+                        ok = false;
+                    }
+                }
+            }
             // An empty file opens as an empty database: without any catalogue
             // table it is no reference database.
             if (ok) {
@@ -175,7 +246,7 @@ bool OuvreBase(const QString& chemin, QString* raison)
                 }
             }
         } else {
-            erreur = db.lastError().text();
+            erreur = db.lastError();
         }
         if (!ok)
             db.close();
@@ -184,19 +255,35 @@ bool OuvreBase(const QString& chemin, QString* raison)
         const QVariant h = ggBase().driver()->handle();
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
             g_sqlite = *static_cast<sqlite3* const*>(h.constData());
+        g_chemin = affiche;
         ++g_ouvertures;
+        return true;
     }
-    if (!ok) {
-        QSqlDatabase::removeDatabase(kConnexion);
-        if (sansCatalogue)
-            return echec(QStringLiteral("Le fichier \"%1\" n'est pas une base de données de référence : il ne contient "
-                                        "aucune des tables « Câble », « Hypothèse » et « Support ».")
-                             .arg(QDir::toNativeSeparators(chemin)));
-        return echec(QStringLiteral("Le fichier \"%1\" n'est pas une base de données lisible (%2).")
-                         .arg(QDir::toNativeSeparators(chemin), erreur.trimmed()));
+    QSqlDatabase::removeDatabase(kConnexion);
+    if (sansCatalogue)
+        return echec(EchecOuverture::Illisible,
+                     QStringLiteral("Le fichier \"%1\" n'est pas une base de données de référence : il ne contient "
+                                    "aucune des tables « Câble », « Hypothèse » et « Support ».")
+                         .arg(affiche));
+    if (estVerrou(erreur))
+        return echec(EchecOuverture::Occupee,
+                     QStringLiteral("La base de données de référence \"%1\" est utilisée par un autre programme, "
+                                    "qui la tient verrouillée. Fermez ce programme, puis relancez ZOR NX.")
+                         .arg(affiche));
+    if (!dommages.isEmpty() || codeSqlite(erreur) == SQLITE_CORRUPT) {
+        const QString detail = !dommages.isEmpty() ? dommages.first() : erreur.text().trimmed();
+        return echec(EchecOuverture::Endommagee,
+                     QStringLiteral("La base de données de référence \"%1\" est endommagée (%2) : elle ne peut pas "
+                                    "être utilisée. Restaurez-la à partir d'une copie de sauvegarde ou réinstallez "
+                                    "ZOR NX.")
+                         .arg(affiche, detail));
     }
-    return true;
+    return echec(EchecOuverture::Illisible,
+                 QStringLiteral("Le fichier \"%1\" n'est pas une base de données lisible (%2).")
+                     .arg(affiche, erreur.text().trimmed()));
 }
+
+EchecOuverture DernierEchecOuverture() { return g_echec; }
 
 void OuvreTables()
 {
@@ -211,6 +298,7 @@ void FermeBase()
     TableSup().fermer();
     TableHypo().fermer();
     g_sqlite = nullptr;
+    g_chemin.clear();
     ++g_ouvertures;
     if (!QSqlDatabase::contains(kConnexion))
         return;
@@ -329,7 +417,7 @@ TransactionBD::TransactionBD()
         ErreurBaseFermee();
     QSqlDatabase base = ggBase();
     if (!base.transaction())
-        throw ErreurZor(ErreurZor::ErreurApplication, QStringLiteral("Base de données : ") + base.lastError().text());
+        throw ErreurZor(ErreurZor::ErreurApplication, QStringLiteral("Base de données : ") + texteErreur(base.lastError()));
     m_ouverte = true;
 }
 
@@ -345,7 +433,7 @@ void TransactionBD::valide()
 {
     QSqlDatabase base = ggBase();
     if (!base.commit()) {
-        const QString texte = base.lastError().text();
+        const QString texte = texteErreur(base.lastError());
         base.rollback();
         m_ouverte = false;
         OublieLignesLues();
@@ -356,10 +444,7 @@ void TransactionBD::valide()
 
 void ErreurRequete(const QSqlQuery& q)
 {
-    QString texte = q.lastError().text().trimmed();
-    if (texte.isEmpty())
-        texte = QStringLiteral("erreur inconnue");
-    throw ErreurZor(ErreurZor::ErreurApplication, QStringLiteral("Base de données : ") + texte);
+    throw ErreurZor(ErreurZor::ErreurApplication, QStringLiteral("Base de données : ") + texteErreur(q.lastError()));
 }
 
 void ErreurBaseFermee()

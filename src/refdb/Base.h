@@ -73,10 +73,14 @@ QString NomFichierBase();
 // Full path of the reference database of a folder.
 QString CheminBase(const QString& dossier);
 
-// Opens an existing database file as ggBase, read and write. Never creates a
-// file: a missing, unreadable or non-database file gives false, with the
-// reason in French in *raison (when given), and ggBase stays unset.
+// Opens an existing database file as ggBase, read and write, after checking
+// its integrity. Never creates a file: a missing, unreadable, damaged or
+// non-database file, or one another program holds locked, gives false, with
+// the reason in French in *raison (when given), and ggBase stays unset.
 bool OuvreBase(const QString& chemin, QString* raison = nullptr);
+// Why the last OuvreBase failed.
+enum class EchecOuverture { Aucun, Introuvable, Illisible, Endommagee, Occupee };
+EchecOuverture DernierEchecOuverture();
 // Opens the three tables on ggBase; a missing table leaves only its handle closed.
 void OuvreTables();
 // Closes TableCable, TableSup, TableHypo in this order, then ggBase. Harmless

@@ -67,12 +67,17 @@ void Demarre(const QString& dossier)
         if (raison.isEmpty())
             raison = QStringLiteral("La base de données de référence \"%1\" ne peut pas être ouverte.")
                          .arg(CheminBase(ggRepInitial));
+        // A damaged or locked file says itself what to do about it.
+        const EchecOuverture pourquoi = DernierEchecOuverture();
+        const bool conseilDonne = pourquoi == EchecOuverture::Endommagee || pourquoi == EchecOuverture::Occupee;
+        QString message = raison + QStringLiteral("\n\nLes catalogues de câbles, d'appuis et d'hypothèses climatiques "
+                                                  "ne sont pas disponibles : aucun calcul n'est possible.");
+        if (!conseilDonne)
+            message += QStringLiteral(" Placez la base de référence « %1 » dans le dossier du programme, puis "
+                                      "relancez ZOR NX.")
+                           .arg(NomFichierBase());
         saute([&] {
-            ihm::ui().message(raison + QStringLiteral(
-                                           "\n\nLes catalogues de câbles, d'appuis et d'hypothèses climatiques ne sont "
-                                           "pas disponibles : aucun calcul n'est possible. Placez la base de "
-                                           "référence « %1 » dans le dossier du programme, puis relancez ZOR NX.")
-                                           .arg(NomFichierBase()));
+            ihm::ui().message(message);
         });
     }
 }

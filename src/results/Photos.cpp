@@ -1,7 +1,11 @@
 #include "results/Photos.h"
+#include "model/Enregistrement.h"
+#include "model/Erreur.h"
 #include "model/Helpers.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace photos {
 
@@ -29,6 +33,31 @@ QString FichierPhoto(const QString& fichierEtude, const QString& nomAppui, int k
     if (QFileInfo(chemin).absolutePath() != QFileInfo(QDir::cleanPath(dossier)).absoluteFilePath())
         return QString();
     return chemin;
+}
+
+// Copies a file over another in one step: the copy is written beside the
+// target and renamed over it once whole on the disk, so a failed copy leaves
+// the old file whole and says which file failed and why.
+void CopiePhoto(const QString& source, const QString& cible)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw ErreurZor(ErreurZor::FichierIntrouvable);
+    enregistrement::FichierAtomique out(cible);
+    if (!out.ouvre())
+        throw ErreurZor(ErreurZor::AccesChemin, out.message());
+    while (!in.atEnd()) {
+        const QByteArray bloc = in.read(1 << 20);
+        if (bloc.isEmpty() && in.error() != QFileDevice::NoError)
+            throw ErreurZor(ErreurZor::ErreurEntreeSortie,
+                            QStringLiteral("La photo « %1 » ne peut pas être lue.").arg(QDir::toNativeSeparators(source)));
+        if (!out.ecrit(bloc))
+            break;
+    }
+    if (!out.valide())
+        throw ErreurZor(out.erreurSysteme() == ENOSPC || out.erreurSysteme() == EFBIG ? ErreurZor::DisquePlein
+                                                                                      : ErreurZor::ErreurEntreeSortie,
+                        out.message());
 }
 
 }

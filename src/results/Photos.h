@@ -12,5 +12,9 @@ QString RepertoirePhotos(const QString& fichierEtude);
 // cleaned of the characters a file name cannot hold, so that no pole name can
 // lead out of the photo folder. Empty when there is no photo folder.
 QString FichierPhoto(const QString& fichierEtude, const QString& nomAppui, int k);
+// Copies a photo over the file cible in one step: the copy takes the place of
+// the earlier file only once whole on the disk. Raises ErreurZor naming the
+// file and the cause on failure, the earlier file untouched.
+void CopiePhoto(const QString& source, const QString& cible);
 
 }

@@ -1,6 +1,7 @@
 // Bad input gets its own French message and nothing else; a failed save
 // leaves the previous file byte for byte.
 #include "AideClasseur.h"
+#include "DisquePlein.h"
 #include "classeur/OuvreExcel.h"
 #include <QDir>
 #include <QElapsedTimer>
@@ -104,11 +105,29 @@ TEST(Erreurs, UnEnregistrementQuiEchoueLaisseLeFichierPrecedentIntact)
     std::signal(SIGXFSZ, ancienSignal);
 
     EXPECT_TRUE(e.description().startsWith(QString::fromUtf8("Impossible d'enregistrer le classeur « ") + cible)) << e.description().toStdString();
+    EXPECT_TRUE(e.description().contains(" : disque plein")) << e.description().toStdString();
     EXPECT_TRUE(e.description().contains("Le fichier précédent est conservé."));
     EXPECT_EQ(aide::octets(cible), avant);
     EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList{"etude.xlsx"});
-    // Once there is room again, the same workbook saves over it.
+
+    // A new file: no earlier one to speak of, and none left half-written.
+    const QString neuf = dossier + "/neuf.xlsx";
+    {
+        essai::DisquePlein plein(8192);
+        const ErreurZor n = aide::erreurDe([&] { wb.SaveAs(neuf); });
+        EXPECT_TRUE(n.description().contains(" : disque plein")) << n.description().toStdString();
+        EXPECT_FALSE(n.description().contains("précédent")) << n.description().toStdString();
+    }
+    EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList{"etude.xlsx"});
+    // Once there is room again, the same workbook saves over it, and clears
+    // the temporaries a killed save of that file left (only those).
+    for (const char* reste : {"/.etude.xlsx.0badc0de.tmp", "/.etude.xlsx.1234abcd.tmp.Xy12Zt", "/.autre.xlsx.0badc0de.tmp"}) {
+        QFile f(dossier + reste);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PK\3\4 interrompu");
+    }
     wb.SaveAs(cible);
+    EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden), (QStringList{".autre.xlsx.0badc0de.tmp", "etude.xlsx"}));
     EXPECT_NE(aide::octets(cible), avant);
     EXPECT_EQ(xl.Workbooks().Add(cible).Sheets(1).Cells(400, 20).Text(), QString::fromUtf8("texte 400-20 à écrire"));
 }

@@ -1,10 +1,12 @@
 // The pole's photos in the pole editor: added, replaced, removed, shown on
 // loading and opened, with the folder made from the study's path.
+#include "DisquePlein.h"
 #include "FixtureEdition.h"
 #include "model/Globals.h"
 #include "editing/ZOREditerSupport.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -103,6 +105,36 @@ TEST_F(PhotosAppui, FailuresAndPathsThatGiveNoFolder)
     EXPECT_TRUE(ui().fichiers.empty());
     EXPECT_EQ(ui().messages.size(), 1u);
     EXPECT_TRUE(f.Photo[0]->pixmap().isNull());
+}
+
+TEST_F(PhotosAppui, FullDiskKeepsTheEarlierPhotoAndSaysSo)
+{
+    ZOREditerSupport& f = ouvre(QStringLiteral("P11"));
+    ui().fichiers.push_back(source1);
+    f.BtnPhoto1[0]->click();
+    const QString cible = photosDir + QStringLiteral("/P11_1.jpg");
+    const QByteArray avant = contenu(cible);
+    ASSERT_FALSE(avant.isEmpty());
+
+    // A photo larger than the room left on the disk.
+    QImage grande(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < grande.height(); ++y)
+        for (int x = 0; x < grande.width(); ++x)
+            grande.setPixel(x, y, qRgb((x * 7 + y) % 256, (x * y) % 256, (x + y * 13) % 256));
+    const QString source = dossier() + QStringLiteral("/grande.jpg");
+    ASSERT_TRUE(grande.save(source, "JPG", 95));
+    ui().fichiers.push_back(source);
+    {
+        essai::DisquePlein plein(rlim_t(QFileInfo(source).size() / 2));
+        f.BtnPhoto1[0]->click();
+    }
+    EXPECT_EQ(contenu(cible), avant);
+    EXPECT_EQ(QDir(photosDir).entryList(QDir::Files | QDir::Hidden), QStringList({"P11_1.jpg"}));
+    EXPECT_FALSE(f.Photo[0]->pixmap().isNull());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0], QStringLiteral("Erreur copie photo : Le fichier « %1 » n'a pas pu être enregistré : "
+                                               "disque plein ou fichier trop grand. Le fichier précédent est conservé.")
+                                    .arg(cible));
 }
 
 TEST_F(PhotosAppui, NameWithSeparatorsStaysInTheFolder)

@@ -1,12 +1,15 @@
 // The PDF writer: file structure, text and drawing operators, running
 // position, fonts, colours, failures; checked with qpdf and poppler.
+#include "DisquePlein.h"
 #include "DocumentLong.h"
 #include "model/Erreur.h"
 #include "OutilsPdf.h"
 #include "pdf/Pdf.h"
 #include "UiScriptee.h"
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -342,9 +345,16 @@ TEST(DocumentPdf, Echecs)
     EXPECT_THROW(p.newPage(), ErreurZor);
     p.EndDoc();
     ASSERT_EQ(ui->messages.size(), 1u);
+    // The closing message, then which file could not be made and why.
     EXPECT_EQ(ui->messages[0],
-              "Erreur à la fermeture du fichier .pdf, veuillez réessayer SVP ou contacter l'assistance");
+              QStringLiteral("Erreur à la fermeture du fichier .pdf, veuillez réessayer SVP ou contacter l'assistance"
+                             "\n\nLe fichier « %1 » n'a pas pu être enregistré : dossier introuvable.")
+                  .arg(p.NomFichier));
     EXPECT_FALSE(QFile::exists(p.NomFichier));
+    // Told once: a later closing without a document says nothing more.
+    p.EndDoc();
+    EXPECT_EQ(ui->messages[1],
+              "Erreur à la fermeture du fichier .pdf, veuillez réessayer SVP ou contacter l'assistance");
 
     // A second document of the same name replaces the first.
     ecrit(p, "remplace.pdf", [](Pdf& p) { p.Imprime(QStringLiteral("premier"), 10, 10, 0, 0, 0); });
@@ -410,4 +420,41 @@ TEST(DocumentPdf, TroisCentsPages)
     std::printf("300 pages : %lld ms\n", static_cast<long long>(ms));
     EXPECT_LT(ms, 500);
     EXPECT_EQ(problemesPdf(f, 300), QString());
+}
+
+TEST(DocumentPdf, DisquePleinGardeLeRapportPrecedent)
+{
+    AvecUiScriptee ui;
+    Pdf p;
+    const auto corps = [](int lignes) {
+        return [lignes](Pdf& p) {
+            for (int i = 0; i < lignes; ++i)
+                p.Imprime(QStringLiteral("ligne %1 du rapport").arg(i), 10, 5 + (i % 80), 0, 0, 0);
+        };
+    };
+    const QString f = ecrit(p, "disque-plein.pdf", corps(3));
+    const QByteArray avant = [&] {
+        QFile l(f);
+        return l.open(QIODevice::ReadOnly) ? l.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(avant.isEmpty());
+    // A short document, held in buffers until the end, and a long one whose
+    // writes fail on the way; room for the start of either only.
+    for (const int lignes : {6, 2000}) {
+        ui->messages.clear();
+        {
+            essai::DisquePlein plein(1000);
+            ecrit(p, "disque-plein.pdf", corps(lignes));
+        }
+        QFile l(f);
+        ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+        EXPECT_EQ(l.readAll(), avant) << lignes;
+        EXPECT_EQ(problemesPdf(f, 1), QString());
+        ASSERT_EQ(ui->messages.size(), 1u) << lignes;
+        const QString& m = ui->messages[0];
+        EXPECT_TRUE(m.startsWith("Erreur à la fermeture du fichier .pdf")) << m.toStdString();
+        EXPECT_TRUE(m.contains(f) && m.contains("disque plein") && m.contains("Le fichier précédent est conservé."))
+            << m.toStdString();
+    }
+    EXPECT_TRUE(QDir(QFileInfo(f).path()).entryList({".disque-plein.pdf*"}, QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -8,6 +8,7 @@
 #include "refdb/lectbd.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -210,6 +211,84 @@ TEST_F(Demarrage, BaseIncompleteUnMessageEtLaBaseResteOuverte)
         } catch (const ErreurZor& e) {
             EXPECT_EQ(e.description(), QStringLiteral("La table « Support » est absente de la base de données de référence"));
         }
+    }
+}
+
+// Bytes of the root page of an index, scrambled where its keys are: the file
+// still opens, but the index no longer matches its table.
+void abimeIndex(const QString& chemin, const QString& index)
+{
+    qint64 taillePage = 0, racine = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("abime"));
+        db.setDatabaseName(chemin);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA page_size")) && q.next());
+        taillePage = q.value(0).toLongLong();
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='%1'").arg(index)) && q.next());
+        racine = q.value(0).toLongLong();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("abime"));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    // The cell content area fills the page from its end.
+    const qint64 fin = racine * taillePage;
+    ASSERT_TRUE(f.seek(fin - 200));
+    QByteArray octets = f.read(180);
+    for (char& c : octets)
+        if (c >= 'A' && c <= 'Z')
+            c = char('Z' - (c - 'A'));
+    ASSERT_TRUE(f.seek(fin - 200));
+    f.write(octets);
+}
+
+TEST_F(Demarrage, BaseEndommageeOuVerrouilleeNommeeAvecCeQuIlFautFaire)
+{
+    const QString catalogue = BaseDeTest::fichierSql(QStringLiteral("catalogue.sql"));
+    {
+        BaseDeTest base{BaseDeTest::SansOuvrir{}, catalogue};
+        abimeIndex(base.chemin(), QStringLiteral("IndNom"));
+        const qint64 taille = QFileInfo(base.chemin()).size();
+        lectbd::Demarre(base.dossier());
+        EXPECT_FALSE(ggBaseOuverte());
+        ASSERT_EQ(ui->messages.size(), 1u);
+        const QString& m = ui->messages[0];
+        EXPECT_TRUE(m.startsWith(QStringLiteral("La base de données de référence \"%1\" est endommagée (")
+                                     .arg(QDir::toNativeSeparators(base.chemin()))))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("Restaurez-la"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("aucun calcul n'est possible"))) << m.toStdString();
+        EXPECT_EQ(QFileInfo(base.chemin()).size(), taille);
+        lectbd::FermeBase();
+    }
+    {
+        // Another program holds the database locked for writing.
+        BaseDeTest base{BaseDeTest::SansOuvrir{}, catalogue};
+        QSqlDatabase autre = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre"));
+        autre.setDatabaseName(base.chemin());
+        ASSERT_TRUE(autre.open());
+        ASSERT_TRUE(QSqlQuery(autre).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ui->messages.clear();
+        lectbd::Demarre(base.dossier());
+        QSqlQuery(autre).exec(QStringLiteral("ROLLBACK"));
+        autre.close();
+        autre = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("autre"));
+        EXPECT_FALSE(ggBaseOuverte());
+        ASSERT_EQ(ui->messages.size(), 1u);
+        const QString& m = ui->messages[0];
+        EXPECT_TRUE(m.startsWith(QStringLiteral("La base de données de référence \"%1\" est utilisée par un autre "
+                                                "programme")
+                                     .arg(QDir::toNativeSeparators(base.chemin()))))
+            << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("lisible"))) << m.toStdString();
+        // Once free, it opens.
+        ui->messages.clear();
+        lectbd::Demarre(base.dossier());
+        EXPECT_TRUE(ggBaseOuverte());
+        EXPECT_TRUE(ui->messages.empty());
     }
 }
 

@@ -1,6 +1,8 @@
 // Settings row, version upgrade, sag tables, and the saves of the settings
 // editors.
 #include "BaseDeTest.h"
+#include "DisquePlein.h"
+#include <QDir>
 #include "model/Globals.h"
 #include "UiScriptee.h"
 #include "refdb/lectbd.h"
@@ -158,6 +160,33 @@ TEST(Reglages, EnregistrementDesFleches)
                      ErreurZor)
             << mauvais;
     EXPECT_EQ(valeur(QStringLiteral("SELECT count(*) FROM Fleche")).toInt(), 6);
+}
+
+TEST(Reglages, EnregistrementSurUnDisquePleinNommeLaBase)
+{
+    remetReglages();
+    BaseDeTest base{BaseDeTest::AvecCatalogue{}};
+    lectbd::ChargeFleches();
+    const std::array<double, 6> avant = ggFleches;
+    QString message;
+    {
+        essai::DisquePlein plein(0);
+        try {
+            lectbd::EnregistreLigneFleche(false, 0, QStringLiteral("20"), QStringLiteral("0.77"));
+            ADD_FAILURE() << "saved on a full disk";
+        } catch (const ErreurZor& e) {
+            message = e.description();
+        }
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("portée n° 1 : Base de données : le fichier \"%1\" ne peut pas être")
+                                       .arg(QDir::toNativeSeparators(base.chemin()))))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("disque plein"))) << message.toStdString();
+    // Nothing changed, in the file or in memory, and the next save goes through.
+    EXPECT_EQ(ggFleches, avant);
+    EXPECT_DOUBLE_EQ(valeur(QStringLiteral("SELECT Fleche FROM Fleche WHERE Numero=0")).toDouble(), avant[0]);
+    lectbd::EnregistreLigneFleche(false, 0, QStringLiteral("20"), QStringLiteral("0.77"));
+    EXPECT_EQ(valeur(QStringLiteral("SELECT Fleche FROM Fleche WHERE Numero=0")).toDouble(), 0.77);
 }
 
 TEST(Reglages, EnregistrementDesForfaits)

@@ -1,0 +1,84 @@
+#pragma once
+// Saving a file in one step. The new content is written into a hidden
+// temporary file beside the target (".<name>.<8 hex digits>.tmp"), every write
+// checked, flushed to the disk, and only then renamed over the target: any
+// byte that did not reach the disk leaves the earlier file as it was, and the
+// failure is told with the file's name and its cause in words.
+//
+//   enregistrement::FichierAtomique f(chemin);
+//   if (!f.ouvre() || !f.ecrit(octets) || !f.valide())
+//       montre(f.message());   // "Le fichier « … » n'a pas pu être enregistré : disque plein. …"
+//
+// A save killed midway leaves its temporary behind; the next save of the same
+// target removes it (only temporaries of that target no live save holds).
+#include <QByteArray>
+#include <QString>
+
+namespace enregistrement {
+
+// The cause of a failed system call in words a user can act on
+// ("disque plein", "accès refusé", ...).
+QString Cause(int erreurSysteme);
+
+// "Le fichier « chemin » n'a pas pu être enregistré : <cause>." followed by
+// " Le fichier précédent est conservé." when there was one.
+QString MessageEchec(const QString& chemin, const QString& cause, bool precedentConserve);
+
+// True when nomFichier (a bare file name) is a temporary of a save of cible.
+bool EstTemporaireDe(const QString& nomFichier, const QString& cible);
+
+// Removes the temporaries left beside cible by saves that were killed; those
+// of a save still running are kept. The number removed.
+int SupprimeTemporairesAbandonnes(const QString& cible);
+
+class FichierAtomique {
+public:
+    explicit FichierAtomique(QString cible);
+    ~FichierAtomique();  // abandons the save unless it was validated
+    FichierAtomique(const FichierAtomique&) = delete;
+    FichierAtomique& operator=(const FichierAtomique&) = delete;
+
+    // Creates the temporary (after removing abandoned ones). False on failure.
+    bool ouvre();
+    // Appends bytes; false once any write has failed (later ones do nothing).
+    bool ecrit(const char* donnees, qint64 taille);
+    bool ecrit(const QByteArray& octets) { return ecrit(octets.constData(), octets.size()); }
+    // Flushes everything to the disk, keeps the earlier file's permissions and
+    // renames the temporary over the target. False, the target untouched and
+    // the temporary removed, when anything failed since ouvre.
+    bool valide();
+    // Drops the temporary; the target is untouched.
+    void abandonne();
+
+    bool ouvert() const { return m_fd >= 0; }
+    bool enEchec() const { return m_erreur != 0; }
+    const QString& cible() const { return m_cible; }
+    const QString& temporaire() const { return m_temporaire; }
+    // errno of the first failure, 0 when none.
+    int erreurSysteme() const { return m_erreur; }
+    // Whether the target existed when the save began.
+    bool precedentExiste() const { return m_precedent; }
+    // The cause of the failure in words (Cause).
+    QString cause() const;
+    // The user's message for the failure (MessageEchec).
+    QString message() const;
+
+private:
+    bool vide();
+    bool ecritTout(const char* p, qint64 taille);
+    void echoue(int erreur);
+
+    QString m_cible;
+    QString m_reel;  // the file replaced: the target, or the file it links to
+    QString m_temporaire;
+    QByteArray m_tampon;
+    int m_fd = -1;
+    int m_erreur = 0;
+    bool m_precedent = false;
+};
+
+// Writes octets to chemin in one step; on failure *message (when given)
+// receives the user's message. True on success.
+bool EcritFichier(const QString& chemin, const QByteArray& octets, QString* message = nullptr);
+
+}

@@ -1,0 +1,185 @@
+// Saving a file in one step: a write that does not reach the disk leaves the
+// earlier file whole and says which file and why; temporaries of killed saves
+// are cleared by the next save of the same file, and only those.
+#include "DisquePlein.h"
+#include "model/Enregistrement.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray lit(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+void ecritBrut(const QString& chemin, const QByteArray& octets)
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+}
+
+QStringList fichiers(const QString& dossier)
+{
+    return QDir(dossier).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+}
+
+TEST(Enregistrement, DisquePleinGardeLeFichierPrecedentEtLeDit)
+{
+    QTemporaryDir d;
+    const QString cible = d.filePath(QStringLiteral("étude.resultats.pdf"));
+    const QByteArray ancien(2437, 'a');
+    ecritBrut(cible, ancien);
+    const QByteArray nouveau(300000, 'b');  // beyond the buffer and the limit
+    struct Cas {
+        const char* quoi;
+        qint64 limite;
+    } cas[] = {{"rien n'entre", 0}, {"une partie entre", 100000}};
+    for (const Cas& c : cas) {
+        QString message;
+        {
+            essai::DisquePlein plein(rlim_t(c.limite));
+            EXPECT_FALSE(enregistrement::EcritFichier(cible, nouveau, &message)) << c.quoi;
+        }
+        EXPECT_EQ(lit(cible), ancien) << c.quoi;
+        EXPECT_EQ(fichiers(d.path()), QStringList{QStringLiteral("étude.resultats.pdf")}) << c.quoi;
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(cible))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("disque plein"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Le fichier précédent est conservé."))) << message.toStdString();
+    }
+
+    // Without an earlier file there is nothing kept to speak of.
+    const QString neuf = d.filePath(QStringLiteral("neuf.pdf"));
+    QString message;
+    {
+        essai::DisquePlein plein(1000);
+        EXPECT_FALSE(enregistrement::EcritFichier(neuf, nouveau, &message));
+    }
+    EXPECT_FALSE(QFile::exists(neuf));
+    EXPECT_TRUE(message.contains(QStringLiteral("disque plein"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("précédent"))) << message.toStdString();
+
+    // Room enough: the new content, with the earlier file's permissions.
+    QFile::setPermissions(cible, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(enregistrement::EcritFichier(cible, nouveau, &message)) << message.toStdString();
+    EXPECT_EQ(lit(cible), nouveau);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(cible).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Saved through a link, the file linked to is replaced and the link kept.
+    const QString lien = d.filePath(QStringLiteral("lien.pdf"));
+    ASSERT_TRUE(QFile::link(cible, lien));
+    ASSERT_TRUE(enregistrement::EcritFichier(lien, "par le lien", &message)) << message.toStdString();
+    EXPECT_TRUE(QFileInfo(lien).isSymLink());
+    EXPECT_EQ(lit(cible), "par le lien");
+}
+
+// The save run in a child process, as an ordinary user when this one is root
+// (root writes anywhere); its message comes back through a pipe.
+QString enregistreCommeUtilisateur(const QString& cible, const QByteArray& octets)
+{
+    int tube[2];
+    if (::pipe(tube) != 0)
+        return QStringLiteral("<pipe>");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(tube[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        QString message;
+        const bool ok = enregistrement::EcritFichier(cible, octets, &message);
+        const QByteArray m = message.toUtf8();
+        if (::write(tube[1], m.constData(), size_t(m.size())) < 0)
+            ::_exit(3);
+        ::_exit(ok ? 0 : 1);
+    }
+    ::close(tube[1]);
+    QByteArray lu;
+    char bloc[512];
+    ssize_t n;
+    while ((n = ::read(tube[0], bloc, sizeof bloc)) > 0)
+        lu.append(bloc, n);
+    ::close(tube[0]);
+    int statut = 0;
+    ::waitpid(pid, &statut, 0);
+    return WIFEXITED(statut) && WEXITSTATUS(statut) == 1 ? QString::fromUtf8(lu) : QStringLiteral("<réussi>");
+}
+
+TEST(Enregistrement, DossierEnLectureSeuleEtDossierAbsent)
+{
+    QTemporaryDir d;
+    const QString cible = d.filePath(QStringLiteral("annexe.xlsx"));
+    ecritBrut(cible, "ancien");
+    QFile::setPermissions(cible, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    QFile::setPermissions(d.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    const QString message = enregistreCommeUtilisateur(cible, "nouveau");
+    QFile::setPermissions(d.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(lit(cible), "ancien");
+    EXPECT_EQ(message, QStringLiteral("Le fichier « %1 » n'a pas pu être enregistré : accès refusé. "
+                                      "Le fichier précédent est conservé.")
+                           .arg(QDir::toNativeSeparators(cible)));
+    EXPECT_EQ(fichiers(d.path()), QStringList{QStringLiteral("annexe.xlsx")});
+
+    // A file made read-only in a folder that is not.
+    QFile::setPermissions(d.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                        QFile::WriteOther | QFile::ExeOther);
+    QFile::setPermissions(cible, QFile::ReadOwner | QFile::ReadOther);
+    EXPECT_EQ(enregistreCommeUtilisateur(cible, "nouveau"),
+              QStringLiteral("Le fichier « %1 » n'a pas pu être enregistré : accès refusé. "
+                             "Le fichier précédent est conservé.")
+                  .arg(QDir::toNativeSeparators(cible)));
+    EXPECT_EQ(lit(cible), "ancien");
+    EXPECT_EQ(fichiers(d.path()), QStringList{QStringLiteral("annexe.xlsx")});
+    QFile::setPermissions(d.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QString absent;
+    EXPECT_FALSE(enregistrement::EcritFichier(d.filePath(QStringLiteral("absent/x.pdf")), "x", &absent));
+    EXPECT_TRUE(absent.contains(QStringLiteral("dossier introuvable"))) << absent.toStdString();
+}
+
+TEST(Enregistrement, TemporairesAbandonnesDuMemeFichierSeulement)
+{
+    QTemporaryDir d;
+    const QString cible = d.filePath(QStringLiteral("Ligne 4.xlsx"));
+    const QStringList abandonnes = {QStringLiteral(".Ligne 4.xlsx.0badc0de.tmp"),
+                                    QStringLiteral(".Ligne 4.xlsx.12345678.tmp.Ab12Cd")};
+    const QStringList autres = {
+        QStringLiteral(".Ligne 4.xlsx.notes"),           // not a temporary's name
+        QStringLiteral(".Ligne 4.xlsx.1234567.tmp"),     // seven digits
+        QStringLiteral(".Ligne 4.xlsx.bis.0badc0de.tmp"),  // another file's
+        QStringLiteral(".Ligne 4.xlsx.0badc0de.tmp.etc.txt"),
+        QStringLiteral(".Ligne 5.xlsx.0badc0de.tmp"),
+        QStringLiteral("Ligne 4.xlsx.0badc0de.tmp"),     // not hidden
+    };
+    for (const QString& n : abandonnes + autres)
+        ecritBrut(d.filePath(n), "reste");
+
+    // A save of the same file still running keeps its temporary.
+    enregistrement::FichierAtomique enCours(cible);
+    ASSERT_TRUE(enCours.ouvre());
+    ASSERT_TRUE(enregistrement::EstTemporaireDe(QFileInfo(enCours.temporaire()).fileName(), cible));
+
+    QString message;
+    ASSERT_TRUE(enregistrement::EcritFichier(cible, "classeur", &message)) << message.toStdString();
+    QStringList attendus = autres;
+    attendus << QStringLiteral("Ligne 4.xlsx") << QFileInfo(enCours.temporaire()).fileName();
+    attendus.sort();
+    QStringList restes = fichiers(d.path());
+    restes.sort();
+    EXPECT_EQ(restes, attendus);
+    EXPECT_TRUE(enCours.ecrit("second") && enCours.valide());
+    EXPECT_EQ(lit(cible), "second");
+}

@@ -1,0 +1,422 @@
+#!/usr/bin/env python3
+"""Fault campaign: every kind of file the program writes, under the faults a
+user's machine may meet, checked from the outside.
+
+For each kind of file (results PDF, annex workbook, pole photo, reference
+database) an earlier file is made first, then the save is
+run again under a fault:
+  - disque plein: the writing process may not make any file larger than a few
+    bytes (RLIMIT_FSIZE with SIGXFSZ ignored: no root needed);
+  - dossier en lecture seule: the folder of the file cannot be written;
+  - kill -9: the process is killed while the save runs, several times, then
+    the save is run once more normally;
+and for the database also a damaged file (an index scrambled) and a file held
+locked by another program ("BEGIN EXCLUSIVE").
+
+For every case it checks that the earlier file is byte for byte the same and
+opens in an outside reader (qpdf --check, openpyxl, sqlite3's integrity
+check), that no temporary is left behind once a normal save has run, that the
+exit status is not 0 and that the message names the file and the cause. It
+prints a table of what each fault gives and exits 1 when any check fails.
+
+Usage:
+  campagne.py --zorcalc Z --pilote P --bench-calc B --etude-c6 E.py --modeles APPDIR --sortie DIR
+              [--appuis N] [--kills K] [--table FICHIER.md]
+"""
+import argparse
+import hashlib
+import os
+import resource
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import time
+import zipfile
+
+ECHECS = []
+LIGNES = []
+
+
+def octets(chemin):
+    try:
+        with open(chemin, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def empreinte(chemin):
+    b = octets(chemin)
+    return None if b is None else hashlib.sha256(b).hexdigest()
+
+
+def temporaires(chemin):
+    """Hidden temporaries of saves of chemin left in its folder (for a
+    database, its rollback journal)."""
+    dossier, nom = os.path.split(chemin)
+    if nom.endswith(".db"):
+        return [nom + "-journal"] if os.path.exists(chemin + "-journal") else []
+    debut = "." + nom + "."
+    return sorted(n for n in os.listdir(dossier) if n.startswith(debut) and ".tmp" in n[len(debut):])
+
+
+def preparation(limite=None, utilisateur=None):
+    def f():
+        if limite is not None:
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            _, dur = resource.getrlimit(resource.RLIMIT_FSIZE)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limite, dur))
+        if utilisateur is not None:
+            os.setgroups([])
+            os.setgid(utilisateur[1])
+            os.setuid(utilisateur[0])
+    return f
+
+
+def lance(commande, limite=None, utilisateur=None, delai=120):
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LC_ALL="C.UTF-8")
+    p = subprocess.run(commande, capture_output=True, timeout=delai, env=env,
+                       preexec_fn=preparation(limite, utilisateur))
+    return p.returncode, p.stderr.decode("utf-8", "replace").strip()
+
+
+def lance_et_tue(commande, cible, attente):
+    """Starts the save and kills it (SIGKILL) as soon as its temporary shows,
+    or after attente seconds. True when a temporary was seen."""
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LC_ALL="C.UTF-8")
+    p = subprocess.Popen(commande, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    fin = time.monotonic() + attente
+    vu = False
+    while time.monotonic() < fin and p.poll() is None:
+        if temporaires(cible):
+            vu = True
+            break
+        time.sleep(0.0002)
+    if p.poll() is None:
+        p.kill()
+    p.wait()
+    return vu
+
+
+# --- outside readers ---------------------------------------------------------
+
+PYTHON_OPENPYXL = None
+
+
+def interprete_openpyxl():
+    global PYTHON_OPENPYXL
+    if PYTHON_OPENPYXL is None:
+        PYTHON_OPENPYXL = ""
+        for py in (sys.executable, "/usr/bin/python3"):
+            if py and os.path.exists(py) and subprocess.run([py, "-c", "import openpyxl"],
+                                                            capture_output=True).returncode == 0:
+                PYTHON_OPENPYXL = py
+                break
+    return PYTHON_OPENPYXL
+
+
+DEJA_OUVERTS = {}
+
+
+def ouvre(genre, chemin):
+    """'' when the file opens in an outside reader, else what is wrong. The
+    same bytes are read once (a database is always read again)."""
+    if not os.path.isfile(chemin):
+        return "absent"
+    if genre == "db":
+        return ouvre_sans_memoire(genre, chemin)
+    cle = (genre, empreinte(chemin))
+    if cle not in DEJA_OUVERTS:
+        DEJA_OUVERTS[cle] = ouvre_sans_memoire(genre, chemin)
+    return DEJA_OUVERTS[cle]
+
+
+def ouvre_sans_memoire(genre, chemin):
+    if genre == "pdf":
+        p = subprocess.run(["qpdf", "--check", chemin], capture_output=True)
+        return "" if p.returncode == 0 else "qpdf --check : " + p.stdout.decode(errors="replace")[-200:]
+    if genre == "xlsx":
+        py = interprete_openpyxl()
+        if py:
+            p = subprocess.run([py, "-c", "import sys, openpyxl; openpyxl.load_workbook(sys.argv[1])", chemin],
+                               capture_output=True)
+            return "" if p.returncode == 0 else "openpyxl : " + p.stderr.decode(errors="replace")[-200:]
+        try:
+            with zipfile.ZipFile(chemin) as z:
+                return "" if z.testzip() is None else "archive abîmée"
+        except zipfile.BadZipFile as e:
+            return str(e)
+    if genre == "jpg":
+        return "" if octets(chemin)[:3] == b"\xff\xd8\xff" else "pas un JPEG"
+    if genre == "db":
+        try:
+            c = sqlite3.connect("file:" + chemin + "?mode=ro", uri=True)
+            r = c.execute("PRAGMA integrity_check").fetchall()
+            c.close()
+            return "" if r == [("ok",)] else "sqlite3 : " + str(r[:2])
+        except sqlite3.Error as e:
+            return "sqlite3 : " + str(e)
+    return "genre inconnu"
+
+
+# --- the cases ---------------------------------------------------------------
+
+class Genre:
+    def __init__(self, nom, lecteur, cible, commande):
+        self.nom, self.lecteur, self.cible, self.commande = nom, lecteur, cible, commande
+
+
+def verifie(cas, condition, quoi):
+    if not condition:
+        ECHECS.append(f"{cas} : {quoi}")
+    return condition
+
+
+def ligne(fichier, panne, statut, message, precedent, touches):
+    message = " ".join(message.split())
+    if len(message) > 260:
+        message = message[:257] + "..."
+    LIGNES.append((fichier, panne, str(statut), message or "(aucun)", precedent, touches))
+
+
+def compare_dossier(avant, apres):
+    nouveaux = sorted(set(apres) - set(avant))
+    partis = sorted(set(avant) - set(apres))
+    t = []
+    if nouveaux:
+        t.append("ajoutés : " + ", ".join(nouveaux))
+    if partis:
+        t.append("supprimés : " + ", ".join(partis))
+    return "; ".join(t) or "aucun autre"
+
+
+def cas_disque_plein(g, limite=0):
+    """The save under a full disk: earlier file whole, message, status."""
+    dossier = os.path.dirname(g.cible)
+    avant_dossier = os.listdir(dossier)
+    avant = empreinte(g.cible)
+    statut, message = lance(g.commande, limite=limite)
+    nom = f"{g.nom} / disque plein"
+    verifie(nom, statut != 0, f"statut {statut}")
+    verifie(nom, empreinte(g.cible) == avant, "le fichier précédent a changé")
+    probleme = ouvre(g.lecteur, g.cible)
+    verifie(nom, probleme == "", probleme)
+    verifie(nom, "disque plein" in message, "message sans la cause : " + message)
+    verifie(nom, os.path.basename(g.cible) in message, "message sans le nom du fichier : " + message)
+    verifie(nom, not temporaires(g.cible), "temporaire laissé")
+    ligne(g.nom, "disque plein", statut, message,
+          "intact, s'ouvre" if empreinte(g.cible) == avant and not probleme else "ABÎMÉ",
+          compare_dossier(avant_dossier, os.listdir(dossier)))
+
+
+def cas_lecture_seule(g):
+    dossier = os.path.dirname(g.cible)
+    avant = empreinte(g.cible)
+    utilisateur = None
+    if os.geteuid() == 0:
+        # root writes anywhere: the save runs as an ordinary user instead.
+        utilisateur = (65534, 65534)
+        for racine, dossiers, fichiers in os.walk(os.path.dirname(dossier)):
+            for n in dossiers + fichiers:
+                os.chmod(os.path.join(racine, n), os.stat(os.path.join(racine, n)).st_mode | 0o044 |
+                         (0o011 if n in dossiers else 0))
+    mode = os.stat(dossier).st_mode
+    os.chmod(dossier, 0o555)
+    avant_dossier = os.listdir(dossier)
+    try:
+        statut, message = lance(g.commande, utilisateur=utilisateur)
+    finally:
+        os.chmod(dossier, mode)
+    nom = f"{g.nom} / dossier en lecture seule"
+    verifie(nom, statut != 0, f"statut {statut}")
+    verifie(nom, empreinte(g.cible) == avant, "le fichier précédent a changé")
+    probleme = ouvre(g.lecteur, g.cible)
+    verifie(nom, probleme == "", probleme)
+    verifie(nom, os.path.basename(g.cible) in message, "message sans le nom du fichier : " + message)
+    ligne(g.nom, "dossier en lecture seule", statut, message,
+          "intact, s'ouvre" if empreinte(g.cible) == avant and not probleme else "ABÎMÉ",
+          compare_dossier(avant_dossier, os.listdir(dossier)))
+
+
+def cas_kill(g, kills, duree):
+    avant = empreinte(g.cible)
+    dossier = os.path.dirname(g.cible)
+    avant_dossier = os.listdir(dossier)
+    pendant = 0
+    etats = set()
+    laisses = 0
+    for k in range(kills):
+        attente = duree * (k + 1) / kills
+        if lance_et_tue(g.commande, g.cible, attente):
+            pendant += 1
+        e = empreinte(g.cible)
+        # Either the earlier file or a whole new one, never a part.
+        probleme = ouvre(g.lecteur, g.cible)
+        verifie(f"{g.nom} / kill -9", probleme == "", probleme)
+        etats.add("précédent" if e == avant else "nouveau complet")
+        laisses = max(laisses, len(temporaires(g.cible)))
+    # The next normal save clears what the killed ones left.
+    statut, message = lance(g.commande)
+    nom = f"{g.nom} / kill -9"
+    verifie(nom, statut == 0, f"la sauvegarde suivante échoue ({statut}) : {message}")
+    verifie(nom, not temporaires(g.cible), "temporaires restés après la sauvegarde suivante : " +
+            ", ".join(temporaires(g.cible)))
+    verifie(nom, ouvre(g.lecteur, g.cible) == "", "le fichier ne s'ouvre pas après la sauvegarde suivante")
+    ligne(g.nom, f"kill -9 ({kills} fois, {pendant} pendant l'écriture)", "-9",
+          "", "intact ou remplacé entier (" + ", ".join(sorted(etats)) + "), s'ouvre",
+          f"jusqu'à {laisses} temporaire(s) caché(s), supprimé(s) par la sauvegarde suivante (statut {statut}); "
+          + compare_dossier(avant_dossier, os.listdir(dossier)))
+
+
+def abime_index(chemin, index):
+    c = sqlite3.connect(chemin)
+    taille = c.execute("PRAGMA page_size").fetchone()[0]
+    racine = c.execute("SELECT rootpage FROM sqlite_master WHERE name=?", (index,)).fetchone()[0]
+    c.close()
+    with open(chemin, "r+b") as f:
+        fin = racine * taille
+        f.seek(fin - 200)
+        b = bytearray(f.read(180))
+        for i, x in enumerate(b):
+            if 65 <= x <= 90:
+                b[i] = 90 - (x - 65)
+        f.seek(fin - 200)
+        f.write(bytes(b))
+
+
+def cas_base(zorcalc, base, etude, pdf, dossier):
+    """A damaged database and a locked one, at the opening of zorcalc."""
+    # Damaged: an index of the pole catalogue scrambled.
+    abimee = os.path.join(dossier, "abimee", "ZOR nx.db")
+    os.makedirs(os.path.dirname(abimee), exist_ok=True)
+    shutil.copyfile(base, abimee)
+    abime_index(abimee, "IndNom")
+    avant_base, avant_pdf = empreinte(abimee), empreinte(pdf)
+    statut, message = lance([zorcalc, "--db", abimee, etude, "--resultats"])
+    nom = "base / endommagée"
+    verifie(nom, statut != 0, f"statut {statut}")
+    verifie(nom, "endommagée" in message and "ZOR nx.db" in message and "Restaurez" in message, message)
+    verifie(nom, empreinte(abimee) == avant_base and empreinte(pdf) == avant_pdf, "fichier touché")
+    ligne("base de référence (zorcalc)", "index endommagé", statut, message,
+          "base non modifiée; rapport précédent intact", "aucun")
+
+    # Locked by another program for the whole run.
+    autre = sqlite3.connect(base, isolation_level=None)
+    autre.execute("BEGIN EXCLUSIVE")
+    try:
+        debut = time.monotonic()
+        statut, message = lance([zorcalc, "--db", base, etude, "--resultats"])
+        duree = time.monotonic() - debut
+    finally:
+        autre.execute("ROLLBACK")
+        autre.close()
+    nom = "base / verrouillée"
+    verifie(nom, statut != 0, f"statut {statut}")
+    verifie(nom, "utilisée par un autre programme" in message and "ZOR nx.db" in message, message)
+    verifie(nom, empreinte(pdf) == avant_pdf, "rapport touché")
+    verifie(nom, ouvre("db", base) == "", "base abîmée")
+    ligne("base de référence (zorcalc)", f"verrouillée par un autre programme (attente {duree:.1f} s)",
+          statut, message, "base intacte; rapport précédent intact", "aucun")
+
+
+def cas_creation_base(sources, dossier):
+    """The database made beside the program at build time (data/CreeBase.cmake)
+    under a full disk: no database, nothing half-made left behind."""
+    cible = os.path.join(dossier, "creation", "ZOR nx.db")
+    os.makedirs(os.path.dirname(cible))
+    commande = ["cmake", "-DBASE=" + cible, "-DSCHEMA=" + os.path.join(sources, "data", "sql", "schema.sql"),
+                "-DCATALOGUE=" + os.path.join(sources, "data", "sql", "catalogue.sql"),
+                "-DSQLITE3=" + (shutil.which("sqlite3") or "sqlite3"), "-P",
+                os.path.join(sources, "data", "CreeBase.cmake")]
+    statut, message = lance(commande, limite=20000)
+    restes = os.listdir(os.path.dirname(cible))
+    nom = "base de référence (création) / disque plein"
+    verifie(nom, statut != 0, f"statut {statut}")
+    verifie(nom, restes == [], "laissés : " + ", ".join(restes))
+    ligne("base de référence (création à la construction)", "disque plein", statut,
+          message, "aucun (jamais remplacé)",
+          "laissés : " + ", ".join(restes) if restes else "aucun")
+    statut, message = lance(commande)
+    verifie("base de référence (création)", statut == 0 and ouvre("db", cible) == "", message)
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--zorcalc", required=True)
+    ap.add_argument("--pilote", required=True)
+    ap.add_argument("--bench-calc", required=True)
+    ap.add_argument("--etude-c6", required=True)
+    ap.add_argument("--modeles", required=True, help="the application folder with the annex templates")
+    ap.add_argument("--sortie", required=True)
+    ap.add_argument("--sources", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    ap.add_argument("--appuis", type=int, default=20)
+    ap.add_argument("--kills", type=int, default=4)
+    ap.add_argument("--table")
+    a = ap.parse_args(argv)
+    debut = time.monotonic()
+
+    dossier = os.path.abspath(a.sortie)
+    shutil.rmtree(dossier, ignore_errors=True)
+    os.makedirs(dossier)
+    ref = os.path.join(dossier, "ref")
+    subprocess.run([a.bench_calc, "--ecris", ref], check=True, capture_output=True)
+    base = os.path.join(ref, "ZOR nx.db")
+    etudes = os.path.join(dossier, "etudes")
+    os.makedirs(etudes)
+    etude = os.path.join(etudes, "etude.xlsx")
+    subprocess.run([sys.executable, a.etude_c6, "etude", etude, "--appuis", str(a.appuis)], check=True,
+                   capture_output=True)
+    pdf = etude + ".resultats.pdf"
+    c7 = os.path.join(etudes, "annexe C7.xlsx")
+    photo_source = os.path.join(dossier, "photo.jpg")
+    photo = os.path.join(etudes, "ETUDE_Photos", "P1_1.jpg")
+    os.makedirs(os.path.dirname(photo))
+    with open(photo_source, "wb") as f:  # a JPEG start and room enough to fail the limit
+        f.write(b"\xff\xd8\xff\xe0" + bytes(range(256)) * 400 + b"\xff\xd9")
+    base_ecrite = os.path.join(dossier, "catalogue", "ZOR nx.db")
+    os.makedirs(os.path.dirname(base_ecrite))
+    shutil.copyfile(base, base_ecrite)
+
+    z = [a.zorcalc, "--db", base, etude]
+    genres = [
+        Genre("rapport PDF (zorcalc --resultats)", "pdf", pdf, z + ["--resultats"]),
+        Genre("annexe C7 (zorcalc --annexe-c7)", "xlsx", c7, z + ["--modeles", a.modeles, "--annexe-c7", c7]),
+        Genre("fiche C4 (zorcalc --fiches-c4)", "xlsx", os.path.join(etudes, "MIRALD_A0001.xlsx"),
+              z + ["--modeles", a.modeles, "--fiches-c4", "--appui", "A0001"]),
+        Genre("photo d'appui", "jpg", photo, [a.pilote, "photo", photo_source, photo]),
+        Genre("base de référence (écriture du catalogue)", "db", base_ecrite, [a.pilote, "base", base_ecrite]),
+    ]
+    # The earlier files, and how long a normal save takes.
+    durees = {}
+    for g in genres:
+        t = time.monotonic()
+        statut, message = lance(g.commande)
+        durees[g.nom] = time.monotonic() - t
+        if not verifie(g.nom, statut == 0 and ouvre(g.lecteur, g.cible) == "",
+                       f"la sauvegarde normale échoue ({statut}) : {message}"):
+            continue
+        cas_disque_plein(g)
+        cas_lecture_seule(g)
+        cas_kill(g, a.kills, durees[g.nom])
+    cas_base(a.zorcalc, base, etude, pdf, dossier)
+    cas_creation_base(os.path.abspath(a.sources), dossier)
+
+    entete = ("Fichier", "Panne", "Statut", "Message affiché", "Fichier précédent", "Fichiers touchés")
+    table = ["| " + " | ".join(entete) + " |", "|" + "---|" * len(entete)]
+    for l in LIGNES:
+        table.append("| " + " | ".join(x.replace("|", "\\|") for x in l) + " |")
+    texte = "\n".join(table) + "\n"
+    print(texte)
+    if a.table:
+        with open(a.table, "w", encoding="utf-8") as f:
+            f.write(texte)
+    print(f"{len(LIGNES)} cas en {time.monotonic() - debut:.1f} s")
+    for e in ECHECS:
+        print("ÉCHEC :", e)
+    return 1 if ECHECS else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
