@@ -15,15 +15,23 @@
 
 namespace {
 
-class MenuFichier : public MenuTest, public ::testing::Test {};
+class MenuFichier : public MenuTest, public ::testing::Test {
+protected:
+    // A copy of the demonstration study in dossier under nom, imported.
+    QString importeCopie(const QTemporaryDir& dossier, const QString& nom)
+    {
+        const QString etude = dossier.filePath(nom);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(ZOR_FIXTURES_MENU "/Ligne des Tilleuls.xlsx"), etude));
+        ui().fichiers.push_back(etude);
+        m().mnuFichierImport->trigger();
+        return etude;
+    }
+};
 
 TEST_F(MenuFichier, ExporteLEtudeOuverteDepuisLaBarreDOutils)
 {
     QTemporaryDir dossier;
-    const QString etude = dossier.filePath("ligne.xlsx");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_FIXTURES_MENU "/Ligne des Tilleuls.xlsx"), etude));
-    ui().fichiers.push_back(etude);
-    m().mnuFichierImport->trigger();
+    importeCopie(dossier, "ligne.xlsx");
     ASSERT_GT(ggZORCol()->Count(), 1);
     // What the annex needs, entered as the editors would.
     for (const ZORPtr& z : *ggZORCol()) {
@@ -226,10 +234,7 @@ TEST_F(MenuFichier, UnClasseurRefuseNeLaissePasExporterLEtudePrecedente)
 {
     DossierProgramme appli;
     QTemporaryDir dossier;
-    const QString ligne = dossier.filePath("ligne.xlsx");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_FIXTURES_MENU "/Ligne des Tilleuls.xlsx"), ligne));
-    ui().fichiers.push_back(ligne);
-    m().mnuFichierImport->trigger();
+    const QString ligne = importeCopie(dossier, "ligne.xlsx");
     m().mnuFichierExport->trigger();
     ASSERT_EQ(ui().messages, std::vector<QString>{"Export terminé"});
     const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
@@ -279,12 +284,9 @@ TEST_F(MenuFichier, UnClasseurRefuseNeLaissePasExporterLEtudePrecedente)
 TEST_F(MenuFichier, LaCaseDeFermetureDemandeAussi)
 {
     QTemporaryDir dossier;
-    const QString ligne = dossier.filePath("ligne.xlsx");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_FIXTURES_MENU "/Ligne des Tilleuls.xlsx"), ligne));
-    ui().fichiers.push_back(ligne);
-    m().mnuFichierImport->trigger();
+    importeCopie(dossier, "ligne.xlsx");
     ASSERT_EQ(ggZORCol()->Count(), 6);
-    ggEtatEtude = 1; // a change
+    MarqueEtudeModifiee();
     int questions = 0;
     auto clic = [&](QPushButton* QuestionEnregistrement::*bouton) {
         ui().modales.push_back([&, bouton](QDialog& d) {
