@@ -413,6 +413,7 @@ void ZORAjoutCable::BtnValider_Click()
     etude.FTTxAmont = optFTTxAmont[0]->Value() ? 1 : 2;
     etude.FTTxBranchement = optFTTxBranchement[0]->Value() ? 1 : 2;
 
+    MarqueEtudeModifiee();
     const QString cable = cbFibre->currentText();
     clsCable typeCable;
     ZORPtr P;

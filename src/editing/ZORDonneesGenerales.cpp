@@ -234,8 +234,7 @@ void ZORDonneesGenerales::SauveDonnees()
     col.FTTxBranchement = optFTTxBranchement[0]->Value() ? 1 : 2;
     if (ggEnveloppeOuverte && zorSupportEnveloppeChargee())
         zorSupportEnveloppe().AfficheFTTH();
-    if (ggEtatEtude == 0)
-        ggEtatEtude = 1;
+    MarqueEtudeModifiee();
 
     // A list without a selection (a name the database does not know) keeps
     // the study's name; without a cold hypothesis the DP name stays too.

@@ -640,8 +640,7 @@ void ZOREditerDirTV::BtnValider_Click()
     SauveValeurs();
     if (ggVisuOuverte)
         VuesPlan::RafraichitVisuZOR();
-    if (ggEtatEtude == 0)
-        ggEtatEtude = 1;
+    MarqueEtudeModifiee();
     mValide = true;
     if (!lecture::ControleDirections(zor()))
         return;

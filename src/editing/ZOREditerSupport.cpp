@@ -618,8 +618,7 @@ void ZOREditerSupport::BtnValider_Click()
     if (!mSaisieOK)
         return;
     mValide = true;
-    if (ggEtatEtude == 0)
-        ggEtatEtude = 1;
+    MarqueEtudeModifiee();
     const QString nom = ggZOR()->Support->Nom;
     if (nom != mNomInitial)
         renomme(mNomInitial, nom);

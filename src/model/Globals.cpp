@@ -52,6 +52,8 @@ CablePtr& ggCable()
     return c;
 }
 
+void MarqueEtudeModifiee() { ggEtatEtude = 1; }
+
 void InitNomsNappes()
 {
     ggNomsNappes = {QStringLiteral("Haute"), QStringLiteral("Standard"), QStringLiteral("Basse"),

@@ -20,7 +20,11 @@ ZORColPtr& ggZORCol();
 
 extern QString ggFichierEtude;
 extern QString ggFichierListeAppuis;
+// Save state of the study on display: 1 once it was changed since it was read
+// or last saved, 0 otherwise. The save questions are asked only at 1.
 extern int ggEtatEtude;
+// Every change to the study on display goes through here.
+void MarqueEtudeModifiee();
 // Entry stage: 0 from start-up, 1 once directions entered by hand passed
 // their check, 2 once a study was read from a workbook or exported to it.
 extern int ggEtapeSaisie;

@@ -53,7 +53,9 @@ public:
     double porteeMax();
 
     // Saves this pole calculation (always ggZOR) alone into a single-pole
-    // study workbook (defined in the workbook library); true once saved.
+    // study workbook (defined in the workbook library): a new sheet of the
+    // study file ggFichierEtude, or, without one, a workbook made from the
+    // template under NomFichier, which becomes the study file. True once saved.
     bool ExportResultatsC6(const QString& NomFichier);
 
 private:

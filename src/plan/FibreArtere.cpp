@@ -235,6 +235,7 @@ void VisuZORPlus::TermineAjoutFibre()
         }
     }
 
+    MarqueEtudeModifiee();
     clsCable travail;
     QString typeCable;
     const auto ajouteDirection = [&](const ZORPtr& z, int r, const PointFibre& P, const PointFibre& Q) {

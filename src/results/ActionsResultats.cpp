@@ -117,6 +117,8 @@ void ZORSupportEnveloppe::BtnValiderOrientation_Click()
     const ZORPtr zor = ggZOR();
     PourChaqueDirection(*zor, [&](int, int, const DirTVPtr& dir) { dir->Angle -= v; });
     zor->Support->Omega += v;
+    if (v != 0)
+        MarqueEtudeModifiee();
     redessinePlan();
     Orientation->setTexte(QStringLiteral("0"));
     if (ggVisuPlusOuverte)
@@ -133,6 +135,8 @@ void ZORSupportEnveloppe::optDemandeHauteur_Click()
     const QPointer<ZORSupportEnveloppe> moi(this);
     ggAvecRemplacement = false;
     const SupportPtr S = ggZOR()->Support;
+    if (S->DemandeHauteur != optDemandeHauteur->Value() && !ggAffichageEnCours)
+        MarqueEtudeModifiee();
     S->DemandeHauteur = optDemandeHauteur->Value();
     Utile::ChercheSupportsProposes();
     ZORCalc::AfficheResultats();
@@ -145,8 +149,11 @@ void ZORSupportEnveloppe::optDemandeHauteur_Click()
 
 void ZORSupportEnveloppe::CauseDemandeHauteur_Change()
 {
-    if (const SupportPtr S = ggZOR()->Support)
+    if (const SupportPtr S = ggZOR()->Support) {
+        if (S->CauseDemandeHauteur != CauseDemandeHauteur->Text() && !ggAffichageEnCours)
+            MarqueEtudeModifiee();
         S->CauseDemandeHauteur = CauseDemandeHauteur->Text();
+    }
 }
 
 // Network options of the study: each pair keeps exactly one box checked.
@@ -158,7 +165,10 @@ void ZORSupportEnveloppe::optPaire(std::array<CaseVB*, 2>& paire, int Index, int
         paire[autre]->setValue(0);
     else
         paire[autre]->setValue(1);
+    const int avant = drapeau;
     drapeau = paire[0]->Value() != 0 ? CodesOuiNon::Oui : CodesOuiNon::Non;
+    if (drapeau != avant && !ggAffichageEnCours)
+        MarqueEtudeModifiee();
     // The warning is given once for each change that leaves "Oui" checked: by
     // the handler of "Oui" only, not again by the handler of "Non" that runs
     // around it through the pairing rule.

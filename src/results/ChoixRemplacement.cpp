@@ -62,6 +62,7 @@ void ZORSupportEnveloppe::ListeSupportsProposes_AfterEdit(int Row, int Col)
     const QPointer<ZORSupportEnveloppe> moi(this);
     try {
         const ZORPtr zor = ggZOR();
+        MarqueEtudeModifiee();
         // One proposal at most is ticked: the tick clears the others.
         zor->SupportRetenu.reset();
         Grille* g = ListeSupportsProposes;
@@ -228,6 +229,7 @@ void ZORSupportEnveloppe::AfficheResultatsSupportRemplacement()
         // The ticked proposal becomes the replacement pole, with the
         // studied pole's connections and options.
         zor->OptionRemplacement = OptionRemplacement[0]->Value() ? 0 : 1;
+        MarqueEtudeModifiee();
         const SupportPtr remplacement = Utile::ConfirmeSupportRemplacement(*zor, zor->SupportRetenu->RefMirald);
         // Calculated and shown in replacement mode.
         ggAvecRemplacement = true;
@@ -266,6 +268,7 @@ void ZORSupportEnveloppe::optRemplacement_Click()
     const ZORPtr zor = ggZOR();
     if (!zor->SupportInitial)
         return;
+    MarqueEtudeModifiee();
     zor->Support->RefMirald = zor->SupportInitial->RefMirald;
     Utile::ChercheSupportsProposes();
     ZORCalc::AfficheResultats();
@@ -275,6 +278,7 @@ void ZORSupportEnveloppe::BtnSupportInitial_Click()
 {
     calc::MessagesUniques commande; // each message once for the whole command
     const ZORPtr zor = ggZOR();
+    MarqueEtudeModifiee();
     zor->SupportRemplacement.reset();
     zor->optSupportRemplacement = false;
     ggAvecRemplacement = false;

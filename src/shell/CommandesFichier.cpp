@@ -4,23 +4,74 @@
 #include "model/Helpers.h"
 #include "model/Ihm.h"
 #include "shell/QuestionsEnregistrement.h"
+#include <QDir>
+#include <QFileInfo>
 
 namespace commandesFichier {
 
-void mnuFichierExport_Click()
+namespace {
+
+bool appuiNomme() { return ggZOR()->Support && !ggZOR()->Support->Nom.isEmpty(); }
+
+// A study read from a workbook is saved by the annex C6 export into it.
+bool etudeDeClasseur() { return !ggFichierListeAppuis.isEmpty(); }
+
+bool exportC6()
 {
-    if (!ggFichierListeAppuis.isEmpty()) {
-        if (ggZORCol()->ExportResultatsC6OK() && ggZORCol()->ExportResultatsC6(ggFichierListeAppuis))
-            ggEtapeSaisie = 2;
-    } else if (ggZOR()->Support && !ggZOR()->Support->Nom.isEmpty()) {
-        ExportExcelfichierSeul();
-    }
+    if (!ggZORCol()->ExportResultatsC6OK() || !ggZORCol()->ExportResultatsC6(ggFichierListeAppuis))
+        return false;
+    ggEtapeSaisie = 2;
+    return true;
 }
 
-void ExportExcelfichierSeul()
+}
+
+void mnuFichierExport_Click()
 {
-    const QString nom = Utile::RepertoireFichier(ggFichierListeAppuis) + ggZOR()->Support->Nom + QStringLiteral(".xls");
-    ggZOR()->ExportResultatsC6(nom);
+    if (etudeDeClasseur() || appuiNomme())
+        EnregistreEtude();
+}
+
+bool ExportExcelfichierSeul()
+{
+    QString nom;
+    if (ggFichierEtude.isEmpty()) {
+        // No file yet: the user names one, never in the application folder.
+        const QString propose = Utile::NomFichierValide(ggZOR()->Support->Nom).trimmed();
+        nom = ihm::ui().fichierEnregistrer(QStringLiteral("Enregistrement de l'étude d'appui"),
+                                           QStringLiteral("Etude d'appui (*.xlsx)"),
+                                           QDir(QDir::homePath()).filePath(propose + QStringLiteral(".xlsx")));
+        if (nom.isEmpty())
+            return false;
+        if (QFileInfo(nom).suffix().isEmpty())
+            nom += QStringLiteral(".xlsx");
+    }
+    return ggZOR()->ExportResultatsC6(nom);
+}
+
+bool EnregistreEtude()
+{
+    bool enregistre = false;
+    if (etudeDeClasseur()) {
+        enregistre = exportC6();
+    } else if (appuiNomme()) {
+        enregistre = ExportExcelfichierSeul();
+    } else {
+        ihm::ui().message(QStringLiteral("Veuillez renseigner le nom de l'appui avant d'enregistrer l'étude SVP."));
+    }
+    if (enregistre)
+        ggEtatEtude = 0;
+    return enregistre;
+}
+
+QString DescriptionEnregistrement()
+{
+    const QString fichier = etudeDeClasseur() ? ecriture::FichierExportC6() : ggFichierEtude;
+    if (!fichier.isEmpty())
+        return QDir::toNativeSeparators(fichier);
+    const QString nom = ggZOR()->Support ? ggZOR()->Support->Nom.trimmed() : QString();
+    return (nom.isEmpty() ? QStringLiteral("l'appui en cours") : QStringLiteral("l'appui ") + nom) +
+           QStringLiteral(" (le fichier sera choisi à l'enregistrement)");
 }
 
 void AfficheContinuer()
@@ -35,7 +86,7 @@ void AfficheContinuer()
 bool QuitterAccepte()
 {
     ggAnnulation = 0;
-    if (ggZORCol()->Count() == 0 && ggEtatEtude > 0) {
+    if (ggEtatEtude == 1) {
         Quitter fenetre;
         fenetre.Form_Load();
         ihm::ui().executer(fenetre);

@@ -1,20 +1,32 @@
 #pragma once
 // The main window's commands that save the study, and the save questions they
 // and the study opening ask. Each is the whole body of its menu handler.
+#include <QString>
+
 namespace commandesFichier {
 
 // "&Exporter résultats sous Excel": the annex C6 export when a study workbook
 // was read (after its pre-export check), otherwise the single-pole workbook
 // of a named current pole, otherwise nothing.
 void mnuFichierExport_Click();
-// The current pole calculation saved alone.
-void ExportExcelfichierSeul();
-// The save question asked before another study is opened, when the study has
-// unsaved changes; ggAnnulation is -1 afterwards when the opening must stop.
+// The current pole calculation saved alone: into its single-pole workbook, or
+// into the file the user chooses when it has none yet. True when saved.
+bool ExportExcelfichierSeul();
+
+// The save of the study on display, as the export command makes it; a save
+// that succeeded clears the save state. False when nothing was saved (the
+// save has shown why, or the user cancelled the choice of its file).
+bool EnregistreEtude();
+// What the save questions name: the file EnregistreEtude writes, or the pole
+// whose file is still to be chosen.
+QString DescriptionEnregistrement();
+
+// The save question asked before another study is opened or imported, when
+// the study on display has unsaved changes; ggAnnulation is -1 afterwards
+// when the opening must stop.
 void AfficheContinuer();
-// "&Quitter" up to the unloading: asks the save question when no study
-// workbook is loaded and the pole has unsaved changes. True when the program
-// may end.
+// "&Quitter" and the close box up to the unloading: asks the save question
+// when the study on display has unsaved changes. True when the program may end.
 bool QuitterAccepte();
 
 }

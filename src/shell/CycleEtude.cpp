@@ -43,30 +43,26 @@ QString legende()
 void MenuPrincipal::OuvrirEtude()
 {
     ggAnnulation = 0;
-    if (ggEtatEtude == 1) {
-        AfficheContinuer();
-        if (ggAnnulation != 0)
-            return;
-    }
+    AfficheContinuer();
+    if (ggAnnulation != 0)
+        return;
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
     const QString chemin = ihm::ui().fichierOuvrir(QStringLiteral("Ouverture étude"),
                                                    QStringLiteral("Etude d'appui (*.xlsx)"), QString());
-    if (chemin.isEmpty()) {
-        ggFichierEtude.clear();
+    // Cancelled: the study on display stays, with its files and its changes.
+    if (chemin.isEmpty())
         return;
-    }
-    ggFichierEtude = chemin;
     setFrameListeSupVisible(false);
-    // Whatever the reading gives, the study on display is the file's.
-    struct RemiseAZero {
-        ~RemiseAZero() { ggEtatEtude = 0; }
-    } remise;
     if (chemin.contains(QLatin1String(".xlsx")))
-        ChargeEtudeExcel(ggFichierEtude);
+        ChargeEtudeExcel(chemin);
 }
 
 void MenuPrincipal::mnuFichierImport_Click()
 {
+    ggAnnulation = 0;
+    AfficheContinuer();
+    if (ggAnnulation != 0)
+        return;
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
     const QString chemin =
         ihm::ui().fichierOuvrir(QStringLiteral("Ouverture liste d'appuis sous Excel"),
@@ -81,7 +77,12 @@ void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
 {
     calc::MessagesUniques commande; // each message once for the whole command
     // 1. A new study, read from the workbook and recalculated pole by pole.
+    // The study on display goes with its files and its save state: nothing
+    // saved from here on reaches the files of the study before.
     ggZORCol() = std::make_shared<clsZORCol>();
+    ggFichierEtude = chemin;
+    ggFichierListeAppuis.clear();
+    ggEtatEtude = 0;
     {
         const ZORColPtr etude = ggZORCol();
         if (lectureEtude)
@@ -125,14 +126,18 @@ void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
     }
     // 5.
     ActiveMenusEtude(n > 0);
-    // 6.
+    // 6. A study read is saved into its workbook and takes its photos
+    // beside it; a read that gave no pole leaves no study, no pole and no file.
+    if (n >= 1)
+        ggFichierListeAppuis = chemin;
     if (n == 1) {
-        ggFichierEtude = chemin;
         ZORVisualiser_Click();
     } else if (n == 0) {
         lectbd::FermeFenetresEtude();
+        ggZOR() = std::make_shared<clsZOR>();
+        ggFichierEtude.clear();
+        ggFichierListeAppuis.clear();
     } else {
-        ggFichierListeAppuis = chemin;
         AfficheArtere();
     }
     // 7. The first pole again: the artery plan, now loaded, is redrawn whole.

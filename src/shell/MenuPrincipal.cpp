@@ -332,7 +332,9 @@ bool MenuPrincipal::listeSupVisible() const { return !ListeSup->isHidden(); }
 
 void MenuPrincipal::ActiveMenusEtude(bool actif)
 {
-    for (QAction* a : {ZORDonnees->menuAction(), ZORVisualiser, AjoutRaster, ZORCalculer, AjoutCable})
+    // The menu entries of the toolbar's exports follow their keys.
+    for (QAction* a : {ZORDonnees->menuAction(), ZORVisualiser, AjoutRaster, ZORCalculer, AjoutCable, mnuFichierExport,
+                       mnuFichierExportAppui})
         a->setEnabled(actif);
     for (size_t i = 2; i < Boutons.size(); ++i)
         Boutons[i]->setEnabled(actif);

@@ -172,6 +172,8 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The close box: the save question of "&Quitter" first.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void construitMenus();
@@ -182,6 +184,7 @@ private:
     QAction* m_actionAttente = nullptr;
     QAction* m_actionListe = nullptr;
     bool m_decharge = false;
+    bool m_quitterAccepte = false;
 };
 
 // The single main window, loaded on first reference.

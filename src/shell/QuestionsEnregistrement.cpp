@@ -1,6 +1,7 @@
 #include "shell/QuestionsEnregistrement.h"
-#include "workbook/EcritureEtude.h"
+#include "shell/CommandesFichier.h"
 #include "model/Globals.h"
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,12 +41,13 @@ QuestionEnregistrement::QuestionEnregistrement(const QString& titre, const QStri
     setMinimumWidth(520);
 }
 
-void QuestionEnregistrement::Form_Load() { lblNomFichier->setText(ggFichierEtude); }
+void QuestionEnregistrement::Form_Load() { lblNomFichier->setText(commandesFichier::DescriptionEnregistrement()); }
 
 void QuestionEnregistrement::BtnEnregistrer_Click()
 {
-    // A save that failed has shown its message: the user stays where he was.
-    if (!ggZOR()->ExportResultatsC6(ggFichierEtude))
+    // A save refused, failed or whose file was not chosen has said so: the
+    // user stays where he was.
+    if (!commandesFichier::EnregistreEtude())
         ggAnnulation = -1;
     accept();
 }
@@ -65,6 +67,12 @@ void QuestionEnregistrement::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void QuestionEnregistrement::closeEvent(QCloseEvent* e)
+{
+    ggAnnulation = -1;
+    QDialog::closeEvent(e);
 }
 
 Continuer::Continuer(QWidget* parent)

@@ -1,9 +1,9 @@
 #pragma once
-// The two save questions, asked when the current pole calculation has unsaved
+// The two save questions, asked when the study on display has unsaved
 // changes: Continuer before another study is opened, Quitter before the
-// program ends. Each leaves ggAnnulation at -1 when the user cancels, or when
-// the save that was asked for failed (nothing then goes on as if it had been
-// saved); the close box leaves it as it was and the command goes on.
+// program ends. Each leaves ggAnnulation at -1 when the user cancels (button,
+// Escape or close box), or when the save that was asked for did not happen
+// (nothing then goes on as if it had been saved).
 #include <QDialog>
 
 class QLabel;
@@ -20,7 +20,7 @@ public:
     QPushButton* BtnAnnuler = nullptr;
 
     virtual void Form_Load();
-    // Saves the current pole calculation under the study file, then unloads.
+    // Saves the study on display as the export command does, then unloads.
     void BtnEnregistrer_Click();
     void BtnContinuer_Click();
     void BtnAnnuler_Click();
@@ -30,6 +30,8 @@ protected:
                            QWidget* parent);
     // Escape, whichever control has the focus, is "&Annuler".
     void keyPressEvent(QKeyEvent* e) override;
+    // So is the close box: closing the question never drops the changes.
+    void closeEvent(QCloseEvent* e) override;
 };
 
 class Continuer : public QuestionEnregistrement {

@@ -52,6 +52,9 @@ ChoixFeuille::ChoixFeuille(QWidget* parent) : QDialog(parent)
     connect(BtnValider, &QPushButton::clicked, this, &ChoixFeuille::BtnValider_Click);
     connect(BtnAnnuler, &QPushButton::clicked, this, &ChoixFeuille::BtnAnnuler_Click);
     connect(ListeFeuilles, &QListWidget::itemDoubleClicked, this, &ChoixFeuille::ListeFeuilles_DblClick);
+    // "Valider" takes the line shown as selected: without one it cannot be pressed.
+    connect(ListeFeuilles, &QListWidget::itemSelectionChanged, this,
+            [this] { BtnValider->setEnabled(!ListeFeuilles->selectedItems().isEmpty()); });
 }
 
 QString ChoixFeuille::AfficherFeuille(const QStringList& nomsFeuilles)
@@ -61,15 +64,20 @@ QString ChoixFeuille::AfficherFeuille(const QStringList& nomsFeuilles)
     for (const QString& nom : nomsFeuilles)
         if (nom != QLatin1String("Photos") && nom != QLatin1String("Bases"))
             ListeFeuilles->addItem(nom);
+    // The first line is offered selected, as it is shown.
+    if (ListeFeuilles->count() > 0)
+        ListeFeuilles->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    BtnValider->setEnabled(!ListeFeuilles->selectedItems().isEmpty());
     ihm::ui().executer(*this);
     return QString::number(FeuilleChoisie);
 }
 
 void ChoixFeuille::BtnValider_Click()
 {
-    const QListWidgetItem* ligne = ListeFeuilles->currentItem();
-    if (ligne && ligne->isSelected())
-        FeuilleChoisie = ListeFeuilles->row(ligne) + 1;
+    const QList<QListWidgetItem*> lignes = ListeFeuilles->selectedItems();
+    if (lignes.isEmpty())
+        return;
+    FeuilleChoisie = ListeFeuilles->row(lignes.first()) + 1;
     accept();
 }
 

@@ -12,34 +12,38 @@
 
 using namespace ecriture;
 
-bool clsZOR::ExportResultatsC6(const QString& /*NomFichier*/)
+bool clsZOR::ExportResultatsC6(const QString& NomFichier)
 {
     clsZOR& zor = *this;
     clsSupport* S0 = zor.Support.get();
     classeur::Application xl;
     classeur::Workbook wb;
     classeur::Worksheet feuille;
-    QString cible;
+    // A study without a file yet gets the file its caller chose; a study with
+    // one gains a sheet in it.
     const bool depuisModele = ggFichierEtude.isEmpty();
+    const QString cible = depuisModele ? NomFichier : ggFichierEtude;
     try {
         lectbd::OuvreExcel(xl);
+        if (cible.trimmed().isEmpty())
+            throw ErreurZor(ErreurZor::ErreurApplication, QStringLiteral("aucun fichier n'a été choisi."));
+        // The application folder holds the program's own files, never a study.
+        if (DansDossierDuProgramme(cible))
+            throw ErreurZor(ErreurZor::ErreurApplication,
+                            QStringLiteral("le fichier %1 est dans le dossier du programme : aucune étude n'y est "
+                                           "enregistrée.")
+                                .arg(QFileInfo(cible).fileName()));
         if (depuisModele) {
-            // Saved in the application folder under the pole's name, cleaned
-            // of what a file name cannot hold.
-            const QString nom = S0 ? Utile::NomFichierValide(S0->Nom).trimmed() : QString();
-            if (nom.isEmpty())
-                throw ErreurZor(ErreurZor::ErreurApplication,
-                                QStringLiteral("l'appui n'a pas de nom qui puisse nommer un fichier."));
-            cible = Utile::Chemin(ggRepInitial, nom + QStringLiteral(".xlsx"));
-            if (EstFichierDuProgramme(cible))
-                throw ErreurZor(ErreurZor::ErreurApplication,
-                                QStringLiteral("le fichier %1 est un fichier du programme : il n'est pas remplacé.")
-                                    .arg(QFileInfo(cible).fileName()));
             wb = xl.Workbooks().Add(Utile::Chemin(ggRepInitial, QString::fromLatin1(ModeleAppui)));
             feuille = wb.Sheets(1);
         } else {
-            cible = ggFichierEtude;
             wb = xl.Workbooks().Add(ggFichierEtude);
+            // A study workbook of several poles keeps its own layout: a pole
+            // sheet in another layout would stand among its export sheets.
+            if (wb.Sheets().Count() >= 2 && wb.Sheets(2).Name() == QLatin1String("Bases"))
+                throw ErreurZor(ErreurZor::ErreurApplication,
+                                QStringLiteral("le fichier %1 est une annexe C6 : l'appui seul n'y est pas ajouté.")
+                                    .arg(QFileInfo(cible).fileName()));
             feuille = AjouteFeuilleExport(wb);
             CopieEntete(xl, wb, feuille, 5);
         }

@@ -346,14 +346,7 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
     restauration.restaure();
     saute([&] { xl.Visible(true); });
 
-    QString cible;
-    if (FichierSortie)
-        cible = *FichierSortie;
-    else if (ggZOR()->RefCommande.isEmpty())
-        cible = ggFichierListeAppuis;
-    else
-        cible = Utile::RepertoireFichier(ggFichierListeAppuis) + Utile::NomFichierValide(ggZOR()->RefCommande) +
-                QStringLiteral("_C6.xlsx");
+    const QString cible = FichierSortie ? *FichierSortie : FichierExportC6();
     try {
         if (EstFichierDuProgramme(cible))
             throw ErreurZor(ErreurZor::ErreurApplication,
@@ -370,10 +363,24 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
 
 }
 
+QString ecriture::FichierExportC6()
+{
+    if (ggZOR()->RefCommande.isEmpty())
+        return ggFichierListeAppuis;
+    return Utile::RepertoireFichier(ggFichierListeAppuis) + Utile::NomFichierValide(ggZOR()->RefCommande) +
+           QStringLiteral("_C6.xlsx");
+}
+
 bool clsZORCol::ExportResultatsC6OK() const
 {
     const clsZORCol& Col = *this;
     try {
+        // An export of no pole would replace the annex with an empty one.
+        if (Col.Count() == 0) {
+            ihm::ui().message(QStringLiteral("L'export de l'annexe C6 ne peut pas se faire : l'étude ne contient "
+                                             "aucun appui."));
+            return false;
+        }
         QString liste;
         if (ggZOR()->Commune.isEmpty())
             liste = QStringLiteral("Commune, ");

@@ -29,6 +29,19 @@ int CouleurVerdictExcel(const clsSupport& S, bool avecFibre, bool reseauEnRouge)
     return couleur == Vert ? VertExcel : couleur == Orange ? OrangeExcel : RougeExcel;
 }
 
+bool DansDossierDuProgramme(const QString& chemin)
+{
+    if (ggRepInitial.isEmpty() || chemin.isEmpty())
+        return false;
+    const QFileInfo dossier(QFileInfo(chemin).absolutePath());
+    const QFileInfo appli(ggRepInitial);
+    if (dossier.absoluteFilePath() == appli.absoluteFilePath())
+        return true;
+    // Through links too, when both exist.
+    const QString a = dossier.canonicalFilePath(), b = appli.canonicalFilePath();
+    return !a.isEmpty() && a == b;
+}
+
 bool EstFichierDuProgramme(const QString& chemin)
 {
     static const QStringList livres = {

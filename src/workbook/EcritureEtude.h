@@ -36,6 +36,13 @@ double EffortRestant(double capacite, double charge);
 // database, guide): no workbook is ever saved over one.
 bool EstFichierDuProgramme(const QString& chemin);
 
+// The file the annex C6 export of the study writes: the study workbook, or
+// "<order reference>_C6.xlsx" beside it when the study has an order reference.
+QString FichierExportC6();
+
+// True for a path in the application folder, which holds no study.
+bool DansDossierDuProgramme(const QString& chemin);
+
 // Export number of a workbook's sheet name less its first seven characters:
 // the number the text begins with, to the nearest integer (halves to even).
 int NumeroExport(const QString& reste);

@@ -236,7 +236,7 @@ TEST_F(AjoutCable, HeightsLevelsUpstreamDoublingAndOptions)
     EXPECT_EQ(M->Support->optLovage, 2);
     EXPECT_EQ(M->Support->optPoseRehausse, 1);
     EXPECT_EQ(C->Support->optTransitionAS, "Création");
-    EXPECT_EQ(ggEtatEtude, 0);
+    EXPECT_EQ(ggEtatEtude, 1) << "a cable added is a change to save";
 }
 
 TEST_F(AjoutCable, NothingIsWrittenUntilEveryTickedPoleCanTakeItsSpans)

@@ -151,7 +151,7 @@ TEST_F(FibreArtere, CasLimitesDuTrace)
     EXPECT_EQ(A->DirTV(dirA, 1)->Cable, CatalogueEssai::Fibre);
     EXPECT_DOUBLE_EQ(A->HAccro(1), 1.9);
     EXPECT_EQ(c2->HAccro(1), 4.7);
-    EXPECT_EQ(ggEtatEtude, 0);
+    EXPECT_EQ(ggEtatEtude, 1) << "a fibre added is a change to save";
     EXPECT_FALSE(v.AjoutFibreEnCours);
 
     // The same pole twice, finished by a double-click: two directions to

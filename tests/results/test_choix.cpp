@@ -132,9 +132,12 @@ TEST(Choix, RenforcementConfirme)
     ASSERT_TRUE(zor->SupportInitial);
     EXPECT_EQ(zor->SupportInitial->RefMirald, "B37");
     EXPECT_TRUE(e.ui().messages.empty());
+    EXPECT_EQ(ggEtatEtude, 1) << "a reinforcement chosen is a change to save";
 
     // Back to the studied pole: a fresh proposal list, the proposal retained.
+    ggEtatEtude = 0;
     f.BtnSupportInitial_Click();
+    EXPECT_EQ(ggEtatEtude, 1) << "and so is its undoing";
     EXPECT_FALSE(zor->SupportRemplacement);
     EXPECT_FALSE(ggAvecRemplacement);
     EXPECT_EQ(f.NomSupport->Caption(), "B37");
@@ -330,7 +333,7 @@ TEST(Actions, ReseauxADeployer)
     calculeEtAffiche(appuiMixte());
     ZORSupportEnveloppe& f = zorSupportEnveloppe();
     const clsZORCol& etude = *ggZORCol();
-    const int etat = ggEtatEtude;
+    ggEtatEtude = 0;
     // Options not set yet: neither box, and they stay not set.
     for (auto* paire : {&f.optCuivre, &f.optFTTxMutualise, &f.optFTTxAmont, &f.optFTTxBranchement})
         EXPECT_EQ((*paire)[0]->Value() + (*paire)[1]->Value(), 0);
@@ -361,8 +364,11 @@ TEST(Actions, ReseauxADeployer)
     f.optFTTxAmont[1]->click();
     EXPECT_EQ(f.optFTTxAmont[0]->Value(), 1);
     EXPECT_EQ(e.ui().messages.size(), 3u);
-    // Shown by the program: no warning.
+    // The user's changes are changes to save.
+    EXPECT_EQ(ggEtatEtude, 1);
+    // Shown by the program: no warning, no change.
     f.optFTTxAmont[1]->click();
+    ggEtatEtude = 0;
     ggZORCol()->FTTxAmont = CodesOuiNon::Oui;
     ggZORCol()->FTTxBranchement = CodesOuiNon::Non;
     e.ui().messages.clear();
@@ -377,7 +383,7 @@ TEST(Actions, ReseauxADeployer)
     f.AfficheFTTH();
     EXPECT_EQ(f.optCuivre[0]->Value() + f.optCuivre[1]->Value(), 0);
     EXPECT_EQ(etude.Cuivre, 0);
-    EXPECT_EQ(ggEtatEtude, etat);
+    EXPECT_EQ(ggEtatEtude, 0);
 }
 
 TEST(Actions, Photos)

@@ -6,6 +6,7 @@
 #include "OutilsEcriture.h"
 #include "shell/QuestionsEnregistrement.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
@@ -58,6 +59,16 @@ ZORPtr poleModifie(const QString& fichierEtude)
     return p;
 }
 
+// A single-pole study workbook, as its first save makes it.
+QString classeurAppui(EnvEcriture& env)
+{
+    const QString chemin = env.etudes() + "/P1.xlsx";
+    QFile::copy(env.appli() + "/Appui-ZORNX.xlsx", chemin);
+    return chemin;
+}
+
+QStringList fichiers(const QString& dossier) { return QDir(dossier).entryList(QDir::Files | QDir::Hidden); }
+
 TEST(QuestionContinuer, ChaqueReponse)
 {
     struct Cas {
@@ -67,12 +78,11 @@ TEST(QuestionContinuer, ChaqueReponse)
     };
     const std::vector<Cas> cas = {
         {Geste::Enregistrer, 0, true}, {Geste::Continuer, 0, false}, {Geste::Annuler, -1, false},
-        {Geste::Echap, -1, false},     {Geste::Fermeture, 0, false},
+        {Geste::Echap, -1, false},     {Geste::Fermeture, -1, false},
     };
     for (const Cas& k : cas) {
         EnvEcriture env;
-        const QString etude = env.etudes() + "/etude.xlsx";
-        fabriqueClasseurEtude(etude);
+        const QString etude = classeurAppui(env);
         poleModifie(etude);
         Vu vu;
         repond(env.ui(), k.geste, vu, k.geste == Geste::Continuer ? "question-continuer.png" : QString());
@@ -83,8 +93,8 @@ TEST(QuestionContinuer, ChaqueReponse)
         EXPECT_EQ(vu.fichier, etude);
         EXPECT_EQ(vu.boutons, "&Enregistrer et continuer|&Continuer sans enregistrer|&Annuler");
         EXPECT_EQ(ggAnnulation, k.annulation) << int(k.geste);
-        EXPECT_EQ(decrit(etude)["feuilles"].toArray().size(), k.enregistre ? 4 : 3) << int(k.geste);
-        EXPECT_EQ(ggEtatEtude, 1) << "the question does not change the save state";
+        EXPECT_EQ(decrit(etude)["feuilles"].toArray().size(), k.enregistre ? 2 : 1) << int(k.geste);
+        EXPECT_EQ(ggEtatEtude, k.enregistre ? 0 : 1) << "a save that succeeded clears the save state";
         EXPECT_TRUE(env.ui().messages.empty());
     }
     // Nothing to save: no question.
@@ -105,45 +115,86 @@ TEST(QuestionContinuer, UnEnregistrementEchoueArreteLOuverture)
     EXPECT_EQ(ggAnnulation, -1);
     ASSERT_EQ(env.ui().messages.size(), 1u);
     EXPECT_TRUE(env.ui().messages[0].startsWith("Erreur export liste appuis : "));
+    EXPECT_EQ(ggEtatEtude, 1);
 }
 
-TEST(CommandeQuitter, QuestionSeulementPourUnAppuiSaisiModifie)
+// The quit question, for a study read from a workbook as for a pole entered
+// by hand: asked only after a change, naming the file "Enregistrer" writes;
+// a save refused, failed or without its file keeps the program open.
+TEST(CommandeQuitter, QuestionPourToutEtudeModifiee)
 {
+    enum class Etude { Classeur, Appui };
     struct Cas {
         const char* quoi;
-        bool etudeLue;
+        Etude etude;
         int etat;
         std::optional<Geste> geste;
         bool quitte;
-        bool enregistre;
+        QString ecrit;            // the file written (name in the study folder), or none
+        QString choisi = {};      // the file chosen for a pole entered by hand
+        bool refuse = false;      // the study lacks what its export needs
     };
     const std::vector<Cas> cas = {
-        {"study read, edited", true, 1, std::nullopt, true, false},
-        {"nothing changed", false, 0, std::nullopt, true, false},
-        {"save and quit", false, 1, Geste::Enregistrer, true, true},
-        {"quit without saving", false, 1, Geste::Continuer, true, false},
-        {"cancel", false, 1, Geste::Annuler, false, false},
-        {"Escape", false, 1, Geste::Echap, false, false},
-        {"close box", false, 1, Geste::Fermeture, true, false},
+        {"study read, unchanged", Etude::Classeur, 0, std::nullopt, true, {}},
+        {"study read, save", Etude::Classeur, 1, Geste::Enregistrer, true, "CMD-1_C6.xlsx"},
+        {"study read, quit without saving", Etude::Classeur, 1, Geste::Continuer, true, {}},
+        {"study read, cancel", Etude::Classeur, 1, Geste::Annuler, false, {}},
+        {"study read, save refused by its check", Etude::Classeur, 1, Geste::Enregistrer, false, {}, {}, true},
+        {"pole by hand, unchanged", Etude::Appui, 0, std::nullopt, true, {}},
+        {"pole by hand, save", Etude::Appui, 1, Geste::Enregistrer, true, "P1 choisi.xlsx", "P1 choisi"},
+        {"pole by hand, save without a file chosen", Etude::Appui, 1, Geste::Enregistrer, false, {}},
+        {"pole by hand, quit without saving", Etude::Appui, 1, Geste::Continuer, true, {}},
+        {"pole by hand, Escape", Etude::Appui, 1, Geste::Echap, false, {}},
+        {"pole by hand, close box", Etude::Appui, 1, Geste::Fermeture, false, {}},
     };
     for (const Cas& k : cas) {
+        SCOPED_TRACE(k.quoi);
         EnvEcriture env;
-        poleModifie({});
+        QString source, nomme;
+        if (k.etude == Etude::Classeur) {
+            auto col = etudeDe({poleEcrit("P1", "NX7-TEST", {{1, 0, 30, "TEST CU"}})});
+            source = env.etudes() + "/etude.xlsx";
+            fabriqueClasseurEtude(source);
+            ggFichierListeAppuis = ggFichierEtude = source;
+            if (k.refuse)
+                col->Item(0)->Support->posx.clear();
+            nomme = env.etudes() + "/CMD-1_C6.xlsx";
+        } else {
+            poleModifie({});
+            nomme = "l'appui P1 (le fichier sera choisi à l'enregistrement)";
+            if (!k.choisi.isEmpty())
+                env.ui().fichiers.push_back(env.etudes() + "/" + k.choisi);
+        }
         ggEtatEtude = k.etat;
-        if (k.etudeLue)
-            ggZORCol()->AddObj(ggZOR());
+        const QStringList avant = fichiers(env.etudes());
         Vu vu;
         if (k.geste)
             repond(env.ui(), *k.geste, vu, *k.geste == Geste::Continuer ? "question-quitter.png" : QString());
-        EXPECT_EQ(commandesFichier::QuitterAccepte(), k.quitte) << k.quoi;
-        EXPECT_EQ(vu.fois, k.geste ? 1 : 0) << k.quoi;
+        EXPECT_EQ(commandesFichier::QuitterAccepte(), k.quitte);
+        EXPECT_EQ(vu.fois, k.geste ? 1 : 0);
         if (k.geste) {
             EXPECT_EQ(vu.titre, "Quitter COMAC");
+            EXPECT_EQ(vu.fichier, nomme);
             EXPECT_EQ(vu.boutons, "&Enregistrer et quitter|&Quitter sans enregistrer|&Annuler");
         }
-        EXPECT_EQ(QFileInfo::exists(env.appli() + "/P1.xlsx"), k.enregistre) << k.quoi;
-        EXPECT_EQ(ggFichierEtude, k.enregistre ? env.appli() + "/P1.xlsx" : QString()) << k.quoi;
-        EXPECT_TRUE(env.ui().messages.empty()) << k.quoi;
+        QStringList attendus = avant;
+        if (!k.ecrit.isEmpty())
+            attendus << k.ecrit;
+        attendus.sort();
+        EXPECT_EQ(fichiers(env.etudes()), attendus);
+        EXPECT_EQ(fichiers(env.appli()), QStringList{"Appui-ZORNX.xlsx"}) << "nothing saved in the program's folder";
+        EXPECT_EQ(ggEtatEtude, k.ecrit.isEmpty() ? k.etat : 0);
+        if (k.etude == Etude::Appui)
+            EXPECT_EQ(ggFichierEtude, k.ecrit.isEmpty() ? QString() : env.etudes() + "/" + k.ecrit);
+        const std::vector<QString> messages = env.ui().messages;
+        if (k.refuse) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].startsWith("L'export de l'annexe C6 ne peut pas se faire"));
+        } else if (k.etude == Etude::Classeur && !k.ecrit.isEmpty()) {
+            EXPECT_EQ(messages, std::vector<QString>{"Export terminé"});
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
     }
 }
 
@@ -151,13 +202,16 @@ TEST(CommandeQuitter, UnEnregistrementEchoueGardeLeProgrammeOuvert)
 {
     EnvEcriture env;
     poleModifie({});
-    ggZOR()->Support->Nom = "?"; // cleans to nothing: refused
+    // A file chosen in the program's folder is refused.
+    env.ui().fichiers.push_back(env.appli() + "/P1.xlsx");
     Vu vu;
     repond(env.ui(), Geste::Enregistrer, vu);
     EXPECT_FALSE(commandesFichier::QuitterAccepte());
     ASSERT_EQ(env.ui().messages.size(), 1u);
     EXPECT_TRUE(env.ui().messages[0].startsWith("Erreur export liste appuis : "));
     EXPECT_TRUE(ggFichierEtude.isEmpty());
+    EXPECT_EQ(ggEtatEtude, 1);
+    EXPECT_EQ(fichiers(env.appli()), QStringList{"Appui-ZORNX.xlsx"});
 }
 
 TEST(CommandeExport, ChoisitLEcrivain)
@@ -168,19 +222,25 @@ TEST(CommandeExport, ChoisitLEcrivain)
         ggZOR()->Support->Nom.clear();
         commandesFichier::mnuFichierExport_Click();
         EXPECT_TRUE(env.ui().messages.empty());
-        EXPECT_EQ(QDir(env.appli()).entryList(QDir::Files), QStringList{"Appui-ZORNX.xlsx"});
+        EXPECT_EQ(fichiers(env.appli()), QStringList{"Appui-ZORNX.xlsx"});
     }
     {
-        // A pole entered by hand: the single-pole workbook.
+        // A pole entered by hand: the single-pole workbook, in the file the
+        // user chooses; then into that file.
         EnvEcriture env;
         poleModifie({});
+        env.ui().fichiers.push_back(env.etudes() + "/P1.xlsx");
         commandesFichier::mnuFichierExport_Click();
-        EXPECT_TRUE(QFileInfo::exists(env.appli() + "/P1.xlsx"));
-        EXPECT_EQ(ggEtatEtude, 1);
+        EXPECT_TRUE(QFileInfo::exists(env.etudes() + "/P1.xlsx"));
+        EXPECT_EQ(ggFichierEtude, env.etudes() + "/P1.xlsx");
+        EXPECT_EQ(fichiers(env.appli()), QStringList{"Appui-ZORNX.xlsx"});
+        EXPECT_EQ(ggEtatEtude, 0);
         EXPECT_EQ(ggEtapeSaisie, 0);
+        commandesFichier::mnuFichierExport_Click();
+        EXPECT_EQ(decrit(env.etudes() + "/P1.xlsx")["feuilles"].toArray().size(), 2);
     }
     {
-        // A study read, even of one pole: the annex C6 export, save state unchanged.
+        // A study read, even of one pole: the annex C6 export.
         EnvEcriture env;
         auto col = etudeDe({poleEcrit("P1", "NX7-TEST", {{1, 0, 30, "TEST CU"}})});
         const QString source = env.etudes() + "/etude.xlsx";
@@ -191,18 +251,21 @@ TEST(CommandeExport, ChoisitLEcrivain)
         EXPECT_EQ(env.ui().messages, std::vector<QString>{"Export terminé"});
         EXPECT_TRUE(QFileInfo::exists(env.etudes() + "/CMD-1_C6.xlsx"));
         EXPECT_EQ(ggEtapeSaisie, 2);
-        EXPECT_EQ(ggEtatEtude, 1);
+        EXPECT_EQ(ggEtatEtude, 0);
 
-        // Refused by the pre-export check: nothing written, stage unchanged.
+        // Refused by the pre-export check: nothing written, stage and save
+        // state unchanged.
         ggEtapeSaisie = 0;
+        ggEtatEtude = 1;
         env.ui().messages.clear();
         QFile::remove(env.etudes() + "/CMD-1_C6.xlsx");
         col->Item(0)->Support->posx.clear();
         commandesFichier::mnuFichierExport_Click();
         ASSERT_EQ(env.ui().messages.size(), 1u);
         EXPECT_TRUE(env.ui().messages[0].startsWith("L'export de l'annexe C6 ne peut pas se faire"));
-        EXPECT_EQ(QDir(env.etudes()).entryList(QDir::Files), QStringList{"etude.xlsx"});
+        EXPECT_EQ(fichiers(env.etudes()), QStringList{"etude.xlsx"});
         EXPECT_EQ(ggEtapeSaisie, 0);
+        EXPECT_EQ(ggEtatEtude, 1);
     }
 }
 

@@ -57,7 +57,14 @@ TEST_F(CycleEtude, ImportDUneEtudeDePlusieursAppuis)
 {
     ggEtatEtude = 1;
     ggFichierEtude = QStringLiteral("/tmp/avant.xlsx");
+    QString question;
+    t->ui().modales.push_back([&](QDialog& d) {
+        question = d.metaObject()->className();
+        static_cast<QuestionEnregistrement&>(d).BtnContinuer->click();
+        return d.result();
+    });
     importe(kEtude);
+    EXPECT_EQ(question, QStringLiteral("Continuer"));
     EXPECT_TRUE(t->ui().messages.empty()) << (t->ui().messages.empty() ? std::string() : t->ui().messages[0].toStdString());
     EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13 / étude en cours : Ligne Nord.xlsx"));
     EXPECT_EQ(t->entrees(), QStringList({"P1", "P2", "P3A", "p4a", "P5", "E6"}));
@@ -79,9 +86,9 @@ TEST_F(CycleEtude, ImportDUneEtudeDePlusieursAppuis)
     ASSERT_TRUE(zorSupportEnveloppeChargee());
     EXPECT_NE(MenuTest::sousFenetre(&zorSupportEnveloppe()), nullptr);
     EXPECT_EQ(ggEtapeSaisie, 2);
-    // Importing asks nothing and leaves the save state and the study file.
-    EXPECT_EQ(ggEtatEtude, 1);
-    EXPECT_EQ(ggFichierEtude, QStringLiteral("/tmp/avant.xlsx"));
+    // The study read has its own files and nothing to save.
+    EXPECT_EQ(ggEtatEtude, 0);
+    EXPECT_EQ(ggFichierEtude, kEtude);
     EXPECT_EQ(ggFichierListeAppuis, kEtude);
     EXPECT_FALSE(m().frameAttenteVisible());
 
@@ -361,19 +368,20 @@ TEST_F(CycleEtude, OuvrirAnnuleOuSansXlsx)
     EXPECT_EQ(ggFichierEtude, QStringLiteral("/tmp/x.xlsx"));
     EXPECT_EQ(ggEtatEtude, 1);
     t->ui().fichiers.clear();
-    // The file dialog cancelled: the study stays, the study file is forgotten
-    // (the save question closed by its box lets the opening go on).
+    // The file dialog cancelled: the study stays with its file and its
+    // changes (the save question, left unanswered here, lets the opening go on).
     m().bouton(QStringLiteral("ouvrir"))->trigger();
-    EXPECT_EQ(ggFichierEtude, QString());
+    EXPECT_EQ(ggFichierEtude, QStringLiteral("/tmp/x.xlsx"));
     EXPECT_EQ(t->entrees().size(), 6);
     EXPECT_TRUE(m().frameListeSupVisible());
     EXPECT_EQ(ggEtatEtude, 1);
-    // A name without ".xlsx": nothing read, list hidden, save state 0.
+    // A name without ".xlsx": nothing read, list hidden; the study on
+    // display keeps its file and its changes.
     t->ui().fichiers.push_back(QStringLiteral("/tmp/etude.XLSX"));
     m().bouton(QStringLiteral("ouvrir"))->trigger();
-    EXPECT_EQ(ggFichierEtude, QStringLiteral("/tmp/etude.XLSX"));
+    EXPECT_EQ(ggFichierEtude, QStringLiteral("/tmp/x.xlsx"));
     EXPECT_FALSE(m().frameListeSupVisible());
-    EXPECT_EQ(ggEtatEtude, 0);
+    EXPECT_EQ(ggEtatEtude, 1);
     EXPECT_EQ(ggZORCol()->Count(), 6);
     // A study opened through "&Ouvrir" keeps its path as the study file.
     t->ui().fichiers.push_back(kEtude);

@@ -5,6 +5,8 @@
 #include "refdb/Base.h"
 #include "model/Globals.h"
 #include "shell/QuestionsEnregistrement.h"
+#include "classeur/Classeur.h"
+#include "results/ZORSupportEnveloppe.h"
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -13,15 +15,23 @@
 
 namespace {
 
-class MenuFichier : public MenuTest, public ::testing::Test {};
+class MenuFichier : public MenuTest, public ::testing::Test {
+protected:
+    // A copy of the demonstration study in dossier under nom, imported.
+    QString importeCopie(const QTemporaryDir& dossier, const QString& nom)
+    {
+        const QString etude = dossier.filePath(nom);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(ZOR_FIXTURES_MENU "/Ligne des Tilleuls.xlsx"), etude));
+        ui().fichiers.push_back(etude);
+        m().mnuFichierImport->trigger();
+        return etude;
+    }
+};
 
 TEST_F(MenuFichier, ExporteLEtudeOuverteDepuisLaBarreDOutils)
 {
     QTemporaryDir dossier;
-    const QString etude = dossier.filePath("ligne.xlsx");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_FIXTURES_MENU "/Ligne des Tilleuls.xlsx"), etude));
-    ui().fichiers.push_back(etude);
-    m().mnuFichierImport->trigger();
+    importeCopie(dossier, "ligne.xlsx");
     ASSERT_GT(ggZORCol()->Count(), 1);
     // What the annex needs, entered as the editors would.
     for (const ZORPtr& z : *ggZORCol()) {
@@ -42,9 +52,9 @@ TEST_F(MenuFichier, ExporteLEtudeOuverteDepuisLaBarreDOutils)
     EXPECT_EQ(ui().messages, std::vector<QString>{"Export terminé"});
     EXPECT_TRUE(QFile::exists(dossier.filePath("CMD_C6.xlsx")));
     EXPECT_EQ(ggEtapeSaisie, 2);
-    EXPECT_EQ(ggEtatEtude, 1);
+    EXPECT_EQ(ggEtatEtude, 0);
 
-    // Quitting after a study was read asks nothing.
+    // Quitting after the study was saved asks nothing.
     m().FichierQuitter->trigger();
     EXPECT_TRUE(ui().modales.empty());
     EXPECT_FALSE(ggBaseOuverte());
@@ -52,10 +62,11 @@ TEST_F(MenuFichier, ExporteLEtudeOuverteDepuisLaBarreDOutils)
 
 TEST_F(MenuFichier, LaQuestionDeQuitterGardeLeProgrammeOuvertQuandOnAnnuleOuQueLEnregistrementEchoue)
 {
-    QTemporaryDir appli;
+    QTemporaryDir appli, etudes;
     const QString repInitial = ggRepInitial;
     ggRepInitial = appli.path(); // no template there: the save fails
     ggZOR() = poleSimple("P1", "NX7-TEST");
+    ui().fichiers.push_back(etudes.filePath("P1.xlsx"));
     ggEtatEtude = 1;
     int questions = 0;
     auto clic = [&](QPushButton* QuestionEnregistrement::*bouton) {
@@ -87,7 +98,7 @@ namespace {
 
 TEST_F(MenuFichier, LaQuestionAvantDOuvrirEnregistrePuisOuvre)
 {
-    QTemporaryDir appli;
+    QTemporaryDir appli, etudes;
     const QString repInitial = ggRepInitial;
     ggRepInitial = appli.path();
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_APPDIR "/Appui-ZORNX.xlsx"), appli.filePath("Appui-ZORNX.xlsx")));
@@ -108,15 +119,190 @@ TEST_F(MenuFichier, LaQuestionAvantDOuvrirEnregistrePuisOuvre)
     EXPECT_EQ(ui().fichiers.size(), 1u);
     EXPECT_EQ(ggZORCol()->Count(), 0);
 
-    // Saved, then the study opened.
+    // Saved into the file the user names, then the study opened.
+    ui().fichiers.push_front(etudes.filePath("P1.xlsx"));
     repond(&QuestionEnregistrement::BtnEnregistrer);
     m().OuvrirEtude();
     EXPECT_TRUE(ui().fichiers.empty());
-    EXPECT_TRUE(QFile::exists(appli.filePath("P1.xlsx")));
+    EXPECT_TRUE(QFile::exists(etudes.filePath("P1.xlsx")));
+    EXPECT_EQ(QDir(appli.path()).entryList(QDir::Files), QStringList{"Appui-ZORNX.xlsx"});
     EXPECT_EQ(ggFichierEtude, etude);
     EXPECT_EQ(ggZORCol()->Count(), 1);
     EXPECT_EQ(ggEtatEtude, 0);
     ggRepInitial = repInitial;
 }
 
+}
+
+namespace {
+
+QByteArray octets(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList feuilles(const QString& chemin)
+{
+    auto xl = classeur::Application::Nouvelle();
+    const classeur::Workbook wb = xl.Workbooks().Add(chemin);
+    QStringList noms;
+    for (int i = 1; i <= wb.Sheets().Count(); ++i)
+        noms << wb.Sheets(i).Name();
+    return noms;
+}
+
+// The program's folder of a test, with the single-pole template only.
+struct DossierProgramme {
+    QTemporaryDir dossier;
+    QString avant = ggRepInitial;
+    DossierProgramme()
+    {
+        QFile::copy(QStringLiteral(ZOR_APPDIR "/Appui-ZORNX.xlsx"), dossier.filePath("Appui-ZORNX.xlsx"));
+        ggRepInitial = dossier.path();
+    }
+    ~DossierProgramme() { ggRepInitial = avant; }
+    QStringList fichiers() const { return QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+}
+
+// Studies read one after the other: each is saved into its own workbook,
+// the question names that file, and nothing reaches the file of the study
+// read before or the program's folder.
+TEST_F(MenuFichier, ChaqueEtudeLueSEnregistreDansSonClasseur)
+{
+    DossierProgramme appli;
+    QTemporaryDir dossier;
+    const QString un = dossier.filePath("Un appui.xlsx"), ligne = dossier.filePath("Ligne des Tilleuls.xlsx");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_FIXTURES_MENU "/Un appui.xlsx"), un));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_FIXTURES_MENU "/Ligne des Tilleuls.xlsx"), ligne));
+    const QByteArray unAvant = octets(un), ligneAvant = octets(ligne);
+    QStringList nommes;
+    auto repond = [&](QPushButton* QuestionEnregistrement::*bouton) {
+        ui().modales.push_back([&, bouton](QDialog& d) {
+            auto& q = dynamic_cast<QuestionEnregistrement&>(d);
+            nommes << q.lblNomFichier->text();
+            (q.*bouton)->click();
+            return d.result();
+        });
+    };
+
+    ui().fichiers.push_back(un);
+    m().mnuFichierImport->trigger();
+    ASSERT_EQ(ggZORCol()->Count(), 1);
+    EXPECT_EQ(ggFichierEtude, un);
+    // "Retour appui initial" is a change.
+    ASSERT_TRUE(zorSupportEnveloppeChargee());
+    zorSupportEnveloppe().BtnSupportInitial->click();
+    EXPECT_EQ(ggEtatEtude, 1);
+
+    // Importing the next study asks first, naming the file of the first.
+    repond(&QuestionEnregistrement::BtnContinuer);
+    ui().fichiers.push_back(ligne);
+    m().mnuFichierImport->trigger();
+    EXPECT_EQ(nommes, QStringList{dossier.filePath("CMD-TILLEULS_C6.xlsx")});
+    ASSERT_EQ(ggZORCol()->Count(), 6);
+    EXPECT_EQ(ggFichierEtude, ligne);
+    EXPECT_EQ(ggFichierListeAppuis, ligne);
+    EXPECT_EQ(ggEtatEtude, 0);
+
+    // Quitting unchanged asks nothing; after a change it asks, and
+    // "Enregistrer et quitter" exports into the study's annex.
+    zorSupportEnveloppe().BtnSupportInitial->click();
+    repond(&QuestionEnregistrement::BtnEnregistrer);
+    m().FichierQuitter->trigger();
+    ASSERT_EQ(nommes.size(), 2);
+    EXPECT_EQ(nommes[1], dossier.filePath("CMD-TILLEULS_C6.xlsx"));
+    EXPECT_EQ(ui().messages, std::vector<QString>{"Export terminé"});
+    EXPECT_FALSE(ggBaseOuverte());
+    const QStringList c6 = feuilles(dossier.filePath("CMD-TILLEULS_C6.xlsx"));
+    ASSERT_FALSE(c6.isEmpty());
+    EXPECT_EQ(c6.last(), "Export 1");
+    EXPECT_EQ(c6.mid(0, 2), QStringList({"Etude", "Bases"}));
+    EXPECT_EQ(octets(un), unAvant);
+    EXPECT_EQ(octets(ligne), ligneAvant);
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files),
+              QStringList({"CMD-TILLEULS_C6.xlsx", "Ligne des Tilleuls.xlsx", "Un appui.xlsx"}));
+    EXPECT_EQ(appli.fichiers(), QStringList{"Appui-ZORNX.xlsx"});
+}
+
+// A workbook refused after a study was read: no study, no file, and neither
+// the menu entry nor the toolbar key can export; the export itself refuses a
+// study without any pole and leaves the earlier annex as it was.
+TEST_F(MenuFichier, UnClasseurRefuseNeLaissePasExporterLEtudePrecedente)
+{
+    DossierProgramme appli;
+    QTemporaryDir dossier;
+    const QString ligne = importeCopie(dossier, "ligne.xlsx");
+    m().mnuFichierExport->trigger();
+    ASSERT_EQ(ui().messages, std::vector<QString>{"Export terminé"});
+    const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
+    const QByteArray annexeAvant = octets(annexe);
+    ASSERT_FALSE(annexeAvant.isEmpty());
+
+    const QString refuse = dossier.filePath("refusé.xlsx");
+    {
+        auto xl = classeur::Application::Nouvelle();
+        auto wb = xl.Workbooks().Add();
+        wb.Sheets(1).Name(QStringLiteral("Etude"));
+        wb.Sheets().Add(std::nullopt, wb.Sheets(1)).Name(QStringLiteral("Autre"));
+        wb.Sheets().Add(std::nullopt, wb.Sheets(2)).Name(QStringLiteral("Photos"));
+        wb.SaveAs(refuse);
+    }
+    ui().messages.clear();
+    ui().fichiers.push_back(refuse);
+    m().mnuFichierImport->trigger();
+    ASSERT_EQ(ui().messages.size(), 1u) << "the reader's own message";
+    EXPECT_EQ(ggZORCol()->Count(), 0);
+    EXPECT_TRUE(ggFichierEtude.isEmpty());
+    EXPECT_TRUE(ggFichierListeAppuis.isEmpty());
+    EXPECT_TRUE(ggZOR()->Support->Nom.isEmpty()) << "no pole of the study before";
+    for (const char* cle : {"export", "export fiche"})
+        EXPECT_FALSE(m().bouton(cle)->isEnabled()) << cle;
+    EXPECT_FALSE(m().mnuFichierExport->isEnabled());
+    EXPECT_FALSE(m().mnuFichierExportAppui->isEnabled());
+
+    // Whatever calls it, the export writes nothing.
+    ui().messages.clear();
+    m().mnuFichierExport_Click();
+    ggFichierListeAppuis = ligne;
+    m().mnuFichierExport_Click();
+    EXPECT_EQ(ui().messages,
+              std::vector<QString>{"L'export de l'annexe C6 ne peut pas se faire : l'étude ne contient aucun appui."});
+    EXPECT_EQ(octets(annexe), annexeAvant);
+    EXPECT_EQ(appli.fichiers(), QStringList{"Appui-ZORNX.xlsx"});
+
+    // A good study enables them together again.
+    ui().fichiers.push_back(ligne);
+    m().mnuFichierImport->trigger();
+    EXPECT_TRUE(m().mnuFichierExport->isEnabled());
+    EXPECT_TRUE(m().bouton("export")->isEnabled());
+}
+
+// The close box asks what "&Quitter" asks.
+TEST_F(MenuFichier, LaCaseDeFermetureDemandeAussi)
+{
+    QTemporaryDir dossier;
+    importeCopie(dossier, "ligne.xlsx");
+    ASSERT_EQ(ggZORCol()->Count(), 6);
+    MarqueEtudeModifiee();
+    int questions = 0;
+    auto clic = [&](QPushButton* QuestionEnregistrement::*bouton) {
+        ui().modales.push_back([&, bouton](QDialog& d) {
+            ++questions;
+            EXPECT_EQ(d.windowTitle(), "Quitter COMAC");
+            (dynamic_cast<QuestionEnregistrement&>(d).*bouton)->click();
+            return d.result();
+        });
+    };
+    clic(&QuestionEnregistrement::BtnAnnuler);
+    EXPECT_FALSE(m().close());
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(ggBaseOuverte());
+    clic(&QuestionEnregistrement::BtnContinuer);
+    EXPECT_TRUE(m().close());
+    EXPECT_EQ(questions, 2);
+    EXPECT_FALSE(ggBaseOuverte());
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), QStringList{"ligne.xlsx"});
 }

@@ -84,8 +84,9 @@ TEST_F(Scenario, OuvertureNavigationFiltreCalculEtVues)
     EXPECT_TRUE(m().zoneMdi()->subWindowList().contains(MenuTest::sousFenetre(VisuZORPlus::SiChargee())));
     EXPECT_TRUE(zorSupportEnveloppeChargee());
     EXPECT_EQ(ggEtapeSaisie, 2);
-    EXPECT_EQ(ggEtatEtude, 1);
-    EXPECT_EQ(ggFichierEtude, QStringLiteral("/tmp/etude precedente.xlsx"));
+    // The study read is the one on display: its own files, nothing to save.
+    EXPECT_EQ(ggEtatEtude, 0);
+    EXPECT_EQ(ggFichierEtude, ligne);
     EXPECT_EQ(ggFichierListeAppuis, ligne);
 
     // "<<" and ">>" at both ends.
@@ -171,10 +172,10 @@ TEST_F(Scenario, OuvertureNavigationFiltreCalculEtVues)
 
 TEST_F(Scenario, EtudeDUnAppuiSansAppuiEtOuvrir)
 {
-    // "&Ouvrir" cancelled: nothing read, the study file forgotten.
+    // "&Ouvrir" cancelled: nothing read, the study file kept.
     ggFichierEtude = QStringLiteral("/tmp/x.xlsx");
     m().bouton(QStringLiteral("ouvrir"))->trigger();
-    EXPECT_EQ(ggFichierEtude, QString());
+    EXPECT_EQ(ggFichierEtude, QStringLiteral("/tmp/x.xlsx"));
     EXPECT_EQ(ggZORCol()->Count(), 0);
 
     // A study of one pole through "&Ouvrir": the pole plan, the file kept.

@@ -58,7 +58,25 @@ TEST(ChoixFeuille, ReponsesSelonLeGeste)
         QString attendu;
     };
     const Cas cas[] = {
-        {"Valider sans sélection", [](ChoixFeuille& c) { QTest::mouseClick(c.BtnValider, Qt::LeftButton); }, "-1"},
+        // The first line is shown selected: "Valider" reads it.
+        {"Valider sans clic",
+         [](ChoixFeuille& c) {
+             EXPECT_TRUE(c.ListeFeuilles->item(0)->isSelected());
+             EXPECT_TRUE(c.BtnValider->isEnabled());
+             QTest::mouseClick(c.BtnValider, Qt::LeftButton);
+         },
+         "1"},
+        {"sans ligne sélectionnée, Valider ne peut pas être pressé",
+         [](ChoixFeuille& c) {
+             c.ListeFeuilles->clearSelection();
+             EXPECT_FALSE(c.BtnValider->isEnabled());
+             c.BtnValider_Click();
+             EXPECT_TRUE(c.isVisible());
+             selectionne(c, 1);
+             EXPECT_TRUE(c.BtnValider->isEnabled());
+             c.close();
+         },
+         "-1"},
         {"double clic",
          [](ChoixFeuille& c) {
              QListWidget* l = c.ListeFeuilles;

@@ -4,6 +4,7 @@
 #include "model/Globals.h"
 #include "model/Helpers.h"
 #include "OutilsEcriture.h"
+#include "classeur/Classeur.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,33 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+QByteArray contenu(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A single-pole study workbook: its pole sheet "Appui" with titles in rows 1
+// to 5 and a column width, then the sheets named in plus.
+void fabriqueClasseurAppui(const QString& chemin, const QStringList& plus)
+{
+    auto xl = classeur::Application::Nouvelle();
+    auto wb = xl.Workbooks().Add();
+    auto appui = wb.Sheets(1);
+    appui.Name(QStringLiteral("Appui"));
+    appui.Cells(1, 1).Value(QStringLiteral("Référence commande"));
+    appui.Cells(2, 3).Value(QStringLiteral("ancien opérateur"));
+    appui.Cells(7, 1).Value(QStringLiteral("Appui"));
+    appui.Columns(3).ColumnWidth(25);
+    appui.Cells(9, 1).Value(QStringLiteral("ancienne donnée"));
+    classeur::Worksheet derniere = appui;
+    for (const QString& nom : plus) {
+        derniere = wb.Sheets().Add(std::nullopt, derniere);
+        derniere.Name(nom);
+    }
+    wb.SaveAs(chemin);
+}
 
 ZORPtr poleSeul(const QString& nom, const QString& ref)
 {
@@ -28,14 +56,14 @@ ZORPtr poleSeul(const QString& nom, const QString& ref)
     return p;
 }
 
-TEST(ExportAppui, DepuisLeModeleDansLeDossierDeLApplication)
+TEST(ExportAppui, DepuisLeModeleDansLeFichierChoisi)
 {
     EnvEcriture env;
     auto p = poleSeul("P 1", "NX7-TEST");
     p->NbHypo = 3; // as the last calculation left it: G1 is not named in row 2
-    ASSERT_TRUE(p->ExportResultatsC6("ignoré.xls"));
+    const QString cible = env.etudes() + "/P 1.xlsx";
+    ASSERT_TRUE(p->ExportResultatsC6(cible));
     EXPECT_TRUE(env.ui().messages.empty());
-    const QString cible = env.appli() + "/P 1.xlsx";
     EXPECT_EQ(ggFichierEtude, cible);
     garde(cible, "appui-modele.xlsx");
     const clsSupport& S = *p->Support;
@@ -85,7 +113,7 @@ TEST(ExportAppui, DepuisLeModeleDansLeDossierDeLApplication)
     ASSERT_TRUE(p->ExportResultatsC6({}));
     EXPECT_EQ(ggFichierEtude, cible);
     EXPECT_EQ(decrit(cible)["feuilles"].toArray(), QJsonArray({"Appui", "Export 1"}));
-    EXPECT_EQ(QDir(env.appli()).entryList(QDir::Files | QDir::Hidden), QStringList({"Appui-ZORNX.xlsx", "P 1.xlsx"}));
+    EXPECT_EQ(QDir(env.appli()).entryList(QDir::Files | QDir::Hidden), QStringList({"Appui-ZORNX.xlsx"}));
 }
 
 TEST(ExportAppui, NouvelleFeuilleDuFichierDEtude)
@@ -94,87 +122,91 @@ TEST(ExportAppui, NouvelleFeuilleDuFichierDEtude)
     auto p = poleSeul("P1", "FM7-TEST");
     p->NbHypo = 0; // never calculated: no names in row 2
     const QString etude = env.etudes() + "/etude.xlsx";
-    fabriqueClasseurEtude(etude, {"Export 2"});
+    fabriqueClasseurAppui(etude, {"Export 2"});
     ggFichierEtude = etude;
     ASSERT_TRUE(p->ExportResultatsC6({}));
     EXPECT_EQ(ggFichierEtude, etude);
     garde(etude, "appui-etude.xlsx");
     const QJsonObject d = decrit(etude);
-    EXPECT_EQ(d["feuilles"].toArray(), QJsonArray({"Etude", "Bases", "Photos", "Export 2", "Export 3"}));
+    EXPECT_EQ(d["feuilles"].toArray(), QJsonArray({"Appui", "Export 2", "Export 3"}));
     const QString X = "Export 3";
     EXPECT_EQ(cell(d, X, "A1")["valeur"].toString(), "Référence commande") << "rows 1 to 5 copied";
     EXPECT_EQ(cell(d, X, "C2")["valeur"].toString(), "ancien opérateur");
     EXPECT_TRUE(cell(d, X, "A7")["valeur"].isNull()) << "rows 7 and 8 are not";
     EXPECT_EQ(d["contenu"][X][QStringLiteral("largeurs")]["C"].toDouble(),
-              d["contenu"]["Etude"][QStringLiteral("largeurs")]["C"].toDouble());
+              d["contenu"]["Appui"][QStringLiteral("largeurs")]["C"].toDouble());
     EXPECT_EQ(cell(d, X, "A6")["valeur"].toString(), "P1");
     EXPECT_TRUE(cell(d, X, "L6")["valeur"].isDouble());
     EXPECT_TRUE(cell(d, X, "M6")["valeur"].isDouble());
     EXPECT_TRUE(cell(d, X, "N6")["valeur"].isNull()) << "not wood: hypotheses 0 and 1 only";
-    EXPECT_EQ(cell(d, "Etude", "A9")["valeur"].toString(), "ancienne donnée");
+    EXPECT_EQ(cell(d, "Appui", "A9")["valeur"].toString(), "ancienne donnée");
+}
+
+// The single-pole layout never goes into a workbook of several poles, nor
+// anything into the application folder: refused with a message, every file
+// as it was.
+TEST(ExportAppui, NiAnnexeC6NiDossierDuProgramme)
+{
+    EnvEcriture env;
+    auto p = poleSeul("P1", "NX7-TEST");
+    const QString annexe = env.etudes() + "/CMD-001_C6.xlsx";
+    fabriqueClasseurEtude(annexe, {"Export 1"});
+    const QByteArray avant = contenu(annexe);
+    struct Cas {
+        const char* quoi;
+        QString etude, choisi;
+    };
+    const std::vector<Cas> cas = {
+        {"the study file is an annex C6", annexe, {}},
+        {"no file chosen", {}, {}},
+        {"chosen in the application folder", {}, env.appli() + "/P1.xlsx"},
+        {"the template itself", {}, env.appli() + "/Appui-ZORNX.xlsx"},
+        {"a study file in the application folder", env.appli() + "/Appui-ZORNX.xlsx", {}},
+    };
+    for (const Cas& k : cas) {
+        env.ui().messages.clear();
+        ggFichierEtude = k.etude;
+        EXPECT_FALSE(p->ExportResultatsC6(k.choisi)) << k.quoi;
+        ASSERT_EQ(env.ui().messages.size(), 1u) << k.quoi;
+        EXPECT_TRUE(env.ui().messages[0].startsWith("Erreur export liste appuis : ")) << k.quoi;
+        EXPECT_EQ(ggFichierEtude, k.etude) << k.quoi;
+    }
+    EXPECT_EQ(contenu(annexe), avant);
+    EXPECT_EQ(QDir(env.etudes()).entryList(QDir::Files | QDir::Hidden), QStringList{"CMD-001_C6.xlsx"});
+    EXPECT_EQ(QDir(env.appli()).entryList(QDir::Files | QDir::Hidden), QStringList{"Appui-ZORNX.xlsx"});
 }
 
 TEST(ExportAppui, SansResultatsPourLesPotelets)
 {
     EnvEcriture env;
     auto p = poleSeul("PT", "POT12");
-    ASSERT_TRUE(p->ExportResultatsC6({}));
-    const QJsonObject d = decrit(env.appli() + "/PT.xlsx");
+    ASSERT_TRUE(p->ExportResultatsC6(env.etudes() + "/PT.xlsx"));
+    const QJsonObject d = decrit(env.etudes() + "/PT.xlsx");
     EXPECT_TRUE(cell(d, "Appui", "J6")["valeur"].isNull());
     EXPECT_EQ(fond(cell(d, "Appui", "K6")), Palette40);
     EXPECT_EQ(cell(d, "Appui", "C6")["valeur"].toString(), "TEST CU");
-}
-
-TEST(ExportAppui, NomsRefusesOuNettoyes)
-{
-    struct Cas {
-        QString nom;
-        QString fichier; // empty: refused
-    };
-    const std::vector<Cas> cas = {
-        {"", ""}, {" ", ""}, {"/:*", ""}, {"appui-zornx", ""}, {"a/b:c ", "abc.xlsx"}, {"..", "...xlsx"},
-    };
-    for (const Cas& k : cas) {
-        EnvEcriture env;
-        auto p = poleSeul(k.nom, "NX7-TEST");
-        const bool ok = p->ExportResultatsC6({});
-        EXPECT_EQ(ok, !k.fichier.isEmpty()) << k.nom.toStdString();
-        QStringList attendus = {"Appui-ZORNX.xlsx"};
-        if (ok) {
-            EXPECT_TRUE(env.ui().messages.empty());
-            EXPECT_EQ(ggFichierEtude, env.appli() + "/" + k.fichier);
-            attendus << k.fichier;
-        } else {
-            ASSERT_EQ(env.ui().messages.size(), 1u) << k.nom.toStdString();
-            EXPECT_TRUE(env.ui().messages[0].startsWith("Erreur export liste appuis : "));
-            EXPECT_TRUE(ggFichierEtude.isEmpty());
-        }
-        attendus.sort();
-        QStringList presents = QDir(env.appli()).entryList(QDir::Files | QDir::Hidden);
-        presents.sort();
-        EXPECT_EQ(presents, attendus) << k.nom.toStdString();
-    }
 }
 
 TEST(ExportAppui, UnEnregistrementImpossibleEstSignale)
 {
     EnvEcriture env;
     auto p = poleSeul("P1", "NX7-TEST");
+    const QString cible = env.etudes() + "/P1.xlsx";
     {
-        DossierFige fige(env.appli());
+        DossierFige fige(env.etudes());
         if (!fige.ok())
             GTEST_SKIP() << "no way to make a folder read-only here";
-        EXPECT_FALSE(p->ExportResultatsC6({}));
+        EXPECT_FALSE(p->ExportResultatsC6(cible));
     }
     ASSERT_EQ(env.ui().messages.size(), 1u);
     EXPECT_TRUE(env.ui().messages[0].startsWith("Erreur export liste appuis : "));
     EXPECT_TRUE(ggFichierEtude.isEmpty()) << "not left on an unwritten file";
-    EXPECT_EQ(QDir(env.appli()).entryList(QDir::Files | QDir::Hidden), QStringList{"Appui-ZORNX.xlsx"});
+    EXPECT_TRUE(QDir(env.etudes()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     // A missing template.
     QFile::remove(env.appli() + "/Appui-ZORNX.xlsx");
     env.ui().messages.clear();
-    EXPECT_FALSE(p->ExportResultatsC6({}));
+    EXPECT_FALSE(p->ExportResultatsC6(cible));
     ASSERT_EQ(env.ui().messages.size(), 1u);
     EXPECT_TRUE(env.ui().messages[0].startsWith("Erreur export liste appuis : "));
     EXPECT_TRUE(ggFichierEtude.isEmpty());

@@ -369,6 +369,10 @@ TEST(ExportC6, LeControleAvantExportRefuseEtNeFabriqueRien)
          },
          refus + "directions sans câble : P2, "},
         {"a bare pole", [](clsZORCol& c) { c.Item(1)->nbDirTV(1, 0); }, refus + "appuis sans direction ni forfait de branchement : P2, "},
+        // The current pole of a study read before still carries its header:
+        // an empty export would replace the annex.
+        {"no pole", [](clsZORCol& c) { c = clsZORCol(); },
+         "L'export de l'annexe C6 ne peut pas se faire : l'étude ne contient aucun appui."},
     };
     for (const Cas& k : cas) {
         EnvEcriture env;

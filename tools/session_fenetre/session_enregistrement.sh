@@ -1,0 +1,201 @@
+#!/bin/bash
+# A session of the program in a real window, driven by key and mouse events:
+# studies read one after the other, changed, saved through the save questions.
+# It checks that each save goes to the file the question names (the study's
+# own annex C6 workbook) and that nothing else is written anywhere: not into
+# the program's folder, not into another study's file.
+#
+# Usage: tools/session_fenetre/session_enregistrement.sh BUILD_DIR DISPLAY_NUMBER
+#   BUILD_DIR       the build tree (BUILD_DIR/app/zornx, BUILD_DIR/test-output)
+#   DISPLAY_NUMBER  a free X display number: the script starts Xvfb and openbox
+#                   on it and stops them at the end
+# Needs Xvfb, openbox, xdotool, ImageMagick's import and python3 with openpyxl.
+# Pictures of each step go to BUILD_DIR/test-output/session-enregistrement/.
+# The mouse positions are those of the program's windows on the 1600x1000
+# screen the script makes (the main window and its dialogs are centred).
+set -u
+if [ $# -ne 2 ]; then
+    sed -n '2,16p' "$0" >&2
+    exit 2
+fi
+BUILD=$(cd "$1" && pwd)
+export DISPLAY=":$2"
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+SORTIE="$BUILD/test-output/session-enregistrement"
+ETUDES=$(mktemp -d /tmp/session-enregistrement.XXXXXX)
+APPLI="$BUILD/app"
+PY=/usr/bin/python3
+rm -rf "$SORTIE"
+mkdir -p "$SORTIE" "$ETUDES/ligne" "$ETUDES/deux" "$ETUDES/un"
+
+"$PY" "$SOURCE/tools/etude_demo/etude_demo.py" "$ETUDES/demo" >/dev/null
+cp "$ETUDES/demo/Ligne des Tilleuls.xlsx" "$ETUDES/ligne/"
+cp "$ETUDES/demo/Ligne des Tilleuls.xlsx" "$ETUDES/deux/Ligne bis.xlsx"
+cp "$ETUDES/demo/Un appui.xlsx" "$ETUDES/un/"
+rm -rf "$ETUDES/demo"
+
+Xvfb "$DISPLAY" -screen 0 1600x1000x24 >/dev/null 2>&1 &
+XVFB=$!
+sleep 1
+openbox >/dev/null 2>&1 &
+OPENBOX=$!
+sleep 1
+PROGRAMME=
+fin() {
+    [ -n "$PROGRAMME" ] && kill "$PROGRAMME" 2>/dev/null
+    kill "$OPENBOX" "$XVFB" 2>/dev/null
+}
+trap fin EXIT
+
+ECHEC=0
+etape=0
+image() {
+    etape=$((etape + 1))
+    import -window root "$SORTIE/$(printf '%02d' $etape)-$1.png"
+}
+# Waits for a window whose title contains the text (15 s at most).
+attend() {
+    for _ in $(seq 1 30); do
+        xdotool search --name "$1" >/dev/null 2>&1 && { sleep 0.5; return 0; }
+        sleep 0.5
+    done
+    echo "ÉCHEC : pas de fenêtre « $1 »" >&2
+    ECHEC=1
+    return 1
+}
+clic() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.6}"; }
+note() { echo "$*" | tee -a "$SORTIE/journal.txt"; }
+
+demarre() {
+    (cd "$APPLI" && exec ./zornx >/dev/null 2>&1) &
+    PROGRAMME=$!
+    attend "ZOR NX Version"
+    xdotool windowactivate --sync "$(xdotool search --name 'ZOR NX Version' | head -1)"
+}
+termine() {
+    for _ in $(seq 1 20); do
+        kill -0 "$PROGRAMME" 2>/dev/null || { PROGRAMME=; return 0; }
+        sleep 0.5
+    done
+    echo "ÉCHEC : le programme ne s'est pas terminé" >&2
+    ECHEC=1
+}
+# A file dialog of the program: the path typed in its file name box.
+choisit() {
+    attend "$1" || return
+    xdotool type --delay 8 "$2"
+    xdotool key Return
+    sleep 5
+}
+importe() {
+    xdotool key alt+e
+    sleep 0.4
+    xdotool key i
+    choisit "Ouverture liste d'appuis" "$1"
+}
+# "&Ajouter câble": every pole ticked, the level of the first copied to all,
+# cable FO 24 ADSS, validated.
+ajoute_cable() {
+    xdotool key alt+e
+    sleep 0.4
+    xdotool key a Return
+    attend "Ajout d'un câble" || return
+    clic 531 418           # tick every pole
+    clic 438 476           # first row: the current row
+    clic 627 419           # copy its level to the ticked rows
+    clic 634 304 1         # the cable list
+    xdotool type --delay 30 "FO 24"
+    xdotool key Return
+    sleep 0.5
+    image ajout-cable
+    xdotool key alt+v
+    sleep 5
+}
+# The save question now shown, in a picture: the file it names is read there.
+question() {
+    attend "$1" || return
+    image "$2"
+}
+
+# The files of the study folders and of the program's folder, with their
+# fingerprints; the program's log is its own.
+etat() {
+    (cd "$ETUDES" && find . -type f -exec md5sum {} + | sort -k2)
+    (cd "$APPLI" && find . -type f ! -name Zornx.log -exec md5sum {} + | sed 's|  \./|  APPLI/|' | sort -k2)
+}
+feuilles() { "$PY" -c "import openpyxl,sys; print(openpyxl.load_workbook(sys.argv[1]).sheetnames)" "$1"; }
+
+etat >"$SORTIE/avant.txt"
+
+# ---- Session 1: a study imported, a cable added, a replacement chosen, quit.
+demarre
+image demarrage
+importe "$ETUDES/ligne/Ligne des Tilleuls.xlsx"
+image etude-importee
+ajoute_cable
+image cable-ajoute
+clic 1260 213 2            # pole list ">>": T02
+clic 417 213 4             # "C&alcul": the results window
+clic 802 543 1             # tab "Appuis proposés en remplacement"
+image propositions
+clic 1014 638 2            # tick MC8 MAX
+clic 1232 777 3            # "&Remplacer appui"
+image remplacement
+clic 112 213 1             # toolbar "&Quitter"
+question "Quitter COMAC" question-quitter
+xdotool key alt+e          # "&Enregistrer et quitter"
+attend "^ZOR NX$" && sleep 3
+image export-termine
+xdotool key Return
+termine
+etat >"$SORTIE/apres-1.txt"
+note "Session 1 : fichiers changés ou créés :"
+diff "$SORTIE/avant.txt" "$SORTIE/apres-1.txt" | grep '^>' | tee -a "$SORTIE/journal.txt"
+note "  feuilles de ligne/CMD-TILLEULS_C6.xlsx : $(feuilles "$ETUDES/ligne/CMD-TILLEULS_C6.xlsx")"
+
+# ---- Session 2: a second study imported and changed, then a one-pole study
+# opened through "&Ouvrir" (saved first), changed, then the close box.
+demarre
+importe "$ETUDES/deux/Ligne bis.xlsx"
+ajoute_cable
+clic 170 213 1             # toolbar "&Ouvrir"
+question "^ZOR NX$" question-continuer
+xdotool key alt+e          # "&Enregistrer et continuer"
+sleep 5
+image export-termine-2
+xdotool key Return
+choisit "Ouverture étude" "$ETUDES/un/Un appui.xlsx"
+image un-appui
+clic 417 213 4             # "C&alcul"
+clic 802 543 1             # proposals tab, then "Retour appui initial": a change
+clic 1232 820 2
+image un-appui-change
+xdotool key alt+F4         # the main window's close box
+question "Quitter COMAC" question-case-fermeture
+xdotool key alt+a          # "&Annuler": the program stays
+sleep 1
+image annule
+xdotool key alt+F4
+attend "Quitter COMAC"
+xdotool key alt+e          # "&Enregistrer et quitter"
+sleep 5
+image export-termine-3
+xdotool key Return
+termine
+etat >"$SORTIE/apres-2.txt"
+note "Session 2 : fichiers changés ou créés :"
+diff "$SORTIE/apres-1.txt" "$SORTIE/apres-2.txt" | grep '^>' | tee -a "$SORTIE/journal.txt"
+for f in deux/CMD-TILLEULS_C6.xlsx un/CMD-TILLEULS_C6.xlsx; do
+    [ -f "$ETUDES/$f" ] && note "  feuilles de $f : $(feuilles "$ETUDES/$f")"
+done
+
+# What must hold: only the annexes named by the questions were written.
+attendus=$'deux/CMD-TILLEULS_C6.xlsx\nligne/CMD-TILLEULS_C6.xlsx\nun/CMD-TILLEULS_C6.xlsx'
+ecrits=$(diff "$SORTIE/avant.txt" "$SORTIE/apres-2.txt" | grep '^>' | awk '{print $3}' | sed 's|^\./||' | sort)
+if [ "$ecrits" != "$attendus" ]; then
+    echo "ÉCHEC : fichiers écrits : $ecrits" >&2
+    ECHEC=1
+fi
+note "Images et journal dans $SORTIE"
+rm -rf "$ETUDES"
+exit $ECHEC
