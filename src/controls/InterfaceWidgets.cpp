@@ -1,32 +1,80 @@
 #include "controls/InterfaceWidgets.h"
 #include "model/Globals.h"
 #include <QApplication>
+#include <algorithm>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
 
-void InterfaceWidgets::message(const QString& texte)
+namespace {
+
+// What the window manager adds above and around a dialog (title bar, frame),
+// kept free on the screen besides the box itself.
+constexpr int kDecorationFenetre = 64;
+
+// A text taller than the screen's available area goes into a scrolling area
+// as high as the screen allows, so that the box and its buttons stay on
+// screen; a shorter text keeps the box as it is.
+void texteDefilant(QMessageBox& box)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ggNomProgramme), texte, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    auto* texte = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grille = qobject_cast<QGridLayout*>(box.layout());
+    const QScreen* ecran = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!texte || !grille || !ecran)
+        return;
+    const int hauteurTexte = texte->sizeHint().height();
+    const int autour = box.sizeHint().height() - hauteurTexte;
+    const int hauteurMax = ecran->availableGeometry().height() - autour - kDecorationFenetre;
+    if (hauteurTexte <= hauteurMax)
+        return;
+    int ligne = 0, colonne = 0, lignes = 1, colonnes = 1;
+    grille->getItemPosition(grille->indexOf(texte), &ligne, &colonne, &lignes, &colonnes);
+    grille->removeWidget(texte);
+    auto* defile = new QScrollArea(&box);
+    defile->setObjectName(QStringLiteral("zor_texte_defilant"));
+    defile->setFrameShape(QFrame::NoFrame);
+    defile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defile->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The text keeps room for the scroll bar on its right: the box, which
+    // measures its width on the text, then holds both.
+    const int barre = defile->verticalScrollBar()->sizeHint().width();
+    texte->setContentsMargins(0, 0, barre, 0);
+    defile->setWidget(texte);
+    defile->setWidgetResizable(true);
+    defile->setFixedHeight(std::max(hauteurMax, 0));
+    defile->setMinimumWidth(texte->sizeHint().width());
+    grille->addWidget(defile, ligne, colonne, lignes, colonnes);
 }
+
+} // namespace
+
+std::unique_ptr<QMessageBox> InterfaceWidgets::boite(QMessageBox::Icon icone, const QString& texte,
+                                                     QMessageBox::StandardButtons boutons)
+{
+    auto box = std::make_unique<QMessageBox>(icone, QString::fromLatin1(ggNomProgramme), texte, boutons,
+                                             QApplication::activeWindow());
+    texteDefilant(*box);
+    return box;
+}
+
+void InterfaceWidgets::message(const QString& texte) { boite(QMessageBox::NoIcon, texte, QMessageBox::Ok)->exec(); }
 
 bool InterfaceWidgets::confirmer(const QString& texte)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ggNomProgramme), texte,
-                    QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
-    return box.exec() == QMessageBox::Ok;
+    return boite(QMessageBox::NoIcon, texte, QMessageBox::Ok | QMessageBox::Cancel)->exec() == QMessageBox::Ok;
 }
 
 bool InterfaceWidgets::confirmerArret(const QString& texte)
 {
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(ggNomProgramme), texte,
-                    QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
-    return box.exec() == QMessageBox::Ok;
+    return boite(QMessageBox::Critical, texte, QMessageBox::Ok | QMessageBox::Cancel)->exec() == QMessageBox::Ok;
 }
 
 QString InterfaceWidgets::fichierOuvrir(const QString& titre, const QString& filtre, const QString& nomInitial)

@@ -2,9 +2,15 @@
 // The real user interface behind the seam: Qt message boxes, file dialogs,
 // override cursor and the event loop.
 #include "model/Ihm.h"
+#include <QMessageBox>
+#include <memory>
 
 class InterfaceWidgets : public ihm::Interface {
 public:
+    // The program's message box over the active window: its caption, the
+    // text (scrolling when it is taller than the screen) and the buttons.
+    static std::unique_ptr<QMessageBox> boite(QMessageBox::Icon icone, const QString& texte,
+                                              QMessageBox::StandardButtons boutons);
     void message(const QString& texte) override;
     bool confirmer(const QString& texte) override;
     bool confirmerArret(const QString& texte) override;
