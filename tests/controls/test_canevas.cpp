@@ -128,6 +128,60 @@ TEST(Canevas, RemplissageEtCopie)
     EXPECT_EQ(d.Image().pixelColor(80, 50), kBlanc);
 }
 
+// A picture reduced onto the surface keeps its thin lines (each target pixel
+// averages the source pixels it covers) and its place: a mark of the source
+// lands where the stretch puts it.
+TEST(Canevas, ImageReduiteLisse)
+{
+    QImage plan(1600, 1200, QImage::Format_RGB32);
+    plan.fill(Qt::white);
+    // Thin lines one source pixel wide, between the samples a reduction by 8
+    // picking one pixel in eight would take.
+    for (int y = 0; y < plan.height(); ++y)
+        plan.setPixel(401, y, qRgb(0, 0, 0));
+    for (int x = 0; x < plan.width(); ++x)
+        plan.setPixel(x, 803, qRgb(0, 0, 0));
+    // A black square of 16 source pixels centred on (1208, 408).
+    for (int y = 400; y < 416; ++y)
+        for (int x = 1200; x < 1216; ++x)
+            plan.setPixel(x, y, qRgb(0, 0, 0));
+    Canevas d;
+    d.resize(200, 150);
+    d.ScalePixels();
+    d.Cls();
+    d.PaintPicture(plan, 0, 0, 200, 150, 0, 0, 1600, 1200);
+    const QImage img = d.Image();
+    auto plusSombre = [&](bool colonne, int k) {
+        int m = 255;
+        for (int i = 0; i < (colonne ? img.height() : img.width()); ++i)
+            m = std::min(m, qGray(colonne ? img.pixel(k, i) : img.pixel(i, k)));
+        return m;
+    };
+    // The lines fall into target column 50 and row 100, as a grey of about 7/8.
+    EXPECT_LT(plusSombre(true, 50), 235);
+    EXPECT_LT(plusSombre(false, 100), 235);
+    // The square's centre, weighted by darkness, is at (1208 / 8, 408 / 8).
+    double somme = 0, sx = 0, sy = 0;
+    for (int y = 40; y < 62; ++y)
+        for (int x = 140; x < 162; ++x) {
+            const double n = 255 - qGray(img.pixel(x, y));
+            somme += n;
+            sx += n * (x + 0.5);
+            sy += n * (y + 0.5);
+        }
+    ASSERT_GT(somme, 0);
+    EXPECT_NEAR(sx / somme, 151.0, 0.05);
+    EXPECT_NEAR(sy / somme, 51.0, 0.05);
+    // Drawn again the same (the reduction is kept), and a zoom on a part.
+    d.Cls();
+    d.PaintPicture(plan, 0, 0, 200, 150, 0, 0, 1600, 1200);
+    EXPECT_EQ(d.Image(), img);
+    d.Cls();
+    d.PaintPicture(plan, 0, 0, 200, 150, 1200, 400, 400, 300);
+    EXPECT_EQ(qGray(d.Image().pixel(4, 4)), 0);
+    EXPECT_EQ(qGray(d.Image().pixel(10, 10)), 255);
+}
+
 TEST(Canevas, Souris)
 {
     Canevas c;
