@@ -107,7 +107,15 @@ void InterfaceWidgets::pointeur(ihm::Pointeur p)
 
 void InterfaceWidgets::evenementsEnAttente()
 {
+    // A long loop lets the pending events run at each of its steps: they run
+    // when the last run is older than a screen refresh or so, which keeps
+    // the windows painted and the program responsive without spending the
+    // loop's time in the event loop (each run repaints what changed and
+    // speaks to the display server).
+    if (m_evenements.isValid() && m_evenements.elapsed() < kIntervalleEvenementsMs)
+        return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_evenements.start();
 }
 
 void InterfaceWidgets::bip() { QApplication::beep(); }

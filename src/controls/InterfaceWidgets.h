@@ -2,6 +2,7 @@
 // The real user interface behind the seam: Qt message boxes, file dialogs,
 // override cursor and the event loop.
 #include "model/Ihm.h"
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <memory>
 
@@ -23,6 +24,10 @@ public:
     bool ouvrirDocument(const QString& chemin) override;
     bool lancerProgramme(const QString& programme, const QStringList& arguments) override;
 
+    // Shortest time between two runs of the pending events, in milliseconds.
+    static constexpr qint64 kIntervalleEvenementsMs = 40;
+
 private:
     bool m_surcharge = false;
+    QElapsedTimer m_evenements; // since the pending events last ran
 };
