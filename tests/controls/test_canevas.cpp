@@ -135,12 +135,15 @@ TEST(Canevas, ImageReduiteLisse)
 {
     QImage plan(1600, 1200, QImage::Format_RGB32);
     plan.fill(Qt::white);
-    // Thin lines one source pixel wide, between the samples a reduction by 8
-    // picking one pixel in eight would take.
-    for (int y = 0; y < plan.height(); ++y)
-        plan.setPixel(401, y, qRgb(0, 0, 0));
-    for (int x = 0; x < plan.width(); ++x)
-        plan.setPixel(x, 803, qRgb(0, 0, 0));
+    // Thin lines one source pixel wide, one at each of the eight places a
+    // target pixel covers: a reduction by 8 picking one pixel in eight would
+    // keep only one of them.
+    for (int p = 0; p < 8; ++p) {
+        for (int y = 0; y < plan.height(); ++y)
+            plan.setPixel(8 * (20 + 3 * p) + p, y, qRgb(0, 0, 0));
+        for (int x = 0; x < plan.width(); ++x)
+            plan.setPixel(x, 8 * (80 + 3 * p) + p, qRgb(0, 0, 0));
+    }
     // A black square of 16 source pixels centred on (1208, 408).
     for (int y = 400; y < 416; ++y)
         for (int x = 1200; x < 1216; ++x)
@@ -151,15 +154,19 @@ TEST(Canevas, ImageReduiteLisse)
     d.Cls();
     d.PaintPicture(plan, 0, 0, 200, 150, 0, 0, 1600, 1200);
     const QImage img = d.Image();
+    // The darkest pixel of a column above the horizontal lines, or of a row
+    // right of the vertical ones.
     auto plusSombre = [&](bool colonne, int k) {
         int m = 255;
-        for (int i = 0; i < (colonne ? img.height() : img.width()); ++i)
+        for (int i = colonne ? 0 : 50; i < (colonne ? 70 : 130); ++i)
             m = std::min(m, qGray(colonne ? img.pixel(k, i) : img.pixel(i, k)));
         return m;
     };
-    // The lines fall into target column 50 and row 100, as a grey of about 7/8.
-    EXPECT_LT(plusSombre(true, 50), 235);
-    EXPECT_LT(plusSombre(false, 100), 235);
+    // Each line falls into its target column or row, as a grey of about 7/8.
+    for (int p = 0; p < 8; ++p) {
+        EXPECT_LT(plusSombre(true, 20 + 3 * p), 235) << p;
+        EXPECT_LT(plusSombre(false, 80 + 3 * p), 235) << p;
+    }
     // The square's centre, weighted by darkness, is at (1208 / 8, 408 / 8).
     double somme = 0, sx = 0, sy = 0;
     for (int y = 40; y < 62; ++y)
