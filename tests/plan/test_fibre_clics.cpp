@@ -347,7 +347,7 @@ TEST_F(FibreArtere, ControlesVisiblesApresAjoutFenetreAgrandie)
     ajoute();
     EXPECT_TRUE(sw->isMaximized());
     enVue("au maximum, fibre ajoutée");
-    image(v, "artere-maximum-apres-fibre.png");
+    photographie(menuPrincipal(), QStringLiteral("artere-maximum-apres-fibre"));
     sw->showNormal();
     enVue("rétablie");
     // Enlarged by the user: the loading gives it its own size again, laid out.
