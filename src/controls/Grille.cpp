@@ -165,7 +165,11 @@ Grille::Grille(QWidget* parent) : QWidget(parent), m_table(new QTableWidget(this
     m_table->setSortingEnabled(false);
     m_table->setWordWrap(false);
     setEditable(false);
-    connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) { TrieColonne(col); });
+    m_table->horizontalHeader()->setSectionsClickable(false);
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        if (m_triParEnTete)
+            TrieColonne(col);
+    });
 }
 
 int Grille::Rows() const { return m_table->rowCount() + 1; }
@@ -437,6 +441,12 @@ void Grille::TrieParColonnes()
         if (m_tris[c] != Tri::Aucun)
             cles.emplace_back(c, m_tris[c]);
     trie(cles);
+}
+
+void Grille::setTriParEnTete(bool oui)
+{
+    m_triParEnTete = oui;
+    m_table->horizontalHeader()->setSectionsClickable(oui);
 }
 
 void Grille::TrieColonne(int col)

@@ -3,7 +3,8 @@
 // rows 1 to Rows - 1 the data rows, filled by appending tab-separated texts,
 // with a datum per row, hidden rows, cell colours (&HBBGGRR, 0 for the grid's
 // default), column widths in twips, column alignments, sorting by column keys
-// or by a click on a header, and a check-box column edited by the user.
+// or by a click on a header where the grid allows it, and a check-box column
+// edited by the user.
 #include "model/Records.h"
 #include <QVariant>
 #include <QWidget>
@@ -68,6 +69,10 @@ public:
     // The sort of a click on the header of a column: generic order, reversed
     // on a second click of the same column, shown on the header.
     void TrieColonne(int col);
+    // Whether a click on a header sorts the rows (off by default: most grids
+    // show their rows in an order the window relies on).
+    void setTriParEnTete(bool oui);
+    bool TriParEnTete() const { return m_triParEnTete; }
 
     // A column whose cells show a check box; the cell text is "1" or "0" once
     // the user has ticked or unticked it, and any non-zero number shows ticked.
@@ -131,6 +136,7 @@ private:
     std::map<int, QStringList> m_listes;
     QVariant m_donneeEnTete;
     bool m_editable = false;
+    bool m_triParEnTete = false;
     int m_colTriee = -1;
     bool m_triCroissant = true;
 };

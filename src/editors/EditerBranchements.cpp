@@ -68,5 +68,7 @@ void EditerBranchements::BtnSauver_Click()
                                    ForfaitBranchement_DP->text(), ForfaitBranchementFibre_DP->text());
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur enregistrement : "), e);
+        return;
     }
+    catalogueModifie();
 }

@@ -152,10 +152,14 @@ void EditerCable::BtnSauver_Click()
             lectbd::EcritCable(cable, 2);
         } catch (const std::exception& e) {
             signaleErreur(QStringLiteral("Erreur ") + QStringLiteral("ligne %1 (« %2 »), ").arg(i).arg(nom.trimmed()), e);
+            // The rows above the faulty one are written.
+            if (i > 1)
+                catalogueModifie();
             return;
         }
     }
     ihm::ui().message(QStringLiteral("Enregistrement terminé"));
+    catalogueModifie();
 }
 
 void EditerCable::BtnSupprimer_Click()
@@ -170,6 +174,7 @@ void EditerCable::BtnSupprimer_Click()
         return;
     try {
         lectbd::EcritCable(cable, 1);
+        catalogueModifie();
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur "), e);
     }

@@ -69,5 +69,7 @@ void FenetreFleches::BtnSauver_Click()
         lectbd::EnregistreFleches(m_erdf, portees, fleches);
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur enregistrement : "), e);
+        return;
     }
+    catalogueModifie();
 }

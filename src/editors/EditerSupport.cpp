@@ -327,6 +327,7 @@ void EditerSupport::BtnSauver_Click()
         signaleErreur(QStringLiteral("Erreur : "), e);
         return;
     }
+    catalogueModifie();
     try {
         HauteurR_Click();
     } catch (...) {
@@ -350,6 +351,7 @@ void EditerSupport::BtnSupprimer_Click()
         signaleErreur(QStringLiteral("Erreur : "), e);
         return;
     }
+    catalogueModifie();
     HauteurR_Click();
 }
 

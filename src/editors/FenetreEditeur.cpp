@@ -132,6 +132,18 @@ QLineEdit* boite(QWidget* parent, int gauche, int haut, int largeur)
     return b;
 }
 
+Crochets& crochets()
+{
+    static Crochets c;
+    return c;
+}
+
+void catalogueModifie()
+{
+    if (crochets().catalogueModifie)
+        garde(crochets().catalogueModifie);
+}
+
 void montre(FenetreEditeur& f)
 {
     QWidget* ext = f.exterieur();

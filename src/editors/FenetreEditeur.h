@@ -53,6 +53,16 @@ QLabel* etiquette(QWidget* parent, const QString& texte, int gauche, int haut);
 // A one-line text box placed at left, top (twips) of its container.
 QLineEdit* boite(QWidget* parent, int gauche, int haut, int largeur = 855);
 
+// What the editors call above their layer: set by the program (a hook not
+// set does nothing).
+struct Crochets {
+    // The catalogue was written: what is shown from it is calculated again.
+    std::function<void()> catalogueModifie;
+};
+Crochets& crochets();
+// Runs the hook of a written catalogue; its failures are shown, not thrown.
+void catalogueModifie();
+
 // Shows a loaded window in front, with its frame.
 void montre(FenetreEditeur& f);
 

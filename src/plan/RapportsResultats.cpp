@@ -16,6 +16,8 @@ namespace rapports {
 namespace {
 
 const QString kLigne = QStringLiteral("_LIGNE");
+// Characters of a 12-point line of the one-pole report that fit the page.
+constexpr int kLargeurLigneRapport = 108;
 
 void texte(const QString& t) { ggPdf().Imprime(t, -1, -1, 0, 0, 0); }
 void finLigne() { ggPdf().Imprime(QString(), -1, -1, 0, 0, 0); }
@@ -196,20 +198,39 @@ bool ResultatsSupportEnCours()
 {
     Pdf& pdf = ggPdf();
     try {
-        const clsSupport& s = *ggZOR()->Support;
+        const clsZOR& zor = *ggZOR();
+        const clsSupport& etudie = *zor.Support;
+        // Every figure belongs to one pole: the replacement once confirmed
+        // (its calculation is the one the results window shows), otherwise
+        // the studied pole.
+        const SupportPtr remplacement = zor.SupportRemplacement;
+        const clsSupport& s = remplacement ? *remplacement : etudie;
         // A name that cannot be part of a file name would write elsewhere, or
         // nowhere: no file is made, the closing reports it.
-        if (Utile::NomFichierInterdit(s.Nom))
+        if (Utile::NomFichierInterdit(etudie.Nom))
             throw ErreurZor(ErreurZor::NomFichierIncorrect);
-        pdf.NomFichier = FichierResultatsAppui(s.Nom);
+        pdf.NomFichier = FichierResultatsAppui(etudie.Nom);
         pdf.CreeFichier();
         ImprimeEnteteResultats(QStringLiteral("Calcul du support"));
         pdf.SetFontSize(12);
         pdf.SetFontBold(false);
         pdf.SetFontUnderline(false);
         finLigne();
-        texte(QStringLiteral("     Appui : ") + s.Nom);
+        texte(QStringLiteral("     Appui : ") + etudie.Nom);
         finLigne();
+        if (remplacement) {
+            // The studied pole by its type and description; a description
+            // too long for the rest of the line goes on the next one.
+            const QString remplace = QStringLiteral("     Remplace l'appui étudié : ") + etudie.RefMirald.trimmed();
+            const QString suite = QStringLiteral(" - ") + etudie.Description;
+            if (remplace.size() + suite.size() <= kLargeurLigneRapport) {
+                texte(remplace + suite);
+            } else {
+                texte(remplace);
+                texte(QStringLiteral("          ") + etudie.Description);
+            }
+            finLigne();
+        }
         texte(QStringLiteral("     Description : ") + s.Description);
         finLigne();
         texte(QStringLiteral("     Nom complet : ") + s.NomComplet);

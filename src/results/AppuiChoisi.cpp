@@ -34,3 +34,26 @@ QString resultats::AfficheAppuiChoisi(const QString& nom)
     return QString::number(Graphique::IndiceZOR(zor->Support->Nom) + 1) + QStringLiteral(" / ") +
            QString::number(etude->Count());
 }
+
+void resultats::RecalculeAppuiCourant()
+{
+    const bool enveloppe = zorSupportEnveloppeChargee();
+    if (!enveloppe && !ggVisuOuverte && !ggVisuPlusOuverte)
+        return;
+    const ZORPtr zor = ggZOR();
+    if (!zor || !zor->Support)
+        return;
+    calc::MessagesUniques commande; // each message once for the whole command
+    // The proposals and the studied pole's figures, then the replacement's,
+    // as the study's recalculation does for each pole.
+    ggAvecRemplacement = false;
+    Utile::ChercheSupportsProposes();
+    if (zor->SupportRemplacement) {
+        ggAvecRemplacement = true;
+        Utile::ChercheSupportsProposes();
+    }
+    if (enveloppe)
+        ZORCalc::AfficheResultats();
+    VuesPlan::RafraichitVisuZOR();
+    VuesPlan::RafraichitVisuZORPlus();
+}

@@ -18,4 +18,9 @@ namespace resultats {
 // views are redrawn. Gives the text of the pole's position ("3 / 12"), empty
 // when the study holds no such pole.
 QString AfficheAppuiChoisi(const QString& nom);
+// After a change of the catalogue: the current pole is calculated again (its
+// studied pole, then its replacement pole when it has one) and shown again in
+// the results window and the plan views that are open. Nothing is done while
+// none of them is open.
+void RecalculeAppuiCourant();
 }

@@ -262,6 +262,7 @@ void ZORSupportEnveloppe::construitOnglets()
         ListeSupportsProposes->setColAlignment(c, alProp[c]);
     }
     ListeSupportsProposes->setToolTip(QStringLiteral("Click sur la barre de titre pour trier selon la colonne"));
+    ListeSupportsProposes->setTriParEnTete(true);
     ListeSupportsProposes->BeforeEdit = [this](int r, int c, bool& annule) {
         ListeSupportsProposes_BeforeEdit(r, c, annule);
     };

@@ -6,8 +6,10 @@
 #include "shell/MenuPrincipal.h"
 #include "plan/VisuZORPlus.h"
 #include "editing/Crochets.h"
+#include "editors/FenetreEditeur.h"
 #include "plan/Plan.h"
 #include "refdb/lectbd.h"
+#include "results/Resultats.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -75,6 +77,7 @@ void principal::Installe()
         menuPrincipal().ListeSup->setCurrentIndex(i);
     };
     ed.listeSupTexte = [](int i) { return menuPrincipalCharge() ? menuPrincipal().ListeSup->itemText(i) : QString(); };
+    editeurs::crochets().catalogueModifie = [] { resultats::RecalculeAppuiCourant(); };
     ed.initcbArteres = [] {
         if (VisuZORPlus* v = VisuZORPlus::SiChargee())
             v->InitcbArteres();

@@ -27,6 +27,23 @@ constexpr int DerniereColonne = 39;
 
 bool PosVide(const QString& p) { return p.isEmpty() || p == QLatin1String("0") || p == QLatin1String("0.0"); }
 
+// The comment cell: its parts one blank apart, an empty part taking no blank.
+// A part that ends with a blank already (a comment read back from this cell
+// before its height request) gets no second one, so that the cell read back
+// and written again is the same text.
+QString joinsCommentaire(std::initializer_list<QString> parties)
+{
+    QString texte;
+    for (const QString& partie : parties) {
+        if (partie.isEmpty())
+            continue;
+        if (!texte.isEmpty() && !texte.endsWith(QLatin1Char(' ')))
+            texte += QLatin1Char(' ');
+        texte += partie;
+    }
+    return texte;
+}
+
 // Puts the current pole calculation back and hides the wait frame, however
 // the export ends.
 class Restauration {
@@ -166,9 +183,9 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
         S.CommentaireHauteur = S.DemandeHauteur != 0
                                    ? QStringLiteral("Demande hauteur supérieure cause:") + S.CauseDemandeHauteur
                                    : QString();
-        cellule(ligne, 41).Value(S.Commentaire + QLatin1Char(' ') + S.CommentaireHauteur + QLatin1Char(' ') +
-                                 (S.ProposeMetalSimpleRemplacementMoiseBois ? QStringLiteral("Sur-enfouissement 15 cm")
-                                                                            : QString()));
+        cellule(ligne, 41).Value(joinsCommentaire(
+            {S.Commentaire, S.CommentaireHauteur,
+             S.ProposeMetalSimpleRemplacementMoiseBois ? QStringLiteral("Sur-enfouissement 15 cm") : QString()}));
 
         // Field tests: failed in amber (F to L) or yellow (M, N), passed in green.
         for (int col = 6; col <= 14; ++col) {

@@ -239,6 +239,9 @@ void Lecture::ligneAppui(int r, const QString& nom, int forfaitTV, int forfaitFO
         s.Commentaire = commentaire.left(marque);
         s.CommentaireHauteur = commentaire.mid(marque);
         s.CauseDemandeHauteur = commentaire.mid(marque + kMarqueurHauteur.size());
+        // The request stands as the results window records it, so that the
+        // next export writes it again.
+        s.DemandeHauteur = 1;
     } else {
         s.Commentaire = commentaire;
         s.CommentaireHauteur.clear();

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +113,28 @@ TEST(Grille, TriStableAvecDonneesEtLignesCachees)
     EXPECT_EQ(g->TextMatrix(1, 2), "z");
     EXPECT_EQ(g->table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     EXPECT_FALSE(g->RowSupport(0));
+}
+
+// A click of the mouse on a header sorts only a grid that allows it; every
+// other grid keeps its rows where the window put them.
+TEST(Grille, ClicSurEnTeteTrieSeulementSiPermis)
+{
+    for (const bool permis : {false, true}) {
+        std::unique_ptr<Grille> g(nouvelleGrille());
+        for (const char* l : {"b\t2", "c\t1", "a\t3"})
+            g->AddItem(l);
+        g->setTriParEnTete(permis);
+        g->resize(400, 200);
+        g->show();
+        QHeaderView* h = g->table()->horizontalHeader();
+        const QPoint centre(h->sectionViewportPosition(0) + h->sectionSize(0) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centre);
+        QStringList ordre;
+        for (int r = 1; r < g->Rows(); ++r)
+            ordre << g->TextMatrix(r, 0);
+        EXPECT_EQ(ordre, permis ? QStringList({"a", "b", "c"}) : QStringList({"b", "c", "a"})) << permis;
+        EXPECT_EQ(h->isSortIndicatorShown(), permis);
+    }
 }
 
 TEST(Grille, EditionParLUtilisateur)

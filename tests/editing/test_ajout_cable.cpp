@@ -15,7 +15,10 @@
 #include "editing/ZOREditerDirTV.h"
 #include "refdb/lectbd.h"
 #include <QLabel>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -281,6 +284,34 @@ TEST_F(AjoutCable, NothingIsWrittenUntilEveryTickedPoleCanTakeItsSpans)
     ASSERT_EQ(ui().messages.size(), 2u);
     EXPECT_TRUE(ui().messages[1].startsWith("L'appui P2 n'a pas de place sur le plan"));
     EXPECT_EQ(p[1]->nbDirTV(0), 0);
+}
+
+// Clicks on the headers leave the rows in the study's order, so ticked poles
+// are paired with their neighbours in the study and never across one.
+TEST_F(AjoutCable, HeaderClicksKeepTheStudyOrderOfThePairs)
+{
+    ZORPtr t1 = pole(QStringLiteral("T01"), 0, 0);
+    ZORPtr t2 = pole(QStringLiteral("T02"), 40, 0);
+    ZORPtr t3 = pole(QStringLiteral("T03"), 80, 0);
+    t2->Support->TypeBoitier = QStringLiteral("PB");
+    ZORAjoutCable& f = ouvre();
+    QHeaderView* h = f.ListeSup->table()->horizontalHeader();
+    for (int col : {int(ZORAjoutCable::ColSupport), int(ZORAjoutCable::ColBoitier)}) {
+        const QPoint centre(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centre);
+    }
+    EXPECT_EQ(colonne(f, ZORAjoutCable::ColSupport), QStringList({"T01", "T02", "T03"}));
+    coche(f, {1, 2, 3}, QStringLiteral("Standard"));
+    choix(f.cbFibre, QStringLiteral("FO 12 ADSS"));
+    f.BtnValider->click();
+    ASSERT_FALSE(f.Charge());
+    ASSERT_EQ(t1->nbDirTV(1), 1);
+    ASSERT_EQ(t2->nbDirTV(1), 2);
+    ASSERT_EQ(t3->nbDirTV(1), 1);
+    EXPECT_EQ(t1->DirTV(0, 1)->SupportAdjacent, "T02");
+    EXPECT_EQ(t3->DirTV(0, 1)->SupportAdjacent, "T02");
+    EXPECT_EQ(QStringList({t2->DirTV(0, 1)->SupportAdjacent, t2->DirTV(1, 1)->SupportAdjacent}),
+              QStringList({"T01", "T03"}));
 }
 
 TEST_F(AjoutCable, FewTickedPolesAndTheConnectionsMode)

@@ -30,7 +30,7 @@ TEST(ArtereLue, VueDUnClasseurDEtude)
     QProcess p;
     p.start(QStringLiteral("python3"), {QStringLiteral(ZOR_SOURCE_DIR "/tools/etude_c6/etude_c6.py"),
                                         QStringLiteral("etude"), classeur, QStringLiteral("--appuis"),
-                                        QStringLiteral("12"), QStringLiteral("--directions"), QStringLiteral("2")});
+                                        QStringLiteral("12"), QStringLiteral("--directions"), QStringLiteral("2"), QStringLiteral("--catalogue-banc")});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     ggZORCol() = std::make_shared<clsZORCol>();

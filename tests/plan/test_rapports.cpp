@@ -207,6 +207,52 @@ TEST_F(Rapports, UnAppui)
     EXPECT_TRUE(ui->messages.empty());
 }
 
+// With a replacement confirmed, every figure is the replacement's, under a
+// line naming the studied pole it replaces; the file keeps the pole's name.
+TEST_F(Rapports, UnAppuiRemplace)
+{
+    ggFichierListeAppuis = dossier.filePath("etude.xlsx");
+    const ZORPtr z = appui(QStringLiteral("T02"), "APPUI COMMUN", 4670, 2, QStringLiteral("Bois 8 m"));
+    z->Support->Description = QStringLiteral("Appui commun électrique Bois/Béton/Métal rétrocédé à Vantel");
+    z->Support->EffortDP = 3;
+    auto r = std::make_shared<clsSupport>();
+    r->RefMirald = QStringLiteral("NX8-6");
+    r->Description = QStringLiteral("Poteau composite 8 m");
+    r->NomComplet = QStringLiteral("NX 8 m 600 daN");
+    r->EffortMaxi = 4670;
+    r->EffortAComparer = 6;
+    r->EffortDP = 9;
+    z->SupportRemplacement = r;
+    ASSERT_TRUE(rapports::ResultatsSupportEnCours());
+    const QString f = dossier.filePath("etude.xlsx.resultatsT02.pdf");
+    const QString t = verifie(f, 1, "resultats-appui-remplace.pdf");
+    for (const char* p : {"Appui : T02\\n", "Remplace l'appui étudié : APPUI COMMUN - Appui commun électrique Bois/Béton/Métal rétrocédé à Vantel\\n",
+                          "Description : Poteau composite 8 m", "Nom complet : NX 8 m 600 daN",
+                          "Effort théorique : 4,67 kN\\n", "Effort nominal : 6 kN", "Taux de travail : 77,83 %",
+                          "Conclusion : SATISFAISANT"})
+        EXPECT_TRUE(contient(t, QString::fromUtf8(p))) << p << "\n" << t.toStdString();
+    for (const char* a : {"Description : Appui", "Bois 8 m", "2 kN", "INSUFFISANT"})
+        EXPECT_FALSE(t.contains(QString::fromUtf8(a))) << a;
+    // The line names the studied pole before the replacement's own lines.
+    EXPECT_LT(t.indexOf("Remplace l'appui"), t.indexOf("Description : Poteau"));
+
+    // A description too long for the line follows on the next one.
+    z->Support->Description += QStringLiteral(" (poteau de ligne en bordure de voie communale)");
+    ASSERT_TRUE(rapports::ResultatsSupportEnCours());
+    const QString l = verifie(f, 1, "resultats-appui-remplace-long.pdf");
+    EXPECT_TRUE(contient(l, "Remplace l'appui étudié : APPUI COMMUN\\n *Appui commun électrique .* voie communale\\)\\n"))
+        << l.toStdString();
+
+    // Undone: the studied pole again, with its own figures.
+    z->SupportRemplacement.reset();
+    ASSERT_TRUE(rapports::ResultatsSupportEnCours());
+    const QString u = verifie(f, 1, "resultats-appui-non-remplace.pdf");
+    EXPECT_FALSE(u.contains("Remplace"));
+    EXPECT_TRUE(u.contains("Description : Appui commun"));
+    EXPECT_TRUE(u.contains("Taux de travail : 233,5 %"));
+    EXPECT_TRUE(u.contains("Conclusion : INSUFFISANT"));
+}
+
 TEST_F(Rapports, NomDAppuiQuiNePeutEtreUnNomDeFichier)
 {
     ggFichierListeAppuis = dossier.filePath("etude.xlsx");

@@ -17,6 +17,7 @@
 #include "results/ZORSupportEnveloppe.h"
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QScrollBar>
@@ -214,6 +215,21 @@ TEST(Enveloppe, PropositionsTrieesEtFiltrees)
     f.OptionRemplacement[1]->setValue(true);
     EXPECT_EQ(colonne(g, 0, true), QStringList({"B37 S30"}));
     EXPECT_TRUE(e.ui().messages.empty());
+
+    // The only grid a click on a header sorts: "Appui" in decreasing order
+    // after two clicks, the rows keeping their proposals.
+    f.show();
+    QHeaderView* h = g->table()->horizontalHeader();
+    const QPoint centre(h->sectionViewportPosition(0) + h->sectionSize(0) / 2, h->height() / 2);
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centre);
+    const QStringList refs = colonne(g, 0, false);
+    ASSERT_GT(refs.size(), 2);
+    EXPECT_TRUE(std::is_sorted(refs.begin(), refs.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) > 0;
+    })) << refs.join(' ').toStdString();
+    for (int r = 1; r < g->Rows(); ++r)
+        EXPECT_EQ(g->RowSupport(r)->RefMirald, g->TextMatrix(r, 0));
 }
 
 TEST(Enveloppe, FiltreCadresEtErreurs)

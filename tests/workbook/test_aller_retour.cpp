@@ -49,6 +49,7 @@ QJsonObject instantane(const clsZORCol& col)
                  {"ForfaitBranchementsTV", S.ForfaitBranchementsTV}, {"ForfaitBranchementsFO", S.ForfaitBranchementsFO},
                  {"optPoseRehausse", S.optPoseRehausse}, {"TransitionDistance", S.TransitionDistance},
                  {"optLovage", S.optLovage}, {"Omega", S.Omega}, {"NbHypo", z->NbHypo},
+                 {"DemandeHauteur", S.DemandeHauteur},
                  {"OptionRemplacement", z->SupportRemplacement ? z->OptionRemplacement : -1},
                  // Results.
                  {"EffortMaxi", S.EffortMaxi}, {"EffortMaxiSansFibre", S.EffortMaxiSansFibre},
@@ -74,17 +75,13 @@ QJsonObject instantane(const clsZORCol& col)
     return e;
 }
 
-// The poles as an export sheet gives them back: the comment followed by a
-// blank, the height comment and a blank (a higher-pole request that was not
-// confirmed is dropped), and every sag above 0 read as measured, since every
-// sag is written.
+// The poles as an export sheet gives them back: every sag above 0 read as
+// measured, since every sag is written; the comment and the higher-pole
+// request come back as they were.
 QJsonArray commeRelus(QJsonArray poles)
 {
     for (int i = 0; i < poles.size(); ++i) {
         QJsonObject p = poles[i].toObject();
-        p["Commentaire"] = p["Commentaire"].toString() + QStringLiteral("  ");
-        p["CommentaireHauteur"] = QString();
-        p["CauseDemandeHauteur"] = QString();
         QJsonArray dirs = p["directions"].toArray();
         for (int d = 0; d < dirs.size(); ++d) {
             QJsonObject o = dirs[d].toObject();
@@ -95,6 +92,20 @@ QJsonArray commeRelus(QJsonArray poles)
         poles[i] = p;
     }
     return poles;
+}
+
+// What the annex needs and a study lacks, entered as the editors would.
+void completePourLAnnexe(clsZORCol& etude)
+{
+    for (const ZORPtr& z : etude) {
+        clsSupport& S = *z->Support;
+        if (S.Milieu.isEmpty())
+            S.Milieu = QStringLiteral("Urbain");
+        if (S.posx.isEmpty())
+            S.posx = QStringLiteral("45.2");
+        if (S.posy.isEmpty())
+            S.posy = QStringLiteral("4,5");
+    }
 }
 
 // Points out the first differences field by field.
@@ -151,16 +162,7 @@ TEST_F(AllerRetour, LaFeuilleDExportRelueDonneLaMemeEtude)
     const QString source = copie(QStringLiteral("normal"));
     lit(source);
     ASSERT_EQ(ggZORCol()->Count(), 3);
-    // What the annex needs and this study lacks, entered as the editors would.
-    for (const ZORPtr& z : *ggZORCol()) {
-        clsSupport& S = *z->Support;
-        if (S.Milieu.isEmpty())
-            S.Milieu = QStringLiteral("Urbain");
-        if (S.posx.isEmpty())
-            S.posx = QStringLiteral("45.2");
-        if (S.posy.isEmpty())
-            S.posy = QStringLiteral("4,5");
-    }
+    completePourLAnnexe(*ggZORCol());
     const ZORPtr p1 = ggZORCol()->Item(0), p2 = ggZORCol()->Item(1), p3 = ggZORCol()->Item(2);
     p2->DirTV(0, 1)->teta0 = 12.5;
     Utile::ConfirmeSupportRemplacement(*p3, QStringLiteral("NX8-0"));
@@ -219,6 +221,57 @@ TEST_F(AllerRetour, LaFeuilleDExportRelueDonneLaMemeEtude)
     const QJsonObject source1 = instantane(*ggZORCol());
     lit(sortie, QStringLiteral("1"));
     compare(source1, instantane(*ggZORCol()), "first sheet");
+}
+
+// The comment column written, read back and written again gives the same
+// texts: the higher-pole request is kept, no blank is added.
+TEST_F(AllerRetour, LaColonneDesCommentairesRelueEtReecriteEstLaMeme)
+{
+    const QString source = copie(QStringLiteral("normal"));
+    lit(source);
+    ASSERT_EQ(ggZORCol()->Count(), 3);
+    const ZORPtr p1 = ggZORCol()->Item(0), p2 = ggZORCol()->Item(1), p3 = ggZORCol()->Item(2);
+    // As read from the study: the request and its cause split off the comment.
+    EXPECT_EQ(p1->Support->DemandeHauteur, 1);
+    EXPECT_EQ(p1->Support->CauseDemandeHauteur, " trop bas");
+    // A request without a comment, a comment without a request.
+    p2->Support->Commentaire.clear();
+    p2->Support->DemandeHauteur = 1;
+    p2->Support->CauseDemandeHauteur = QStringLiteral("TRM");
+    p3->Support->Commentaire = QStringLiteral("Appui penché");
+    p3->Support->DemandeHauteur = 0;
+    completePourLAnnexe(*ggZORCol());
+    auto exporte = [&] {
+        ggFichierListeAppuis = source;
+        ggZOR()->RefCommande.clear(); // saved over the study workbook
+        ui().messages.clear();
+        ASSERT_TRUE(ggZORCol()->ExportResultatsC6OK()) << (ui().messages.empty() ? "" : ui().messages[0].toStdString());
+        ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source));
+    };
+    exporte();
+    lit(source, QStringLiteral("2"));
+    ASSERT_EQ(ggZORCol()->Count(), 3);
+    EXPECT_EQ(ggZORCol()->Item(1)->Support->DemandeHauteur, 1);
+    EXPECT_EQ(ggZORCol()->Item(2)->Support->DemandeHauteur, 0);
+    exporte();
+    garde(source, QStringLiteral("aller-retour-commentaires.xlsx"));
+
+    const QJsonObject d = decrit(source);
+    ASSERT_EQ(d["feuilles"].toArray().size(), 5);
+    auto colonneAO = [&](const QString& feuille) {
+        QStringList textes;
+        const QJsonObject cellules = d["contenu"][feuille]["cellules"].toObject();
+        for (auto it = cellules.begin(); it != cellules.end(); ++it)
+            if (it.key().startsWith(QLatin1String("AO")))
+                textes << it.key() + QLatin1Char('=') + it.value().toObject()["valeur"].toString();
+        return textes;
+    };
+    const QStringList premier = colonneAO(QStringLiteral("Export 1"));
+    EXPECT_EQ(colonneAO(QStringLiteral("Export 2")), premier);
+    const QString texte = premier.join(QLatin1Char('|')) + QLatin1Char('|');
+    EXPECT_TRUE(texte.contains(QStringLiteral("=Texte libre Demande hauteur supérieure cause: trop bas|"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("=Demande hauteur supérieure cause:TRM|"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("=Appui penché|"))) << texte.toStdString();
 }
 
 TEST_F(AllerRetour, ChiffresEtPoteauxSansResultats)

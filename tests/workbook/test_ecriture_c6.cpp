@@ -137,7 +137,7 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
     EXPECT_EQ(type("D9"), "s");
     for (const char* c : {"F9", "G9", "L9", "M9", "N9"})
         EXPECT_EQ(fin6(fond(cell(d, X, c))), rgb(CouleursVerdict::VertExcel)) << c;
-    EXPECT_EQ(v("AO9").toString(), "Appui penché Demande hauteur supérieure cause: gabarit ");
+    EXPECT_EQ(v("AO9").toString(), "Appui penché Demande hauteur supérieure cause: gabarit");
     EXPECT_EQ(S1.CommentaireHauteur, "Demande hauteur supérieure cause: gabarit");
     EXPECT_EQ(v("AB9").toDouble(), restant(S1.EffortAComparerSansFibre, S1.EffortMaxiSansFibre));
     EXPECT_EQ(type("AB9"), "n");

@@ -87,6 +87,7 @@ TEST_F(TestLecteur, EtudeComplete)
     EXPECT_EQ(s1.Commentaire, "Texte libre ");
     EXPECT_EQ(s1.CommentaireHauteur, "Demande hauteur supérieure cause: trop bas");
     EXPECT_EQ(s1.CauseDemandeHauteur, " trop bas");
+    EXPECT_EQ(s1.DemandeHauteur, 1);
     EXPECT_DOUBLE_EQ(s1.Omega, 0);
     for (int k = 0; k < 4; ++k)
         EXPECT_DOUBLE_EQ(p1->HAccro(k), 0.9 * 8 - 0.7 + 0.1 - 0.2 * k) << k;

@@ -109,7 +109,7 @@ TEST_F(TestLecteur, ZorcalcSurUneEtudeGeneree)
 {
     QTemporaryDir dossier;
     const QString classeur = dossier.filePath("etude.xlsx");
-    ASSERT_TRUE(generateur({"etude", classeur, "--appuis", "12", "--calage"}));
+    ASSERT_TRUE(generateur({"etude", classeur, "--appuis", "12", "--calage", "--catalogue-banc"}));
     const Sortie s = zorcalc({"--db", m_base->chemin(), classeur, "--feuille", "1"});
     ASSERT_EQ(s.statut, 0) << s.erreurs.toStdString();
     const QJsonArray poles = s.json["poles"].toArray();
@@ -130,7 +130,7 @@ TEST_F(TestLecteur, EtudeDeCinqCentsAppuis)
 {
     QTemporaryDir dossier;
     const QString classeur = dossier.filePath("etude500.xlsx");
-    ASSERT_TRUE(generateur({"etude", classeur}));
+    ASSERT_TRUE(generateur({"etude", classeur, "--catalogue-banc"}));
     litFichier(classeur);
     EXPECT_EQ(ui().messages, std::vector<QString>{});
     ASSERT_EQ(ggZORCol()->Count(), 500);

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include "Programme.h"
 #include <QTemporaryDir>
+#include <set>
 
 namespace {
 
@@ -87,4 +89,27 @@ TEST_F(TestLecteur, ZorcalcExporteLEtudeLue)
     const Execution json = zorcalc({"--db", m_base->chemin(), dossier.filePath("etude.json"), "--export", sortie});
     EXPECT_EQ(json.statut, 2);
     EXPECT_TRUE(json.sortie.isEmpty());
+}
+
+// The large study that the generator writes by default is a study of the
+// shipped catalogue: the program as shipped reads it without a message and
+// exports it (every pole has its coordinates, every type and cable is known).
+TEST_F(TestLecteur, EtudeGenereeParDefautLueEtExporteeAvecLaBaseLivree)
+{
+    QTemporaryDir dossier;
+    const QString etude = dossier.filePath("etude.xlsx");
+    ASSERT_TRUE(generateur({"etude", etude}));
+    const QString sortie = dossier.filePath("sortie.xlsx");
+    const Execution e = zorcalc({"--db", QStringLiteral(ZOR_APPDIR "/ZOR nx.db"), etude, "--export", sortie});
+    ASSERT_EQ(e.statut, 0) << e.erreurs.toStdString();
+    EXPECT_EQ(e.erreurs.trimmed(), QStringLiteral("Export terminé"));
+    const QJsonArray poles = QJsonDocument::fromJson(e.sortie)["poles"].toArray();
+    ASSERT_EQ(poles.size(), 500);
+    std::set<int> couleurs;
+    for (const QJsonValue& p : poles) {
+        EXPECT_FALSE(p["Incomplet"].toBool()) << p["Nom"].toString().toStdString();
+        couleurs.insert(p["Couleur"].toInt());
+    }
+    EXPECT_EQ(couleurs, (std::set<int>{0xC000, 0x80FF, 0xFF}));   // green, amber and red poles
+    EXPECT_TRUE(QFile::exists(sortie));
 }

@@ -80,7 +80,8 @@ int main(int argc, char** argv)
     g_classeur = dossier.filePath(QStringLiteral("etude500.xlsx"));
     g_sortie = dossier.filePath(QStringLiteral("etude500_C6.xlsx"));
     QProcess generateur;
-    generateur.start(QStringLiteral(ZOR_PYTHON), {QStringLiteral(ZOR_GENERATEUR_ETUDE), QStringLiteral("etude"), g_classeur});
+    generateur.start(QStringLiteral(ZOR_PYTHON), {QStringLiteral(ZOR_GENERATEUR_ETUDE), QStringLiteral("etude"), g_classeur,
+                                                 QStringLiteral("--catalogue-banc")});
     if (!generateur.waitForFinished(120000) || generateur.exitCode() != 0) {
         std::fprintf(stderr, "bench_ecriture : le générateur d'étude a échoué\n");
         return 2;

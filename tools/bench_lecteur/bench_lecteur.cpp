@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     g_classeur = dossier.filePath(QStringLiteral("etude500.xlsx"));
     QProcess generateur;
     generateur.start(QStringLiteral(ZOR_PYTHON),
-                     {QStringLiteral(ZOR_GENERATEUR_ETUDE), QStringLiteral("etude"), g_classeur});
+                     {QStringLiteral(ZOR_GENERATEUR_ETUDE), QStringLiteral("etude"), g_classeur, QStringLiteral("--catalogue-banc")});
     if (!generateur.waitForFinished(120000) || generateur.exitCode() != 0) {
         std::fprintf(stderr, "bench_lecteur : le générateur d'étude a échoué\n");
         return 2;

@@ -112,7 +112,7 @@ Etude& etude()
     QProcess p;
     p.start(QStringLiteral(ZOR_PYTHON), {QStringLiteral(ZOR_SOURCE_DIR "/tools/etude_c6/etude_c6.py"),
                                          QStringLiteral("etude"), e.chemin, QStringLiteral("--appuis"),
-                                         QString::number(kAppuis)});
+                                         QString::number(kAppuis), QStringLiteral("--catalogue-banc")});
     if (!p.waitForFinished(300000) || p.exitCode() != 0) {
         std::fprintf(stderr, "bench_menu: study generator failed\n");
         std::exit(1);

@@ -49,7 +49,7 @@ bool litEtude(const QString& dossier)
     const QString classeur = dossier + QStringLiteral("/etude.xlsx");
     QProcess p;
     p.start(QStringLiteral("python3"), {QStringLiteral(ZOR_SOURCE_DIR "/tools/etude_c6/etude_c6.py"),
-                                        QStringLiteral("etude"), classeur});
+                                        QStringLiteral("etude"), classeur, QStringLiteral("--catalogue-banc")});
     if (!p.waitForFinished(120000) || p.exitCode() != 0) {
         std::fprintf(stderr, "générateur d'étude : %s\n", p.readAllStandardError().constData());
         return false;

@@ -7,14 +7,19 @@ Usage:
   etude_c6.py liste                          names of the edge-case workbooks
   etude_c6.py cas NOM FICHIER.xlsx           one edge-case workbook
   etude_c6.py cas --tous DOSSIER             every edge case, as DOSSIER/NOM.xlsx
-  etude_c6.py etude FICHIER.xlsx [--appuis N] [--directions D] [--calage]
-        a generated study of N poles (500) with D directions each (8), on the
-        catalogue of tools/bench_calc (its pole mix: wood poles of 7, 8 or 10 m,
-        five cables, every pole searched); adjacent poles are poles of the study,
-        spans join neighbours along the artery; --calage adds a calibration sheet.
+  etude_c6.py etude FICHIER.xlsx [--appuis N] [--directions D] [--calage] [--catalogue-banc]
+        a generated study of N poles (500) with D directions each (8): wood poles
+        of 7, 8 or 10 m and five cables drawn as tools/bench_calc draws them;
+        adjacent poles are poles of the study, spans join neighbours along the
+        artery; --calage adds a calibration sheet.
+        By default the study is written on the catalogue shipped with the program
+        (data/sql), every pole with its latitude and longitude, so that the
+        program imports it and exports it as shipped. --catalogue-banc writes it
+        on the catalogue of tools/bench_calc instead, without coordinates, as the
+        benchmarks use it.
 
-The catalogue's database: build/bin/bench_calc --ecris DIR writes DIR/ZOR nx.db.
-The edge cases use the same catalogue: pole types "<class><height>-<k>" (NX8-0,
+The benchmark catalogue's database: build/bin/bench_calc --ecris DIR writes DIR/ZOR nx.db.
+The edge cases use that catalogue: pole types "<class><height>-<k>" (NX8-0,
 NXX10-1, R18-0 metal, ...), cables "CU 7/10", "CU 14/10", "COAX 11", "FO 12",
 "FO 72", hypotheses A1, B1, DP1, G1.
 
@@ -571,13 +576,27 @@ HAUTEURS = [7, 8, 10]
 CABLES = ["CU 7/10", "CU 14/10", "COAX 11", "FO 12", "FO 72"]
 NAPPES = ["Haute", "Standard", "Basse"]
 
+# The same draws on the shipped catalogue: for each drawn class and height, the
+# shipped wood pole types of that kind (the draw k picks one of the two), and
+# the shipped cable standing for each drawn cable.
+TYPES_LIVRES = {
+    ("NX", 7): ("B37", "B47"), ("NX", 8): ("B38", "B48"), ("NX", 10): ("BS0", "BS0 Z"),
+    ("NXX", 7): ("B37 MOI", "B37"), ("NXX", 8): ("B38 X", "B38 Y"), ("NXX", 10): ("BS0 X", "BS0"),
+    ("NXM", 7): ("B37 MOI", "B37 S30"), ("NXM", 8): ("B38 MOI", "B38 S30"), ("NXM", 10): ("BS0 MOI", "BS0"),
+    ("JNX", 7): ("B37 S30", "B47"), ("JNX", 8): ("B38 J", "B38 MJ"), ("JNX", 10): ("BS0 Z", "BS0 H"),
+}
+CABLES_LIVRES = ["CU 7P 6/10", "CU 28P 6/10", "COAX 11 AUTOPORTE", "FO 12 ADSS", "FO 72 ADSS"]
 
-def etude_generee(nb_appuis=500, nb_directions=8, calage=False):
+
+def etude_generee(nb_appuis=500, nb_directions=8, calage=False, catalogue_banc=False):
     """The poles, their types and directions drawn as bench_calc draws them;
     direction d of pole i leads to pole i + 1, i - 1, i + 2, i - 2, ... (modulo
-    the count), so every adjacent pole is a pole of the study."""
+    the count), so every adjacent pole is a pole of the study. On the shipped
+    catalogue (catalogue_banc false) the drawn types and cables are the shipped
+    ones and each pole has coordinates, along a street going north-east."""
     h = Hasard()
     f = entete(Feuille("Etude"), C1="GEN-%d" % nb_appuis, D6="A1", E6="B1", F6="G1")
+    cables = CABLES if catalogue_banc else CABLES_LIVRES
     r = 9
 
     def nom(i):
@@ -586,12 +605,15 @@ def etude_generee(nb_appuis=500, nb_directions=8, calage=False):
     for i in range(nb_appuis):
         classe = CLASSES_BOIS[h(4)]
         hauteur = HAUTEURS[h(3)]
-        ref = "%s%d-%d" % (classe, hauteur, h(2))
+        k = h(2)
+        ref = "%s%d-%d" % (classe, hauteur, k) if catalogue_banc else TYPES_LIVRES[(classe, hauteur)][k]
         tv = h(2)
         fo = h(2)
         boitier = "PB" if h(3) == 0 else ""
+        coordonnees = {} if catalogue_banc else dict(D="%.6f" % (47.380000 + 0.000250 * i),
+                                                     E="%.6f" % (0.680000 + 0.000300 * i))
         appui(f, r, nom(i), ref, "%d avenue des Poteaux" % (i + 1), N="Non", Z="Oui" if tv else "Non",
-              AA="Oui" if fo else "Non", AJ=boitier)
+              AA="Oui" if fo else "Non", AJ=boitier, **coordonnees)
         for d in range(nb_directions):
             cable = h(5)
             niveau = 1 if cable >= 3 else h(3)
@@ -601,7 +623,7 @@ def etude_generee(nb_appuis=500, nb_directions=8, calage=False):
             ajoutee = cable >= 3 and d == nb_directions - 1
             pas = d // 2 + 1
             voisin = nom(i + pas if d % 2 == 0 else i - pas)
-            direction(f, r, Gras(CABLES[cable]) if ajoutee else CABLES[cable], str(portee), str(angle),
+            direction(f, r, Gras(cables[cable]) if ajoutee else cables[cable], str(portee), str(angle),
                       NAPPES[niveau], voisin, W=("%.2f" % fleche).replace(".", ",") if fleche else "",
                       X="15" if fleche else "")
             r += 1
@@ -631,7 +653,7 @@ def main(args):
         ecrit_cas(args[1], args[2])
         return 0
     if args[:1] == ["etude"] and len(args) >= 2:
-        appuis, directions, calage, reste = 500, 8, False, args[2:]
+        appuis, directions, calage, banc, reste = 500, 8, False, False, args[2:]
         while reste:
             if reste[0] == "--appuis" and len(reste) > 1:
                 appuis, reste = int(reste[1]), reste[2:]
@@ -639,10 +661,15 @@ def main(args):
                 directions, reste = int(reste[1]), reste[2:]
             elif reste[0] == "--calage":
                 calage, reste = True, reste[1:]
+            elif reste[0] == "--catalogue-banc":
+                banc, reste = True, reste[1:]
             else:
                 break
         if not reste:
-            ecrit_classeur(args[1], etude_generee(appuis, directions, calage))
+            ecrit_classeur(args[1], etude_generee(appuis, directions, calage, banc))
+            print("%s : %d appuis de %d directions, sur le catalogue %s%s" % (
+                args[1], appuis, directions, "de bench_calc" if banc else "livré (data/sql), avec coordonnées",
+                ", feuille \"Calage Raster\"" if calage else ""))
             return 0
     sys.stderr.write(__doc__)
     return 2

@@ -73,9 +73,12 @@ def sans_appui():
 
 def main(dossier):
     os.makedirs(dossier, exist_ok=True)
-    c6.ecrit_classeur(os.path.join(dossier, "Ligne des Tilleuls.xlsx"), ligne())
-    c6.ecrit_classeur(os.path.join(dossier, "Un appui.xlsx"), un_appui())
-    c6.ecrit_classeur(os.path.join(dossier, "Sans appui.xlsx"), sans_appui())
+    for nom, feuilles, quoi in (("Ligne des Tilleuls.xlsx", ligne(), "%d appuis le long d'une artère" % len(APPUIS)),
+                                ("Un appui.xlsx", un_appui(), "un appui"),
+                                ("Sans appui.xlsx", sans_appui(), "l'en-tête seul, sans appui")):
+        chemin = os.path.join(dossier, nom)
+        c6.ecrit_classeur(chemin, feuilles)
+        print("%s : %s" % (chemin, quoi))
     return 0
 
 
