@@ -22,7 +22,9 @@ constexpr int kDecorationFenetre = 64;
 
 // A text taller than the screen's available area goes into a scrolling area
 // as high as the screen allows, so that the box and its buttons stay on
-// screen; a shorter text keeps the box as it is.
+// screen; a shorter text keeps the box as it is. The text is measured as the
+// box shows it: a line wider than half the screen (500 pixels at most) is
+// wrapped to that width.
 void texteDefilant(QMessageBox& box)
 {
     auto* texte = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -30,11 +32,23 @@ void texteDefilant(QMessageBox& box)
     const QScreen* ecran = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
     if (!texte || !grille || !ecran)
         return;
-    const int hauteurTexte = texte->sizeHint().height();
-    const int autour = box.sizeHint().height() - hauteurTexte;
-    const int hauteurMax = ecran->availableGeometry().height() - autour - kDecorationFenetre;
-    if (hauteurTexte <= hauteurMax)
+    const QRect dispo = ecran->availableGeometry();
+    const int largeurRenvoi = std::min(dispo.width() / 2, 500);
+    texte->setWordWrap(false);
+    const QSize naturelle = texte->sizeHint();
+    const int autour = box.sizeHint().height() - naturelle.height();
+    const bool renvoi = naturelle.width() > largeurRenvoi;
+    int largeur = naturelle.width(), hauteur = naturelle.height();
+    if (renvoi) {
+        texte->setWordWrap(true);
+        largeur = largeurRenvoi;
+        hauteur = texte->heightForWidth(largeur);
+    }
+    const int hauteurMax = std::max(dispo.height() - autour - kDecorationFenetre, 0);
+    if (hauteur <= hauteurMax) {
+        texte->setWordWrap(false);
         return;
+    }
     int ligne = 0, colonne = 0, lignes = 1, colonnes = 1;
     grille->getItemPosition(grille->indexOf(texte), &ligne, &colonne, &lignes, &colonnes);
     grille->removeWidget(texte);
@@ -43,14 +57,12 @@ void texteDefilant(QMessageBox& box)
     defile->setFrameShape(QFrame::NoFrame);
     defile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defile->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The text keeps room for the scroll bar on its right: the box, which
-    // measures its width on the text, then holds both.
-    const int barre = defile->verticalScrollBar()->sizeHint().width();
-    texte->setContentsMargins(0, 0, barre, 0);
     defile->setWidget(texte);
     defile->setWidgetResizable(true);
-    defile->setFixedHeight(std::max(hauteurMax, 0));
-    defile->setMinimumWidth(texte->sizeHint().width());
+    defile->setFixedHeight(hauteurMax);
+    // The text's width beside the scroll bar; wider than the box's wrapping
+    // width when the text wraps, so that the box keeps it wrapped.
+    defile->setMinimumWidth(largeur + defile->verticalScrollBar()->sizeHint().width() + (renvoi ? 1 : 0));
     grille->addWidget(defile, ligne, colonne, lignes, colonnes);
 }
 

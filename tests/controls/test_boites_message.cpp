@@ -12,12 +12,13 @@
 
 namespace {
 
-QString lignes(int n)
+// n lines, or one paragraph of n items that the box wraps.
+QString lignes(int n, bool paragraphe = false)
 {
     QStringList l;
     for (int i = 1; i <= n; ++i)
         l << QStringLiteral("Appui A%1 : coordonnées manquantes").arg(i, 4, 10, QLatin1Char('0'));
-    return l.join(QLatin1Char('\n'));
+    return l.join(paragraphe ? QStringLiteral(", ") : QStringLiteral("\n"));
 }
 
 }
@@ -27,13 +28,15 @@ TEST(BoitesMessage, TexteLongDefilantBoutonsALEcran)
     const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
     struct Cas {
         int lignes;
+        bool paragraphe;
         QMessageBox::StandardButtons boutons;
         bool defile;
     };
-    for (const Cas& c : {Cas{500, QMessageBox::Ok, true}, Cas{500, QMessageBox::Ok | QMessageBox::Cancel, true},
-                         Cas{3, QMessageBox::Ok, false}}) {
-        SCOPED_TRACE(c.lignes);
-        const QString texte = lignes(c.lignes);
+    for (const Cas& c : {Cas{500, false, QMessageBox::Ok, true}, Cas{500, false, QMessageBox::Ok | QMessageBox::Cancel, true},
+                         Cas{500, true, QMessageBox::Ok, true}, Cas{3, false, QMessageBox::Ok, false},
+                         Cas{12, true, QMessageBox::Ok, false}}) {
+        SCOPED_TRACE(QString::number(c.lignes).toStdString() + (c.paragraphe ? " en un paragraphe" : ""));
+        const QString texte = lignes(c.lignes, c.paragraphe);
         auto box = InterfaceWidgets::boite(QMessageBox::NoIcon, texte, c.boutons);
         box->show();
         QApplication::processEvents();
@@ -56,11 +59,19 @@ TEST(BoitesMessage, TexteLongDefilantBoutonsALEcran)
             EXPECT_TRUE(defile->isVisible());
             EXPECT_GT(defile->verticalScrollBar()->maximum(), 0);
             EXPECT_TRUE(box->rect().contains(QRect(defile->mapTo(box.get(), QPoint(0, 0)), defile->size())));
-            // The longest line is shown whole beside the scroll bar.
-            const int largeur = etiquette->fontMetrics().horizontalAdvance(texte.section(QLatin1Char('\n'), 0, 0));
-            EXPECT_GE(defile->viewport()->width(), largeur);
+            // The text shows whole beside the scroll bar: its lines, or the
+            // paragraph wrapped to the width of the area.
+            if (c.paragraphe) {
+                EXPECT_TRUE(etiquette->wordWrap());
+                EXPECT_LE(etiquette->width(), defile->viewport()->width());
+                EXPECT_GE(etiquette->height(), etiquette->heightForWidth(etiquette->width()));
+            } else {
+                const int largeur = etiquette->fontMetrics().horizontalAdvance(texte.section(QLatin1Char('\n'), 0, 0));
+                EXPECT_GE(defile->viewport()->width(), largeur);
+            }
             defile->verticalScrollBar()->setValue(defile->verticalScrollBar()->maximum());
-            photographie(*box, QStringLiteral("message-500-lignes"));
+            photographie(*box, c.paragraphe ? QStringLiteral("message-500-appuis-paragraphe")
+                                            : QStringLiteral("message-500-lignes"));
         }
         box->close();
     }
