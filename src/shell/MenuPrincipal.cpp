@@ -4,6 +4,7 @@
 #include "refdb/Base.h"
 #include "controls/Ecran.h"
 #include "controls/FenetreUnique.h"
+#include "controls/InterfaceWidgets.h"
 #include "model/Erreur.h"
 #include "model/Globals.h"
 #include "model/Ihm.h"
@@ -348,7 +349,7 @@ void MenuPrincipal::peintFrameAttente()
     // A long operation may let no event run: the frame is painted at once,
     // but not more often than the screen shows it (a study's reading shows
     // it for each of its poles).
-    if (m_peintureAttente.isValid() && m_peintureAttente.elapsed() < 40) {
+    if (m_peintureAttente.isValid() && m_peintureAttente.elapsed() < InterfaceWidgets::kIntervalleEvenementsMs) {
         FrameAttente->update();
         return;
     }
