@@ -506,7 +506,30 @@ void Canevas::PaintPicture(const QImage& image, double x, double y, double large
                        utile.height() * ky);
     QPainter& p = peintre();
     choisitMode(p, QPainter::CompositionMode_SourceOver);
-    p.drawImage(cible, image, utile);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (kx > 0 && ky > 0 && (kx < 1 || ky < 1)) {
+        // Reduced, each target pixel is the average of the source pixels it
+        // covers, so that the thin lines of a scanned plan stay visible.
+        // The whole source pixels go to exactly the place the stretch gives
+        // them, then the target is clipped to the copied part.
+        const QRect entiere = utile.toAlignedRect();
+        const QRectF cibleEntiere(a.x() + (entiere.x() - sx) * kx, a.y() + (entiere.y() - sy) * ky,
+                                  entiere.width() * kx, entiere.height() * ky);
+        const QSize taille(std::max(1, int(std::ceil(cibleEntiere.width()))),
+                           std::max(1, int(std::ceil(cibleEntiere.height()))));
+        if (m_reduction.cle != image.cacheKey() || m_reduction.source != entiere || m_reduction.image.size() != taille) {
+            const QImage partie = entiere == image.rect() ? image : image.copy(entiere);
+            m_reduction = {image.cacheKey(), entiere,
+                           partie.scaled(taille, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)};
+        }
+        p.save();
+        p.setClipRect(cible, Qt::IntersectClip);
+        p.drawImage(cibleEntiere, m_reduction.image);
+        p.restore();
+    } else {
+        p.drawImage(cible, image, utile);
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     update();
 }
 

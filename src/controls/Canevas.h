@@ -170,6 +170,13 @@ private:
     void libere() const;
 
     QImage m_image;
+    // The last picture reduced by PaintPicture: which picture, which part of
+    // it, and the part reduced to its target size.
+    struct Reduction {
+        qint64 cle = 0;
+        QRect source;
+        QImage image;
+    } m_reduction;
     mutable std::unique_ptr<QPainter> m_peintre;
     mutable std::optional<std::array<int, 3>> m_styloPeintre;
     mutable int m_modePeintre = -1;

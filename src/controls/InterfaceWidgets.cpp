@@ -1,32 +1,92 @@
 #include "controls/InterfaceWidgets.h"
 #include "model/Globals.h"
 #include <QApplication>
+#include <algorithm>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
 
-void InterfaceWidgets::message(const QString& texte)
+namespace {
+
+// What the window manager adds above and around a dialog (title bar, frame),
+// kept free on the screen besides the box itself.
+constexpr int kDecorationFenetre = 64;
+
+// A text taller than the screen's available area goes into a scrolling area
+// as high as the screen allows, so that the box and its buttons stay on
+// screen; a shorter text keeps the box as it is. The text is measured as the
+// box shows it: a line wider than half the screen (500 pixels at most) is
+// wrapped to that width.
+void texteDefilant(QMessageBox& box)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ggNomProgramme), texte, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    auto* texte = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grille = qobject_cast<QGridLayout*>(box.layout());
+    const QScreen* ecran = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!texte || !grille || !ecran)
+        return;
+    const QRect dispo = ecran->availableGeometry();
+    const int largeurRenvoi = std::min(dispo.width() / 2, 500);
+    texte->setWordWrap(false);
+    const QSize naturelle = texte->sizeHint();
+    const int autour = box.sizeHint().height() - naturelle.height();
+    const bool renvoi = naturelle.width() > largeurRenvoi;
+    int largeur = naturelle.width(), hauteur = naturelle.height();
+    if (renvoi) {
+        texte->setWordWrap(true);
+        largeur = largeurRenvoi;
+        hauteur = texte->heightForWidth(largeur);
+    }
+    const int hauteurMax = std::max(dispo.height() - autour - kDecorationFenetre, 0);
+    if (hauteur <= hauteurMax) {
+        texte->setWordWrap(false);
+        return;
+    }
+    int ligne = 0, colonne = 0, lignes = 1, colonnes = 1;
+    grille->getItemPosition(grille->indexOf(texte), &ligne, &colonne, &lignes, &colonnes);
+    grille->removeWidget(texte);
+    auto* defile = new QScrollArea(&box);
+    defile->setObjectName(QStringLiteral("zor_texte_defilant"));
+    defile->setFrameShape(QFrame::NoFrame);
+    defile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defile->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    defile->setWidget(texte);
+    defile->setWidgetResizable(true);
+    defile->setFixedHeight(hauteurMax);
+    // The text's width beside the scroll bar; wider than the box's wrapping
+    // width when the text wraps, so that the box keeps it wrapped.
+    defile->setMinimumWidth(largeur + defile->verticalScrollBar()->sizeHint().width() + (renvoi ? 1 : 0));
+    grille->addWidget(defile, ligne, colonne, lignes, colonnes);
 }
+
+} // namespace
+
+std::unique_ptr<QMessageBox> InterfaceWidgets::boite(QMessageBox::Icon icone, const QString& texte,
+                                                     QMessageBox::StandardButtons boutons)
+{
+    auto box = std::make_unique<QMessageBox>(icone, QString::fromLatin1(ggNomProgramme), texte, boutons,
+                                             QApplication::activeWindow());
+    texteDefilant(*box);
+    return box;
+}
+
+void InterfaceWidgets::message(const QString& texte) { boite(QMessageBox::NoIcon, texte, QMessageBox::Ok)->exec(); }
 
 bool InterfaceWidgets::confirmer(const QString& texte)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ggNomProgramme), texte,
-                    QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
-    return box.exec() == QMessageBox::Ok;
+    return boite(QMessageBox::NoIcon, texte, QMessageBox::Ok | QMessageBox::Cancel)->exec() == QMessageBox::Ok;
 }
 
 bool InterfaceWidgets::confirmerArret(const QString& texte)
 {
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(ggNomProgramme), texte,
-                    QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
-    return box.exec() == QMessageBox::Ok;
+    return boite(QMessageBox::Critical, texte, QMessageBox::Ok | QMessageBox::Cancel)->exec() == QMessageBox::Ok;
 }
 
 QString InterfaceWidgets::fichierOuvrir(const QString& titre, const QString& filtre, const QString& nomInitial)
@@ -59,7 +119,15 @@ void InterfaceWidgets::pointeur(ihm::Pointeur p)
 
 void InterfaceWidgets::evenementsEnAttente()
 {
+    // A long loop lets the pending events run at each of its steps: they run
+    // when the last run is older than a screen refresh or so, which keeps
+    // the windows painted and the program responsive without spending the
+    // loop's time in the event loop (each run repaints what changed and
+    // speaks to the display server).
+    if (m_evenements.isValid() && m_evenements.elapsed() < kIntervalleEvenementsMs)
+        return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_evenements.start();
 }
 
 void InterfaceWidgets::bip() { QApplication::beep(); }

@@ -303,7 +303,7 @@ void DessinePlanPdf()
     ihm::ui().pointeur(ihm::Pointeur::Fleche);
     // Opened only when it was written: never an older file of that name.
     if (pdf.DocumentEcrit())
-        ihm::ui().ouvrirDocument(pdf.NomFichier);
+        pdf.Afficher();
 }
 
 } // namespace Graphique

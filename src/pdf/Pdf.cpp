@@ -1,5 +1,6 @@
 #include "pdf/Pdf.h"
 #include "model/Enregistrement.h"
+#include <QDir>
 #include "model/Erreur.h"
 #include "model/Ihm.h"
 #include "model/Texte.h"
@@ -214,13 +215,11 @@ void Pdf::EndDoc()
 
 void Pdf::Afficher(bool)
 {
+    // The file is written whatever happens here: the user is told where.
     if (!ihm::ui().ouvrirDocument(NomFichier))
-        ihm::ui().message(QStringLiteral(
-            "Reader Acrobat non trouvé.\n"
-            "La visualisation de fichiers pdf n'a pas été possible, veuillez installer Acrobat Reader en vous "
-            "connectant sur le site https://get.adobe.com/fr/reader/.\n"
-            "Veuillez également sélectionner l'option 'Mise à jour / Manuellement' du menu "
-            "'Edition/Préférences' d'Acrobat reader"));
+        ihm::ui().message(QStringLiteral("Le fichier PDF a été écrit :\n") + QDir::toNativeSeparators(NomFichier) +
+                          QStringLiteral("\nAucun lecteur de PDF n'a pu l'ouvrir : ouvrez-le avec le lecteur de "
+                                         "PDF de votre choix."));
 }
 
 void Pdf::NouvelObjet()

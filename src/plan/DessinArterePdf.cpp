@@ -234,7 +234,7 @@ void DessineArterePdf(const GeometrieArtere& g)
     ihm::ui().pointeur(ihm::Pointeur::Fleche);
     // Opened only when it was written: never an older file of that name.
     if (pdf.DocumentEcrit())
-        ihm::ui().ouvrirDocument(pdf.NomFichier);
+        pdf.Afficher();
     ggZOR() = courant;
 }
 

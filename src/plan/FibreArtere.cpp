@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kRouge = 0xFF;
+// The colour the plan gives the name of a pole without a calculation.
+constexpr int kNomSansCalcul = 0;
 // Directions 0 to 40 on a level.
 constexpr int kNbDirectionsMax = 41;
 
@@ -123,6 +125,7 @@ void VisuZORPlus::CollectePoint(double x, double y)
         ggNomsAppuis[size_t(libre)] = nom;
         Dessin->CurrentX = x - Dessin->TextWidth(QStringLiteral("12345")) / 2;
         Dessin->CurrentY = y;
+        Dessin->ForeColor = kNomSansCalcul;
         Dessin->Print(nom.trimmed());
         Dessin->setFontBold(false);
     }

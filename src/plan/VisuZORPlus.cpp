@@ -210,6 +210,9 @@ template <class F> void VisuZORPlus::protege(F&& f) { VuePlan::protege(ModeSouri
 
 void VisuZORPlus::Form_Load()
 {
+    // Run again on the open window (after a fibre is added), the loading
+    // ends with the layout of the window as it then stands.
+    const bool relance = isVisible();
     // A failing step ends the loading silently.
     try {
         Graphique::InitArteres();
@@ -235,7 +238,9 @@ void VisuZORPlus::Form_Load()
         }
         DernierClicX = 999999;
         DernierClicY = 999999;
-        exterieur()->resize(ecran::px(kLargeurFenetre), ecran::px(kHauteurFenetre));
+        // A maximized or minimized window keeps its state; its size is the state's.
+        if (!(exterieur()->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+            exterieur()->resize(ecran::px(kLargeurFenetre), ecran::px(kHauteurFenetre));
         ggChargementEnCours = false;
         QStringList poles;
         for (const auto& z : *ggZORCol())
@@ -275,9 +280,13 @@ void VisuZORPlus::Form_Load()
         }
         Dessin->setCursor(Qt::ArrowCursor);
         EnChargement = false;
+        // The resizes of the loading were not laid out.
+        if (relance)
+            Form_Resize();
     } catch (const std::exception&) {
         // The window stays loaded with what was drawn before the failure.
     }
+    EnChargement = false;
     ggChargementEnCours = false;
 }
 

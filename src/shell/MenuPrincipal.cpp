@@ -4,6 +4,7 @@
 #include "refdb/Base.h"
 #include "controls/Ecran.h"
 #include "controls/FenetreUnique.h"
+#include "controls/InterfaceWidgets.h"
 #include "model/Erreur.h"
 #include "model/Globals.h"
 #include "model/Ihm.h"
@@ -20,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -166,8 +168,9 @@ void MenuPrincipal::construitBarreOutils()
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     Toolbar1->setIconSize(QSize(24, 24));
 
-    // Wait frame at the left end of the strip.
-    FrameAttente = new QFrame(Toolbar1);
+    // Wait frame: its own place over the left corner of the MDI area, below
+    // the strip, whose buttons and pole list it leaves where they are.
+    FrameAttente = new QFrame(this);
     FrameAttente->setObjectName(QStringLiteral("FrameAttente"));
     FrameAttente->setFrameShape(QFrame::Panel);
     FrameAttente->setFrameShadow(QFrame::Raised);
@@ -177,14 +180,14 @@ void MenuPrincipal::construitBarreOutils()
     FrameAttente->setPalette(pal);
     auto* la = new QHBoxLayout(FrameAttente);
     la->setContentsMargins(8, 2, 8, 2);
+    la->setSizeConstraint(QLayout::SetFixedSize); // the frame follows its text
     Label2 = new QLabel(QStringLiteral("Calcul en cours, veuillez patienter SVP"), FrameAttente);
     QFont fa = Label2->font();
     fa.setBold(true);
     Label2->setFont(fa);
     Label2->setMinimumWidth(260);
     la->addWidget(Label2);
-    m_actionAttente = Toolbar1->addWidget(FrameAttente);
-    m_actionAttente->setVisible(false);
+    FrameAttente->hide();
 
     struct Bouton {
         const char* legende;
@@ -225,7 +228,7 @@ void MenuPrincipal::construitBarreOutils()
         Boutons[size_t(i)] = a;
     }
     connect(Toolbar1, &QToolBar::actionTriggered, this, [this](QAction* a) {
-        if (a == m_actionAttente || a == m_actionListe)
+        if (a == m_actionListe)
             return;
         const QString cle = a->data().toString();
         protege([&] { Toolbar1_ButtonClick(cle); });
@@ -283,8 +286,15 @@ bool MenuPrincipal::eventFilter(QObject* o, QEvent* e)
 {
     // The buttons without a tool tip of their own show none (Qt would show
     // their caption).
-    if (e->type() == QEvent::ToolTip)
+    if (e->type() == QEvent::ToolTip && !qobject_cast<QMdiSubWindow*>(o))
         return true;
+    // The MDI area's scroll range follows the frames that move or resize
+    // while shown: a frame placed while hidden is counted when it shows.
+    if (e->type() == QEvent::Show)
+        if (auto* sw = qobject_cast<QMdiSubWindow*>(o); sw && sw->mdiArea() == m_mdi) {
+            QMoveEvent deplace(sw->pos(), sw->pos());
+            QCoreApplication::sendEvent(sw, &deplace);
+        }
     return QMainWindow::eventFilter(o, e);
 }
 
@@ -324,8 +334,28 @@ void MenuPrincipal::Toolbar1_ButtonClick(const QString& cle)
         ExportFichesMIRALD();
 }
 
-void MenuPrincipal::setFrameAttenteVisible(bool visible) { m_actionAttente->setVisible(visible); }
-bool MenuPrincipal::frameAttenteVisible() const { return m_actionAttente->isVisible(); }
+void MenuPrincipal::setFrameAttenteVisible(bool visible)
+{
+    if (visible) {
+        FrameAttente->move(m_mdi->geometry().topLeft() + QPoint(4, 4));
+        FrameAttente->raise();
+    }
+    FrameAttente->setVisible(visible);
+}
+bool MenuPrincipal::frameAttenteVisible() const { return !FrameAttente->isHidden(); }
+
+void MenuPrincipal::peintFrameAttente()
+{
+    // A long operation may let no event run: the frame is painted at once,
+    // but not more often than the screen shows it (a study's reading shows
+    // it for each of its poles).
+    if (m_peintureAttente.isValid() && m_peintureAttente.elapsed() < InterfaceWidgets::kIntervalleEvenementsMs) {
+        FrameAttente->update();
+        return;
+    }
+    FrameAttente->repaint();
+    m_peintureAttente.start();
+}
 void MenuPrincipal::setFrameListeSupVisible(bool visible) { m_actionListe->setVisible(visible); }
 bool MenuPrincipal::frameListeSupVisible() const { return m_actionListe->isVisible(); }
 bool MenuPrincipal::listeSupVisible() const { return !ListeSup->isHidden(); }
@@ -419,6 +449,7 @@ QMdiSubWindow* MenuPrincipal::hebergeEnfant(QWidget& fenetre)
     // may place and size the frame from there.
     sw->resize(taille + decorationSousFenetre(*sw));
     sw->hide();
+    sw->installEventFilter(this);
     connect(&fenetre, &QWidget::windowTitleChanged, sw, &QWidget::setWindowTitle);
     return sw;
 }
@@ -456,24 +487,21 @@ QSize MenuPrincipal::tailleVoulue() const
 
 void MenuPrincipal::Affiche()
 {
-    const QSize voulu = tailleVoulue();
+    // The window opens maximized, its child windows at their design sizes in
+    // the largest area; restored, it takes its wanted size within the screen,
+    // centred.
     const QScreen* ecranPrincipal = QApplication::primaryScreen();
     const QRect dispo = ecranPrincipal ? ecranPrincipal->availableGeometry() : QRect(0, 0, 1920, 1080);
-    if (voulu.width() > dispo.width() || voulu.height() > dispo.height()) {
-        showMaximized();
-    } else {
-        resize(voulu);
-        move(dispo.left() + (dispo.width() - frameGeometry().width()) / 2,
-             dispo.top() + (dispo.height() - frameGeometry().height()) / 2);
-        show();
-    }
+    resize(tailleVoulue().boundedTo(dispo.size()));
+    move(dispo.left() + (dispo.width() - frameGeometry().width()) / 2,
+         dispo.top() + (dispo.height() - frameGeometry().height()) / 2);
+    showMaximized();
 }
 
 // ---- Loading and unloading ----
 
 void MenuPrincipal::MDIForm_Load()
 {
-    // The wait frame is the first widget of the toolbar strip (left position 0).
     setWindowTitle(QString::fromLatin1(ggNomProgramme) + QStringLiteral(" Version : ") + QString::fromLatin1(ggVersion));
 }
 

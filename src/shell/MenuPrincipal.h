@@ -1,10 +1,11 @@
 #pragma once
 // The main window: an MDI frame whose menus and toolbar start every user
-// action. It carries the pole list of the study (FrameListeSup) and the wait
-// frame of long operations (FrameAttente) on its toolbar strip, hosts the
+// action. It carries the pole list of the study (FrameListeSup) on its
+// toolbar strip and the wait frame of long operations (FrameAttente), hosts the
 // results window, the plan views and the catalogue editors as child windows,
 // and owns the study life cycle: opening a study workbook, choosing the
 // current pole, the calculation command and the artery plan.
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -73,7 +74,7 @@ public:
     // Runs the command of the button whose key is exactly cle.
     void Toolbar1_ButtonClick(const QString& cle);
 
-    // Wait frame, at the left end of the toolbar strip.
+    // Wait frame, over the left corner of the MDI area while it is shown.
     QFrame* FrameAttente = nullptr;
     QLabel* Label2 = nullptr;
     // Pole list frame.
@@ -87,9 +88,12 @@ public:
     QLabel* ImageFiltre = nullptr;
 
     // The frames' own Visible flag. A widget on a toolbar is shown and hidden
-    // through its action only, so every write goes through these.
+    // through its action only, so every write goes through these (the wait
+    // frame's too).
     void setFrameAttenteVisible(bool visible);
     bool frameAttenteVisible() const;
+    // Paints the wait frame as it now stands.
+    void peintFrameAttente();
     void setFrameListeSupVisible(bool visible);
     bool frameListeSupVisible() const;
     // The pole list's own Visible flag (true even while its frame or the
@@ -181,8 +185,8 @@ private:
     QAction* entree(QMenu* menu, const QString& texte, void (MenuPrincipal::*handler)());
 
     QMdiArea* m_mdi = nullptr;
-    QAction* m_actionAttente = nullptr;
     QAction* m_actionListe = nullptr;
+    QElapsedTimer m_peintureAttente; // since the wait frame was last painted
     bool m_decharge = false;
     bool m_quitterAccepte = false;
 };

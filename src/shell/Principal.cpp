@@ -35,15 +35,14 @@ void principal::Installe()
         MenuPrincipal& m = menuPrincipal();
         m.setFrameAttenteVisible(v);
         if (v)
-            m.Toolbar1->repaint();
+            m.peintFrameAttente();
     };
     calcul.attenteTexte = [](const QString& t) {
         if (!menuPrincipalCharge())
             return;
-        QLabel* l = menuPrincipal().Label2;
-        l->setText(t);
+        menuPrincipal().Label2->setText(t);
         if (menuPrincipal().frameAttenteVisible())
-            l->repaint();
+            menuPrincipal().peintFrameAttente();
     };
 
     // Child windows stand in the MDI area of the main window when it is loaded.

@@ -16,6 +16,7 @@ public:
     std::deque<QString> fichiers;                       // answers of the file dialogs
     std::deque<std::function<int(QDialog&)>> modales;   // answers of the modal windows
     std::vector<QString> documentsOuverts;
+    bool visionneuse = true;                            // false: no program opens the documents
     std::vector<QStringList> programmesLances;
     std::vector<ihm::Pointeur> pointeurs;
     int bips = 0;
@@ -38,7 +39,7 @@ public:
     bool ouvrirDocument(const QString& chemin) override
     {
         documentsOuverts.push_back(chemin);
-        return true;
+        return visionneuse;
     }
     bool lancerProgramme(const QString& programme, const QStringList& arguments) override
     {

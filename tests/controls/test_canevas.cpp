@@ -128,6 +128,67 @@ TEST(Canevas, RemplissageEtCopie)
     EXPECT_EQ(d.Image().pixelColor(80, 50), kBlanc);
 }
 
+// A picture reduced onto the surface keeps its thin lines (each target pixel
+// averages the source pixels it covers) and its place: a mark of the source
+// lands where the stretch puts it.
+TEST(Canevas, ImageReduiteLisse)
+{
+    QImage plan(1600, 1200, QImage::Format_RGB32);
+    plan.fill(Qt::white);
+    // Thin lines one source pixel wide, one at each of the eight places a
+    // target pixel covers: a reduction by 8 picking one pixel in eight would
+    // keep only one of them.
+    for (int p = 0; p < 8; ++p) {
+        for (int y = 0; y < plan.height(); ++y)
+            plan.setPixel(8 * (20 + 3 * p) + p, y, qRgb(0, 0, 0));
+        for (int x = 0; x < plan.width(); ++x)
+            plan.setPixel(x, 8 * (80 + 3 * p) + p, qRgb(0, 0, 0));
+    }
+    // A black square of 16 source pixels centred on (1208, 408).
+    for (int y = 400; y < 416; ++y)
+        for (int x = 1200; x < 1216; ++x)
+            plan.setPixel(x, y, qRgb(0, 0, 0));
+    Canevas d;
+    d.resize(200, 150);
+    d.ScalePixels();
+    d.Cls();
+    d.PaintPicture(plan, 0, 0, 200, 150, 0, 0, 1600, 1200);
+    const QImage img = d.Image();
+    // The darkest pixel of a column above the horizontal lines, or of a row
+    // right of the vertical ones.
+    auto plusSombre = [&](bool colonne, int k) {
+        int m = 255;
+        for (int i = colonne ? 0 : 50; i < (colonne ? 70 : 130); ++i)
+            m = std::min(m, qGray(colonne ? img.pixel(k, i) : img.pixel(i, k)));
+        return m;
+    };
+    // Each line falls into its target column or row, as a grey of about 7/8.
+    for (int p = 0; p < 8; ++p) {
+        EXPECT_LT(plusSombre(true, 20 + 3 * p), 235) << p;
+        EXPECT_LT(plusSombre(false, 80 + 3 * p), 235) << p;
+    }
+    // The square's centre, weighted by darkness, is at (1208 / 8, 408 / 8).
+    double somme = 0, sx = 0, sy = 0;
+    for (int y = 40; y < 62; ++y)
+        for (int x = 140; x < 162; ++x) {
+            const double n = 255 - qGray(img.pixel(x, y));
+            somme += n;
+            sx += n * (x + 0.5);
+            sy += n * (y + 0.5);
+        }
+    ASSERT_GT(somme, 0);
+    EXPECT_NEAR(sx / somme, 151.0, 0.05);
+    EXPECT_NEAR(sy / somme, 51.0, 0.05);
+    // Drawn again the same (the reduction is kept), and a zoom on a part.
+    d.Cls();
+    d.PaintPicture(plan, 0, 0, 200, 150, 0, 0, 1600, 1200);
+    EXPECT_EQ(d.Image(), img);
+    d.Cls();
+    d.PaintPicture(plan, 0, 0, 200, 150, 1200, 400, 400, 300);
+    EXPECT_EQ(qGray(d.Image().pixel(4, 4)), 0);
+    EXPECT_EQ(qGray(d.Image().pixel(10, 10)), 255);
+}
+
 TEST(Canevas, Souris)
 {
     Canevas c;

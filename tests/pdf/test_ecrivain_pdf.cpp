@@ -370,42 +370,20 @@ TEST(DocumentPdf, Echecs)
     EXPECT_EQ(problemesPdf(f, 1), QString());
 }
 
-namespace {
-class UiSansVisionneuse : public UiScriptee {
-public:
-    bool ouvrirDocument(const QString& chemin) override
-    {
-        documentsOuverts.push_back(chemin);
-        return false;
-    }
-};
-}
-
 TEST(DocumentPdf, Afficher)
 {
-    {
-        AvecUiScriptee ui;
-        Pdf p;
-        p.NomFichier = QStringLiteral("/tmp/etude.pdf");
-        p.Afficher();
-        EXPECT_EQ(ui->documentsOuverts, std::vector<QString>{"/tmp/etude.pdf"});
-        EXPECT_TRUE(ui->messages.empty());
-    }
-    auto* ui = new UiSansVisionneuse;
-    auto ancienne = ihm::installer(std::unique_ptr<ihm::Interface>(ui));
+    AvecUiScriptee ui;
     Pdf p;
     p.NomFichier = QStringLiteral("/tmp/etude.pdf");
+    p.Afficher();
+    EXPECT_EQ(ui->documentsOuverts, std::vector<QString>{"/tmp/etude.pdf"});
+    EXPECT_TRUE(ui->messages.empty());
+    // No viewer: the message says where the file was written.
+    ui->visionneuse = false;
     p.Afficher(true);
     ASSERT_EQ(ui->messages.size(), 1u);
-    const QStringList lignes = ui->messages[0].split('\n');
-    ASSERT_EQ(lignes.size(), 3);
-    EXPECT_EQ(lignes[0], "Reader Acrobat non trouvé.");
-    EXPECT_TRUE(lignes[1].startsWith("La visualisation de fichiers pdf n'a pas été possible, veuillez installer "
-                                     "Acrobat Reader en vous connectant sur le site "));
-    EXPECT_TRUE(lignes[1].endsWith("."));
-    EXPECT_EQ(lignes[2], "Veuillez également sélectionner l'option 'Mise à jour / Manuellement' du menu "
-                         "'Edition/Préférences' d'Acrobat reader");
-    ihm::installer(std::move(ancienne));
+    EXPECT_EQ(ui->messages[0], QStringLiteral("Le fichier PDF a été écrit :\n/tmp/etude.pdf\nAucun lecteur de PDF n'a "
+                                              "pu l'ouvrir : ouvrez-le avec le lecteur de PDF de votre choix."));
 }
 
 // 300 pages of texts and strokes: well under a second.

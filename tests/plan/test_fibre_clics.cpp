@@ -14,7 +14,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -287,6 +290,73 @@ TEST_F(FibreArtere, MesureEnMetresDuPlanSurRasterCale)
     EXPECT_EQ(ggZORCol()->Item("A", true)->nbDirTV(0), dA);
 }
 
+// The name of a pole created in free space is printed in the colour of the
+// names of poles without a calculation, whatever colour was used last.
+TEST_F(FibreArtere, NomCompoEnNoir)
+{
+    VisuZORPlus& v = ouvre();
+    demarre(v);
+    v.Dessin->ForeColor = 0x00C000; // a verdict green, the last colour used
+    const QPoint p(60, 200);
+    const QImage avant = v.Dessin->Image().copy();
+    clic(v, p);
+    const QImage apres = v.Dessin->Image();
+    int encre = 0;
+    for (int y = p.y() + 2; y < std::min(apres.height(), p.y() + 14); ++y)
+        for (int x = std::max(0, p.x() - 20); x < std::min(apres.width(), p.x() + 40); ++x) {
+            if (apres.pixel(x, y) == avant.pixel(x, y))
+                continue;
+            const QColor c = apres.pixelColor(x, y);
+            ++encre;
+            EXPECT_LT(c.green() - std::min(c.red(), c.blue()), 40) << x << "," << y;
+        }
+    EXPECT_GT(encre, 10); // the name was printed there
+}
+
+// The view maximized or enlarged keeps its controls in sight after a fibre
+// is added (the loading runs again), and after it is restored.
+TEST_F(FibreArtere, ControlesVisiblesApresAjoutFenetreAgrandie)
+{
+    VisuZORPlus& v = ouvre();
+    auto* sw = qobject_cast<QMdiSubWindow*>(v.exterieur());
+    ASSERT_NE(sw, nullptr);
+    menuPrincipal().resize(1300, 950);
+    QCoreApplication::processEvents();
+    const auto enVue = [&](const char* etat) {
+        QCoreApplication::processEvents();
+        const QRect fenetre = v.rect();
+        for (const QWidget* w : std::initializer_list<const QWidget*>{v.cbArteres, v.BtnFermer, v.BtnAjoutFibre,
+                                                                      v.OptVisu[0], v.HScroll, v.VScroll, v.Dessin})
+            EXPECT_TRUE(fenetre.contains(QRect(w->mapTo(&v, QPoint(0, 0)), w->size())))
+                << etat << " " << w->metaObject()->className() << " " << w->mapTo(&v, QPoint(0, 0)).x() << ","
+                << w->mapTo(&v, QPoint(0, 0)).y() << " in " << fenetre.width() << "x" << fenetre.height();
+        // The drawing fills the window beside its legends, down to the buttons.
+        EXPECT_GT(v.Dessin->width(), fenetre.width() / 2) << etat;
+        EXPECT_LE(v.Dessin->y() + v.Dessin->height(), v.ConteneurBtn->y()) << etat;
+        EXPECT_GE(v.ConteneurBtn->y() + v.ConteneurBtn->height() + 40, fenetre.height()) << etat;
+    };
+    const auto ajoute = [&] {
+        demarre(v);
+        clicAppui(v, "A");
+        clic(v, QPoint(60, 200));
+        v.BtnAjoutFibre_Click();
+        EXPECT_FALSE(v.AjoutFibreEnCours);
+    };
+    sw->showMaximized();
+    enVue("agrandie au maximum");
+    ajoute();
+    EXPECT_TRUE(sw->isMaximized());
+    enVue("au maximum, fibre ajoutée");
+    photographie(menuPrincipal(), QStringLiteral("artere-maximum-apres-fibre"));
+    sw->showNormal();
+    enVue("rétablie");
+    // Enlarged by the user: the loading gives it its own size again, laid out.
+    sw->resize(sw->width() + 200, sw->height() + 150);
+    enVue("élargie");
+    ajoute();
+    enVue("élargie, fibre ajoutée");
+}
+
 TEST_F(FibreArtere, PlanImprime)
 {
     QTemporaryDir dossier;
@@ -324,6 +394,13 @@ TEST_F(FibreArtere, PlanImprime)
     v.BtnImprimer_Click();
     EXPECT_EQ(texte(), t);
     EXPECT_EQ(ui->documentsOuverts.size(), 2u);
+    EXPECT_TRUE(ui->messages.empty());
+    // With no viewer the user learns where the plan was written.
+    ui->visionneuse = false;
+    v.BtnImprimer_Click();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->messages[0].contains(QDir::toNativeSeparators(pdf))) << ui->messages[0].toStdString();
+    EXPECT_TRUE(ui->messages[0].contains(QStringLiteral("Aucun lecteur de PDF n'a pu l'ouvrir")));
 }
 
 TEST_F(FibreArtere, PlanImprimeSansDossierNOuvrePasDeFichier)

@@ -178,6 +178,13 @@ TEST_F(VuesPlanFixture, ZoomRectangleEtImpression)
     EXPECT_TRUE(QFileInfo::exists(pdf));
     ASSERT_FALSE(ui->documentsOuverts.empty());
     EXPECT_EQ(ui->documentsOuverts.back(), pdf);
+    // With no viewer the user learns where the plan was written.
+    const size_t avant = ui->messages.size();
+    ui->visionneuse = false;
+    QTest::mouseClick(v.BtnImprimer, Qt::LeftButton);
+    ASSERT_EQ(ui->messages.size(), avant + 1);
+    EXPECT_TRUE(ui->messages.back().contains(QDir::toNativeSeparators(pdf))) << ui->messages.back().toStdString();
+    EXPECT_TRUE(ui->messages.back().contains(QStringLiteral("Aucun lecteur de PDF n'a pu l'ouvrir")));
     QTest::keyClick(v.Alpha, Qt::Key_Escape);
     EXPECT_FALSE(ggVisuOuverte);
     fenetres::crochets().accueilleEnfant = nullptr;

@@ -438,8 +438,8 @@ TEST_F(CycleEtude, UnMessageParCommande)
     EXPECT_EQ(fois(), 1) << "calcul";
 }
 
-// The proposal search shows the wait frame on the toolbar strip with the
-// pole's name while it runs, through the frame's one accessor.
+// The proposal search shows the wait frame with the pole's name while it
+// runs, through the frame's one accessor.
 TEST_F(CycleEtude, CadreDAttentePendantLaRecherche)
 {
     importe(kEtude);
@@ -460,14 +460,11 @@ TEST_F(CycleEtude, CadreDAttentePendantLaRecherche)
     EXPECT_FALSE(m().frameAttenteVisible());
 }
 
-// On a screen smaller than the results window and the menus need, the main
-// window opens maximised; its wanted size holds the results window.
-TEST_F(CycleEtude, TailleALOuverture)
+// The wanted size of the main window holds the results window: the size it
+// takes when the user restores it from maximized, on a screen large enough.
+TEST_F(CycleEtude, TailleVoulue)
 {
     const QSize voulu = m().tailleVoulue();
     EXPECT_GE(voulu.width(), 16500 / 15);
     EXPECT_GE(voulu.height(), 9200 / 15 + m().Toolbar1->sizeHint().height());
-    const QRect ecran = QApplication::primaryScreen()->availableGeometry();
-    m().Affiche();
-    EXPECT_EQ(m().isMaximized(), voulu.width() > ecran.width() || voulu.height() > ecran.height());
 }

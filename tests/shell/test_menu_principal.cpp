@@ -96,14 +96,15 @@ TEST(MenuPrincipal, ArbreDesMenusEtBarreOutils)
         {"Annexe C7", "annexeC7", "Export Annexe C7 (commande poteaux)"},
         {"Annexe C4", "MIRALD", "Export fiches Mirald (Annexe C4)"},
     };
-    // The toolbar strip: the wait frame first, the twelve buttons, the list frame.
+    // The toolbar strip: the twelve buttons, the list frame; the wait frame
+    // has a place of its own.
     const QList<QAction*> barre = m.Toolbar1->actions();
-    ASSERT_EQ(barre.size(), 14);
-    EXPECT_EQ(m.Toolbar1->widgetForAction(barre.first()), static_cast<QWidget*>(m.FrameAttente));
+    ASSERT_EQ(barre.size(), 13);
     EXPECT_EQ(m.Toolbar1->widgetForAction(barre.last()), static_cast<QWidget*>(m.FrameListeSup));
+    EXPECT_FALSE(m.Toolbar1->isAncestorOf(m.FrameAttente));
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(boutons[i].cle);
-        EXPECT_EQ(barre[i + 1], m.Boutons[size_t(i)]);
+        EXPECT_EQ(barre[i], m.Boutons[size_t(i)]);
         EXPECT_EQ(m.Boutons[size_t(i)]->text(), QString::fromUtf8(boutons[i].legende));
         EXPECT_EQ(m.Boutons[size_t(i)]->data().toString(), QString::fromUtf8(boutons[i].cle));
         if (*boutons[i].aide)

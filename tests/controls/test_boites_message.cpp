@@ -1,0 +1,78 @@
+// The program's message boxes on the screen: a text taller than the screen
+// scrolls, and the box with its buttons stays on the screen.
+#include "controls/InterfaceWidgets.h"
+#include "UiScriptee.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+// n lines, or one paragraph of n items that the box wraps.
+QString lignes(int n, bool paragraphe = false)
+{
+    QStringList l;
+    for (int i = 1; i <= n; ++i)
+        l << QStringLiteral("Appui A%1 : coordonnées manquantes").arg(i, 4, 10, QLatin1Char('0'));
+    return l.join(paragraphe ? QStringLiteral(", ") : QStringLiteral("\n"));
+}
+
+}
+
+TEST(BoitesMessage, TexteLongDefilantBoutonsALEcran)
+{
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Cas {
+        int lignes;
+        bool paragraphe;
+        QMessageBox::StandardButtons boutons;
+        bool defile;
+    };
+    for (const Cas& c : {Cas{500, false, QMessageBox::Ok, true}, Cas{500, false, QMessageBox::Ok | QMessageBox::Cancel, true},
+                         Cas{500, true, QMessageBox::Ok, true}, Cas{3, false, QMessageBox::Ok, false},
+                         Cas{12, true, QMessageBox::Ok, false}}) {
+        SCOPED_TRACE(QString::number(c.lignes).toStdString() + (c.paragraphe ? " en un paragraphe" : ""));
+        const QString texte = lignes(c.lignes, c.paragraphe);
+        auto box = InterfaceWidgets::boite(QMessageBox::NoIcon, texte, c.boutons);
+        box->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(ecran.contains(box->frameGeometry()))
+            << box->frameGeometry().height() << " px de haut pour un écran de " << ecran.height();
+        const QList<QAbstractButton*> boutons = box->buttons();
+        ASSERT_EQ(boutons.size(), c.boutons == QMessageBox::Ok ? 1 : 2);
+        for (const QAbstractButton* b : boutons) {
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_TRUE(ecran.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << b->text().toStdString();
+            EXPECT_TRUE(box->rect().contains(QRect(b->mapTo(box.get(), QPoint(0, 0)), b->size())));
+        }
+        // The whole text is there, in a scrolling area when it is long.
+        auto* etiquette = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(etiquette, nullptr);
+        EXPECT_EQ(etiquette->text(), texte);
+        auto* defile = box->findChild<QScrollArea*>();
+        EXPECT_EQ(defile != nullptr, c.defile);
+        if (defile) {
+            EXPECT_TRUE(defile->isVisible());
+            EXPECT_GT(defile->verticalScrollBar()->maximum(), 0);
+            EXPECT_TRUE(box->rect().contains(QRect(defile->mapTo(box.get(), QPoint(0, 0)), defile->size())));
+            // The text shows whole beside the scroll bar: its lines, or the
+            // paragraph wrapped to the width of the area.
+            if (c.paragraphe) {
+                EXPECT_TRUE(etiquette->wordWrap());
+                EXPECT_LE(etiquette->width(), defile->viewport()->width());
+                EXPECT_GE(etiquette->height(), etiquette->heightForWidth(etiquette->width()));
+            } else {
+                const int largeur = etiquette->fontMetrics().horizontalAdvance(texte.section(QLatin1Char('\n'), 0, 0));
+                EXPECT_GE(defile->viewport()->width(), largeur);
+            }
+            defile->verticalScrollBar()->setValue(defile->verticalScrollBar()->maximum());
+            photographie(*box, c.paragraphe ? QStringLiteral("message-500-appuis-paragraphe")
+                                            : QStringLiteral("message-500-lignes"));
+        }
+        box->close();
+    }
+}
