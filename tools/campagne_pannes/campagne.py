@@ -366,7 +366,7 @@ def main(argv):
     etudes = os.path.join(dossier, "etudes")
     os.makedirs(etudes)
     etude = os.path.join(etudes, "etude.xlsx")
-    subprocess.run([sys.executable, a.etude_c6, "etude", etude, "--appuis", str(a.appuis)], check=True,
+    subprocess.run([sys.executable, a.etude_c6, "etude", etude, "--appuis", str(a.appuis), "--catalogue-banc"], check=True,
                    capture_output=True)
     pdf = etude + ".resultats.pdf"
     c7 = os.path.join(etudes, "annexe C7.xlsx")
