@@ -12,7 +12,8 @@
 # Needs Xvfb, openbox, xdotool, ImageMagick's import and python3 with openpyxl.
 # Pictures of each step go to BUILD_DIR/test-output/session-enregistrement/.
 # The mouse positions are those of the program's windows on the 1600x1000
-# screen the script makes (the main window and its dialogs are centred).
+# screen the script makes (the main window opens maximized, its dialogs are
+# centred).
 set -u
 if [ $# -ne 2 ]; then
     sed -n '2,16p' "$0" >&2
@@ -100,10 +101,10 @@ ajoute_cable() {
     sleep 0.4
     xdotool key a Return
     attend "Ajout d'un câble" || return
-    clic 531 418           # tick every pole
-    clic 438 476           # first row: the current row
-    clic 627 419           # copy its level to the ticked rows
-    clic 634 304 1         # the cable list
+    clic 522 388           # tick every pole
+    clic 429 446           # first row: the current row
+    clic 618 389           # copy its level to the ticked rows
+    clic 625 274 1         # the cable list
     xdotool type --delay 30 "FO 24"
     xdotool key Return
     sleep 0.5
@@ -134,14 +135,14 @@ importe "$ETUDES/ligne/Ligne des Tilleuls.xlsx"
 image etude-importee
 ajoute_cable
 image cable-ajoute
-clic 1260 213 2            # pole list ">>": T02
-clic 417 213 4             # "C&alcul": the results window
-clic 802 543 1             # tab "Appuis proposés en remplacement"
+clic 1202 66 2             # pole list ">>": T02
+clic 338 66 4              # "C&alcul": the results window
+clic 879 394 1             # tab "Appuis proposés en remplacement"
 image propositions
-clic 1014 638 2            # tick MC8 MAX
-clic 1232 777 3            # "&Remplacer appui"
+clic 1092 490 2            # tick MC8 MAX
+clic 1311 630 3            # "&Remplacer appui"
 image remplacement
-clic 112 213 1             # toolbar "&Quitter"
+clic 32 66 1               # toolbar "&Quitter"
 question "Quitter COMAC" question-quitter
 xdotool key alt+e          # "&Enregistrer et quitter"
 attend "^ZOR NX$" && sleep 3
@@ -158,7 +159,7 @@ note "  feuilles de ligne/CMD-TILLEULS_C6.xlsx : $(feuilles "$ETUDES/ligne/CMD-T
 demarre
 importe "$ETUDES/deux/Ligne bis.xlsx"
 ajoute_cable
-clic 170 213 1             # toolbar "&Ouvrir"
+clic 90 66 1               # toolbar "&Ouvrir"
 question "^ZOR NX$" question-continuer
 xdotool key alt+e          # "&Enregistrer et continuer"
 sleep 5
@@ -166,9 +167,9 @@ image export-termine-2
 xdotool key Return
 choisit "Ouverture étude" "$ETUDES/un/Un appui.xlsx"
 image un-appui
-clic 417 213 4             # "C&alcul"
-clic 802 543 1             # proposals tab, then "Retour appui initial": a change
-clic 1232 820 2
+clic 338 66 4              # "C&alcul"
+clic 879 394 1             # proposals tab, then "Retour appui initial": a change
+clic 1311 672 2
 image un-appui-change
 xdotool key alt+F4         # the main window's close box
 question "Quitter COMAC" question-case-fermeture
