@@ -12,6 +12,18 @@ namespace {
 
 const char* const NomModeleC7 = "Annexe C7-Récapitulatif de commande et de restitutions poteaux.xlsx";
 
+// The columns of the template's two tables. The template frames the rows
+// that one page holds; a longer study's rows below them get the same frame.
+constexpr int ColonnesCommande = 15;
+constexpr int ColonnesRestitution = 27;
+
+void encadre(const classeur::Worksheet& f, int ligne, int nbColonnes)
+{
+    const auto r = f.Range(f.Cells(ligne, 1), f.Cells(ligne, nbColonnes));
+    r.Borders().LineStyle(classeur::xlContinuous);
+    r.VerticalAlignment(classeur::xlCenter);
+}
+
 void ecritComptes(const classeur::Worksheet& f, int ligne, const std::vector<annexeC7::Compte>& comptes)
 {
     for (const auto& c : comptes)
@@ -36,6 +48,7 @@ void ecritCommande(const classeur::Worksheet& f, int ligne, const clsZOR& zor)
     f.Cells(ligne, 3).Value(clsSupport::OptionRemplacementStr(zor.OptionRemplacement));
     f.Cells(ligne, 4).Value(commande.RefMirald);
     ecritComptes(f, ligne, annexeC7::ComptesCommande(commande));
+    encadre(f, ligne, ColonnesCommande);
 }
 
 void ecritRestitution(const classeur::Worksheet& f, int ligne, const clsZOR& zor)
@@ -43,6 +56,7 @@ void ecritRestitution(const classeur::Worksheet& f, int ligne, const clsZOR& zor
     const clsSupport& rendu = *zor.Support;
     f.Cells(ligne, 1).Value(QStringLiteral("'") + rendu.Nom + QLatin1Char('/') + rendu.RefMirald);
     ecritComptes(f, ligne, annexeC7::ComptesRestitution(rendu));
+    encadre(f, ligne, ColonnesRestitution);
 }
 
 }

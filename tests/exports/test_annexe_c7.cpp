@@ -336,3 +336,31 @@ TEST_F(ExportC7, CommandeDeLaFenetrePrincipale)
 }
 
 }
+
+// A study with more replaced poles than one page holds: the rows below the
+// template's frame are framed as the rows above, on both sheets.
+TEST_F(ExportC7, LesLignesAuDelaDuCadreDuModeleSontEncadrees)
+{
+    for (int i = 0; i < 60; ++i) {
+        auto zor = ajoute(pole(QStringLiteral("P%1").arg(i), "B3-8", "NX", "JNX", 7));
+        choisit(*zor, 0, "M2-7", "FM", "NXMX", 7);
+    }
+    const QString nom = aide::sortie(QStringLiteral("c7-long.xlsx"));
+    QFile::remove(nom);
+    ASSERT_TRUE(etude.ExportAnnexeC7(nom));
+    const aide::Lu lu = aide::lire(nom);
+    ASSERT_EQ(lu.feuilles.size(), 2);
+    for (int feuille : {0, 1}) {
+        const QString derniere = feuille == 0 ? QStringLiteral("O") : QStringLiteral("AA");
+        for (int ligne : {18, 60, 77}) {
+            EXPECT_EQ(lu.valeur(feuille, QStringLiteral("A%1").arg(ligne)).isEmpty(), false) << feuille << " " << ligne;
+            for (const QString& col : {QStringLiteral("A"), derniere}) {
+                const QJsonObject c = lu.cellule(feuille, col + QString::number(ligne));
+                EXPECT_EQ(c.value("l").toString(), "thin") << feuille << " " << col.toStdString() << ligne;
+                EXPECT_EQ(c.value("bb").toString(), "thin") << feuille << " " << col.toStdString() << ligne;
+                EXPECT_EQ(c.value("rb").toString(), "thin") << feuille << " " << col.toStdString() << ligne;
+            }
+        }
+        EXPECT_TRUE(lu.cellule(feuille, QStringLiteral("A78")).value("l").toString().isEmpty()) << feuille;
+    }
+}
