@@ -8,6 +8,7 @@
 #include "exports/FicheAppui.h"
 #include "classeur/OuvreExcel.h"
 #include "model/Globals.h"
+#include "Programme.h"
 #include "UiScriptee.h"
 #include <QBuffer>
 #include <QDate>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -76,28 +76,12 @@ bool dansUneFusion(const QString& cellule, const QStringList& fusions, QString& 
     return false;
 }
 
-struct ResultatOutil {
-    int code = -1;
-    QByteArray sortie;
-    QByteArray erreurs;
-};
-
-ResultatOutil lance(const QString& programme, const QStringList& arguments, int attente = 60000)
-{
-    ResultatOutil r;
-    QProcess p;
-    p.start(programme, arguments);
-    if (!p.waitForFinished(attente))
-        return r;
-    r.code = p.exitCode();
-    r.sortie = p.readAllStandardOutput();
-    r.erreurs = p.readAllStandardError();
-    return r;
-}
+// The outside readers get a minute each.
+constexpr int kAttente = 60000;
 
 int pages(const QString& pdf)
 {
-    const auto r = lance(QStringLiteral("pdfinfo"), {pdf});
+    const auto r = essai::lance(QStringLiteral("pdfinfo"), {pdf}, kAttente);
     const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(r.sortie));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
@@ -110,7 +94,7 @@ QString texte(const QString& pdf, int page = 0)
     if (page > 0)
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     args << pdf << QStringLiteral("-");
-    return QString::fromUtf8(lance(QStringLiteral("pdftotext"), args).sortie)
+    return QString::fromUtf8(essai::lance(QStringLiteral("pdftotext"), args, kAttente).sortie)
         .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
 }
 
@@ -261,12 +245,12 @@ TEST_F(Formulaires, ImprimesParLibreOffice)
 
     // The three workbooks in PDF, by one LibreOffice.
     QTemporaryDir profil, pdfs;
-    const ResultatOutil lo = lance(QStringLiteral("soffice"),
+    const essai::Execution lo = essai::lance(QStringLiteral("soffice"),
                                    {QStringLiteral("-env:UserInstallation=file://") + profil.path(),
                                     QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                                     QStringLiteral("--outdir"), pdfs.path(), fiche, c7, c4},
                                    180000);
-    ASSERT_EQ(lo.code, 0) << lo.erreurs.toStdString();
+    ASSERT_EQ(lo.statut, 0) << lo.erreur.toStdString();
     const QString pdfFiche = pdfs.filePath("formulaire-fiche.pdf"), pdfC7 = pdfs.filePath("formulaire-c7.pdf"),
                   pdfC4 = pdfs.filePath("formulaire-c4.pdf");
     // Each page as a picture, for a person to look at.
@@ -276,8 +260,8 @@ TEST_F(Formulaires, ImprimesParLibreOffice)
         QFile::copy(pdf, aide::sortie(nom + ".pdf"));
         for (const QString& ancien : QDir(QFileInfo(aide::sortie(nom)).absolutePath()).entryList({nom + "-*.png"}))
             QFile::remove(aide::sortie(ancien));
-        lance(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("70"), QStringLiteral("-png"), pdf,
-                                           aide::sortie(nom)});
+        essai::lance(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("70"), QStringLiteral("-png"), pdf, aide::sortie(nom)}, kAttente);
     }
 
     // The pole sheet: one page wide (the last column's heading on the page of
