@@ -2,6 +2,7 @@
 #include "controls/Canevas.h"
 #include "EtudeArtere.h"
 #include "FenetreArtere.h"
+#include "OutilsPdf.h"
 #include "UiScriptee.h"
 #include "controls/FenetreUnique.h"
 #include "model/Globals.h"
@@ -12,12 +13,10 @@
 #include "shell/MenuPrincipal.h"
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -191,14 +190,10 @@ TEST_F(VisuArtere, LibellesDesTraveesParallelesEmpilesACoteDeLaTravee)
     v.BtnImprimer_Click();
     const QString pdf = ggFichierListeAppuis + QStringLiteral(".Graphique.pdf");
     ASSERT_TRUE(QFile::exists(pdf));
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf,
-                                         QDir(dossierSortieTests()).filePath("artere-travees-paralleles-pdf")});
-    p.waitForFinished();
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    p.waitForFinished();
-    const QString boites = QString::fromUtf8(p.readAllStandardOutput());
+    executeOutil(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), pdf, sortiePdf("artere-travees-paralleles-pdf")});
+    const QString boites =
+        QString::fromUtf8(executeOutil(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).sortie);
     std::vector<Boite> mots;
     for (const char* n : {"60", "55", "25"}) {
         const QRegularExpression motif(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
