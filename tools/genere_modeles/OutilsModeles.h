@@ -14,17 +14,18 @@ inline void libelle(const classeur::Worksheet& f, const QString& adresse, const 
         r.Font().Bold(true);
 }
 
-// A bold label at a cell, as the label lists of the templates give them.
-struct Libelle {
-    const char* cellule;
+// A text at a cell or a range, as the label and field lists of the templates
+// give them.
+struct Zone {
+    const char* plage;
     const char* texte;
 };
 
 // Each label of the list, bold, in order.
-inline void libelles(const classeur::Worksheet& f, std::initializer_list<Libelle> liste)
+inline void libelles(const classeur::Worksheet& f, std::initializer_list<Zone> liste)
 {
-    for (const Libelle& l : liste)
-        libelle(f, QString::fromUtf8(l.cellule), QString::fromUtf8(l.texte), true);
+    for (const Zone& l : liste)
+        libelle(f, QString::fromUtf8(l.plage), QString::fromUtf8(l.texte), true);
 }
 
 // Framed cells that stay empty until the program writes them.
@@ -92,12 +93,7 @@ inline void champ(const classeur::Worksheet& f, const QString& adresse, int alig
     contour(r);
 }
 
-// A list of labels or fields by range, as the templates give them.
-struct Zone {
-    const char* plage;
-    const char* texte;
-};
-
+// Each label of the list over its range, and each field of the list.
 inline void etiquettes(const classeur::Worksheet& f, std::initializer_list<Zone> liste, int alignement = classeur::xlLeft)
 {
     for (const Zone& z : liste)
