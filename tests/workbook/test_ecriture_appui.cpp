@@ -3,6 +3,7 @@
 #include "workbook/EcritureEtude.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
+#include "AideLecteur.h"
 #include "OutilsEcriture.h"
 #include "classeur/Classeur.h"
 #include <QDir>
@@ -12,12 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray contenu(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A single-pole study workbook: its pole sheet "Appui" with titles in rows 1
 // to 5 and a column width, then the sheets named in plus.
@@ -151,7 +146,7 @@ TEST(ExportAppui, NiAnnexeC6NiDossierDuProgramme)
     auto p = poleSeul("P1", "NX7-TEST");
     const QString annexe = env.etudes() + "/CMD-001_C6.xlsx";
     fabriqueClasseurEtude(annexe, {"Export 1"});
-    const QByteArray avant = contenu(annexe);
+    const QByteArray avant = octetsFichier(annexe);
     struct Cas {
         const char* quoi;
         QString etude, choisi;
@@ -171,7 +166,7 @@ TEST(ExportAppui, NiAnnexeC6NiDossierDuProgramme)
         EXPECT_TRUE(env.ui().messages[0].startsWith("Erreur export liste appuis : ")) << k.quoi;
         EXPECT_EQ(ggFichierEtude, k.etude) << k.quoi;
     }
-    EXPECT_EQ(contenu(annexe), avant);
+    EXPECT_EQ(octetsFichier(annexe), avant);
     EXPECT_EQ(QDir(env.etudes()).entryList(QDir::Files | QDir::Hidden), QStringList{"CMD-001_C6.xlsx"});
     EXPECT_EQ(QDir(env.appli()).entryList(QDir::Files | QDir::Hidden), QStringList{"Appui-ZORNX.xlsx"});
 }
