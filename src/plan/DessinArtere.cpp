@@ -209,19 +209,12 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
                 const double o = (1 - i) * 0.5;
                 saute([&] { Dessin.Line(X(t) + o, Y(t) + o, X(s) + o, Y(s) + o, classe.couleur); });
                 const QString libelle = libelleDe(D);
-                {
-                    const auto& pile = pilesLibelles.pile(s, t);
-                    double wmax = 0;
-                    for (const auto& l : pile)
-                        wmax = std::max(wmax, double(Dessin.TextWidth(l.texte)));
-                    const double h = Dessin.TextHeight(gabarit);
-                    const QPointF coin = plan::placeLibelle(QPointF(X(s), Y(s)), QPointF(X(t), Y(t)),
-                                                            pilesLibelles.rang(s, t, libelle, classe.couleur),
-                                                            int(pile.size()), Dessin.TextWidth(libelle), wmax, h, h / 4);
-                    Dessin.CurrentX = coin.x();
-                    Dessin.CurrentY = coin.y();
-                    Dessin.Print(libelle);
-                }
+                const QPointF coin =
+                    pilesLibelles.coin(s, t, libelle, classe.couleur, QPointF(X(s), Y(s)), QPointF(X(t), Y(t)),
+                                       [&](const QString& x) { return Dessin.TextWidth(x); }, Dessin.TextHeight(gabarit));
+                Dessin.CurrentX = coin.x();
+                Dessin.CurrentY = coin.y();
+                Dessin.Print(libelle);
                 Dessin.ForeColor = kNoir;
                 if (!dir.za)
                     saute([&] { Dessin.Circle(X(t), Y(t), 0.2, kNoir); });

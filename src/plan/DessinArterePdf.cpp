@@ -182,14 +182,10 @@ void DessineArterePdf(const GeometrieArtere& g)
                 tourne(ggXAppuis[size_t(s)], ggYAppuis[size_t(s)], xs, ys);
                 tourne(ggXAppuis[size_t(t)], ggYAppuis[size_t(t)], xt, yt);
                 const QString libelle = libelleDe(D);
-                const auto& pile = pilesLibelles.pile(s, t);
-                double wmax = 0;
-                for (const auto& l : pile)
-                    wmax = std::max(wmax, pdf.TextWidth(l.texte) / ux);
                 const double h = 1.2 * pdf.FontSize();   // a line of text with its spacing
-                const QPointF coin = placeLibelle(QPointF(xs / ux, -ys / uy), QPointF(xt / ux, -yt / uy),
-                                                  pilesLibelles.rang(s, t, libelle, couleur), int(pile.size()),
-                                                  pdf.TextWidth(libelle) / ux, wmax, h, h / 4);
+                const QPointF coin = pilesLibelles.coin(s, t, libelle, couleur, QPointF(xs / ux, -ys / uy),
+                                                        QPointF(xt / ux, -yt / uy),
+                                                        [&](const QString& x) { return pdf.TextWidth(x) / ux; }, h);
                 pdf.SetCurrentX(coin.x() * ux);
                 pdf.SetCurrentY(-coin.y() * uy);
                 pdf.Imprime(libelle, -1, -1, 0, 0, 0);

@@ -5,6 +5,7 @@
 // clear of its line.
 #include <QPointF>
 #include <QString>
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -25,6 +26,13 @@ public:
     const std::vector<Libelle>& pile(int s, int t) const;
     // The label's rank in its stack (-1 when it was not added).
     int rang(int s, int t, const QString& texte, long couleur) const;
+    // Top-left corner of an added label, by placeLibelle between the poles'
+    // points a and b: its stack as wide as its widest label, lines of h with
+    // h / 4 between the stack and the span; mesure gives the width of a text
+    // in the units of a and b.
+    template <class Mesure>
+    QPointF coin(int s, int t, const QString& texte, long couleur, QPointF a, QPointF b, Mesure&& mesure,
+                 double h) const;
 
 private:
     static std::pair<int, int> cle(int s, int t) { return s < t ? std::make_pair(s, t) : std::make_pair(t, s); }
@@ -37,5 +45,16 @@ private:
 // its upper normal (the right of a vertical span) by ecart more than it needs
 // to clear the line; each label of width w is centred in it.
 QPointF placeLibelle(QPointF a, QPointF b, int k, int n, double w, double wmax, double h, double ecart);
+
+template <class Mesure>
+QPointF LibellesTravees::coin(int s, int t, const QString& texte, long couleur, QPointF a, QPointF b, Mesure&& mesure,
+                              double h) const
+{
+    const auto& p = pile(s, t);
+    double wmax = 0;
+    for (const Libelle& l : p)
+        wmax = std::max(wmax, double(mesure(l.texte)));
+    return placeLibelle(a, b, rang(s, t, texte, couleur), int(p.size()), mesure(texte), wmax, h, h / 4);
+}
 
 }
