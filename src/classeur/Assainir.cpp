@@ -123,13 +123,6 @@ bool egalSansCasse(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string minusculesAscii(std::string s)
-{
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool encodageUtf8(std::string_view nom) { return egalSansCasse(nom, "UTF-8") || egalSansCasse(nom, "UTF8"); }
 
 // An index attribute that designates nothing among n: not a whole number from 0 to n - 1.
@@ -396,7 +389,7 @@ Examen examinerOctets(const QByteArray& octets, bool feuille, const ReglesPartie
 void assainirParties(Paquet& paquet, const ReglesParties& regles)
 {
     for (const Paquet::PartieXml& partie : paquet.partiesXml()) {
-        const bool feuille = regles.feuilles.count(minusculesAscii(partie.nom)) > 0;
+        const bool feuille = regles.feuilles.count(minuscules(partie.nom)) > 0;
         if (!partie.copiee) {
             assainirDocument(paquet.xml(partie.nom), feuille, regles);
             continue;
