@@ -159,14 +159,6 @@ bool nombreLisible(const char* v)
     return lireDouble(v, x);
 }
 
-pugi::xml_attribute attribut(pugi::xml_node n, const char* nom)
-{
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-        if (std::strcmp(a.name(), nom) == 0)
-            return a;
-    return {};
-}
-
 // A cell whose value the layer's readers and a strict reader see alike.
 bool assainirCellule(pugi::xml_node c, const ReglesParties& regles)
 {
@@ -237,13 +229,13 @@ bool assainirFeuille(pugi::xml_node racine, const ReglesParties& regles)
     for (pugi::xml_node n = racine.first_child(); n; n = n.next_sibling()) {
         if (xml::est(n, "cols")) {
             for (pugi::xml_node col = n.first_child(); col; col = col.next_sibling())
-                if (pugi::xml_attribute st = attribut(col, "style"); st && indexHors(st, regles.nombreStyles)) {
+                if (pugi::xml_attribute st = col.attribute("style"); st && indexHors(st, regles.nombreStyles)) {
                     col.remove_attribute(st);
                     change = true;
                 }
         } else if (xml::est(n, "sheetData")) {
             for (pugi::xml_node ligne = n.first_child(); ligne; ligne = ligne.next_sibling()) {
-                if (pugi::xml_attribute st = attribut(ligne, "s"); st && indexHors(st, regles.nombreStyles)) {
+                if (pugi::xml_attribute st = ligne.attribute("s"); st && indexHors(st, regles.nombreStyles)) {
                     ligne.remove_attribute(st);
                     ligne.remove_attribute("customFormat");
                     change = true;
