@@ -125,19 +125,26 @@ bool egalSansCasse(std::string_view a, std::string_view b)
 
 bool encodageUtf8(std::string_view nom) { return egalSansCasse(nom, "UTF-8") || egalSansCasse(nom, "UTF8"); }
 
-// An index attribute that designates nothing among n: not a whole number from 0 to n - 1.
-bool indexHors(pugi::xml_attribute a, int n)
+// An index that designates nothing among n: not a whole number from 0 to n - 1.
+bool indexHors(std::string_view v, int n)
 {
-    const char* v = a.value();
-    if (!*v)
+    if (v.empty())
         return true;
     long long x = 0;
-    for (const char* p = v; *p; ++p) {
-        if (*p < '0' || *p > '9' || x > n)
+    for (const char ch : v) {
+        if (ch < '0' || ch > '9' || x > n)
             return true;
-        x = x * 10 + (*p - '0');
+        x = x * 10 + (ch - '0');
     }
     return x >= n;
+}
+bool indexHors(pugi::xml_attribute a, int n) { return indexHors(a.value(), n); }
+
+// The bytes from debut to the first fin character (or to the end).
+std::string_view jusqua(const QByteArray& octets, qsizetype debut, char fin)
+{
+    const qsizetype f = octets.indexOf(fin, debut);
+    return {octets.constData() + debut, size_t((f < 0 ? octets.size() : f) - debut)};
 }
 
 // What the reader takes for a number in a cell value.
@@ -202,19 +209,7 @@ bool assainirCellule(pugi::xml_node c, const ReglesParties& regles)
     }
     if (type[0] == 's' && type[1] == 0) {
         // An index beyond the shared texts reads as an empty cell: written as one.
-        long long index = -1;
-        const char* p = valeur;
-        if (*p) {
-            index = 0;
-            for (; *p; ++p) {
-                if (*p < '0' || *p > '9' || index > regles.nombreChaines) {
-                    index = -1;
-                    break;
-                }
-                index = index * 10 + (*p - '0');
-            }
-        }
-        if (index < 0 || index >= regles.nombreChaines) {
+        if (indexHors(valeur, regles.nombreChaines)) {
             c.remove_child(v);
             c.remove_attribute(t);
             return true;
@@ -338,19 +333,9 @@ Examen examinerOctets(const QByteArray& octets, bool feuille, const ReglesPartie
     // Format indexes of cells, rows and columns.
     for (const char* motif : {" s=\"", " style=\""}) {
         const qsizetype l = qsizetype(std::strlen(motif));
-        for (qsizetype i = octets.indexOf(motif); i >= 0; i = octets.indexOf(motif, i + l)) {
-            long long x = 0;
-            qsizetype k = i + l;
-            if (k >= octets.size() || octets[k] == '"')
+        for (qsizetype i = octets.indexOf(motif); i >= 0; i = octets.indexOf(motif, i + l))
+            if (indexHors(jusqua(octets, i + l, '"'), regles.nombreStyles))
                 return Examen::AVerifier;
-            for (; k < octets.size() && octets[k] != '"'; ++k) {
-                if (octets[k] < '0' || octets[k] > '9' || x > regles.nombreStyles)
-                    return Examen::AVerifier;
-                x = x * 10 + (octets[k] - '0');
-            }
-            if (x >= regles.nombreStyles)
-                return Examen::AVerifier;
-        }
     }
     // Values: numbers and text indexes; any other value (a formula's text
     // result, a boolean, an error) is looked at.
@@ -366,13 +351,9 @@ Examen examinerOctets(const QByteArray& octets, bool feuille, const ReglesPartie
         const qsizetype v = octets.indexOf("<v>", i);
         if (v < 0)
             break;
-        long long x = 0;
-        for (qsizetype k = v + 3; k < octets.size() && octets[k] != '<'; ++k) {
-            if (octets[k] < '0' || octets[k] > '9' || x > regles.nombreChaines)
-                return Examen::AVerifier;
-            x = x * 10 + (octets[k] - '0');
-        }
-        if (x >= regles.nombreChaines)
+        // An empty value stands for index 0.
+        const std::string_view index = jusqua(octets, v + 3, '<');
+        if (index.empty() ? regles.nombreChaines == 0 : indexHors(index, regles.nombreChaines))
             return Examen::AVerifier;
     }
     return Examen::Sain;
