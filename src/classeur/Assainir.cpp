@@ -56,16 +56,9 @@ int sequenceUtf8(const unsigned char* p, const unsigned char* fin, char32_t& c)
     return n;
 }
 
-// Whether the text is UTF-8 made only of characters XML allows.
-bool texteSain(const char* t)
+// Whether the bytes are UTF-8 made only of characters XML allows.
+bool octetsSains(const unsigned char* p, const unsigned char* fin)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(t);
-    // Plain ASCII, the common case, in one pass.
-    while (*p >= 0x20 && *p < 0x80)
-        ++p;
-    if (!*p)
-        return true;
-    const auto* fin = p + std::strlen(reinterpret_cast<const char*>(p));
     while (p < fin) {
         if (*p >= 0x20 && *p < 0x80) {
             ++p;
@@ -78,6 +71,15 @@ bool texteSain(const char* t)
         p += n;
     }
     return true;
+}
+
+bool texteSain(const char* t)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(t);
+    // Plain ASCII, the common case, in one pass.
+    while (*p >= 0x20 && *p < 0x80)
+        ++p;
+    return !*p || octetsSains(p, p + std::strlen(reinterpret_cast<const char*>(p)));
 }
 
 // The text mended: bytes that are no UTF-8 become U+FFFD; a character XML
@@ -314,17 +316,8 @@ Examen examinerOctets(const QByteArray& octets, bool feuille, const ReglesPartie
         }
     }
     // Bytes: UTF-8 of characters XML allows.
-    for (const unsigned char* q = p; q < fin;) {
-        if (*q >= 0x20 && *q < 0x80) {
-            ++q;
-            continue;
-        }
-        char32_t c = 0;
-        const int n = sequenceUtf8(q, fin, c);
-        if (n == 0 || !caractereXml(c))
-            return Examen::AVerifier;
-        q += n;
-    }
+    if (!octetsSains(p, fin))
+        return Examen::AVerifier;
     // A character reference may name a character XML forbids.
     if (octets.contains("&#"))
         return Examen::AVerifier;
