@@ -2,7 +2,6 @@
 #include "classeur/Outils.h"
 #include "classeur/Paquet.h"
 #include <QString>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -115,17 +114,11 @@ std::string texteAssaini(const char* t, bool attribut)
     return out;
 }
 
-bool egalSansCasse(std::string_view a, std::string_view b)
+bool encodageUtf8(std::string_view nom)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    const std::string n = minuscules(std::string(nom));
+    return n == "utf-8" || n == "utf8";
 }
-
-bool encodageUtf8(std::string_view nom) { return egalSansCasse(nom, "UTF-8") || egalSansCasse(nom, "UTF8"); }
 
 // An index that designates nothing among n: not a whole number from 0 to n - 1.
 bool indexHors(std::string_view v, int n)
