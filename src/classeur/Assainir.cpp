@@ -2,7 +2,6 @@
 #include "classeur/Outils.h"
 #include "classeur/Paquet.h"
 #include <QString>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -56,16 +55,9 @@ int sequenceUtf8(const unsigned char* p, const unsigned char* fin, char32_t& c)
     return n;
 }
 
-// Whether the text is UTF-8 made only of characters XML allows.
-bool texteSain(const char* t)
+// Whether the bytes are UTF-8 made only of characters XML allows.
+bool octetsSains(const unsigned char* p, const unsigned char* fin)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(t);
-    // Plain ASCII, the common case, in one pass.
-    while (*p >= 0x20 && *p < 0x80)
-        ++p;
-    if (!*p)
-        return true;
-    const auto* fin = p + std::strlen(reinterpret_cast<const char*>(p));
     while (p < fin) {
         if (*p >= 0x20 && *p < 0x80) {
             ++p;
@@ -78,6 +70,15 @@ bool texteSain(const char* t)
         p += n;
     }
     return true;
+}
+
+bool texteSain(const char* t)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(t);
+    // Plain ASCII, the common case, in one pass.
+    while (*p >= 0x20 && *p < 0x80)
+        ++p;
+    return !*p || octetsSains(p, p + std::strlen(reinterpret_cast<const char*>(p)));
 }
 
 // The text mended: bytes that are no UTF-8 become U+FFFD; a character XML
@@ -113,38 +114,32 @@ std::string texteAssaini(const char* t, bool attribut)
     return out;
 }
 
-bool egalSansCasse(std::string_view a, std::string_view b)
+bool encodageUtf8(std::string_view nom)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    const std::string n = minuscules(std::string(nom));
+    return n == "utf-8" || n == "utf8";
 }
 
-std::string minusculesAscii(std::string s)
+// An index that designates nothing among n: not a whole number from 0 to n - 1.
+bool indexHors(std::string_view v, int n)
 {
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool encodageUtf8(std::string_view nom) { return egalSansCasse(nom, "UTF-8") || egalSansCasse(nom, "UTF8"); }
-
-// An index attribute that designates nothing among n: not a whole number from 0 to n - 1.
-bool indexHors(pugi::xml_attribute a, int n)
-{
-    const char* v = a.value();
-    if (!*v)
+    if (v.empty())
         return true;
     long long x = 0;
-    for (const char* p = v; *p; ++p) {
-        if (*p < '0' || *p > '9' || x > n)
+    for (const char ch : v) {
+        if (ch < '0' || ch > '9' || x > n)
             return true;
-        x = x * 10 + (*p - '0');
+        x = x * 10 + (ch - '0');
     }
     return x >= n;
+}
+bool indexHors(pugi::xml_attribute a, int n) { return indexHors(a.value(), n); }
+
+// The bytes from debut to the first fin character (or to the end).
+std::string_view jusqua(const QByteArray& octets, qsizetype debut, char fin)
+{
+    const qsizetype f = octets.indexOf(fin, debut);
+    return {octets.constData() + debut, size_t((f < 0 ? octets.size() : f) - debut)};
 }
 
 // What the reader takes for a number in a cell value.
@@ -164,14 +159,6 @@ bool nombreLisible(const char* v)
     }
     double x = 0;
     return lireDouble(v, x);
-}
-
-pugi::xml_attribute attribut(pugi::xml_node n, const char* nom)
-{
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-        if (std::strcmp(a.name(), nom) == 0)
-            return a;
-    return {};
 }
 
 // A cell whose value the layer's readers and a strict reader see alike.
@@ -217,19 +204,7 @@ bool assainirCellule(pugi::xml_node c, const ReglesParties& regles)
     }
     if (type[0] == 's' && type[1] == 0) {
         // An index beyond the shared texts reads as an empty cell: written as one.
-        long long index = -1;
-        const char* p = valeur;
-        if (*p) {
-            index = 0;
-            for (; *p; ++p) {
-                if (*p < '0' || *p > '9' || index > regles.nombreChaines) {
-                    index = -1;
-                    break;
-                }
-                index = index * 10 + (*p - '0');
-            }
-        }
-        if (index < 0 || index >= regles.nombreChaines) {
+        if (indexHors(valeur, regles.nombreChaines)) {
             c.remove_child(v);
             c.remove_attribute(t);
             return true;
@@ -244,13 +219,13 @@ bool assainirFeuille(pugi::xml_node racine, const ReglesParties& regles)
     for (pugi::xml_node n = racine.first_child(); n; n = n.next_sibling()) {
         if (xml::est(n, "cols")) {
             for (pugi::xml_node col = n.first_child(); col; col = col.next_sibling())
-                if (pugi::xml_attribute st = attribut(col, "style"); st && indexHors(st, regles.nombreStyles)) {
+                if (pugi::xml_attribute st = col.attribute("style"); st && indexHors(st, regles.nombreStyles)) {
                     col.remove_attribute(st);
                     change = true;
                 }
         } else if (xml::est(n, "sheetData")) {
             for (pugi::xml_node ligne = n.first_child(); ligne; ligne = ligne.next_sibling()) {
-                if (pugi::xml_attribute st = attribut(ligne, "s"); st && indexHors(st, regles.nombreStyles)) {
+                if (pugi::xml_attribute st = ligne.attribute("s"); st && indexHors(st, regles.nombreStyles)) {
                     ligne.remove_attribute(st);
                     ligne.remove_attribute("customFormat");
                     change = true;
@@ -334,17 +309,8 @@ Examen examinerOctets(const QByteArray& octets, bool feuille, const ReglesPartie
         }
     }
     // Bytes: UTF-8 of characters XML allows.
-    for (const unsigned char* q = p; q < fin;) {
-        if (*q >= 0x20 && *q < 0x80) {
-            ++q;
-            continue;
-        }
-        char32_t c = 0;
-        const int n = sequenceUtf8(q, fin, c);
-        if (n == 0 || !caractereXml(c))
-            return Examen::AVerifier;
-        q += n;
-    }
+    if (!octetsSains(p, fin))
+        return Examen::AVerifier;
     // A character reference may name a character XML forbids.
     if (octets.contains("&#"))
         return Examen::AVerifier;
@@ -353,19 +319,9 @@ Examen examinerOctets(const QByteArray& octets, bool feuille, const ReglesPartie
     // Format indexes of cells, rows and columns.
     for (const char* motif : {" s=\"", " style=\""}) {
         const qsizetype l = qsizetype(std::strlen(motif));
-        for (qsizetype i = octets.indexOf(motif); i >= 0; i = octets.indexOf(motif, i + l)) {
-            long long x = 0;
-            qsizetype k = i + l;
-            if (k >= octets.size() || octets[k] == '"')
+        for (qsizetype i = octets.indexOf(motif); i >= 0; i = octets.indexOf(motif, i + l))
+            if (indexHors(jusqua(octets, i + l, '"'), regles.nombreStyles))
                 return Examen::AVerifier;
-            for (; k < octets.size() && octets[k] != '"'; ++k) {
-                if (octets[k] < '0' || octets[k] > '9' || x > regles.nombreStyles)
-                    return Examen::AVerifier;
-                x = x * 10 + (octets[k] - '0');
-            }
-            if (x >= regles.nombreStyles)
-                return Examen::AVerifier;
-        }
     }
     // Values: numbers and text indexes; any other value (a formula's text
     // result, a boolean, an error) is looked at.
@@ -381,13 +337,9 @@ Examen examinerOctets(const QByteArray& octets, bool feuille, const ReglesPartie
         const qsizetype v = octets.indexOf("<v>", i);
         if (v < 0)
             break;
-        long long x = 0;
-        for (qsizetype k = v + 3; k < octets.size() && octets[k] != '<'; ++k) {
-            if (octets[k] < '0' || octets[k] > '9' || x > regles.nombreChaines)
-                return Examen::AVerifier;
-            x = x * 10 + (octets[k] - '0');
-        }
-        if (x >= regles.nombreChaines)
+        // An empty value stands for index 0.
+        const std::string_view index = jusqua(octets, v + 3, '<');
+        if (index.empty() ? regles.nombreChaines == 0 : indexHors(index, regles.nombreChaines))
             return Examen::AVerifier;
     }
     return Examen::Sain;
@@ -396,7 +348,7 @@ Examen examinerOctets(const QByteArray& octets, bool feuille, const ReglesPartie
 void assainirParties(Paquet& paquet, const ReglesParties& regles)
 {
     for (const Paquet::PartieXml& partie : paquet.partiesXml()) {
-        const bool feuille = regles.feuilles.count(minusculesAscii(partie.nom)) > 0;
+        const bool feuille = regles.feuilles.count(minuscules(partie.nom)) > 0;
         if (!partie.copiee) {
             assainirDocument(paquet.xml(partie.nom), feuille, regles);
             continue;

@@ -28,15 +28,6 @@ const char* const kFeuilleVide =
     "<sheetData/><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
     "</worksheet>";
 
-std::string minuscules(const std::string& s)
-{
-    std::string m = s;
-    for (char& c : m)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return m;
-}
-
 // The part whose relationships a relationship part holds ("" for the package).
 std::string sourceDesRelations(const std::string& rels)
 {
@@ -429,12 +420,8 @@ void ClasseurDonnees::preparerEcriture()
     // Flaws of the input the reading tolerated are not written out.
     ReglesParties regles;
     for (const auto& f : feuilles)
-        if (f->type == xlWorksheet && paquet->existe(f->partie)) {
-            std::string nom = f->partie;
-            for (char& ch : nom)
-                ch = char(std::tolower(static_cast<unsigned char>(ch)));
-            regles.feuilles.insert(nom);
-        }
+        if (f->type == xlWorksheet && paquet->existe(f->partie))
+            regles.feuilles.insert(minuscules(f->partie));
     regles.nombreStyles = styles->nombre();
     regles.nombreChaines = chaines->nombre();
     assainirParties(*paquet, regles);

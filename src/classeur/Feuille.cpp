@@ -1238,11 +1238,9 @@ void Feuille::coller(Feuille& feuilleSource, const Rect& depuis, int rDest, int 
         lignes.push_back(std::move(lc));
     }
     std::vector<Rect> fusions;
-    for (pugi::xml_node m = xml::enfant(xml::enfant(source.m_racine, "mergeCells"), "mergeCell"); m; m = m.next_sibling()) {
-        Rect z;
-        if (xml::est(m, "mergeCell") && lireZone(xml::texte(m.attribute("ref").value()), z) && contient(depuis, z))
+    for (const Rect& z : source.fusions())
+        if (contient(depuis, z))
             fusions.push_back({z.r1 + dr, z.c1 + dc, z.r2 + dr, z.c2 + dc});
-    }
     struct Regle {
         pugi::xml_node n;
         std::vector<Rect> zones;

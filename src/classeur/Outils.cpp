@@ -22,6 +22,14 @@ Limites& limites()
     return l;
 }
 
+std::string minuscules(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
+
 bool lireDouble(const char* texte, double& x)
 {
     while (*texte == ' ')

@@ -46,6 +46,9 @@ inline constexpr const char* kEspaceRelations = "http://schemas.openxmlformats.o
 constexpr int LignesMax = 1048576;
 constexpr int ColonnesMax = 16384;
 
+// The text with its ASCII capitals lowered (part names compare without case).
+std::string minuscules(std::string s);
+
 // A cell value read as a number: blanks around, a leading "+", a finite
 // number in the C locale; false otherwise.
 bool lireDouble(const char* texte, double& x);

@@ -18,14 +18,6 @@ namespace classeur::detail {
 
 namespace {
 
-std::string minuscules(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return s;
-}
-
 std::string normaliser(std::string nom)
 {
     std::replace(nom.begin(), nom.end(), '\\', '/');

@@ -455,20 +455,11 @@ double Styles::taille(int x)
 int Styles::avecTaille(int x, double points)
 {
     return avecPolice(x, "taille:" + std::to_string(points), [&](pugi::xml_node police) {
-        pugi::xml_node sz = xml::enfant(police, "sz");
-        if (!sz) {
-            // sz comes after the style marks and before the colour and the name.
-            pugi::xml_node apres;
-            for (pugi::xml_node e = police.first_child(); e && !apres; e = e.next_sibling())
-                for (const char* nom : {"color", "name", "family", "charset", "scheme", "extLst"})
-                    if (xml::est(e, nom)) {
-                        apres = e;
-                        break;
-                    }
-            const std::string nom = xml::nomPour(police, "sz");
-            sz = apres ? police.insert_child_before(nom.c_str(), apres) : police.append_child(nom.c_str());
-        }
-        xml::definirNombre(sz, "val", points);
+        // sz comes after the style marks and before the colour and the name.
+        static constexpr std::initializer_list<const char*> ordre = {
+            "b", "i", "strike", "condense", "extend", "outline", "shadow", "u", "vertAlign",
+            "sz", "color", "name", "family", "charset", "scheme", "extLst"};
+        xml::definirNombre(xml::enfantOrdonne(police, "sz", ordre), "val", points);
     });
 }
 

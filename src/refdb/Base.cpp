@@ -46,9 +46,9 @@ QString texteErreur(const QSqlError& e)
     QString texte = e.text().trimmed();
     if (texte.isEmpty())
         texte = QStringLiteral("erreur inconnue");
-    const int code = codeSqlite(e);
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+    if (estVerrou(e))
         return QStringLiteral("le fichier \"%1\" est utilisé par un autre programme (%2)").arg(g_chemin, texte);
+    const int code = codeSqlite(e);
     const int systeme = g_sqlite ? sqlite3_system_errno(g_sqlite) : 0;
     switch (code) {
     case SQLITE_FULL:
