@@ -29,6 +29,7 @@ import os
 import resource
 import shutil
 import signal
+import stat
 import sqlite3
 import subprocess
 import sys
@@ -73,6 +74,21 @@ def preparation(limite=None, utilisateur=None):
             os.setgid(utilisateur[1])
             os.setuid(utilisateur[0])
     return f
+
+
+def traversables(chemins):
+    """Lets every user pass through the folders above the given paths (search
+    permission only); returns the folders changed with their earlier modes."""
+    changes = {}
+    for chemin in chemins:
+        d = os.path.dirname(os.path.abspath(chemin))
+        while d != os.path.dirname(d):
+            mode = os.stat(d).st_mode
+            if d not in changes and not mode & stat.S_IXOTH:
+                changes[d] = mode
+                os.chmod(d, mode | stat.S_IXOTH)
+            d = os.path.dirname(d)
+    return list(changes.items())
 
 
 def lance(commande, limite=None, utilisateur=None, delai=120):
@@ -225,10 +241,15 @@ def cas_lecture_seule(g):
     mode = os.stat(dossier).st_mode
     os.chmod(dossier, 0o555)
     avant_dossier = os.listdir(dossier)
+    # The ordinary user must also reach the program and its files through the
+    # folders above the build tree (a clone in a private folder, for one).
+    rendus = traversables([c for c in g.commande if os.path.isabs(c)] + [g.cible]) if utilisateur else []
     try:
         statut, message = lance(g.commande, utilisateur=utilisateur)
     finally:
         os.chmod(dossier, mode)
+        for chemin, ancien in rendus:
+            os.chmod(chemin, ancien)
     nom = f"{g.nom} / dossier en lecture seule"
     verifie(nom, statut != 0, f"statut {statut}")
     verifie(nom, empreinte(g.cible) == avant, "le fichier précédent a changé")
