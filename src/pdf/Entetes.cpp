@@ -66,9 +66,11 @@ void ImprimeEnteteEtude()
     ligneVide();
     ggPdf().SetFontSize(10);
     ggPdf().SetFontBold(false);
-    texte(QStringLiteral("Etude ") + ggFichierEtude + QStringLiteral(", "));
+    ggPdf().ImprimeCoupe(QStringLiteral("Etude "), ggFichierEtude + QStringLiteral(", "));
     ligneVide();
-    texte(QStringLiteral("     Ville, lieu-dit : ") + ggZOR()->Commune.trimmed());
+    // The pole the page shows.
+    ggPdf().ImprimeCoupe(QStringLiteral("     Appui : "), ggZOR()->Support->Nom.trimmed());
+    ggPdf().ImprimeCoupe(QStringLiteral("     Ville, lieu-dit : "), ggZOR()->Commune.trimmed());
     ligneHypotheses(QStringLiteral("     Hypothèses de calcul : "));
     ligneVide();
 }
@@ -93,10 +95,10 @@ void ImprimeEntetePlan()
         }
     const QStringList parties = nom.isEmpty() ? QStringList() : nom.split(QLatin1Char('_'));
 
-    texte(QStringLiteral("     Etude ") + ggFichierListeAppuis + QStringLiteral(", "));
+    ggPdf().ImprimeCoupe(QStringLiteral("     Etude "), ggFichierListeAppuis + QStringLiteral(", "));
     ligneVide();
     for (const QString& partie : parties)
-        texte(QStringLiteral("     ") + partie);
+        ggPdf().ImprimeCoupe(QStringLiteral("     "), partie);
     ligneVide();
     ggPdf().SetFontBold(false);
     ligneHypotheses(QStringLiteral("Hypothèses de calcul : "));
@@ -110,10 +112,10 @@ void ImprimeEnteteResultats()
     texte(QStringLiteral("Le ") + dateDuJour());
     ligneVide();
     ggPdf().SetFontSize(10);
-    texte(QStringLiteral("     Etude ") + ggFichierListeAppuis);
+    ggPdf().ImprimeCoupe(QStringLiteral("     Etude "), ggFichierListeAppuis);
     ggPdf().SetFontBold(false);
     ligneVide();
-    texte(QStringLiteral("     Ville, lieu-dit : ") + ggZOR()->Commune.trimmed());
+    ggPdf().ImprimeCoupe(QStringLiteral("     Ville, lieu-dit : "), ggZOR()->Commune.trimmed());
     ligneHypotheses(QStringLiteral("     Hypothèses de calcul : "));
     ligneVide();
 }

@@ -430,6 +430,104 @@ double Pdf::TextWidth(const QString& Texte) const
     return Texte.size() * m_police.taille / 2 * ScaleWidth / kLargeurPage;
 }
 
+namespace {
+
+// Advance widths of the two standard faces in thousandths of the font size,
+// characters 32 to 126.
+constexpr short kChasseRomain[95] = {
+    250, 333, 408, 500, 500, 833, 778, 333, 333, 333, 500, 564, 250, 333, 250, 278, 500, 500, 500, 500,
+    500, 500, 500, 500, 500, 500, 278, 278, 564, 564, 564, 444, 921, 722, 667, 667, 722, 611, 556, 722,
+    722, 333, 389, 722, 611, 889, 722, 722, 556, 722, 667, 556, 611, 722, 722, 944, 722, 722, 611, 333,
+    278, 333, 469, 500, 333, 444, 500, 444, 500, 444, 333, 500, 500, 278, 278, 500, 278, 778, 500, 500,
+    500, 500, 333, 389, 278, 500, 500, 722, 500, 500, 444, 480, 200, 480, 541};
+constexpr short kChasseGras[95] = {
+    250, 333, 555, 500, 500, 1000, 833, 333, 333, 333, 500, 570, 250, 333, 250, 278, 500, 500, 500, 500,
+    500, 500, 500, 500, 500, 500, 333, 333, 570, 570, 570, 500, 930, 722, 667, 722, 722, 667, 611, 778,
+    778, 389, 500, 778, 667, 944, 722, 778, 611, 778, 722, 556, 667, 722, 722, 1000, 722, 722, 667, 333,
+    278, 333, 581, 500, 333, 500, 556, 444, 556, 444, 333, 500, 556, 278, 333, 556, 278, 833, 556, 500,
+    556, 556, 444, 389, 333, 556, 500, 722, 500, 500, 444, 394, 220, 394, 520};
+
+int chasse(QChar c, bool gras)
+{
+    ushort u = c.unicode();
+    if (u > 126) {
+        const QString base = QString(c).normalized(QString::NormalizationForm_D);
+        u = base.isEmpty() ? 0 : base.at(0).unicode();
+    }
+    if (u >= 32 && u <= 126)
+        return (gras ? kChasseGras : kChasseRomain)[u - 32];
+    return 1000;
+}
+
+} // namespace
+
+double Pdf::LargeurPoints(const QString& Texte, double taille, bool gras)
+{
+    long somme = 0;
+    for (QChar c : Texte)
+        somme += chasse(c, gras);
+    return double(somme) * taille / 1000;
+}
+
+QStringList Pdf::CoupeEnLignes(const QString& texte, double premiere, double suivantes,
+                               const std::function<double(const QString&)>& mesure)
+{
+    const auto coupure = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('-') ||
+               c == QLatin1Char('_');
+    };
+    QStringList lignes;
+    QString reste = texte;
+    while (!reste.isEmpty()) {
+        const double largeur = lignes.isEmpty() ? premiere : suivantes;
+        if (mesure(reste) <= largeur) {
+            lignes << reste;
+            break;
+        }
+        // The longest beginning that holds, at least one character.
+        int n = 1;
+        while (n < reste.size() && mesure(reste.left(n + 1)) <= largeur)
+            ++n;
+        int coupe = n;
+        if (!reste.at(n).isSpace())
+            for (int i = n; i > 1; --i)
+                if (coupure(reste.at(i - 1))) {
+                    coupe = i;
+                    break;
+                }
+        QString ligne = reste.left(coupe);
+        while (ligne.size() > 1 && ligne.endsWith(QLatin1Char(' ')))
+            ligne.chop(1);
+        lignes << ligne;
+        reste = reste.mid(coupe);
+        while (reste.startsWith(QLatin1Char(' ')))
+            reste.remove(0, 1);
+    }
+    return lignes;
+}
+
+void Pdf::ImprimeCoupe(const QString& entete, const QString& valeur)
+{
+    const bool gras = m_numPolice == 2;
+    const double taille = m_police.taille;
+    const auto mesure = [&](const QString& t) { return LargeurPoints(t, taille, gras); };
+    const double debut = Marge() + mesure(entete);
+    const double largeur = kLargeurPage - Marge() - debut;
+    QStringList lignes = CoupeEnLignes(valeur, largeur, largeur, mesure);
+    if (lignes.isEmpty())
+        lignes << QString();
+    Imprime(entete + lignes.front(), -1, -1, 0, 0, 0);
+    for (int i = 1; i < lignes.size(); ++i) {
+        SetCurrentX(XMin + debut * (XMax - XMin) / kLargeurPage);
+        Imprime(lignes.at(i), -1, -1, 0, 0, 0);
+    }
+}
+
+double Pdf::LargeurAffichee(const QString& Texte) const
+{
+    return LargeurPoints(Texte, m_police.taille, m_numPolice == 2) * ScaleWidth / kLargeurPage;
+}
+
 double Pdf::TextHeight(const QString&) const { return m_police.taille * ScaleHeight / kHauteurPage; }
 
 // ---------------------------------------------------------------------------

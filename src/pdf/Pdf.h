@@ -18,6 +18,8 @@
 // EndDoc, which reports its own failure to the user.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,6 +86,25 @@ public:
 
     // Text metrics in user units: every character counts half the font size.
     double TextWidth(const QString& Texte) const;
+    // Width in user units of the text as a viewer draws it in the current
+    // font (Times-Roman or Times-Bold at the current size): for laying texts
+    // out beside each other. An accented letter counts as its letter, a
+    // character beyond the printable ASCII range as a whole font size.
+    double LargeurAffichee(const QString& Texte) const;
+    // The same in points for a size and weight.
+    static double LargeurPoints(const QString& Texte, double taille, bool gras);
+    // The text broken into lines, the first at most `premiere` wide, the
+    // others at most `suivantes`, as `mesure` measures them: after a blank,
+    // "/", "\\", "-" or "_" where one lets the line hold, else between two
+    // characters; blanks at a break are dropped. Nothing of the text is lost.
+    static QStringList CoupeEnLignes(const QString& texte, double premiere, double suivantes,
+                                     const std::function<double(const QString&)>& mesure);
+    // Left margin of a running line, in points; the right one is the same.
+    static constexpr double Marge() { return 30; }
+    // entete followed by valeur on a new running line, in the current font,
+    // broken over as many lines as it needs to hold between the margins; the
+    // following lines start under the beginning of valeur.
+    void ImprimeCoupe(const QString& entete, const QString& valeur);
     double TextHeight(const QString& Texte) const;
     static constexpr double Height() { return 790; }
     static constexpr double Width() { return 610; }

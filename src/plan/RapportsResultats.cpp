@@ -9,6 +9,9 @@
 #include "pdf/Entetes.h"
 #include "pdf/Pdf.h"
 #include <QDir>
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
 #include <array>
 
 namespace rapports {
@@ -16,8 +19,6 @@ namespace rapports {
 namespace {
 
 const QString kLigne = QStringLiteral("_LIGNE");
-// Characters of a 12-point line of the one-pole report that fit the page.
-constexpr int kLargeurLigneRapport = 108;
 
 void texte(const QString& t) { ggPdf().Imprime(t, -1, -1, 0, 0, 0); }
 void finLigne() { ggPdf().Imprime(QString(), -1, -1, 0, 0, 0); }
@@ -60,16 +61,19 @@ void cadreEtTitres(Tableau& t)
     pdf.ligne(t.X[0] - 1, t.Y0 + 3.5f * t.HLigne, t.X[7] - 1, t.Y0 + 3.5f * t.HLigne, 0);
     for (int k = 0; k <= 7; ++k) {
         pdf.ligne(t.X[size_t(k)] - 1, t.Y0, t.X[size_t(k)] - 1, t.y1, 0);
-        if (k <= 6) {
-            pdf.SetCurrentX(t.X[size_t(k)]);
-            pdf.SetCurrentY(t.Y0 + t.HLigne);
-            texte(t.Label0[size_t(k)]);
-            pdf.SetCurrentX(t.X[size_t(k)]);
-            pdf.SetCurrentY(t.Y0 + 2 * t.HLigne);
-            texte(t.Label1[size_t(k)]);
+        // Both rows of titles of every column on the same two lines, the
+        // first a line below the top rule's first line.
+        for (int r = 0; r < 2 && k <= 6; ++r) {
+            const QString& titre = (r == 0 ? t.Label0 : t.Label1)[size_t(k)];
+            if (!titre.isEmpty())
+                pdf.Imprime(titre + kLigne, t.X[size_t(k)], t.Y0 + float(r + 2) * t.HLigne, 0, 0, 0);
         }
     }
 }
+
+// The rows start at the rule under the titles: the first row's texts stand
+// below it, as every row's stand below the rule above them.
+void debutLignes(Tableau& t) { ggPdf().SetCurrentY(t.Y0 + 3.5f * t.HLigne); }
 
 // After each row: a page whose last rule is not well inside it is closed
 // with its frame and titles, and a new page begins under the version header.
@@ -85,9 +89,7 @@ void TestFinPageResultats(Tableau& t)
     ModMain::ImprimeEnteteVersion();
     pdf.SetCurrentY(11);
     t.Y0 = float(pdf.CurrentY);
-    finLigne();
-    finLigne();
-    finLigne();
+    debutLignes(t);
 }
 
 // Numbers of the table: rounded to 2 decimals, point, no blank.
@@ -95,45 +97,33 @@ QString nombreTableau(double x) { return Texte::StrSansBlanc(ModMain::Arrondi(x,
 // Numbers of the one-pole report: rounded, in the user's regional form.
 QString nombreRegional(double x) { return Texte::CStr(ModMain::Arrondi(x, 2)); }
 
-// Advance widths of the Times face the table's texts are shown in, in
-// thousandths of the font size, for the characters 32 to 126; an accented
-// letter is as wide as its letter, any other character (the ellipsis among
-// them) counts for a whole font size.
-int chasseTimes(QChar c)
-{
-    static const short romain[95] = {
-        250, 333, 408, 500, 500, 833, 778, 333, 333, 333, 500, 564, 250, 333, 250, 278, 500, 500, 500, 500,
-        500, 500, 500, 500, 500, 500, 278, 278, 564, 564, 564, 444, 921, 722, 667, 667, 722, 611, 556, 722,
-        722, 333, 389, 722, 611, 889, 722, 722, 556, 722, 667, 556, 611, 722, 722, 944, 722, 722, 611, 333,
-        278, 333, 469, 500, 333, 444, 500, 444, 500, 444, 333, 500, 500, 278, 278, 500, 278, 778, 500, 500,
-        500, 500, 333, 389, 278, 500, 500, 722, 500, 500, 444, 480, 200, 480, 541};
-    const QString base = QString(c).normalized(QString::NormalizationForm_D);
-    const ushort u = base.isEmpty() ? 0 : base.at(0).unicode();
-    if (u >= 32 && u <= 126)
-        return romain[u - 32];
-    return 1000;
-}
+// Smallest size a text of the table is shrunk to: below it a text goes on
+// more lines instead.
+constexpr float kTailleLisible = 7;
 
-// The text cut at the width of its column (user units), an ellipsis ending
-// what is cut: no text of the table runs across the next column's rule.
-QString ajusteColonne(const QString& t, double largeur)
+// A text laid out in its cell: the size it is printed at and its lines.
+struct Cellule {
+    float taille = 10;
+    QStringList lignes;
+};
+
+// The whole text in a column largeur points wide: on one line at the largest
+// size from `taille` down to the legible one, else on two lines, else on as
+// many lines as it needs at the legible size. Nothing is cut: two rows never
+// read alike because their ends were dropped.
+Cellule dansColonne(const QString& t, double largeur, float taille)
 {
-    Pdf& pdf = ggPdf();
-    // The writer's unit width of one character is half its font size.
-    const double parMille = 2 * pdf.TextWidth(QStringLiteral("x")) / 1000;
-    auto mesure = [&](const QString& s) {
-        double w = 0;
-        for (QChar c : s)
-            w += chasseTimes(c);
-        return w * parMille;
+    const auto lignes = [&](float s) {
+        return Pdf::CoupeEnLignes(t, largeur, largeur,
+                                  [s](const QString& x) { return Pdf::LargeurPoints(x, s, false); });
     };
-    if (mesure(t) <= largeur)
-        return t;
-    const QString points = QString(QChar(0x2026));
-    QString r = t;
-    while (!r.isEmpty() && mesure(r + points) > largeur)
-        r.chop(1);
-    return r.trimmed() + points;
+    for (int nb = 1; nb <= 2; ++nb)
+        for (float s = taille; s >= kTailleLisible; s -= 0.5f) {
+            QStringList l = lignes(s);
+            if (l.size() <= nb)
+                return {s, l};
+        }
+    return {kTailleLisible, lignes(kTailleLisible)};
 }
 
 } // namespace
@@ -192,8 +182,7 @@ bool ResultatsTousSupports()
             t.Label0[size_t(k)] = QString::fromUtf8(titres0[k]);
             t.Label1[size_t(k)] = QString::fromUtf8(titres1[k]);
         }
-        pdf.SetCurrentY(t.Y0 + 2 * t.HLigne);
-        finLigne();
+        debutLignes(t);
 
         // The study may change while the search lets events run: go over a copy.
         std::vector<ZORPtr> poles(ggZORCol()->begin(), ggZORCol()->end());
@@ -203,27 +192,36 @@ bool ResultatsTousSupports()
             ggZOR() = z;
             Utile::ChercheSupportsProposes();
             const clsSupport& s = *z->Support;
+            // Every text of the row starts on one baseline, a line below the
+            // rule above it; the names go on more lines when they need them
+            // and the row grows when they need more than two.
+            // (at the page point the writer puts it on).
             pdf.SetCurrentY(pdf.CurrentY + t.HLigne);
-            // Each text ends a little before the rule of the next column.
-            const auto colonne = [&](int k) { return double(t.X[size_t(k) + 1] - 1 - t.X[size_t(k)]) - 0.3; };
-            pdf.SetCurrentX(t.X[0]);
-            texte(ajusteColonne(s.Nom, colonne(0)) + kLigne);
-            pdf.SetCurrentX(t.X[1]);
-            pdf.SetFontSize(pdf.FontSize() - 2);
-            texte(ajusteColonne(s.Description, colonne(1)) + kLigne);
-            pdf.SetFontSize(pdf.FontSize() + 2);
-            pdf.SetCurrentX(t.X[2]);
-            texte(ajusteColonne(s.NomComplet, colonne(2)) + kLigne);
-            pdf.SetCurrentX(t.X[3]);
-            texte(nombreTableau(s.EffortMaxi / 1000) + kLigne);
+            const float base = float(pdf.ConversionCurrentYPdfEnUtilisateur());
+            const float taille = pdf.FontSize();
+            float bas = base + 1.5f * t.HLigne;
+            const auto cellule = [&](int k, const QString& texteCellule, float tailleCellule) {
+                // Each text ends a little before the rule of the next column.
+                const double largeur = (double(t.X[size_t(k) + 1] - 1 - t.X[size_t(k)]) - 0.3) * Pdf::Width() /
+                                       pdf.ScaleWidth;
+                const Cellule c = dansColonne(texteCellule, largeur, tailleCellule);
+                const float interligne = t.HLigne * 1.1f * c.taille / 10;
+                pdf.SetFontSize(c.taille);
+                for (int i = 0; i < c.lignes.size(); ++i)
+                    pdf.Imprime(c.lignes.at(i) + kLigne, t.X[size_t(k)], base + float(i) * interligne, 0, 0, 0);
+                pdf.SetFontSize(taille);
+                bas = std::max(bas, base + float(c.lignes.size() - 1) * interligne + 0.4f * t.HLigne);
+            };
+            cellule(0, s.Nom, taille);
+            cellule(1, s.Description, taille - 2);
+            cellule(2, s.NomComplet, taille);
             const QString verdict = s.EffortAComparer * 1000 < s.EffortMaxi ? QStringLiteral("INSUFFISANT")
                                                                              : QStringLiteral("Satisfaisant");
-            pdf.SetCurrentX(t.X[4]);
-            texte(nombreTableau(s.EffortAComparer) + kLigne);
-            pdf.SetCurrentX(t.X[5]);
-            texte(verdict + kLigne);
-            const double yR = pdf.CurrentY + 1.5 * t.HLigne;
-            pdf.ligne(t.X[0] - 1, yR, t.X[7] - 1, yR, 0);
+            const std::pair<int, QString> chiffres[3] = {
+                {3, nombreTableau(s.EffortMaxi / 1000)}, {4, nombreTableau(s.EffortAComparer)}, {5, verdict}};
+            for (const auto& [k, valeur] : chiffres)
+                pdf.Imprime(valeur + kLigne, t.X[size_t(k)], base, 0, 0, 0);
+            pdf.ligne(t.X[0] - 1, bas, t.X[7] - 1, bas, 0);
             TestFinPageResultats(t);
         }
 
@@ -237,17 +235,43 @@ bool ResultatsTousSupports()
     return cloture();
 }
 
+namespace {
+
+// The figures of one pole as its last calculation left them: theoretical
+// effort (marked when compared with the DP effort), nominal effort, work
+// rate and conclusion, each followed by an empty line. A pole without a
+// nominal effort has no work rate: its figures end after the nominal effort.
+void chiffresAppui(const clsSupport& s)
+{
+    texte(QStringLiteral("     Effort théorique : ") + nombreRegional(s.EffortMaxi / 1000) + QStringLiteral(" kN") +
+          kLigne);
+    if (s.EffortAComparer == s.EffortDP)
+        texte(QStringLiteral(" (en DP)"));
+    else
+        finLigne();
+    finLigne();
+    texte(QStringLiteral("     Effort nominal : ") + nombreRegional(s.EffortAComparer) + QStringLiteral(" kN"));
+    finLigne();
+    if (s.EffortAComparer == 0)
+        return;
+    texte(QStringLiteral("     Taux de travail : ") + nombreRegional(s.EffortMaxi / s.EffortAComparer / 10) +
+          QStringLiteral(" %"));
+    finLigne();
+    if (s.EffortMaxi > 0) {
+        texte(s.EffortAComparer * 1000 < s.EffortMaxi ? QStringLiteral("     Conclusion : INSUFFISANT")
+                                                     : QStringLiteral("     Conclusion : SATISFAISANT"));
+        finLigne();
+    }
+}
+
+} // namespace
+
 bool ResultatsSupportEnCours()
 {
     Pdf& pdf = ggPdf();
     try {
         const clsZOR& zor = *ggZOR();
         const clsSupport& etudie = *zor.Support;
-        // Every figure belongs to one pole: the replacement once confirmed
-        // (its calculation is the one the results window shows), otherwise
-        // the studied pole.
-        const SupportPtr remplacement = zor.SupportRemplacement;
-        const clsSupport& s = remplacement ? *remplacement : etudie;
         // A name that cannot be part of a file name would write elsewhere, or
         // nowhere: no file is made, the closing reports it.
         if (Utile::NomFichierInterdit(etudie.Nom))
@@ -259,44 +283,29 @@ bool ResultatsSupportEnCours()
         pdf.SetFontBold(false);
         pdf.SetFontUnderline(false);
         finLigne();
-        texte(QStringLiteral("     Appui : ") + etudie.Nom);
+        // The studied pole with its own figures; long values go on further
+        // lines within the page.
+        pdf.ImprimeCoupe(QStringLiteral("     Appui : "), etudie.Nom);
         finLigne();
-        if (remplacement) {
-            // The studied pole by its type and description; a description
-            // too long for the rest of the line goes on the next one.
-            const QString remplace = QStringLiteral("     Remplace l'appui étudié : ") + etudie.RefMirald.trimmed();
-            const QString suite = QStringLiteral(" - ") + etudie.Description;
-            if (remplace.size() + suite.size() <= kLargeurLigneRapport) {
-                texte(remplace + suite);
-            } else {
-                texte(remplace);
-                texte(QStringLiteral("          ") + etudie.Description);
-            }
+        pdf.ImprimeCoupe(QStringLiteral("     Description : "), etudie.Description);
+        finLigne();
+        pdf.ImprimeCoupe(QStringLiteral("     Nom complet : "), etudie.NomComplet);
+        finLigne();
+        chiffresAppui(etudie);
+        // Then the pole chosen for it, by the option chosen with it.
+        if (const SupportPtr choisi = zor.SupportRemplacement) {
             finLigne();
+            pdf.SetFontBold(true);
+            pdf.ImprimeCoupe(zor.OptionRemplacement == 1 ? QStringLiteral("     Renforcé par : ")
+                                                         : QStringLiteral("     Remplacé par : "),
+                             QStringList{choisi->RefMirald.trimmed(), choisi->Description.trimmed()}
+                                 .filter(QRegularExpression(QStringLiteral("."))).join(QStringLiteral(" - ")));
+            pdf.SetFontBold(false);
+            finLigne();
+            pdf.ImprimeCoupe(QStringLiteral("     Nom complet : "), choisi->NomComplet);
+            finLigne();
+            chiffresAppui(*choisi);
         }
-        texte(QStringLiteral("     Description : ") + s.Description);
-        finLigne();
-        texte(QStringLiteral("     Nom complet : ") + s.NomComplet);
-        finLigne();
-        texte(QStringLiteral("     Effort théorique : ") + nombreRegional(s.EffortMaxi / 1000) + QStringLiteral(" kN")
-              + kLigne);
-        if (s.EffortAComparer == s.EffortDP)
-            texte(QStringLiteral(" (en DP)"));
-        else
-            finLigne();
-        finLigne();
-        texte(QStringLiteral("     Effort nominal : ") + nombreRegional(s.EffortAComparer) + QStringLiteral(" kN"));
-        finLigne();
-        // The work rate of a pole without a nominal effort cannot be formed:
-        // the report ends here.
-        if (s.EffortAComparer == 0)
-            throw ErreurZor(ErreurZor::DivisionParZero);
-        texte(QStringLiteral("     Taux de travail : ") + nombreRegional(s.EffortMaxi / s.EffortAComparer / 10)
-              + QStringLiteral(" %"));
-        finLigne();
-        if (s.EffortMaxi > 0)
-            texte(s.EffortAComparer * 1000 < s.EffortMaxi ? QStringLiteral("     Conclusion : INSUFFISANT")
-                                                         : QStringLiteral("     Conclusion : SATISFAISANT"));
     } catch (const std::exception&) {
         // The document is closed as far as it was written.
     }

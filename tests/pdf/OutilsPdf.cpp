@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 
 ResultatOutil executeOutil(const QString& programme, const QStringList& arguments)
 {
@@ -83,4 +84,40 @@ QStringList lignesFlux(const QByteArray& flux)
     if (!l.isEmpty() && l.last().isEmpty())
         l.removeLast();
     return l;
+}
+
+std::vector<MotPdf> motsPdf(const QString& chemin)
+{
+    std::vector<MotPdf> mots;
+    const ResultatOutil r = executeOutil(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), chemin, QStringLiteral("-")});
+    const QString xml = QString::fromUtf8(r.sortie);
+    const QRegularExpression motif(QStringLiteral(
+        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    int page = 0;
+    for (auto it = motif.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        QString t = m.captured(5);
+        t.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&apos;"), QLatin1String("'"));
+        t.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&lt;"), QLatin1String("<"));
+        t.replace(QLatin1String("&gt;"), QLatin1String(">"));
+        mots.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                        m.captured(4).toDouble(), t});
+    }
+    return mots;
+}
+
+bool chevauchent(const MotPdf& a, const MotPdf& b)
+{
+    return a.page == b.page && std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > 1 &&
+           std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > 1;
+}
+
+void imagesPdf(const QString& chemin, const QString& nom)
+{
+    executeOutil(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                              chemin, sortiePdf(nom)});
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 struct ResultatOutil {
     int code = -1;
@@ -30,3 +31,19 @@ QByteArray objet(const QString& chemin, int numero);
 
 // Splits a content stream into its CRLF-terminated lines.
 QStringList lignesFlux(const QByteArray& flux);
+
+// The words of the document by pdftotext's boxes: page (from 1) and box in
+// points, y downwards from the top of the page.
+struct MotPdf {
+    int page = 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    QString texte;
+};
+std::vector<MotPdf> motsPdf(const QString& chemin);
+// Two words printed over each other (boxes overlapping by more than a point
+// both ways).
+bool chevauchent(const MotPdf& a, const MotPdf& b);
+
+// Pictures of the pages at 100 dpi left in the test-output folder, named
+// after nom ("nom-1.png", ...; "nom.png" for a one-page document).
+void imagesPdf(const QString& chemin, const QString& nom);

@@ -73,20 +73,23 @@ TEST_F(EntetesPdf, Etude)
     ggZOR()->Hypotheses(1)->Nom = QStringLiteral("B1  ");
     ggZOR()->Hypotheses(2)->Nom = QStringLiteral("DP1 ");
     ggZOR()->Hypotheses(3)->Nom = QStringLiteral("    ");
+    ggZOR()->Support->Nom = QStringLiteral(" P12 ");
     const QString f = document("entete-etude.pdf", ModMain::ImprimeEnteteEtude);
     const auto t = textes(f);
     QStringList seuls;
     for (const auto& [texte, pos] : t)
         seuls << texte;
+    // The pole the page shows is named.
     EXPECT_EQ(seuls, (QStringList{"ZOR-NX", "Page 1", "Le " + date, "Etude /études/Bézu/appui 12.zor, ",
-                                  "     Ville, lieu-dit : Bézu-la-Forêt", "     Hypothèses de calcul : ", "A1  ",
-                                  ",  ", "B1  ", ",  ", "DP1 ", ",  ", "    ", "Corps"}));
+                                  "     Appui : P12", "     Ville, lieu-dit : Bézu-la-Forêt",
+                                  "     Hypothèses de calcul : ", "A1  ", ",  ", "B1  ", ",  ", "DP1 ", ",  ", "    ",
+                                  "Corps"}));
     // Hypotheses on one line; each piece after the previous one's trimmed width.
-    EXPECT_EQ(t[5].second, "/F1  10 Tf|30 693 Td");
-    EXPECT_EQ(t[6].second, "/F1  10 Tf|140 693 Td");
-    EXPECT_EQ(t[7].second, "/F1  10 Tf|150 693 Td");
+    EXPECT_EQ(t[6].second, "/F1  10 Tf|30 683 Td");
+    EXPECT_EQ(t[7].second, "/F1  10 Tf|140 683 Td");
+    EXPECT_EQ(t[8].second, "/F1  10 Tf|150 683 Td");
     // Two line feeds after the hypotheses: the body two lines lower.
-    EXPECT_EQ(t.back().second, "/F1  10 Tf|30 663 Td");
+    EXPECT_EQ(t.back().second, "/F1  10 Tf|30 653 Td");
     const QString extrait = texteExtrait(f);
     EXPECT_TRUE(extrait.contains("Ville, lieu-dit : Bézu-la-Forêt")) << extrait.toStdString();
     EXPECT_TRUE(extrait.contains("Hypothèses de calcul :"));

@@ -141,11 +141,11 @@ TEST_F(Rapports, PagesSuivantes)
     }
 }
 
-TEST_F(Rapports, TexteLongCoupeASaColonne)
+TEST_F(Rapports, TexteLongEntierDansSaColonne)
 {
-    // A long description and a long full name are cut at their column with an
-    // ellipsis: no word of the row runs across the next column's rule, which
-    // stands one unit (6 points) left of the next column's text.
+    // A long description and a long full name are printed whole, on more
+    // lines of their row: no word of the row runs across the next column's
+    // rule, which stands one unit (6 points) left of the next column's text.
     ggFichierListeAppuis = dossier.filePath("longs.xlsx");
     const QString description = QStringLiteral("Appui commun électrique Bois/Béton/Métal rétrocédé à la commune");
     const QString complet = QStringLiteral("Poteau d'éclairage public de la rue de la République prolongée");
@@ -153,43 +153,35 @@ TEST_F(Rapports, TexteLongCoupeASaColonne)
     ASSERT_TRUE(rapports::ResultatsTousSupports());
     const QString f = dossier.filePath("longs.xlsx.resultats.pdf");
     const QString t = verifie(f, 1, "resultats-textes-longs.pdf");
-    EXPECT_EQ(t.count(QChar(0x2026)), 2) << t.toStdString();
-    EXPECT_TRUE(t.contains("Appui commun")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Poteau d'écl")) << t.toStdString();
-
-    // Words of the pole's row, by pdftotext's boxes (points).
-    const ResultatOutil r = executeOutil("pdftotext", {"-bbox", f, "-"});
-    ASSERT_EQ(r.code, 0);
-    struct Mot {
-        double x0, x1, y;
-        QString texte;
-    };
-    std::vector<Mot> mots;
-    const QRegularExpression motif(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
-    for (auto it = motif.globalMatch(QString::fromUtf8(r.sortie)); it.hasNext();) {
-        const auto m = it.next();
-        mots.push_back({m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble(), m.captured(4)});
-    }
-    auto mot = [&](const QString& texte, const std::vector<Mot>& dans) {
-        for (const Mot& m : dans)
-            if (m.texte == texte)
+    EXPECT_FALSE(t.contains(QChar(0x2026))) << t.toStdString();
+    const std::vector<MotPdf> mots = motsPdf(f);
+    // The first word of that text from the height y down.
+    const auto mot = [&](const QString& texte, double y) {
+        for (const MotPdf& m : mots)
+            if (m.texte == texte && m.y0 >= y)
                 return m;
         ADD_FAILURE() << "mot absent : " << texte.toStdString();
-        return Mot{0, 0, 0, {}};
+        return MotPdf{};
     };
-    const Mot nom = mot("E1", mots);
-    std::vector<Mot> ligne;
-    for (const Mot& m : mots)
-        if (std::abs(m.y - nom.y) <= 5)
-            ligne.push_back(m);
-    const Mot premiereDesc = mot("Appui", ligne), premierComplet = mot("Poteau", ligne), effort = mot("12.34", ligne);
-    for (const Mot& m : ligne) {
-        if (m.x0 >= premiereDesc.x0 && m.x0 < premierComplet.x0)
+    const MotPdf nom = mot("E1", 0);
+    const auto dansLaLigne = [&](const char* texte) { return mot(QString::fromUtf8(texte), nom.y0 - 1); };
+    const MotPdf premiereDesc = dansLaLigne("Appui"), premierComplet = dansLaLigne("Poteau"),
+                 effort = dansLaLigne("12.34");
+    QString desc, comp;
+    for (const MotPdf& m : mots) {
+        if (m.y0 < nom.y0 - 1)
+            continue;
+        if (m.x0 >= premiereDesc.x0 - 1 && m.x0 < premierComplet.x0 - 1) {
             EXPECT_LT(m.x1, premierComplet.x0 - 6) << m.texte.toStdString();
-        if (m.x0 >= premierComplet.x0 && m.x0 < effort.x0)
+            desc += m.texte;
+        }
+        if (m.x0 >= premierComplet.x0 - 1 && m.x0 < effort.x0 - 1) {
             EXPECT_LT(m.x1, effort.x0 - 6) << m.texte.toStdString();
+            comp += m.texte;
+        }
     }
+    EXPECT_EQ(desc, QString(description).remove(' '));
+    EXPECT_EQ(comp, QString(complet).remove(' '));
 }
 
 TEST_F(Rapports, SansEtude)
@@ -260,8 +252,9 @@ TEST_F(Rapports, UnAppui)
     EXPECT_TRUE(ui->messages.empty());
 }
 
-// With a replacement confirmed, every figure is the replacement's, under a
-// line naming the studied pole it replaces; the file keeps the pole's name.
+// With a replacement confirmed, the studied pole keeps its own figures; the
+// replacement follows under "Remplacé par" with its own; the file keeps the
+// pole's name.
 TEST_F(Rapports, UnAppuiRemplace)
 {
     ggFichierListeAppuis = dossier.filePath("etude.xlsx");
@@ -276,34 +269,33 @@ TEST_F(Rapports, UnAppuiRemplace)
     r->EffortAComparer = 6;
     r->EffortDP = 9;
     z->SupportRemplacement = r;
+    z->OptionRemplacement = 0;
     ASSERT_TRUE(rapports::ResultatsSupportEnCours());
     const QString f = dossier.filePath("etude.xlsx.resultatsT02.pdf");
     const QString t = verifie(f, 1, "resultats-appui-remplace.pdf");
-    for (const char* p : {"Appui : T02\\n", "Remplace l'appui étudié : APPUI COMMUN - Appui commun électrique Bois/Béton/Métal rétrocédé à Vantel\\n",
-                          "Description : Poteau composite 8 m", "Nom complet : NX 8 m 600 daN",
-                          "Effort théorique : 4,67 kN\\n", "Effort nominal : 6 kN", "Taux de travail : 77,83 %",
-                          "Conclusion : SATISFAISANT"})
-        EXPECT_TRUE(contient(t, QString::fromUtf8(p))) << p << "\n" << t.toStdString();
-    for (const char* a : {"Description : Appui", "Bois 8 m", "2 kN", "INSUFFISANT"})
+    int depuis = 0;
+    for (const char* p : {"Appui : T02\n", "Description : Appui commun électrique Bois/Béton/Métal rétrocédé à Vantel\n",
+                          "Nom complet : Bois 8 m\n", "Effort théorique : 4,67 kN\n", "Effort nominal : 2 kN\n",
+                          "Taux de travail : 233,5 %\n", "Conclusion : INSUFFISANT\n",
+                          "Remplacé par : NX8-6 - Poteau composite 8 m\n", "Nom complet : NX 8 m 600 daN\n",
+                          "Effort théorique : 4,67 kN\n", "Effort nominal : 6 kN\n", "Taux de travail : 77,83 %\n",
+                          "Conclusion : SATISFAISANT\n"}) {
+        const int i = t.indexOf(QString::fromUtf8(p), depuis);
+        EXPECT_GE(i, 0) << p << "\n" << t.toStdString();
+        depuis = std::max(depuis, i);
+    }
+    for (const char* a : {"Remplace l'appui", "Renforcé par"})
         EXPECT_FALSE(t.contains(QString::fromUtf8(a))) << a;
-    // The line names the studied pole before the replacement's own lines.
-    EXPECT_LT(t.indexOf("Remplace l'appui"), t.indexOf("Description : Poteau"));
 
-    // A description too long for the line follows on the next one.
-    z->Support->Description += QStringLiteral(" (poteau de ligne en bordure de voie communale)");
-    ASSERT_TRUE(rapports::ResultatsSupportEnCours());
-    const QString l = verifie(f, 1, "resultats-appui-remplace-long.pdf");
-    EXPECT_TRUE(contient(l, "Remplace l'appui étudié : APPUI COMMUN\\n *Appui commun électrique .* voie communale\\)\\n"))
-        << l.toStdString();
-
-    // Undone: the studied pole again, with its own figures.
+    // Undone: the studied pole alone.
     z->SupportRemplacement.reset();
     ASSERT_TRUE(rapports::ResultatsSupportEnCours());
     const QString u = verifie(f, 1, "resultats-appui-non-remplace.pdf");
-    EXPECT_FALSE(u.contains("Remplace"));
+    EXPECT_FALSE(u.contains("par :"));
     EXPECT_TRUE(u.contains("Description : Appui commun"));
     EXPECT_TRUE(u.contains("Taux de travail : 233,5 %"));
     EXPECT_TRUE(u.contains("Conclusion : INSUFFISANT"));
+    EXPECT_FALSE(u.contains("NX8-6"));
 }
 
 TEST_F(Rapports, NomDAppuiQuiNePeutEtreUnNomDeFichier)
