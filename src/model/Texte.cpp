@@ -7,6 +7,17 @@
 
 namespace Texte {
 
+QString CoupeAvecPoints(const QString& texte, double largeur, const std::function<double(const QString&)>& mesure)
+{
+    if (mesure(texte) <= largeur)
+        return texte;
+    const QString points(QChar(0x2026));
+    QString r = texte;
+    while (!r.isEmpty() && mesure(r + points) > largeur)
+        r.chop(1);
+    return r.trimmed() + points;
+}
+
 namespace {
 
 // Digits of |x| rounded to 15 significant digits, and the decimal exponent of

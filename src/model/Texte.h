@@ -4,8 +4,13 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace Texte {
+
+// The text as it holds within largeur, as mesure measures it: whole, or cut
+// with an ellipsis marking the cut.
+QString CoupeAvecPoints(const QString& texte, double largeur, const std::function<double(const QString&)>& mesure);
 
 // General form: full stop, a leading blank for a value that is not negative,
 // no zero before the point, 15 significant digits (" .5", "-.5", " 10.1").

@@ -8,6 +8,7 @@
 #include "model/Helpers.h"
 #include "model/Ihm.h"
 #include "pdf/Pdf.h"
+#include "pdf/PlacementTextes.h"
 #include "model/Texte.h"
 #include "pdf/VuesPlan.h"
 #include <QDir>
@@ -55,26 +56,29 @@ template <class F> void pourChaqueDirection(const ZORPtr& z, int k, int& n, F&& 
     }
 }
 
-// Moves the top-left corner (x, y) of a text w wide and h high (y upwards,
-// the text running down from y) just enough for the text to lie within the
-// surface from x0 to x1 and y0 to y1 (in any order): a name or a span at the
-// edge of the plan is shown whole rather than cut there.
-void dansLaSurface(double& x, double& y, double w, double h, double x0, double x1, double y0, double y1)
+// Half the side of the square, about the pole, that its symbol stands in on
+// the screen (metres).
+constexpr double kSymboleEcran = 3.2;
+
+// The texts of the directions a drawing shows (level Niveau, 10 for all),
+// in the order it draws them.
+std::vector<Graphique::TextesDirection> textesDirections(const ZORPtr& z, int Niveau)
 {
-    const double gauche = std::min(x0, x1), droite = std::max(x0, x1);
-    const double bas = std::min(y0, y1), haut = std::max(y0, y1);
-    x = std::max(gauche, std::min(x, droite - w));
-    y = std::min(haut, std::max(y, bas + h));
+    std::vector<Graphique::TextesDirection> r;
+    int n = 0;
+    for (int k = 0; k <= 3; ++k)
+        pourChaqueDirection(z, k, n, [&](int, clsDirTV& D, double X, double Y) {
+            if (Niveau == 10 || Niveau == k)
+                r.push_back({D.SupportAdjacent.trimmed(), texteTravee(D), X, Y});
+        });
+    return r;
 }
 
-// The same on a drawing surface, at its scale.
-void placeTexte(Canevas& D, const QString& texte, double x, double y)
+// A text at its top-left corner on a drawing surface.
+void imprimeA(Canevas& D, const QString& texte, QPointF coin)
 {
-    const double w = std::fabs(D.TextWidth(texte)), h = std::fabs(D.TextHeight(texte));
-    dansLaSurface(x, y, w, h, D.ScaleLeft(), D.ScaleLeft() + D.ScaleWidth(), D.ScaleTop(),
-                  D.ScaleTop() + D.ScaleHeight());
-    D.CurrentX = x;
-    D.CurrentY = y;
+    D.CurrentX = coin.x();
+    D.CurrentY = coin.y();
     D.Print(texte);
 }
 
@@ -112,6 +116,18 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
             Dessin.Print(double(g));
         }
     }
+
+    // Names and spans placed clear of the ring's values and of each other.
+    const auto textes = textesDirections(z, Niveau);
+    Graphique::PlacesPlan places;
+    saute([&] {
+        places = Graphique::PlaceTextesPlan(
+            textes, p, true, kSymboleEcran, [](int g) { return QStringLiteral(" %1 ").arg(g); },
+            [&](const QString& t) { return std::fabs(Dessin.TextWidth(t)); }, Dessin.TextHeight(QStringLiteral("X")),
+            Dessin.ScaleLeft(), Dessin.ScaleLeft() + Dessin.ScaleWidth(), Dessin.ScaleTop(),
+            Dessin.ScaleTop() + Dessin.ScaleHeight());
+    });
+    size_t dessinee = 0; // drawn directions so far
 
     int n = 0;       // running direction number
     int j = 1;       // next line of the legend box
@@ -178,18 +194,23 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
             // angle stay apart; the end circle and labels are not shifted.
             Dessin.Line(0, 1 - k, ModMain::Arrondi(X, 1), Y + 1 - k, couleur);
             Dessin.Circle(X, Y, 0.2, 0);
-            const QString adjacent = D.SupportAdjacent.trimmed();
-            placeTexte(Dessin, adjacent, X - Dessin.TextWidth(adjacent) / 2, Y);
-            placeTexte(Dessin, texteTravee(D), X / 2 - Dessin.TextWidth(QStringLiteral("12345")) / 2, Y / 2);
+            if (dessinee < places.noms.size()) {
+                imprimeA(Dessin, D.SupportAdjacent.trimmed(), places.noms[dessinee]);
+                imprimeA(Dessin, texteTravee(D), places.travees[dessinee]);
+            }
+            ++dessinee;
             if (L) {
+                // Cut at the box's edge, its end marked.
                 L->CurrentX = 15;
                 L->CurrentY = d + 2;
-                L->Print(texteLegende(D, "/ ", " gr."));
+                L->Print(Texte::CoupeAvecPoints(texteLegende(D, "/ ", " gr."), 100 - 15,
+                                         [&](const QString& t) { return L->TextWidth(t); }));
             }
             if (AvecListeDirections) {
                 Legende.CurrentX = 15;
                 Legende.CurrentY = j;
-                Legende.Print(texteLegende(D, "/ ", " gr."));
+                Legende.Print(Texte::CoupeAvecPoints(texteLegende(D, "/ ", " gr."), 100 - 15,
+                                              [&](const QString& t) { return Legende.TextWidth(t); }));
                 ++j;
             }
         });
@@ -214,25 +235,82 @@ void DessinePlanPdf()
     const ZORPtr z = ggZOR();
 
     saute([] { AjusteFenetrePdf(); });
-    const double mx = std::fabs(XMax - XMin) * 0.05;
-    const double my = std::fabs(YMax - YMin) * 0.05;
+    // The page shows the window fitted to it, raised when the legend needs
+    // room above the plan (the window itself stays as fitted).
+    double xmin = XMin, xmax = XMax, ymin = YMin, ymax = YMax;
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
 
     pdf.NomFichier = FichierPlanPdf();
     saute([&] { pdf.CreeFichier(); });
     saute([] { ModMain::ImprimeEnteteEtude(); });
-    const double H = YMax - YMin;
-    // The plan y just below the header.
-    double top = YMax + my;
-    if (pdf.ScaleHeight != 0)
-        top = YMax + my - H * pdf.CurrentY / pdf.ScaleHeight;
-    saute([&] { pdf.SetScale(XMin - mx, YMax + my, XMax + mx, YMin - my); });
-    pdf.SetFontSize(10);
-    pdf.SetFontBold(false);
+    // Where the header ends, as a share of the page's height.
+    const double finEntete = pdf.ScaleHeight != 0 ? pdf.CurrentY / pdf.ScaleHeight : 0;
 
     const bool erdf = z->Support->EstERDF();
     double p = 0;
     saute([&] { p = z->porteeMax(); });
+    int lignesLegende = 0;
+    for (int k = 0; k <= 3; ++k)
+        saute([&] { lignesLegende = std::max(lignesLegende, z->nbDirTV(k)); });
+    const auto textes = textesDirections(z, 10);
+
+    double mx = 0, my = 0, H = 0, top = 0;
+    PlacesPlan places;
+    // Lays the page out for the current window: scale, legend rows, texts;
+    // gives how far the plan reaches above the legend's foot and how much
+    // room is left below it.
+    const auto miseEnPage = [&](double& recouvrement, double& reste) {
+        mx = std::fabs(xmax - xmin) * 0.05;
+        my = std::fabs(ymax - ymin) * 0.05;
+        H = ymax - ymin;
+        top = ymax + my - H * finEntete; // the plan y just below the header
+        pdf.SetScale(xmin - mx, ymax + my, xmax + mx, ymin - my);
+        pdf.SetFontSize(8);
+        const double basLegende = top - (0.8 * lignesLegende + 1.2) * H / 40 - pdf.TextHeight(QStringLiteral("X"));
+        pdf.SetFontSize(10);
+        pdf.SetFontBold(false);
+        const double h = pdf.TextHeight(QStringLiteral("X"));
+        // The symbol: its widest part, or its circle drawn as a letter.
+        const double symbole = std::max(4.2, 25.2 * pdf.ScaleWidth / Pdf::Width());
+        places = PlaceTextesPlan(
+            textes, p, !erdf, symbole, [](int g) { return QString::number(g); },
+            [&](const QString& t) { return pdf.LargeurAffichee(t); }, h, pdf.XMin, pdf.XMax, pdf.YMax, basLegende);
+        // The plan's extent: ring, lines, texts.
+        double haut = erdf ? symbole : 0.98 * p + h, bas = erdf ? -symbole : -0.98 * p - h;
+        for (size_t i = 0; i < textes.size(); ++i) {
+            haut = std::max({haut, textes[i].Y + 1, places.noms[i].y(), places.travees[i].y()});
+            bas = std::min({bas, textes[i].Y - 2, places.noms[i].y() - h, places.travees[i].y() - h});
+        }
+        recouvrement = haut - basLegende;
+        reste = bas - (ymin - my / 2);
+    };
+    saute([&] {
+        // The legend stands clear above the plan: the plan goes down into the
+        // room left under it, then the window grows upwards, the page's
+        // proportions kept by widening it.
+        for (int essai = 0;; ++essai) {
+            double recouvrement = 0, reste = 0;
+            miseEnPage(recouvrement, reste);
+            if (recouvrement <= 0 || essai == 8)
+                break;
+            const double marge = (ymax - ymin) * 0.01;
+            if (reste > marge) {
+                const double d = std::min(reste - marge, recouvrement + marge);
+                ymin += d;
+                ymax += d;
+                continue;
+            }
+            const double part = std::max(0.1, 1.05 - finEntete - (0.8 * lignesLegende + 1.2) / 40 - 0.05);
+            ymax += recouvrement / part + marge;
+            const double largeur = (ymax - ymin) / RapportHauteurLargeur;
+            const double milieu = (xmin + xmax) / 2;
+            if (largeur > xmax - xmin) {
+                xmin = milieu - largeur / 2;
+                xmax = milieu + largeur / 2;
+            }
+        }
+    });
+
     if (!erdf) {
         for (int g = 0; g <= 390; g += 10) {
             const double a = g * ModMain::Pi / 200;
@@ -250,9 +328,11 @@ void DessinePlanPdf()
 
     // Palette colours of the levels; level 3 keeps the colour set for level 2.
     const int couleurs[3] = {5, 1, 2};
+    const double largeurColonne = (xmax - xmin) / 4;
     int n = 0;
+    size_t i = 0; // directions drawn so far
     for (int k = 0; k <= 3; ++k) {
-        const double colonne = XMin - mx / 2 + k * (XMax - XMin) / 4;
+        const double colonne = xmin - mx / 2 + k * largeurColonne;
         if (k < 3)
             saute([&] { pdf.SetColor(couleurs[k]); });
         saute([&] {
@@ -260,7 +340,7 @@ void DessinePlanPdf()
             pdf.SetCurrentY(top - H * 0.2 / 40);
             pdf.Imprime(k == 0 && erdf ? QStringLiteral("Directions BT") : ggNomsNappes[size_t(k)], -1, -1, 0, 0, 0);
         });
-        saute([&] { pdf.ligne(colonne, top - my / 8, colonne + (XMax - XMin) / 8, top - my / 8, 0); });
+        saute([&] { pdf.ligne(colonne, top - my / 8, colonne + (xmax - xmin) / 8, top - my / 8, 0); });
 
         int listees = 0;
         pourChaqueDirection(z, k, n, [&](int, clsDirTV& D, double X, double Y) {
@@ -271,34 +351,35 @@ void DessinePlanPdf()
                 pdf.SetCurrentY(Y);
                 pdf.DessineCercle(X, Y, 0.2);
             });
-            // Texts kept within the page (the plan and its margins). The
-            // writer counts half a font size a character; capitals run to
-            // nearly three quarters.
-            const auto imprimeDansLaPage = [&](const QString& texte, double x, double y) {
+            const auto imprimeA = [&](const QString& texte, QPointF coin) {
                 saute([&] {
-                    dansLaSurface(x, y, 1.5 * pdf.TextWidth(texte), pdf.TextHeight(texte), XMin - mx, XMax + mx,
-                                  YMin - my, YMax + my);
-                    pdf.SetCurrentX(x);
-                    pdf.SetCurrentY(y);
+                    pdf.SetCurrentX(coin.x());
+                    pdf.SetCurrentY(coin.y());
                     pdf.Imprime(texte, -1, -1, 0, 0, 0);
                 });
             };
-            const QString adjacent = D.SupportAdjacent.trimmed();
-            imprimeDansLaPage(adjacent, X - pdf.TextWidth(adjacent) / 2, Y);
-            imprimeDansLaPage(texteTravee(D), X / 2 - pdf.TextWidth(QStringLiteral("12345")) / 2, Y / 2);
+            if (i < places.noms.size()) {
+                imprimeA(D.SupportAdjacent.trimmed(), places.noms[i]);
+                imprimeA(texteTravee(D), places.travees[i]);
+            }
+            ++i;
             ++listees;
             pdf.SetFontSize(8);
             saute([&] {
+                // Cut at its column, its end marked.
+                const QString texte =
+                    Texte::CoupeAvecPoints(texteLegende(D, " (", " gr)"), largeurColonne * 0.95,
+                                    [&](const QString& t) { return pdf.LargeurAffichee(t); });
                 pdf.SetCurrentX(colonne);
                 pdf.SetCurrentY(top - (0.8 * listees + 1.2) * H / 40);
-                pdf.Imprime(texteLegende(D, " (", " gr)"), -1, -1, 0, 0, 0);
+                pdf.Imprime(texte, -1, -1, 0, 0, 0);
             });
             pdf.SetFontSize(10);
             pdf.SetDrawWidth(1);
         });
     }
 
-    saute([&] { lectbd::DessineSupportPdf(0, 0, XMin, YMin, XMax, YMax, 3); });
+    saute([&] { lectbd::DessineSupportPdf(0, 0, xmin, ymin, xmax, ymax, 3); });
     pdf.EndDoc();
     ihm::ui().pointeur(ihm::Pointeur::Fleche);
     // Opened only when it was written: never an older file of that name.

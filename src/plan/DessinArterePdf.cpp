@@ -9,9 +9,11 @@
 #include "pdf/Entetes.h"
 #include "pdf/Graphique.h"
 #include "pdf/Pdf.h"
+#include "pdf/PlacementTextes.h"
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace plan {
@@ -119,6 +121,7 @@ void DessineArterePdf(const GeometrieArtere& g)
 
     // Pass 1: symbols, spans, legends.
     std::array<std::vector<QString>, 4> legende;
+    std::vector<Graphique::BoiteTexte> occupees; // the span labels printed
     int nbAjoutes = 0;
     for (const ZORPtr& z : *ggZORCol()) {
         z->EstDessine = false;
@@ -129,6 +132,12 @@ void DessineArterePdf(const GeometrieArtere& g)
         double x = 0, y = 0;
         tourne(ggXAppuis[size_t(s)], ggYAppuis[size_t(s)], x, y);
         saute([&] { lectbd::DessineSupportPdf(x, y, Xmin, Ymin, Xmax, Ymax, 1.0); });
+        // The symbol's place (its circle is a letter of 8.4 points), kept
+        // clear of the names.
+        saute([&] {
+            const double a = 0.7 + 8.4 * pdf.ScaleHeight / Pdf::Height();
+            occupees.push_back({x - a, y + a, 2 * a, 2 * a});
+        });
         const QString& boitier = z->Support->TypeBoitier;
         if (!boitier.isEmpty() && boitier != QLatin1String("Non"))
             saute([&] {
@@ -158,7 +167,11 @@ void DessineArterePdf(const GeometrieArtere& g)
                         pdf.SetCurrentX(colonneX(i));
                         pdf.SetCurrentY(ligneEntree(n));
                     }
-                    pdf.Imprime(c.trimmed(), -1, -1, 0, 0, 0);
+                    // Cut at its column, its end marked: never over the next
+                    // column nor off the page.
+                    pdf.Imprime(Texte::CoupeAvecPoints(c.trimmed(), 0.95 * W / 5,
+                                                       [&](const QString& x) { return pdf.LargeurAffichee(x); }),
+                                -1, -1, 0, 0, 0);
                     pdf.SetFontSize(10);
                     pdf.SetDrawWidth(1);
                 });
@@ -189,6 +202,8 @@ void DessineArterePdf(const GeometrieArtere& g)
                 pdf.SetCurrentX(coin.x() * ux);
                 pdf.SetCurrentY(-coin.y() * uy);
                 pdf.Imprime(libelle, -1, -1, 0, 0, 0);
+                occupees.push_back({coin.x() * ux, -coin.y() * uy, pdf.LargeurAffichee(libelle),
+                                    pdf.TextHeight(libelle)});
                 pdf.SetColor(0);
             });
         });
@@ -199,6 +214,21 @@ void DessineArterePdf(const GeometrieArtere& g)
         pdf.SetFontName(QStringLiteral("Arial"));
         pdf.SetFontBold(false);
     });
+    // Each name whole within the page, under the legend, clear of the span
+    // labels and of the other names: moved up or down from its place when it
+    // would be printed over one of them.
+    size_t lignesLegende = size_t(nbAjoutes);
+    for (const auto& l : legende)
+        lignesLegende = std::max(lignesLegende, l.size());
+    double basLegende = ligneEntree(int(lignesLegende));
+    saute([&] {
+        pdf.SetFontSize(8);
+        basLegende -= pdf.TextHeight(QStringLiteral("X"));
+    });
+    Graphique::PlacementTextes places(pdf.XMin, pdf.XMax, pdf.YMax, std::min(pdf.YMin, basLegende));
+    for (const Graphique::BoiteTexte& b : occupees)
+        places.occupe(b);
+    std::map<std::pair<QString, int>, QPointF> nomsPlaces;
     for (const ZORPtr& z : *ggZORCol()) {
         const int s = Graphique::IndiceSupport(z->Support->Nom);
         if (!artere.contient(s))
@@ -215,9 +245,23 @@ void DessineArterePdf(const GeometrieArtere& g)
             saute([&] {
                 double px = 0, py = 0;
                 tourne(ggXAppuis[size_t(t)], ggYAppuis[size_t(t)], px, py);
-                pdf.SetCurrentX(px - pdf.TextWidth(nom) / 2);
-                pdf.SetCurrentY(py - pdf.TextHeight(QStringLiteral("X")) / 2);
+                pdf.SetFontSize(10);
+                const double y = py - pdf.TextHeight(QStringLiteral("X")) / 2;
                 pdf.SetFontSize(8);
+                const double w = pdf.LargeurAffichee(nom), h = pdf.TextHeight(nom);
+                QPointF coin;
+                const auto cle = std::make_pair(nom, t);
+                if (const auto it = nomsPlaces.find(cle); it != nomsPlaces.end()) {
+                    coin = it->second;
+                } else {
+                    const Graphique::BoiteTexte b = places.place(121, [&](int i) {
+                        const int pas = i % 2 ? (i + 1) / 2 : -(i / 2);
+                        return Graphique::BoiteTexte{px - w / 2, y - pas * h / 2, w, h};
+                    });
+                    coin = nomsPlaces[cle] = QPointF(b.x, b.y);
+                }
+                pdf.SetCurrentX(coin.x());
+                pdf.SetCurrentY(coin.y());
                 const bool rouge = za && couleurVerdict(*za->Support) == 255;
                 pdf.Imprime(nom, -1, -1, rouge ? 255 : 0, 0, 0);
             });

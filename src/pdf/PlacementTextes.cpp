@@ -1,0 +1,118 @@
+#include "pdf/PlacementTextes.h"
+#include "model/Helpers.h"
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace Graphique {
+
+bool BoiteTexte::chevauche(const BoiteTexte& b) const
+{
+    return x < b.x + b.w && b.x < x + w && y - h < b.y && b.y - b.h < y;
+}
+
+PlacementTextes::PlacementTextes(double x0, double x1, double y0, double y1)
+    : m_gauche(std::min(x0, x1)), m_droite(std::max(x0, x1)), m_bas(std::min(y0, y1)), m_haut(std::max(y0, y1))
+{
+}
+
+void PlacementTextes::occupe(const BoiteTexte& b) { m_occupees.push_back(b); }
+
+BoiteTexte PlacementTextes::place(int n, const std::function<BoiteTexte(int)>& candidat)
+{
+    const auto libre = [&](const BoiteTexte& b) {
+        if (b.x < m_gauche || b.x + b.w > m_droite || b.y > m_haut || b.y - b.h < m_bas)
+            return false;
+        return std::none_of(m_occupees.begin(), m_occupees.end(),
+                            [&](const BoiteTexte& o) { return o.chevauche(b); });
+    };
+    for (int i = 0; i < n; ++i) {
+        // Moved across into the surface first: a text at its edge is shown
+        // whole beside its place rather than cut.
+        BoiteTexte b = candidat(i);
+        b.x = std::max(m_gauche, std::min(b.x, m_droite - b.w));
+        if (libre(b)) {
+            m_occupees.push_back(b);
+            return b;
+        }
+    }
+    BoiteTexte b = candidat(0);
+    b.x = std::max(m_gauche, std::min(b.x, m_droite - b.w));
+    b.y = std::min(m_haut, std::max(b.y, m_bas + b.h));
+    m_occupees.push_back(b);
+    return b;
+}
+
+PlacesPlan PlaceTextesPlan(const std::vector<TextesDirection>& directions, double p, bool anneau, double symbole,
+                           const std::function<QString(int)>& texteGrade,
+                           const std::function<double(const QString&)>& largeur, double hauteur, double x0, double x1,
+                           double y0, double y1)
+{
+    PlacementTextes places(x0, x1, y0, y1);
+    const double h = std::fabs(hauteur);
+    places.occupe({-symbole, symbole, 2 * symbole, 2 * symbole});
+    if (anneau) {
+        const double w100 = largeur(QStringLiteral("100"));
+        for (int g = 0; g <= 390; g += 10) {
+            const double a = g * ModMain::Pi / 200;
+            const double c = std::cos(a), s = std::sin(a);
+            // The tick, then the value every 50 grades.
+            places.occupe({std::min(0.95 * c, 0.98 * c) * p, std::max(0.95 * s, 0.98 * s) * p,
+                           std::fabs(0.03 * c * p), std::fabs(0.03 * s * p)});
+            if (g % 50 == 0)
+                places.occupe({0.98 * p * c - w100 / 2, 0.98 * p * s, largeur(texteGrade(g)), h});
+        }
+    }
+
+    // Candidates of a text moved from its own place along a direction, in
+    // steps of half a line: outward all the steps one way first, then the
+    // other; stacked (alterne) one step each way in turn, nearest first.
+    constexpr int kPas = 120;
+    bool alterne = false;
+    const auto glisse = [&](const BoiteTexte& b, double ux, double uy, int i) {
+        BoiteTexte c = b;
+        const int pas = alterne ? (i % 2 ? (i + 1) / 2 : -(i / 2)) : (i <= kPas ? i : -(i - kPas));
+        const double d = pas * h / 2;
+        c.x += ux * d;
+        c.y += uy * d;
+        return c;
+    };
+    // A text repeated at the same place (a pole reached on two levels, two
+    // spans alike on one angle) is one text.
+    std::map<std::tuple<QString, qint64, qint64>, QPointF> dejaPlaces;
+    const auto cle = [](const QString& t, const BoiteTexte& b) {
+        return std::make_tuple(t, qint64(std::llround(b.x * 1000)), qint64(std::llround(b.y * 1000)));
+    };
+    // Each text keeps a blank's width clear on either side, so that two
+    // texts on one line never read as one.
+    const double e = 0.25 * h;
+    const auto placeTexte = [&](const QString& texte, const BoiteTexte& propre, double ux, double uy) {
+        if (texte.trimmed().isEmpty())
+            return QPointF(propre.x, propre.y);
+        const auto k = cle(texte, propre);
+        const auto it = dejaPlaces.find(k);
+        if (it != dejaPlaces.end())
+            return it->second;
+        const BoiteTexte large{propre.x - e, propre.y, propre.w + 2 * e, propre.h};
+        const BoiteTexte b = places.place(2 * kPas + 1, [&](int i) { return glisse(large, ux, uy, i); });
+        return dejaPlaces[k] = QPointF(b.x + e, b.y);
+    };
+
+    PlacesPlan r;
+    // Names first, moved outward from the pole along their direction.
+    for (const TextesDirection& d : directions) {
+        const double w = largeur(d.nom);
+        const double l = std::hypot(d.X, d.Y);
+        const double ux = l > 0 ? d.X / l : 0, uy = l > 0 ? d.Y / l : -1;
+        r.noms.push_back(placeTexte(d.nom, {d.X - w / 2, d.Y, w, h}, ux, uy));
+    }
+    // Then the spans, stacked under (or over) their own place.
+    alterne = true;
+    const double w5 = largeur(QStringLiteral("12345"));
+    for (const TextesDirection& d : directions)
+        r.travees.push_back(placeTexte(d.travee, {d.X / 2 - w5 / 2, d.Y / 2, largeur(d.travee), h}, 0, -2));
+    return r;
+}
+
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Where the texts of a pole's plan go, the same for the screen and the file:
+// the grade values of the ring stay where they are, the adjacent poles' names
+// move outward clear of the ring and of each other, and span labels that
+// would print over another text are stacked under it. Each drawing measures
+// its texts in its own units; the rules are the same.
+#include <QPointF>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace Graphique {
+
+// A text's box on a plan surface, y upwards: top-left corner (x, y), w wide
+// and h high, the text running down to y - h.
+struct BoiteTexte {
+    double x = 0, y = 0, w = 0, h = 0;
+    bool chevauche(const BoiteTexte& b) const;
+};
+
+// The texts already placed on a surface, and the place of the next one.
+class PlacementTextes {
+public:
+    // The surface from x0 to x1 and y0 to y1, in any order.
+    PlacementTextes(double x0, double x1, double y0, double y1);
+    // A box nothing may be printed over.
+    void occupe(const BoiteTexte& b);
+    // The first of the candidate boxes 0 to n - 1, each moved across just
+    // enough to lie within the surface's width, that lies within the surface
+    // and over no box occupied; when none does, the first one moved just
+    // enough to lie within the surface. The box is occupied then.
+    BoiteTexte place(int n, const std::function<BoiteTexte(int)>& candidat);
+
+private:
+    double m_gauche, m_droite, m_bas, m_haut;
+    std::vector<BoiteTexte> m_occupees;
+};
+
+// The texts of one direction drawn on a pole's plan: the adjacent pole's name
+// under the end point (X, Y) and the span label at half the direction.
+struct TextesDirection {
+    QString nom;
+    QString travee;
+    double X = 0, Y = 0;
+};
+
+// Top-left corners of the names and span labels, direction by direction.
+struct PlacesPlan {
+    std::vector<QPointF> noms;
+    std::vector<QPointF> travees;
+};
+
+// The places of the plan's texts on a surface (x0 to x1, y0 to y1). p is the
+// longest span (radius of the ring), anneau whether the ring is drawn;
+// largeur gives a text's width and hauteur the height of a line in the
+// surface's units; the ring's values are printed as the drawings print them
+// (the text of the grade, its left edge at its point less half the width of
+// "100"); the pole's symbol stands within `symbole` of the pole each way. A
+// name or a span repeated at the same place is one text.
+PlacesPlan PlaceTextesPlan(const std::vector<TextesDirection>& directions, double p, bool anneau, double symbole,
+                           const std::function<QString(int)>& texteGrade,
+                           const std::function<double(const QString&)>& largeur, double hauteur, double x0, double x1,
+                           double y0, double y1);
+
+}

@@ -1,0 +1,358 @@
+// The printed reports and plans of a study with the content engineers meet,
+// read back with qpdf and poppler: every value whole, nothing printed over
+// anything else, every row of a report told from the others. Pictures of
+// each page are left in test-output.
+#include "EtudeReelle.h"
+#include "FenetreArtere.h"
+#include "OutilsPdf.h"
+#include "UiScriptee.h"
+#include "controls/Canevas.h"
+#include "model/Texte.h"
+#include "pdf/Graphique.h"
+#include "pdf/Pdf.h"
+#include "plan/RapportsResultats.h"
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+// Lists of texts shown whole when a check fails.
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << l.join(QStringLiteral(" | ")).toStdString(); }
+
+namespace {
+
+// Left and right margins of the writer's running lines, in points.
+constexpr double kMarge = 30;
+
+// Words in reading order (page, line, left to right) joined without blanks.
+QString colle(std::vector<MotPdf> mots)
+{
+    std::sort(mots.begin(), mots.end(), [](const MotPdf& a, const MotPdf& b) {
+        if (a.page != b.page)
+            return a.page < b.page;
+        if (std::abs(a.y0 - b.y0) > 2)
+            return a.y0 < b.y0;
+        return a.x0 < b.x0;
+    });
+    QString r;
+    for (const MotPdf& m : mots)
+        r += m.texte;
+    return r;
+}
+
+QString sansBlancs(QString t) { return t.remove(QLatin1Char(' ')); }
+
+// Words printed over one another, named; the small circles that mark the
+// ends of the directions (a letter O about 2 points high) left aside.
+QStringList superposes(const std::vector<MotPdf>& mots)
+{
+    QStringList r;
+    for (size_t i = 0; i < mots.size(); ++i)
+        for (size_t j = i + 1; j < mots.size(); ++j)
+            if (mots[i].y1 - mots[i].y0 > 4 && mots[j].y1 - mots[j].y0 > 4 && chevauchent(mots[i], mots[j]))
+                r << mots[i].texte + QStringLiteral(" / ") + mots[j].texte;
+    return r;
+}
+
+// Words running off the page.
+QStringList horsPage(const std::vector<MotPdf>& mots)
+{
+    QStringList r;
+    for (const MotPdf& m : mots)
+        if (m.x0 < 0 || m.x1 > Pdf::Width() || m.y0 < 0 || m.y1 > Pdf::Height())
+            r << m.texte;
+    return r;
+}
+
+int pages(const std::vector<MotPdf>& mots)
+{
+    int n = 0;
+    for (const MotPdf& m : mots)
+        n = std::max(n, m.page);
+    return n;
+}
+
+// The first word of a page with this text.
+const MotPdf* mot(const std::vector<MotPdf>& mots, const QString& texte, int page = 1)
+{
+    for (const MotPdf& m : mots)
+        if (m.page == page && m.texte == texte)
+            return &m;
+    return nullptr;
+}
+
+// The study path of a header whole, over as many lines as it takes within
+// the page: the lines from the one beginning with "Etude" to the one before
+// the word `apres`.
+void cheminEntier(const std::vector<MotPdf>& mots, const QString& attendu, const QString& apres)
+{
+    const MotPdf* debut = mot(mots, QStringLiteral("Etude"));
+    const MotPdf* fin = mot(mots, apres);
+    ASSERT_TRUE(debut && fin);
+    std::vector<MotPdf> lignes;
+    for (const MotPdf& m : mots)
+        if (m.page == 1 && m.y0 >= debut->y0 - 1 && m.y0 < fin->y0 - 1) {
+            EXPECT_LE(m.x1, Pdf::Width() - kMarge + 1) << m.texte.toStdString();
+            lignes.push_back(m);
+        }
+    EXPECT_EQ(colle(lignes), sansBlancs(QStringLiteral("Etude") + attendu));
+}
+
+class FormesReelles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ReinitialiseEtatPartage();
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    }
+    void TearDown() override { ReinitialiseEtatPartage(); }
+    // The document checked by the outside readers, kept with pictures of
+    // its pages; its words.
+    std::vector<MotPdf> lit(const QString& f, const QString& nom)
+    {
+        EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+        const std::vector<MotPdf> mots = motsPdf(f);
+        EXPECT_EQ(problemesPdf(f, pages(mots)), QString()) << nom.toStdString();
+        QFile::remove(sortiePdf(nom + QStringLiteral(".pdf")));
+        QFile::copy(f, sortiePdf(nom + QStringLiteral(".pdf")));
+        imagesPdf(f, nom);
+        return mots;
+    }
+    AvecUiScriptee ui;
+    BaseDeTest base{reel::Sql()};
+    QTemporaryDir dossier;
+};
+
+} // namespace
+
+TEST_F(FormesReelles, RapportDeTousLesAppuis)
+{
+    ggFichierListeAppuis = reel::CheminEtude(dossier.path());
+    const std::vector<ZORPtr> reseau = reel::poteauxReseau();
+    ggZOR() = reseau.front();
+    ASSERT_TRUE(rapports::ResultatsTousSupports());
+    const std::vector<MotPdf> mots = lit(ggFichierListeAppuis + QStringLiteral(".resultats.pdf"),
+                                         QStringLiteral("formes-resultats-tous"));
+    ASSERT_GE(pages(mots), 3);
+    EXPECT_EQ(horsPage(mots), QStringList());
+    EXPECT_EQ(superposes(mots), QStringList());
+    cheminEntier(mots, ggFichierListeAppuis, QStringLiteral("Ville,"));
+    EXPECT_TRUE(texteExtrait(ggFichierListeAppuis + QStringLiteral(".resultats.pdf"))
+                    .contains(QStringLiteral("Ville, lieu-dit : ") + reel::Commune));
+
+    // The column titles of every page on one line.
+    for (int page = 1; page <= pages(mots); ++page) {
+        const MotPdf* appui = mot(mots, QStringLiteral("Appui"), page);
+        ASSERT_TRUE(appui) << page;
+        for (const char* titre : {"Description", "Nom", "Eff", "Conclusion", "Distances"}) {
+            const MotPdf* m = mot(mots, QString::fromUtf8(titre), page);
+            ASSERT_TRUE(m) << titre;
+            EXPECT_NEAR(m->y0, appui->y0, 0.5) << titre << " page " << page;
+        }
+    }
+
+    // Names, descriptions and full names whole, in their columns, in the
+    // order of the study: no two rows read alike.
+    QStringList noms, descriptions, complets;
+    for (const ZORPtr& z : reseau) {
+        noms << z->Support->Nom;
+        descriptions << z->Support->Description;
+        complets << z->Support->NomComplet;
+    }
+    const double gauches[4] = {500, 1200, 2700, 3900};
+    const QStringList* valeurs[3] = {&noms, &descriptions, &complets};
+    for (int k = 0; k < 3; ++k) {
+        // The rules on either side of the column, in points.
+        const double regleG = (gauches[k] / 95 - 1) * Pdf::Width() / 97;
+        const double regleD = (gauches[k + 1] / 95 - 1) * Pdf::Width() / 97;
+        std::vector<MotPdf> colonne;
+        for (const MotPdf& m : mots) {
+            const MotPdf* titre = mot(mots, QStringLiteral("Appui"), m.page);
+            if (titre && m.y0 > titre->y1 + 2 && m.x0 > regleG && m.x0 < regleD) {
+                EXPECT_LT(m.x1, regleD) << m.texte.toStdString();
+                colonne.push_back(m);
+            }
+        }
+        EXPECT_EQ(colle(colonne), sansBlancs(valeurs[k]->join(QString()))) << "colonne " << k;
+    }
+    int verdicts = 0;
+    for (const MotPdf& m : mots)
+        verdicts += m.texte == QLatin1String("Satisfaisant") || m.texte == QLatin1String("INSUFFISANT");
+    EXPECT_EQ(verdicts, int(reseau.size()));
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_F(FormesReelles, RapportDUnAppuiApresUnChoix)
+{
+    // The studied pole's own figures, then the chosen pole's under the title
+    // of the option chosen with it.
+    struct Cas {
+        int option;
+        const char* titre;
+        const char* autre;
+    };
+    for (const Cas& c : {Cas{0, "Remplacé par", "Renforcé par"}, Cas{1, "Renforcé par", "Remplacé par"}}) {
+        ReinitialiseEtatPartage();
+        ggFichierListeAppuis = reel::CheminEtude(dossier.path());
+        const ZORPtr z = reel::appui(QStringLiteral("PLACE-DE-L'ÉGLISE-SAINT-RÉMY-SUD-0000017"),
+                                     QStringLiteral("APPUI COMMUN"),
+                                     QStringLiteral("Appui commun électrique Bois/Béton/Métal rétrocédé à Vantel, "
+                                                    "en bordure de la route départementale 99 vers Maillane"),
+                                     QStringLiteral("Bois 8 m classe C"), 4670, 2);
+        z->Support->EffortDP = 3;
+        auto r = std::make_shared<clsSupport>();
+        r->RefMirald = QStringLiteral("NX8-6");
+        r->Description = QStringLiteral("Poteau composite 8 m renforcé pour traversée de chaussée départementale");
+        r->NomComplet = QStringLiteral("NX 8 m 600 daN");
+        r->EffortMaxi = 4210;
+        r->EffortAComparer = 6;
+        r->EffortDP = 9;
+        z->SupportRemplacement = r;
+        z->OptionRemplacement = c.option;
+        ggZOR() = z;
+        ASSERT_TRUE(rapports::ResultatsSupportEnCours());
+        const QString f = ggFichierListeAppuis + QStringLiteral(".resultats") + z->Support->Nom + QStringLiteral(".pdf");
+        const std::vector<MotPdf> mots = lit(f, QStringLiteral("formes-resultats-appui-") + QString::number(c.option));
+        EXPECT_EQ(pages(mots), 1);
+        EXPECT_EQ(horsPage(mots), QStringList());
+        for (const MotPdf& m : mots)
+            EXPECT_LE(m.x1, Pdf::Width() - kMarge + 1) << m.texte.toStdString();
+        EXPECT_EQ(superposes(mots), QStringList());
+        cheminEntier(mots, ggFichierListeAppuis, QStringLiteral("Ville,"));
+
+        const QString t = texteExtrait(f);
+        int depuis = 0;
+        for (const QString& attendu :
+             {QStringLiteral("Appui : PLACE-DE-L'ÉGLISE-SAINT-RÉMY-SUD-0000017\n"),
+              QStringLiteral("Description : Appui commun électrique"), QStringLiteral("vers Maillane\n"),
+              QStringLiteral("Nom complet : Bois 8 m classe C\n"), QStringLiteral("Effort théorique : 4,67 kN\n"),
+              QStringLiteral("Effort nominal : 2 kN\n"), QStringLiteral("Taux de travail : 233,5 %\n"),
+              QStringLiteral("Conclusion : INSUFFISANT\n"),
+              QString::fromUtf8(c.titre) + QStringLiteral(" : NX8-6 - Poteau composite 8 m"),
+              QStringLiteral("chaussée départementale\n"), QStringLiteral("Nom complet : NX 8 m 600 daN\n"),
+              QStringLiteral("Effort théorique : 4,21 kN\n"), QStringLiteral("Effort nominal : 6 kN\n"),
+              QStringLiteral("Taux de travail : 70,17 %\n"), QStringLiteral("Conclusion : SATISFAISANT\n")}) {
+            const int i = t.indexOf(attendu, depuis);
+            EXPECT_GE(i, 0) << attendu.toStdString() << "\n" << t.toStdString();
+            depuis = std::max(depuis, i);
+        }
+        EXPECT_FALSE(t.contains(QString::fromUtf8(c.autre)));
+        EXPECT_FALSE(t.contains(QStringLiteral("Remplace l'appui")));
+    }
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_F(FormesReelles, PlanDUnAppui)
+{
+    // The pole of 12 and the pole of 30 directions, on the screen and in the
+    // file: names, spans and the ring's values each on their own.
+    for (const auto& [nom, nb] : {std::pair{reel::AppuiDouze, 12}, std::pair{reel::AppuiTrente, 30}}) {
+        ReinitialiseEtatPartage();
+        ggFichierEtude = reel::CheminEtude(dossier.path()) + QStringLiteral(".") + QString::number(nb);
+        ggZOR() = reel::appuiDirections(nom, nb);
+        const QString image = QStringLiteral("formes-plan-appui-%1").arg(nb);
+
+        Canevas dessin, legende;
+        dessin.resize(600, 600);
+        Graphique::CalculeFenetre(dessin);
+        Graphique::ZoomMoins(); // the whole view of the plan window
+        Graphique::DessinePlan(dessin, false, 10, true, legende);
+        EXPECT_TRUE(dessin.Image().save(sortiePdf(image + QStringLiteral("-ecran.png"))));
+        struct Boite {
+            QString texte;
+            double x0, x1, y0, y1;
+        };
+        std::vector<Boite> boites;
+        for (const auto& t : dessin.TextesImprimes()) {
+            const double w = std::fabs(dessin.TextWidth(t.texte)), h = std::fabs(dessin.TextHeight(t.texte));
+            boites.push_back({t.texte, t.x, t.x + w, t.y - h, t.y});
+        }
+        for (size_t i = 0; i < boites.size(); ++i)
+            for (size_t j = i + 1; j < boites.size(); ++j) {
+                const Boite &a = boites[i], &b = boites[j];
+                if (a.texte == b.texte && a.x0 == b.x0 && a.y1 == b.y1)
+                    continue; // one text drawn for two directions
+                const bool dessus = std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > 1e-6 &&
+                                    std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > 1e-6;
+                EXPECT_FALSE(dessus) << nb << ": " << a.texte.toStdString() << " / " << b.texte.toStdString();
+            }
+
+        Graphique::DessinePlanPdf();
+        const QString f = Graphique::FichierPlanPdf();
+        const std::vector<MotPdf> mots = lit(f, image);
+        EXPECT_EQ(pages(mots), 1);
+        EXPECT_EQ(horsPage(mots), QStringList()) << nb;
+        EXPECT_EQ(superposes(mots), QStringList()) << nb;
+        cheminEntier(mots, ggFichierEtude + QStringLiteral(","), QStringLiteral("Appui"));
+        const QString t = texteExtrait(f);
+        // The header names the pole; the names whole on the plan; a cable
+        // name too long for its column cut there, its end marked.
+        EXPECT_TRUE(t.contains(QStringLiteral("Appui : ") + nom)) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("ÉCOLE-MATERNELLE-DES-TILLEULS-NORD-00007")));
+        EXPECT_TRUE(t.contains(QStringLiteral("L1092-13-P")));
+        EXPECT_TRUE(t.contains(QChar(0x2026)));
+        for (const MotPdf& m : mots)
+            EXPECT_FALSE(m.texte.contains(QStringLiteral("ÉCLAIRAGE"))) << m.texte.toStdString();
+    }
+    EXPECT_TRUE(ui->messages.empty()) << ui->messages.front().toStdString();
+}
+
+namespace {
+
+class ArtereReelle : public FenetreArtere {
+protected:
+    QTemporaryDir dossier;
+};
+
+}
+
+TEST_F(ArtereReelle, PlanImprime)
+{
+    // Four poles in a row with long names, every span carrying a long cable
+    // and an added fibre of its own: five added cables in their column.
+    base.execute(reel::SqlCablesLongs());
+    ggFichierListeAppuis = reel::CheminEtude(dossier.path());
+    const char* noms[] = {"PLACE-DE-L'ÉGLISE-SAINT-RÉMY-NORD-000030", "CHEMIN-DE-LA-CHAPELLE-NOTRE-DAME-00046",
+                          "ÉCOLE-MATERNELLE-DES-TILLEULS-NORD-00007", "MAIRIE-ANNEXE-DU-HAMEAU-DES-BÉRARDS-0008"};
+    std::vector<ZORPtr> appuis;
+    for (const char* n : noms)
+        appuis.push_back(essai::appui(n, "BOIS 8", 0xC000, 0xFF, 0x80FF));
+    int ajoute = 0;
+    for (size_t i = 0; i + 1 < appuis.size(); ++i) {
+        essai::direction(appuis[i], 0, noms[i + 1], 0, 60, CatalogueEssai::Cuivre);
+        essai::direction(appuis[i], 1, noms[i + 1], 0, 60, reel::CableLong);
+        essai::direction(appuis[i], 2, noms[i + 1], 0, 60, reel::CablesAjoutes[size_t(ajoute++)], true);
+        essai::direction(appuis[i + 1], 0, noms[i], 200, 60, CatalogueEssai::Cuivre);
+        essai::direction(appuis[i + 1], 3, noms[i], 200, 60, reel::CablesAjoutes[size_t(ajoute++ % 5)], true);
+    }
+    for (size_t s = 0; s < appuis.size(); ++s)
+        ggNomsAppuis[s] = QString::fromUtf8(noms[s]);
+    ggNbNomsAppuis = int(appuis.size());
+    VisuZORPlus& v = ouvre();
+    v.BtnImprimer_Click();
+    const QString f = ggFichierListeAppuis + QStringLiteral(".Graphique.pdf");
+    const std::vector<MotPdf> mots = motsPdf(f);
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    QFile::remove(sortiePdf("formes-plan-artere.pdf"));
+    QFile::copy(f, sortiePdf("formes-plan-artere.pdf"));
+    imagesPdf(f, QStringLiteral("formes-plan-artere"));
+    EXPECT_EQ(horsPage(mots), QStringList());
+    // The legend's words, the names and the spans apart, each within the
+    // page (the hypotheses' line of the header left aside: its pieces follow
+    // each other by the writer's reckoning of widths).
+    const MotPdf* hypotheses = mot(mots, QStringLiteral("Hypothèses"));
+    ASSERT_TRUE(hypotheses);
+    std::vector<MotPdf> horsHypotheses;
+    for (const MotPdf& m : mots)
+        if (std::abs(m.y0 - hypotheses->y0) > 2)
+            horsHypotheses.push_back(m);
+    EXPECT_EQ(superposes(horsHypotheses), QStringList());
+    cheminEntier(mots, ggFichierListeAppuis + QStringLiteral(","), QStringLiteral("C6"));
+    const QString t = texteExtrait(f);
+    for (const QString& c : reel::CablesAjoutes)
+        EXPECT_TRUE(t.contains(c.left(8))) << c.toStdString();
+    for (const char* n : noms)
+        EXPECT_TRUE(t.contains(QString::fromUtf8(n))) << n;
+}
