@@ -153,6 +153,19 @@ TEST_F(FormesReelles, RapportDeTousLesAppuis)
         }
     }
 
+    // The first row of every page below the rule under the titles (the
+    // second title line's baseline and a half line lower: 22 points below the
+    // top of the first title line).
+    for (int page = 1; page <= pages(mots); ++page) {
+        const MotPdf* appui = mot(mots, QStringLiteral("Appui"), page);
+        ASSERT_TRUE(appui);
+        double premier = Pdf::Height();
+        for (const MotPdf& m : mots)
+            if (m.page == page && m.y0 > appui->y1 && m.x1 < 75)
+                premier = std::min(premier, m.y0);
+        EXPECT_GT(premier, appui->y0 + 22) << "page " << page;
+    }
+
     // Names, descriptions and full names whole, in their columns, in the
     // order of the study: no two rows read alike.
     QStringList noms, descriptions, complets;
