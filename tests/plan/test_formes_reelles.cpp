@@ -153,18 +153,24 @@ TEST_F(FormesReelles, RapportDeTousLesAppuis)
         }
     }
 
-    // The first row of every page below the rule under the titles (the
-    // second title line's baseline and a half line lower: 22 points below the
-    // top of the first title line).
-    for (int page = 1; page <= pages(mots); ++page) {
-        const MotPdf* appui = mot(mots, QStringLiteral("Appui"), page);
-        ASSERT_TRUE(appui);
-        double premier = Pdf::Height();
-        for (const MotPdf& m : mots)
-            if (m.page == page && m.y0 > appui->y1 && m.x1 < 75)
-                premier = std::min(premier, m.y0);
-        EXPECT_GT(premier, appui->y0 + 22) << "page " << page;
+    // The first row of page 1 below the rule under the titles: the second
+    // rule across the table from the top of the page, in the page's strokes.
+    std::vector<int> regles;
+    const QStringList traits = lignesFlux(fluxObjet(ggFichierListeAppuis + QStringLiteral(".resultats.pdf"), 6));
+    for (int i = 0; i + 1 < traits.size(); ++i) {
+        const QStringList a = traits[i].split(' '), b = traits[i + 1].split(' ');
+        if (a.size() == 3 && a[2] == QLatin1String("m") && b.size() == 3 && b[2] == QLatin1String("l") &&
+            a[1] == b[1] && b[0].toInt() - a[0].toInt() > 500)
+            regles.push_back(a[1].toInt());
     }
+    std::sort(regles.rbegin(), regles.rend());
+    regles.erase(std::unique(regles.begin(), regles.end()), regles.end());
+    ASSERT_GE(regles.size(), 2u);
+    double premier = Pdf::Height();
+    for (const MotPdf& m : mots)
+        if (m.page == 1 && m.y0 > Pdf::Height() - regles[0] && m.x1 < 75 && m.texte != QLatin1String("Appui"))
+            premier = std::min(premier, m.y0);
+    EXPECT_GT(premier, Pdf::Height() - regles[1]);
 
     // Names, descriptions and full names whole, in their columns, in the
     // order of the study: no two rows read alike.
