@@ -10,7 +10,10 @@
 #include "model/Texte.h"
 #include "pdf/Graphique.h"
 #include "pdf/Pdf.h"
+#include "plan/Plan.h"
 #include "plan/RapportsResultats.h"
+#include "plan/VisuZOR.h"
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -273,12 +276,20 @@ TEST_F(FormesReelles, PlanDUnAppui)
         ggZOR() = reel::appuiDirections(nom, nb);
         const QString image = QStringLiteral("formes-plan-appui-%1").arg(nb);
 
-        Canevas dessin, legende;
-        dessin.resize(600, 600);
-        Graphique::CalculeFenetre(dessin);
-        Graphique::ZoomMoins(); // the whole view of the plan window
-        Graphique::DessinePlan(dessin, false, 10, true, legende);
-        EXPECT_TRUE(dessin.Image().save(sortiePdf(image + QStringLiteral("-ecran.png"))));
+        // The plan view as the main window opens it, then its print button.
+        plan::Installe();
+        VisuZOR& v = VisuZOR::Instance();
+        v.BtnVisuglobale_click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(v.exterieur()->grab().save(sortiePdf(image + QStringLiteral("-ecran.png"))));
+        Canevas& dessin = *v.Dessin;
+        // The level's legend: a cable name too long for its box cut there.
+        bool coupe = false;
+        for (const auto& t : v.LegendeTV[1]->TextesImprimes()) {
+            EXPECT_LE(v.LegendeTV[1]->TextWidth(t.texte) + t.x, 100 + 1e-9) << t.texte.toStdString();
+            coupe = coupe || (t.texte.startsWith(QStringLiteral("L1092")) && t.texte.endsWith(QChar(0x2026)));
+        }
+        EXPECT_TRUE(coupe);
         struct Boite {
             QString texte;
             double x0, x1, y0, y1;
@@ -298,8 +309,12 @@ TEST_F(FormesReelles, PlanDUnAppui)
                 EXPECT_FALSE(dessus) << nb << ": " << a.texte.toStdString() << " / " << b.texte.toStdString();
             }
 
-        Graphique::DessinePlanPdf();
+        v.BtnImprimer_Click();
+        VisuZOR::Decharge();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QString f = Graphique::FichierPlanPdf();
+        ASSERT_FALSE(ui->documentsOuverts.empty());
+        EXPECT_EQ(ui->documentsOuverts.back(), f);
         const std::vector<MotPdf> mots = lit(f, image);
         EXPECT_EQ(pages(mots), 1);
         EXPECT_EQ(horsPage(mots), QStringList()) << nb;
