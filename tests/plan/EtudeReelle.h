@@ -81,6 +81,22 @@ inline ZORPtr appui(const QString& nom, const QString& ref, const QString& descr
     return z;
 }
 
+// The pole chosen for a pole calculation, by the option chosen with it (0
+// replacement, 1 reinforcement), with its last calculated efforts.
+inline SupportPtr choisit(clsZOR& z, int option, const QString& description, double effortMaxi)
+{
+    auto r = std::make_shared<clsSupport>();
+    r->RefMirald = QStringLiteral("NX8-6");
+    r->Description = description;
+    r->NomComplet = QStringLiteral("NX 8 m 600 daN");
+    r->EffortMaxi = effortMaxi;
+    r->EffortAComparer = 6;
+    r->EffortDP = 9;
+    z.SupportRemplacement = r;
+    z.OptionRemplacement = option;
+    return r;
+}
+
 // The 45 network poles, between two long-named ones, and ordinary poles the
 // report leaves out. Descriptions and full names as long as they get.
 inline std::vector<ZORPtr> poteauxReseau()

@@ -224,15 +224,8 @@ TEST_F(FormesReelles, RapportDUnAppuiApresUnChoix)
                                                     "en bordure de la route départementale 99 vers Maillane"),
                                      QStringLiteral("Bois 8 m classe C"), 4670, 2);
         z->Support->EffortDP = 3;
-        auto r = std::make_shared<clsSupport>();
-        r->RefMirald = QStringLiteral("NX8-6");
-        r->Description = QStringLiteral("Poteau composite 8 m renforcé pour traversée de chaussée départementale");
-        r->NomComplet = QStringLiteral("NX 8 m 600 daN");
-        r->EffortMaxi = 4210;
-        r->EffortAComparer = 6;
-        r->EffortDP = 9;
-        z->SupportRemplacement = r;
-        z->OptionRemplacement = c.option;
+        reel::choisit(*z, c.option,
+                      QStringLiteral("Poteau composite 8 m renforcé pour traversée de chaussée départementale"), 4210);
         ggZOR() = z;
         ASSERT_TRUE(rapports::ResultatsSupportEnCours());
         const QString f = ggFichierListeAppuis + QStringLiteral(".resultats") + z->Support->Nom + QStringLiteral(".pdf");

@@ -1,6 +1,7 @@
 // The results reports of the network poles and of the current pole, read
 // back with qpdf and poppler.
 #include "CatalogueEssai.h"
+#include "EtudeReelle.h"
 #include "OutilsPdf.h"
 #include "UiScriptee.h"
 #include "model/Globals.h"
@@ -261,15 +262,7 @@ TEST_F(Rapports, UnAppuiRemplace)
     const ZORPtr z = appui(QStringLiteral("T02"), "APPUI COMMUN", 4670, 2, QStringLiteral("Bois 8 m"));
     z->Support->Description = QStringLiteral("Appui commun électrique Bois/Béton/Métal rétrocédé à Vantel");
     z->Support->EffortDP = 3;
-    auto r = std::make_shared<clsSupport>();
-    r->RefMirald = QStringLiteral("NX8-6");
-    r->Description = QStringLiteral("Poteau composite 8 m");
-    r->NomComplet = QStringLiteral("NX 8 m 600 daN");
-    r->EffortMaxi = 4670;
-    r->EffortAComparer = 6;
-    r->EffortDP = 9;
-    z->SupportRemplacement = r;
-    z->OptionRemplacement = 0;
+    reel::choisit(*z, 0, QStringLiteral("Poteau composite 8 m"), 4670);
     ASSERT_TRUE(rapports::ResultatsSupportEnCours());
     const QString f = dossier.filePath("etude.xlsx.resultatsT02.pdf");
     const QString t = verifie(f, 1, "resultats-appui-remplace.pdf");
