@@ -2,7 +2,12 @@
 // read back with qpdf and poppler: every value whole, nothing printed over
 // anything else, every row of a report told from the others. Pictures of
 // each page are left in test-output.
+#include "EtudeGeneree.h"
 #include "EtudeReelle.h"
+#include "calc/Recherche.h"
+#include "model/Collections.h"
+#include "model/Helpers.h"
+#include "refdb/lectbd.h"
 #include "FenetreArtere.h"
 #include "OutilsPdf.h"
 #include "UiScriptee.h"
@@ -15,6 +20,7 @@
 #include "plan/VisuZOR.h"
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -382,4 +388,72 @@ TEST_F(ArtereReelle, PlanImprime)
         EXPECT_TRUE(t.contains(c.left(8))) << c.toStdString();
     for (const char* n : noms)
         EXPECT_TRUE(t.contains(QString::fromUtf8(n))) << n;
+}
+
+TEST(FormesLues, RapportDUnAppuiRenforceDUneEtudeLue)
+{
+    // A study read from its workbook and calculated, a reinforcement chosen
+    // for a pole and calculated as the results window does: the report gives
+    // the studied pole's figures as its calculation left them, then the
+    // reinforcement's own.
+    ReinitialiseEtatPartage();
+    AvecUiScriptee ui;
+    BaseDeTest base(bench::sqlCatalogue());
+    lectbd::LectureConfig();
+    lectbd::ChargeFleches();
+    QTemporaryDir dossier;
+    const QString classeur = dossier.filePath("etude.xlsx");
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral(ZOR_SOURCE_DIR "/tools/etude_c6/etude_c6.py"),
+                                        QStringLiteral("etude"), classeur, QStringLiteral("--appuis"),
+                                        QStringLiteral("3"), QStringLiteral("--directions"), QStringLiteral("4"),
+                                        QStringLiteral("--catalogue-banc")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    ggZORCol() = std::make_shared<clsZORCol>();
+    ggZORCol()->CreationCollection(classeur);
+    ggFichierListeAppuis = classeur;
+    ASSERT_EQ(ggZORCol()->Count(), 3);
+    const ZORPtr z = ggZORCol()->Item(1);
+    ggZOR() = z;
+    const clsSupport etudie = *z->Support;
+    ASSERT_GT(etudie.EffortMaxi, 0);
+
+    // The first pole proposed for it, or a metal pole.
+    const QString reference = z->SupportsProposes && z->SupportsProposes->Count() > 0
+                                  ? z->SupportsProposes->Item(0)->RefMirald
+                                  : QStringLiteral("R18-0");
+    Utile::ConfirmeSupportRemplacement(*z, reference);
+    z->OptionRemplacement = 1;
+    ggAvecRemplacement = true;
+    Utile::ChercheSupportsProposes();
+    ggAvecRemplacement = false;
+    const clsSupport& renfort = *z->SupportRemplacement;
+    ASSERT_GT(renfort.EffortMaxi, 0);
+    ASSERT_NE(renfort.EffortAComparer, etudie.EffortAComparer);
+
+    ASSERT_TRUE(rapports::ResultatsSupportEnCours());
+    const QString f = classeur + QStringLiteral(".resultats") + etudie.Nom + QStringLiteral(".pdf");
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    QFile::remove(sortiePdf("formes-resultats-appui-lu.pdf"));
+    QFile::copy(f, sortiePdf("formes-resultats-appui-lu.pdf"));
+    const QString t = texteExtrait(f);
+    const auto nombre = [](double x) { return Texte::CStr(ModMain::Arrondi(x, 2)); };
+    const auto chiffres = [&](const clsSupport& s) {
+        return QStringList{QStringLiteral("Effort théorique : ") + nombre(s.EffortMaxi / 1000) + QStringLiteral(" kN"),
+                           QStringLiteral("Effort nominal : ") + nombre(s.EffortAComparer) + QStringLiteral(" kN"),
+                           QStringLiteral("Taux de travail : ") + nombre(s.EffortMaxi / s.EffortAComparer / 10) +
+                               QStringLiteral(" %")};
+    };
+    QStringList attendus = QStringList{QStringLiteral("Appui : ") + etudie.Nom} + chiffres(etudie);
+    attendus << QStringLiteral("Renforcé par : ") + reference;
+    attendus << chiffres(renfort);
+    int depuis = 0;
+    for (const QString& a : attendus) {
+        const int i = t.indexOf(a, depuis);
+        EXPECT_GE(i, 0) << a.toStdString() << "\n" << t.toStdString();
+        depuis = std::max(depuis, i);
+    }
+    EXPECT_EQ(z->Support->EffortMaxi, etudie.EffortMaxi);
+    ReinitialiseEtatPartage();
 }
