@@ -1,6 +1,7 @@
 // The artery plan view on a study workbook read by the study reader.
 #include "BaseDeTest.h"
 #include "EtudeGeneree.h"
+#include "EtudeLue.h"
 #include "UiScriptee.h"
 #include "controls/Canevas.h"
 #include "controls/FenetreUnique.h"
@@ -23,19 +24,9 @@ TEST(ArtereLue, VueDUnClasseurDEtude)
     ReinitialiseEtatPartage();
     AvecUiScriptee ui;
     BaseDeTest base(bench::sqlCatalogue());
-    lectbd::LectureConfig();
-    lectbd::ChargeFleches();
     QTemporaryDir dossier;
     const QString classeur = dossier.filePath("etude.xlsx");
-    QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral(ZOR_SOURCE_DIR "/tools/etude_c6/etude_c6.py"),
-                                        QStringLiteral("etude"), classeur, QStringLiteral("--appuis"),
-                                        QStringLiteral("12"), QStringLiteral("--directions"), QStringLiteral("2"), QStringLiteral("--catalogue-banc")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    ggZORCol() = std::make_shared<clsZORCol>();
-    ggZORCol()->CreationCollection(classeur);
-    ggFichierListeAppuis = classeur;
+    ASSERT_EQ(essai::LitEtudeGeneree(classeur, 12, 2), QString());
     ASSERT_EQ(ggZORCol()->Count(), 12) << (ui->messages.empty() ? "" : ui->messages.front().toStdString());
     const ZORPtr courant = ggZOR();
     ui->messages.clear();

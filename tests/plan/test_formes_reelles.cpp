@@ -3,6 +3,7 @@
 // anything else, every row of a report told from the others. Pictures of
 // each page are left in test-output.
 #include "EtudeGeneree.h"
+#include "EtudeLue.h"
 #include "EtudeReelle.h"
 #include "calc/Recherche.h"
 #include "model/Collections.h"
@@ -399,20 +400,9 @@ TEST(FormesLues, RapportDUnAppuiRenforceDUneEtudeLue)
     ReinitialiseEtatPartage();
     AvecUiScriptee ui;
     BaseDeTest base(bench::sqlCatalogue());
-    lectbd::LectureConfig();
-    lectbd::ChargeFleches();
     QTemporaryDir dossier;
     const QString classeur = dossier.filePath("etude.xlsx");
-    QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral(ZOR_SOURCE_DIR "/tools/etude_c6/etude_c6.py"),
-                                        QStringLiteral("etude"), classeur, QStringLiteral("--appuis"),
-                                        QStringLiteral("3"), QStringLiteral("--directions"), QStringLiteral("4"),
-                                        QStringLiteral("--catalogue-banc")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    ggZORCol() = std::make_shared<clsZORCol>();
-    ggZORCol()->CreationCollection(classeur);
-    ggFichierListeAppuis = classeur;
+    ASSERT_EQ(essai::LitEtudeGeneree(classeur, 3, 4), QString());
     ASSERT_EQ(ggZORCol()->Count(), 3);
     const ZORPtr z = ggZORCol()->Item(1);
     ggZOR() = z;
