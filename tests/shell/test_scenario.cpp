@@ -1,7 +1,10 @@
 // The main window end to end on real study workbooks: the user's file choices
 // come through the scripted seam, the commands are the window's own actions.
 #include "FixtureMenu.h"
+#include "Programme.h"
+#include "editing/ZORAjoutCable.h"
 #include "model/Globals.h"
+#include "pdf/Graphique.h"
 #include "refdb/Base.h"
 #include "refdb/Journal.h"
 #include "workbook/LecteurEtude.h"
@@ -209,6 +212,73 @@ TEST_F(Scenario, EtudeDUnAppuiSansAppuiEtOuvrir)
     EXPECT_FALSE(zorSupportEnveloppeChargee());
     EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13 / étude en cours : Sans appui.xlsx"));
     EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+}
+
+// A study whose calibration sheet holds a text where a number belongs, opened
+// after another study: the reading ends on its message, and the poles it kept
+// are listed, placed in the plan and reached by "&Ajouter câble"; nothing of
+// the study before stays in the plan table or the calibration.
+TEST_F(Scenario, CalageIlliblePolesPlacesEtCableAjoute)
+{
+    QTemporaryDir dossier;
+    const QString etude = dossier.filePath(QStringLiteral("Calage illisible.xlsx"));
+    const char* script = R"(
+import sys, openpyxl
+c = openpyxl.load_workbook(sys.argv[1])
+f = c.create_sheet("Calage Raster")
+for ligne in (["Calage Raster :"], [], ["Fichier :", "fond.jpg"], [], ["Points :", "X=", "Y="],
+              ["T01", 10, 20], ["T03", "douze", 40]):
+    f.append(ligne)
+c.save(sys.argv[2])
+)";
+    const essai::Execution e = essai::lance(QStringLiteral("/usr/bin/python3"),
+                                            {QStringLiteral("-c"), QString::fromUtf8(script), fixture(kLigne), etude});
+    ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
+    // The study before, calibrated on its pole.
+    ui().fichiers.push_back(fixture("Un appui.xlsx"));
+    m().mnuFichierImport->trigger();
+    ASSERT_EQ(entrees(), QStringList({"SEUL"}));
+    ggFichierRaster = QStringLiteral("avant.jpg");
+    ggCalageAppui = {Graphique::IndiceSupport(QStringLiteral("SEUL")), Graphique::IndiceSupport(QStringLiteral("VOISIN")), -1};
+    ggCalageX = {1, 2, 3};
+
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("1"); };
+    ui().fichiers.push_back(etude);
+    m().mnuFichierImport->trigger();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].startsWith(
+        QStringLiteral("Erreur import liste appuis : la cellule B7 de la feuille « Calage Raster »")))
+        << ui().messages[0].toStdString();
+    EXPECT_EQ(entrees(), QStringList({"T01", "T02", "T03", "T04", "T05", "T06"}));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Graphique::IndiceSupport(QStringLiteral("T0%1").arg(i + 1)), i);
+    EXPECT_EQ(Graphique::IndiceSupport(QStringLiteral("SEUL")), -1);
+    EXPECT_EQ(Graphique::IndiceSupport(QStringLiteral("VOISIN")), -1);
+    EXPECT_EQ(ggFichierRaster, QString());
+    EXPECT_EQ(ggCalageAppui, (std::array<int, 3>{-1, -1, -1}));
+    EXPECT_EQ(ggCalageX[0], kCalageNonDefini);
+    EXPECT_NE(VisuZORPlus::SiChargee(), nullptr);
+
+    // A fibre from T01 to T02 through "&Ajouter câble".
+    ui().messages.clear();
+    const int avant = ggZORCol()->Item(0)->nbDirTV(1);
+    ui().modales.push_back([](QDialog& d) {
+        auto& f = static_cast<ZORAjoutCable&>(d);
+        for (int r : {1, 2}) {
+            f.ListeSup->setTextMatrix(r, ZORAjoutCable::ColPresence, QStringLiteral("1"));
+            f.ListeSup->setTextMatrix(r, ZORAjoutCable::ColNappe, QStringLiteral("Standard"));
+        }
+        const int i = f.cbFibre->findText(QStringLiteral("FO 12 ADSS"));
+        f.cbFibre->setCurrentIndex(i);
+        emit f.cbFibre->activated(i);
+        f.BtnValider->click();
+        return d.result();
+    });
+    m().AjoutCable->trigger();
+    EXPECT_TRUE(ui().modales.empty());
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    ASSERT_GT(ggZORCol()->Item(0)->nbDirTV(1), avant);
+    EXPECT_EQ(ggZORCol()->Item(0)->DirTV(avant, 1)->SupportAdjacent, QStringLiteral("T02"));
 }
 
 // A failing command is reported and the program goes on; closing logs its
