@@ -210,8 +210,42 @@ TEST_F(Scenario, EtudeDUnAppuiSansAppuiEtOuvrir)
     EXPECT_FALSE(m().bouton(QStringLiteral("artere"))->isEnabled());
     EXPECT_EQ(VisuZOR::SiChargee(), nullptr);
     EXPECT_FALSE(zorSupportEnveloppeChargee());
-    EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13 / étude en cours : Sans appui.xlsx"));
+    EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13"));
     EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+}
+
+// The caption names the study open, and no file once a workbook is refused
+// or no sheet is chosen: no study is open then.
+TEST_F(Scenario, LegendeSuitLEtudeOuverte)
+{
+    QTemporaryDir dossier;
+    const QString refuse = dossier.filePath(QStringLiteral("Feuilles dans le desordre.xlsx"));
+    const QString quatre = dossier.filePath(QStringLiteral("Quatre feuilles.xlsx"));
+    const char* script = R"(
+import sys, openpyxl
+c = openpyxl.load_workbook(sys.argv[1])
+c.create_sheet("Export 1")
+c.save(sys.argv[3])
+c.move_sheet("Photos", offset=-1)
+c.save(sys.argv[2])
+)";
+    const essai::Execution e = essai::lance(QStringLiteral("/usr/bin/python3"),
+                                            {QStringLiteral("-c"), QString::fromUtf8(script), fixture(kLigne), refuse, quatre});
+    ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
+    const QString ouverte = QStringLiteral("ZOR NX Version : 2.13 / étude en cours : Ligne des Tilleuls.xlsx");
+    for (const QString& fichier : {refuse, quatre}) {
+        SCOPED_TRACE(fichier.toStdString());
+        ui().fichiers.push_back(fixture(kLigne));
+        m().mnuFichierImport->trigger();
+        ASSERT_EQ(m().windowTitle(), ouverte);
+        ui().messages.clear();
+        ui().fichiers.push_back(fichier);
+        m().mnuFichierImport->trigger();
+        EXPECT_EQ(ui().messages.size(), fichier == refuse ? 1u : 0u);
+        EXPECT_EQ(ggZORCol()->Count(), 0);
+        EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13"));
+        EXPECT_FALSE(m().ZORCalculer->isEnabled());
+    }
 }
 
 // A study whose calibration sheet holds a text where a number belongs, opened
