@@ -313,6 +313,28 @@ c.save(sys.argv[2])
     EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
     ASSERT_GT(ggZORCol()->Item(0)->nbDirTV(1), avant);
     EXPECT_EQ(ggZORCol()->Item(0)->DirTV(avant, 1)->SupportAdjacent, QStringLiteral("T02"));
+
+    // Saved as the annex, then read again from its export sheet: the fibre is
+    // there, the poles placed again.
+    const int ajoutees = ggZORCol()->Item(0)->nbDirTV(1);
+    for (const ZORPtr& z : *ggZORCol())
+        z->Support->Milieu = QStringLiteral("Urbain");
+    ui().messages.clear();
+    m().mnuFichierExport->trigger();
+    const QString annexe = dossier.filePath(QStringLiteral("CMD-TILLEULS_C6.xlsx"));
+    ASSERT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + annexe});
+    lecteur::choixFeuille() = [](QStringList offertes) {
+        offertes.removeAll(QStringLiteral("Bases"));
+        offertes.removeAll(QStringLiteral("Photos"));
+        return QString::number(offertes.indexOf(QStringLiteral("Export 1")) + 1);
+    };
+    ui().messages.clear();
+    ui().fichiers.push_back(annexe);
+    m().mnuFichierImport->trigger();
+    ASSERT_EQ(ui().messages.size(), 1u);   // the calibration sheet, copied with the workbook
+    EXPECT_EQ(entrees(), QStringList({"T01", "T02", "T03", "T04", "T05", "T06"}));
+    EXPECT_EQ(ggZORCol()->Item(0)->nbDirTV(1), ajoutees);
+    EXPECT_EQ(Graphique::IndiceSupport(QStringLiteral("T06")), 5);
 }
 
 // A failing command is reported and the program goes on; closing logs its
