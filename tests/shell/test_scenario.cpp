@@ -3,6 +3,7 @@
 #include "FixtureMenu.h"
 #include "Programme.h"
 #include "editing/ZORAjoutCable.h"
+#include "editors/EditerFleches.h"
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
 #include "refdb/Base.h"
@@ -335,6 +336,43 @@ c.save(sys.argv[2])
     EXPECT_EQ(entrees(), QStringList({"T01", "T02", "T03", "T04", "T05", "T06"}));
     EXPECT_EQ(ggZORCol()->Item(0)->nbDirTV(1), ajoutees);
     EXPECT_EQ(Graphique::IndiceSupport(QStringLiteral("T06")), 5);
+}
+
+// A sag table saved while a study read from its workbook is open: the next
+// calculation uses the new default sag, the annex written then carries it,
+// and the annex read again gives it back (as a measured sag from then on).
+TEST_F(Scenario, FlecheTypeEnregistreeJusquALAnnexe)
+{
+    QTemporaryDir dossier;
+    const QString ligne = dossier.filePath(QStringLiteral("Ligne des Tilleuls.xlsx"));
+    ASSERT_TRUE(QFile::copy(fixture(kLigne), ligne));
+    ui().fichiers.push_back(ligne);
+    m().mnuFichierImport->trigger();
+    ASSERT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    const DirTVPtr d = ggZORCol()->Item(0)->DirTV(0, 1);   // T01 to T02, 30 m, not measured
+    ASSERT_FALSE(d->ReleveFleche);
+    ASSERT_DOUBLE_EQ(d->Fleche, 0.55);
+
+    m().FichierEditerFleches->trigger();
+    auto* e = EditerFleches::SiChargee();
+    ASSERT_NE(e, nullptr);
+    e->Fleche[1]->setText(QStringLiteral("0,65"));
+    e->BtnSauver->click();
+    m().ZORCalculer->trigger();
+    EXPECT_DOUBLE_EQ(d->Fleche, 0.65);
+
+    for (const ZORPtr& z : *ggZORCol())
+        z->Support->Milieu = QStringLiteral("Urbain");
+    m().mnuFichierExport->trigger();
+    const QString annexe = dossier.filePath(QStringLiteral("CMD-TILLEULS_C6.xlsx"));
+    ASSERT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + annexe});
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };   // "Export 1"
+    ui().fichiers.push_back(annexe);
+    m().mnuFichierImport->trigger();
+    ASSERT_EQ(entrees().size(), 6);
+    const DirTVPtr relue = ggZORCol()->Item(0)->DirTV(0, 1);
+    EXPECT_DOUBLE_EQ(relue->Fleche, 0.65);
+    EXPECT_TRUE(relue->ReleveFleche);
 }
 
 // A failing command is reported and the program goes on; closing logs its
