@@ -7,7 +7,13 @@
 #include "model/Helpers.h"
 #include "model/EtatVectoriel.h"
 #include "model/Ihm.h"
+#include "refdb/Base.h"
+#include <QSet>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 // A statement that fails is skipped: its target keeps its value. With finite
 // operands, every failure of these statements (division by zero, overflow,
@@ -335,27 +341,37 @@ int CouleurSupport(const clsSupport* S) { return S ? Verdict(*S, true) : Couleur
 
 namespace lecture {
 
+namespace {
+
+bool cableERDF(const QString& type) { return type == QLatin1String("I") || type == QLatin1String("N"); }
+
+// The default sag rule on the tables given: the first sag below the first
+// span, linear between two spans, extended past the last two. Not finite
+// when two spans bounding the span are equal.
+double flecheSelonTables(double Portee, bool erdf, const TablesFleches& t)
+{
+    const auto& P = t.portees;
+    const auto& S = erdf ? t.flechesERDF : t.fleches;
+    if (Portee <= 0)
+        return 0;
+    if (Portee <= P[0])
+        return S[0];
+    if (Portee > P[5])
+        return S[5] + diviser((S[5] - S[4]) * (Portee - P[5]), P[5] - P[4]);
+    for (int i = 0; i <= 4; ++i)
+        if (P[i] <= Portee && Portee <= P[i + 1])
+            return S[i] + diviser((S[i + 1] - S[i]) * (Portee - P[i]), P[i + 1] - P[i]);
+    return 0;
+}
+
+}
+
+TablesFleches TablesFleches::enMemoire() { return {ggPortees, ggFleches, ggFlechesERDF}; }
+
 double FlecheInitiale(double Portee, const QString& TypeCable)
 {
     try {
-        const auto& P = ggPortees;
-        const bool erdf = TypeCable == QLatin1String("I") || TypeCable == QLatin1String("N");
-        const auto& S = erdf ? ggFlechesERDF : ggFleches;
-        double r = 0;
-        if (Portee <= 0)
-            r = 0;
-        else if (Portee <= P[0])
-            r = S[0];
-        else if (Portee > P[5])
-            r = S[5] + diviser((S[5] - S[4]) * (Portee - P[5]), P[5] - P[4]);
-        else {
-            for (int i = 0; i <= 4; ++i) {
-                if (P[i] <= Portee && Portee <= P[i + 1]) {
-                    r = S[i] + diviser((S[i + 1] - S[i]) * (Portee - P[i]), P[i + 1] - P[i]);
-                    break;
-                }
-            }
-        }
+        const double r = flecheSelonTables(Portee, cableERDF(TypeCable), TablesFleches::enMemoire());
         if (!std::isfinite(r))
             throw ErreurZor(ErreurZor::DepassementCapacite);
         return r;
@@ -364,6 +380,45 @@ double FlecheInitiale(double Portee, const QString& TypeCable)
         signaleErreur(QStringLiteral("Erreur détermination conditions initiales : "), e);
         return 0;
     }
+}
+
+int SuitTablesFleches(const TablesFleches& avant)
+{
+    const TablesFleches apres = TablesFleches::enMemoire();
+    // The electricity-network cables by name, asked once and without a
+    // message for a name the catalogue does not know (standard table then,
+    // as in the calculation).
+    QSet<QString> erdf;
+    QSqlQuery& q = lectbd::Execute(TableCable(), QStringLiteral("SELECT \"Nom\" FROM \"Câble\" WHERE \"Type\" IN ('I', 'N')"), {});
+    while (q.next())
+        erdf.insert(q.value(0).toString());
+    q.finish();
+    std::vector<ZORPtr> etude(ggZORCol()->begin(), ggZORCol()->end());
+    if (ggZOR() && std::find(etude.begin(), etude.end(), ggZOR()) == etude.end())
+        etude.push_back(ggZOR());
+    int changees = 0;
+    for (const ZORPtr& z : etude) {
+        PourChaqueDirection(*z, [&](int, int, const DirTVPtr& D) {
+            if (D->ReleveFleche)
+                return;
+            const bool reseau = erdf.contains(D->Cable);
+            try {
+                const double ancienne = flecheSelonTables(D->Portee, reseau, avant);
+                const double nouvelle = flecheSelonTables(D->Portee, reseau, apres);
+                if (!std::isfinite(ancienne) || !std::isfinite(nouvelle) ||
+                    ModMain::Arrondi(D->Fleche, 2) != ModMain::Arrondi(ancienne, 2))
+                    return;
+                const double fleche = ModMain::Arrondi(nouvelle, 2);
+                if (fleche != D->Fleche) {
+                    D->Fleche = fleche;
+                    ++changees;
+                }
+            } catch (const ErreurZor&) {
+                // Two equal spans around this one: the calculation reports it.
+            }
+        });
+    }
+    return changees;
 }
 
 }

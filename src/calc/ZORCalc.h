@@ -5,6 +5,7 @@
 // direction; they work on the working state of EtatCalcul.h and on the pole
 // calculation passed in, which is always the current one (ggZOR).
 #include "model/clsZOR.h"
+#include <array>
 
 namespace ZORCalc {
 
@@ -48,4 +49,19 @@ namespace lecture {
 // Default sag in metres of a span of a cable of the given catalogue type,
 // from the standard sag table (the electricity-network one for "I" and "N").
 double FlecheInitiale(double Portee, const QString& TypeCable);
+
+// The sag tables in memory: the spans shared by both, the standard sags and
+// the electricity-network ones.
+struct TablesFleches {
+    std::array<double, 6> portees{}, fleches{}, flechesERDF{};
+    static TablesFleches enMemoire();
+};
+
+// After the sag tables in memory changed from avant: every direction of the
+// study (and of the pole calculation entered alone) whose sag was not
+// measured and is the default sag of its span under avant, to the
+// centimetre, takes the default sag of the tables now in memory, rounded to
+// the centimetre as the calculation rounds it. A sag measured or typed stays.
+// The number of directions changed.
+int SuitTablesFleches(const TablesFleches& avant);
 }

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QUrl>
 
 namespace {
@@ -66,6 +67,22 @@ void texteDefilant(QMessageBox& box)
     grille->addWidget(defile, ligne, colonne, lignes, colonnes);
 }
 
+// The box is at least as wide as its caption in the title bar, with the
+// window manager's icon and buttons beside it: a short text would otherwise
+// give a box whose caption the title bar cuts short. The box sizes itself
+// from its layout, which a spacer as wide as that widens.
+void largeurDuTitre(QMessageBox& box)
+{
+    auto* grille = qobject_cast<QGridLayout*>(box.layout());
+    if (!grille)
+        return;
+    QFont police = QApplication::font("QMdiSubWindowTitleBar");
+    police.setBold(true);
+    const int largeur = QFontMetrics(police).horizontalAdvance(box.windowTitle()) + InterfaceWidgets::kLargeurBarreTitre;
+    grille->addItem(new QSpacerItem(largeur, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grille->rowCount(), 0, 1,
+                    grille->columnCount());
+}
+
 } // namespace
 
 std::unique_ptr<QMessageBox> InterfaceWidgets::boite(QMessageBox::Icon icone, const QString& texte,
@@ -74,6 +91,7 @@ std::unique_ptr<QMessageBox> InterfaceWidgets::boite(QMessageBox::Icon icone, co
     auto box = std::make_unique<QMessageBox>(icone, QString::fromLatin1(ggNomProgramme), texte, boutons,
                                              QApplication::activeWindow());
     texteDefilant(*box);
+    largeurDuTitre(*box);
     return box;
 }
 

@@ -24,6 +24,9 @@ public:
     bool ouvrirDocument(const QString& chemin) override;
     bool lancerProgramme(const QString& programme, const QStringList& arguments) override;
 
+    // Room that a title bar takes beside its caption (icon, buttons, margins),
+    // in pixels: a message box is at least its caption's width plus this.
+    static constexpr int kLargeurBarreTitre = 160;
     // Shortest time between two runs of the pending events, in milliseconds.
     static constexpr qint64 kIntervalleEvenementsMs = 40;
 

@@ -1,4 +1,5 @@
 #include "editors/EditerFleches.h"
+#include "calc/ZORCalc.h"
 #include "controls/Ecran.h"
 #include "model/Globals.h"
 #include "model/Ihm.h"
@@ -65,11 +66,16 @@ void FenetreFleches::BtnSauver_Click()
         portees[k] = Portee[k]->text();
         fleches[k] = Fleche[k]->text();
     }
+    // The rows saved are in memory at once, those before a failing row too:
+    // the study's default sags follow them for its next calculation.
+    const lecture::TablesFleches avant = lecture::TablesFleches::enMemoire();
     try {
         lectbd::EnregistreFleches(m_erdf, portees, fleches);
     } catch (const std::exception& e) {
+        lecture::SuitTablesFleches(avant);
         signaleErreur(QStringLiteral("Erreur enregistrement : "), e);
         return;
     }
+    lecture::SuitTablesFleches(avant);
     catalogueModifie();
 }

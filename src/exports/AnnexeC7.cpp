@@ -2,6 +2,7 @@
 // the poles returned after a replacement on the second, written into a copy
 // of the template and saved once, at the end, under the name given.
 #include "exports/CategoriesC7.h"
+#include "workbook/EcritureEtude.h"
 #include "model/Collections.h"
 #include "model/Erreur.h"
 #include "model/Globals.h"
@@ -101,6 +102,6 @@ bool clsZORCol::ExportAnnexeC7(const QString& NomFichier) const
     // Shown to the user as the spreadsheet application would have shown it;
     // a machine without a viewer still has the file.
     ihm::ui().ouvrirDocument(NomFichier);
-    ihm::ui().message(QStringLiteral("Export terminé"));
+    ihm::ui().message(ecriture::MessageExportTermine(QStringLiteral("Annexe C7"), NomFichier));
     return true;
 }

@@ -2,6 +2,7 @@
 #include "model/Globals.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
+#include <QDir>
 #include <QFileInfo>
 
 namespace exports {
@@ -14,12 +15,24 @@ QString CheminPresDeLEtude(const QString& nomFichier)
     return chemin;
 }
 
+namespace {
+FichiersEcrits g_ecrits;
+}
+
+const FichiersEcrits& derniersFichiers() { return g_ecrits; }
+
+FichiersParAppui::FichiersParAppui()
+{
+    g_ecrits = {QDir::toNativeSeparators(QFileInfo(CheminPresDeLEtude(QStringLiteral("fichier"))).path()), 0};
+}
+
 bool FichiersParAppui::prend(const QString& chemin, const QString& nomAppui)
 {
     // Compared without case: the files also travel to systems that ignore it.
     const QString cle = chemin.toLower();
     if (!m_pris.contains(cle)) {
         m_pris.insert(cle);
+        ++g_ecrits.nombre;
         return true;
     }
     m_sautes << nomAppui + QStringLiteral(" (") + QFileInfo(chemin).fileName() + QLatin1Char(')');
@@ -32,6 +45,12 @@ void FichiersParAppui::signaleSautes() const
         ihm::ui().message(QStringLiteral("Attention : appuis non exportés, leur fichier est celui d'un appui déjà exporté "
                                          "(appuis de même nom) : ")
                           + m_sautes.join(QStringLiteral(", ")));
+}
+
+QString MessageExportTermine(const FichiersEcrits& fichiers, const QString& singulier, const QString& pluriel)
+{
+    return QStringLiteral("Export terminé\r\n%1 %2 dans le dossier %3")
+        .arg(QString::number(fichiers.nombre), fichiers.nombre > 1 ? pluriel : singulier, fichiers.dossier);
 }
 
 }

@@ -16,6 +16,8 @@ QString CheminPresDeLEtude(const QString& nomFichier);
 // give one file name) is skipped, never written over the other's file.
 class FichiersParAppui {
 public:
+    // A new export: the files written so far (derniersFichiers) are none.
+    FichiersParAppui();
     // True the first time the file is asked for; false, with the pole noted
     // as skipped, afterwards.
     bool prend(const QString& chemin, const QString& nomAppui);
@@ -26,5 +28,18 @@ private:
     QSet<QString> m_pris;
     QStringList m_sautes;
 };
+
+// The files that the last per-pole export took to write: their folder and
+// their number, for its closing message.
+struct FichiersEcrits {
+    QString dossier;
+    int nombre = 0;
+};
+const FichiersEcrits& derniersFichiers();
+
+// "Export terminé", then on a second line what was written: n files of the
+// kind named (singulier, pluriel) in the folder, as "3 fiches appuis
+// enregistrées dans le dossier /x".
+QString MessageExportTermine(const FichiersEcrits& fichiers, const QString& singulier, const QString& pluriel);
 
 }

@@ -1,6 +1,7 @@
 #include "exports/Commandes.h"
 #include "results/AfficheResultats.h"
 #include "exports/ChoixPlusieursSupport.h"
+#include "exports/Chemins.h"
 #include "results/ZORSupportEnveloppe.h"
 #include "model/Erreur.h"
 #include "model/Ihm.h"
@@ -29,8 +30,11 @@ namespace {
 // turn, so the current pole calculation and its proposals are kept and given
 // back afterwards, whatever the outcome.
 // An error the export let through is told by erreur (given its description).
+// The closing message names the folder and the number of files written,
+// of the kind named (singulier, pluriel).
 void exportEnregistrements(const QString& titre, bool remplacementSeulement, const std::function<bool()>& exporter,
-                           const std::function<QString(const QString&)>& erreur)
+                           const std::function<QString(const QString&)>& erreur, const QString& singulier,
+                           const QString& pluriel)
 {
     if (ggZOR()->Support->Nom.isEmpty())
         return;
@@ -52,7 +56,7 @@ void exportEnregistrements(const QString& titre, bool remplacementSeulement, con
     if (zorSupportEnveloppeChargee())
         ZORCalc::AfficheResultats();
     if (ok)
-        ihm::ui().message(QStringLiteral("Export terminé"));
+        ihm::ui().message(MessageExportTermine(derniersFichiers(), singulier, pluriel));
 }
 
 }
@@ -65,7 +69,8 @@ void mnuFichierExportAppui_Click()
                           [](const QString&) {
                               return QStringLiteral("Erreur : vérifier la présence du fichier modèle ") + ggRepInitial
                                    + QStringLiteral("/fiche appui.xls");
-                          });
+                          },
+                          QStringLiteral("fiche appui enregistrée"), QStringLiteral("fiches appuis enregistrées"));
 }
 
 void ExportFichesMIRALD()
@@ -73,7 +78,9 @@ void ExportFichesMIRALD()
     exportEnregistrements(QStringLiteral("Les fiches MIRALD à fournir concernent les appuis remplacés ou renforcés, "
                                          "ainsi que les appuis utilisés appartenant à Vantel sans étiquete bleue"),
                           true, [] { return ggZORCol()->GenereFichesMIRALDC4(); },
-                          [](const QString& d) { return QStringLiteral("Erreur export liste appuis : ") + d; });
+                          [](const QString& d) { return QStringLiteral("Erreur export liste appuis : ") + d; },
+                          QStringLiteral("fiche MIRALD (annexe C4) enregistrée"),
+                          QStringLiteral("fiches MIRALD (annexe C4) enregistrées"));
 }
 
 void ExportExcelfichierAnnexeC7()

@@ -4,6 +4,7 @@
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
 #include "classeur/OuvreExcel.h"
+#include <QDir>
 
 namespace plan {
 
@@ -45,7 +46,7 @@ CalageApplique TransformationCoordonnees()
     return {true, p0x, p0y, c0x, c0y, ggAngleCalage, f};
 }
 
-void ExporteCalage(const std::array<QString, 3>& noms)
+bool ExporteCalage(const std::array<QString, 3>& noms)
 {
     classeur::Application xl;
     lectbd::OuvreExcel(xl);
@@ -83,6 +84,14 @@ void ExporteCalage(const std::array<QString, 3>& noms)
         feuille.Cells(6 + k, 3).Value(ggCalageY[size_t(k)]);
     }
     wb.SaveAs(ggFichierListeAppuis);
+    return !trouvee;
+}
+
+QString MessageCalageEnregistre(const QString& chemin, bool ajoutee)
+{
+    return (ajoutee ? QStringLiteral("La feuille « %1 » a été ajoutée au classeur de l'étude :\r\n%2")
+                    : QStringLiteral("La feuille « %1 » du classeur de l'étude a été mise à jour :\r\n%2"))
+        .arg(kFeuilleCalage, QDir::toNativeSeparators(chemin));
 }
 
 }

@@ -28,6 +28,10 @@ CalageApplique TransformationCoordonnees();
 // from the last sheet or added after it, and saves the workbook over itself
 // (written beside, then renamed). Raises ErreurZor on any failure, the study
 // file untouched; a sheet whose name differs only by letter case is refused.
-void ExporteCalage(const std::array<QString, 3>& noms);
+// True when the sheet was added, false when it was there and is rewritten.
+bool ExporteCalage(const std::array<QString, 3>& noms);
+// What the user is told once the calibration is written into the workbook
+// at chemin: the sheet added to it, or rewritten in it.
+QString MessageCalageEnregistre(const QString& chemin, bool ajoutee);
 
 }

@@ -534,7 +534,8 @@ void VisuZORPlus::BtnValider_Click()
         std::array<QString, 3> noms;
         for (size_t k = 0; k < 3; ++k)
             noms[k] = ListeSupports[k]->currentText();
-        plan::ExporteCalage(noms);
+        const bool ajoutee = plan::ExporteCalage(noms);
+        ihm::ui().message(plan::MessageCalageEnregistre(ggFichierListeAppuis, ajoutee));
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur export coordonnées de calage : "), e);
     }

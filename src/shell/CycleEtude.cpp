@@ -95,14 +95,15 @@ void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
     // 2.
     if (ggVisuPlusOuverte)
         decharge(VisuZORPlus::SiChargee());
-    // 3. The study's file; none when the reader refused the file before
-    // taking its name (the study read before is closed all the same).
-    if (ggFichierListeAppuis == chemin)
-        setWindowTitle(legende() + QStringLiteral(" / étude en cours : ") + Utile::NomFichierSeul(ggFichierListeAppuis));
+    // 3. The study's file while a study is open: none when the reading gave
+    // no pole (the file refused, no sheet chosen, no pole in it), since the
+    // study read before is closed all the same.
+    const int n = ggZORCol()->Count();
+    if (n >= 1)
+        setWindowTitle(legende() + QStringLiteral(" / étude en cours : ") + Utile::NomFichierSeul(chemin));
     else
         setWindowTitle(legende());
     // 4.
-    const int n = ggZORCol()->Count();
     if (n < 1) {
         setFrameListeSupVisible(false);
     } else {

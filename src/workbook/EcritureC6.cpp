@@ -13,6 +13,7 @@
 #include "results/Photos.h"
 #include "calc/Recherche.h"
 #include "calc/ZORCalc.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <cmath>
@@ -357,10 +358,15 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
         MessageErreurExport(e);
         return false;
     }
-    ihm::ui().message(QStringLiteral("Export terminé"));
+    ihm::ui().message(MessageExportTermine(QStringLiteral("Annexe C6"), cible));
     return true;
 }
 
+}
+
+QString ecriture::MessageExportTermine(const QString& annexe, const QString& chemin)
+{
+    return QStringLiteral("Export terminé\r\n%1 enregistrée : %2").arg(annexe, QDir::toNativeSeparators(chemin));
 }
 
 QString ecriture::FichierExportC6()

@@ -32,6 +32,11 @@ int CouleurVerdictExcel(const clsSupport& S, bool avecFibre, bool reseauEnRouge 
 // to a whole number, a half going down.
 double EffortRestant(double capacite, double charge);
 
+// The closing message of an export that wrote one file: "Export terminé",
+// then on a second line the annex named and its file, as
+// "Annexe C7 enregistrée : /x/CMD_C7.xlsx".
+QString MessageExportTermine(const QString& annexe, const QString& chemin);
+
 // True for a file the program ships in its application folder (templates,
 // database, guide): no workbook is ever saved over one.
 bool EstFichierDuProgramme(const QString& chemin);

@@ -51,8 +51,17 @@ QString sansBlancs(const QString& s)
 
 Durees g_durees;
 Bilan g_bilan;
-// Whether the calculation of the study read has begun.
-bool g_calculEngage = false;
+
+// How far a reading went, for the end of one that failed: the workbook
+// opened, the plan table filled, the calibration sheet read (or tried), the
+// calculation begun.
+struct Avancement {
+    classeur::Application xl;
+    bool classeurOuvert = false;
+    bool planRempli = false;
+    bool calageTente = false;
+    bool calculEngage = false;
+};
 
 void journal(const QString& texte) { Utile::EcritLog(QStringLiteral("import liste appuis, ") + texte); }
 
@@ -72,25 +81,6 @@ void drapeauInitAngle(bool valeur)
     if (zorSupportEnveloppeChargee())
         zorSupportEnveloppe().gInitAngle = valeur;
 }
-
-// The plan table as it was, put back unless the reading gets past it.
-class GardePlan {
-public:
-    GardePlan() : m_noms(ggNomsAppuis), m_nb(ggNbNomsAppuis) {}
-    ~GardePlan()
-    {
-        if (!m_garde)
-            return;
-        ggNomsAppuis = m_noms;
-        ggNbNomsAppuis = m_nb;
-    }
-    void valide() { m_garde = false; }
-
-private:
-    std::array<QString, kNbSlotsPlan> m_noms;
-    int m_nb;
-    bool m_garde = true;
-};
 
 // One reading of a study sheet into a study.
 class Lecture {
@@ -402,30 +392,63 @@ void Lecture::termineOrientation()
 // order take the first free slot unless the table already holds them (an
 // empty name always finds a free slot: it is never added); the first free
 // slot is kept. The table fills from slot 0 up, so the names already in it
-// and the first free slot are followed as it fills.
-void remplitTablePlan(const clsZORCol& etude)
+// and the first free slot are followed as it fills. When the names do not all
+// fit, ErreurZor, or with auMieux the poles' own names first and as many
+// adjacent names as fit after them: every pole kept has its place.
+void remplitTablePlan(const clsZORCol& etude, bool auMieux = false)
 {
     constexpr int kDernier = kNbSlotsPlan - 1;   // never given out, but looked at
-    for (int i = 0; i < kDernier; ++i)
-        ggNomsAppuis[size_t(i)].clear();
     QSet<QString> presents;
-    if (!ggNomsAppuis[kDernier].isEmpty())
-        presents.insert(ggNomsAppuis[kDernier]);
     int libre = 0;
+    auto vide = [&] {
+        for (int i = 0; i < kDernier; ++i)
+            ggNomsAppuis[size_t(i)].clear();
+        presents.clear();
+        if (!ggNomsAppuis[kDernier].isEmpty())
+            presents.insert(ggNomsAppuis[kDernier]);
+        libre = 0;
+    };
+    struct Pleine {
+        QString nom;
+    };
     auto ajoute = [&](const QString& nom) {
         if (nom.isEmpty() || presents.contains(nom))
             return;
         if (libre >= kDernier)
-            throw ErreurZor(ErreurZor::IndiceHorsLimites,
-                            QStringLiteral("la table des appuis du plan est pleine (500 noms) : pas de place pour l'appui %1").arg(nom));
+            throw Pleine{nom};
         ggNomsAppuis[size_t(libre++)] = nom;
         presents.insert(nom);
     };
-    for (const ZORPtr& z : etude) {
-        ajoute(z->Support->Nom);
-        PourChaqueDirection(*z, [&](int, int, const DirTVPtr& dir) { ajoute(dir->SupportAdjacent); });
+    vide();
+    try {
+        for (const ZORPtr& z : etude) {
+            ajoute(z->Support->Nom);
+            PourChaqueDirection(*z, [&](int, int, const DirTVPtr& dir) { ajoute(dir->SupportAdjacent); });
+        }
+    } catch (const Pleine& p) {
+        if (!auMieux)
+            throw ErreurZor(ErreurZor::IndiceHorsLimites,
+                            QStringLiteral("la table des appuis du plan est pleine (500 noms) : pas de place pour l'appui %1")
+                                .arg(p.nom));
+        vide();
+        try {
+            for (const ZORPtr& z : etude)
+                ajoute(z->Support->Nom);
+            for (const ZORPtr& z : etude)
+                PourChaqueDirection(*z, [&](int, int, const DirTVPtr& dir) { ajoute(dir->SupportAdjacent); });
+        } catch (const Pleine&) {
+        }
     }
     ggNbNomsAppuis = libre < kDernier ? libre : -1;
+}
+
+// No raster and no calibration point.
+void videCalage()
+{
+    ggFichierRaster.clear();
+    ggCalageAppui.fill(-1);
+    ggCalageX.fill(kCalageNonDefini);
+    ggCalageY.fill(kCalageNonDefini);
 }
 
 // The study recalculation works on the current study: the one read is made
@@ -486,9 +509,9 @@ QStringList nomsEnDouble(const clsZORCol& etude)
 
 // Every pole of the study calculated, the results window told, the first pole
 // made current: the end of a reading, whole or not.
-void calculeEtude(clsZORCol& etude, const ZORColPtr& garde)
+void calculeEtude(clsZORCol& etude, const ZORColPtr& garde, Avancement& avancement)
 {
-    g_calculEngage = true;
+    avancement.calculEngage = true;
     QElapsedTimer chrono;
     chrono.start();
     drapeauInitAngle(true);
@@ -503,22 +526,26 @@ void calculeEtude(clsZORCol& etude, const ZORColPtr& garde)
     drapeauInitAngle(false);
 }
 
-// The whole reading; failures go to the caller's trap.
-void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFichier)
+// The whole reading; failures go to the caller's trap. The plan table and
+// the calibration start empty: nothing of the study read before stays in
+// them, however the reading ends.
+void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFichier, Avancement& avancement)
 {
     g_durees = {};
     g_bilan = {};
-    g_calculEngage = false;
+    remplitTablePlan(etude);
+    videCalage();
     Utile::JournalOuvert journalOuvert;
     QElapsedTimer chrono;
     chrono.start();
     // The study's path whatever the working folder becomes: the exports put
     // their files beside it.
     const QString chemin = NomFichier.isEmpty() ? NomFichier : QFileInfo(NomFichier).absoluteFilePath();
-    classeur::Application xl;
+    classeur::Application& xl = avancement.xl;
     lectbd::OuvreExcel(xl);
     xl.Visible(true);
     xl.Workbooks().Add(chemin);
+    avancement.classeurOuvert = true;
     ggFichierListeAppuis = chemin;
     const classeur::Workbook wb = xl.ActiveWorkbook();
     const int n = wb.Sheets().Count();
@@ -563,15 +590,15 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
         ihm::ui().message(QStringLiteral("Attention, plusieurs appuis portent le même nom : ") + doubles.join(QStringLiteral(", ")) +
                           QStringLiteral(" ; le plan et les exports par appui ne les distinguent pas, veuillez revoir vos données SVP"));
 
-    GardePlan gardePlan;
     remplitTablePlan(etude);
+    avancement.planRempli = true;
     journal(QStringLiteral("stop 4"));
+    avancement.calageTente = true;
     LitCalageRaster(xl);
-    gardePlan.valide();
     wb.Close(false);
     g_durees.lecture = chrono.nsecsElapsed();
 
-    calculeEtude(etude, garde);
+    calculeEtude(etude, garde, avancement);
     ihm::ui().pointeur(ihm::Pointeur::Fleche);
 
     if (!lecture.adressesManquantes().isEmpty())
@@ -587,14 +614,26 @@ const Bilan& dernierBilan() { return g_bilan; }
 
 namespace {
 
-// After a failure, the poles kept are calculated as at the end of a whole
-// reading, unless the failure came from that calculation.
-void calculeApresEchec(clsZORCol& etude, const ZORColPtr& garde)
+// After a failure, the poles kept are placed in the plan table, the
+// calibration sheet is read for them when the reading stopped before it
+// (a calibration that cannot be read leaves none), and they are calculated
+// as at the end of a whole reading, unless the failure came from that
+// calculation.
+void termineApresEchec(clsZORCol& etude, const ZORColPtr& garde, Avancement& avancement)
 {
-    if (g_calculEngage || etude.Count() == 0)
+    if (!avancement.planRempli)
+        remplitTablePlan(etude, true);
+    if (avancement.classeurOuvert && !avancement.calageTente && etude.Count() > 0) {
+        try {
+            LitCalageRaster(avancement.xl);
+        } catch (const std::exception& e) {
+            Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + descriptionErreur(e));
+        }
+    }
+    if (avancement.calculEngage || etude.Count() == 0)
         return;
     try {
-        calculeEtude(etude, garde);
+        calculeEtude(etude, garde, avancement);
     } catch (const std::exception& e) {
         Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + descriptionErreur(e));
         // A pole the calculation did not reach shows no verdict of its own.
@@ -676,16 +715,18 @@ void clsZORCol::CreationCollection(const QString& NomFichier)
     // The study stays alive for the whole reading, whatever the pending
     // events do with the current study meanwhile.
     const std::shared_ptr<clsZORCol> garde = weak_from_this().lock();
+    lecteur::Avancement avancement;
     try {
-        lecteur::litClasseur(*this, garde, NomFichier);
+        lecteur::litClasseur(*this, garde, NomFichier, avancement);
     } catch (const std::exception& e) {
         const QString description = descriptionErreur(e);
         Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + description);
         const QString message = QStringLiteral("Erreur import liste appuis : ") + description;
         ihm::ui().message(message);
         lecteur::g_bilan = {lecteur::Issue::Echec, message};
-        // The poles kept are calculated as at the end of a whole reading.
-        lecteur::calculeApresEchec(*this, garde);
+        // The poles kept are placed and calculated as at the end of a whole
+        // reading.
+        lecteur::termineApresEchec(*this, garde, avancement);
         ihm::ui().pointeur(ihm::Pointeur::Fleche);
     }
 }

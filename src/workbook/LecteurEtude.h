@@ -9,8 +9,11 @@
 // and their directions, fills the plan table, reads the calibration sheet
 // "Calage Raster" and calculates every pole. The file is only read. Every
 // failure ends with "Erreur import liste appuis : " and its description; the
-// poles appended so far stay and are calculated, so that none shows a verdict
-// it was not calculated for. Poles sharing a name bring one warning.
+// poles appended so far stay, placed in the plan table with the calibration
+// of the sheet when it can be read, and are calculated, so that none shows a
+// verdict it was not calculated for. However a reading ends, nothing of the
+// study read before stays in the plan table or the calibration. Poles sharing
+// a name bring one warning.
 #include "classeur/Classeur.h"
 #include <QString>
 #include <QStringList>

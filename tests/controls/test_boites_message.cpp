@@ -76,3 +76,32 @@ TEST(BoitesMessage, TexteLongDefilantBoutonsALEcran)
         box->close();
     }
 }
+
+// A short message leaves room for the caption in the title bar: the box is as
+// wide as the caption with the title bar's icon and buttons beside it (the
+// caption read "Z…" over "Export terminé" alone). The text shows whole.
+TEST(BoitesMessage, AssezLargePourSaLegende)
+{
+    QFont police = QApplication::font("QMdiSubWindowTitleBar");
+    police.setBold(true);
+    const int legende = QFontMetrics(police).horizontalAdvance(QStringLiteral("ZOR NX"));
+    for (const QString& texte : {QStringLiteral("Export terminé"), QStringLiteral("OK"),
+                                 QStringLiteral("Export terminé\r\nAnnexe C6 enregistrée : /un/dossier/assez/long/pour/"
+                                                "dépasser/la/légende/CMD-42_C6.xlsx")}) {
+        SCOPED_TRACE(texte.toStdString());
+        auto box = InterfaceWidgets::boite(QMessageBox::NoIcon, texte, QMessageBox::Ok);
+        box->show();
+        QApplication::processEvents();
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("ZOR NX"));
+        EXPECT_GE(box->width(), legende + InterfaceWidgets::kLargeurBarreTitre);
+        auto* etiquette = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(etiquette, nullptr);
+        // The text shows whole: on its lines, or wrapped (a path at its "/").
+        if (etiquette->wordWrap())
+            EXPECT_GE(etiquette->height(), etiquette->heightForWidth(etiquette->width()));
+        else
+            EXPECT_GE(etiquette->width(), etiquette->sizeHint().width());
+        photographie(*box, QStringLiteral("message-court-%1").arg(texte.size()));
+        box->close();
+    }
+}

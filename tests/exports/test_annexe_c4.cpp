@@ -360,7 +360,8 @@ TEST_F(ExportC4, CommandeDeLaFenetrePrincipale)
     });
     exports::ExportFichesMIRALD();
     EXPECT_EQ(fichiers(), QStringList{"MIRALD_P2.xlsx"});
-    EXPECT_EQ(ui->messages, std::vector<QString>{"Export terminé"});
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Export terminé\r\n1 fiche MIRALD (annexe C4) enregistrée dans le "
+                                                 "dossier " + dossier.path()});
     EXPECT_EQ(ggZOR(), p1);
     EXPECT_EQ(p1->SupportsProposes, propositions);
 

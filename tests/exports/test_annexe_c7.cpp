@@ -195,7 +195,7 @@ TEST_F(ExportC7, CompteursEnteteEtTexteDeColonneA)
     const QString nom = aide::sortie(QStringLiteral("c7-compteurs.xlsx"));
     QFile::remove(nom);
     ASSERT_TRUE(etude.ExportAnnexeC7(nom));
-    EXPECT_EQ(ui->messages, std::vector<QString>{QStringLiteral("Export terminé")});
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Export terminé\r\nAnnexe C7 enregistrée : " + nom});
     EXPECT_EQ(ui->documentsOuverts, std::vector<QString>{nom});
 
     const aide::Lu lu = aide::lire(nom);
@@ -258,7 +258,7 @@ TEST_F(ExportC7, RienAChoisirDonneLeModeleNu)
         QFile::remove(nom);
         ui->messages.clear();
         ASSERT_TRUE(e.ExportAnnexeC7(nom));
-        EXPECT_EQ(ui->messages, std::vector<QString>{QStringLiteral("Export terminé")});
+        EXPECT_EQ(ui->messages, std::vector<QString>{"Export terminé\r\nAnnexe C7 enregistrée : " + nom});
         const aide::Lu lu = aide::lire(nom);
         EXPECT_EQ(lu.feuilles, nu.feuilles);
         EXPECT_EQ(lu.cellules, nu.cellules);
@@ -331,7 +331,7 @@ TEST_F(ExportC7, CommandeDeLaFenetrePrincipale)
     ggZORCol()->AddObj(a);
     ggZOR() = a;
     exports::ExportExcelfichierAnnexeC7();
-    EXPECT_EQ(ui->messages, std::vector<QString>{QStringLiteral("Export terminé")});
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Export terminé\r\nAnnexe C7 enregistrée : " + dossier.filePath("R7_C7.xlsx")});
     EXPECT_TRUE(QFile::exists(dossier.filePath("R7_C7.xlsx")));
 }
 

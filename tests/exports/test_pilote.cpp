@@ -73,10 +73,26 @@ TEST(PiloteAnnexes, FichesC4)
     EXPECT_TRUE(QFile::exists(d.filePath("MIRALD_P1.xlsx")));
     EXPECT_TRUE(QFile::exists(d.filePath("MIRALD_P3.xlsx")));
 
-    // Without the template: the message and status 1.
-    e = zorcalc({"--db", base, etude, "--fiches-c4", "--appui", "P9", "--appui", "P1", "--modeles", d.path()});
-    EXPECT_EQ(e.statut, 0) << e.erreur.toStdString();   // P1's record exists: rewritten from itself
+    // A name the study does not have: named, status 1, nothing written
+    // (nor the other exports asked for).
+    const QString c7 = d.filePath("c7.xlsx");
     QFile::remove(d.filePath("MIRALD_P1.xlsx"));
+    for (const QStringList& noms : {QStringList{"P9"}, QStringList{"P9", "P1", "p1", "P9"}}) {
+        QStringList arguments{"--db", base, etude, "--fiches-c4", "--fiches-appuis", "--annexe-c7", c7};
+        for (const QString& n : noms)
+            arguments << "--appui" << n;
+        e = zorcalc(arguments);
+        EXPECT_EQ(e.statut, 1) << noms.join(' ').toStdString();
+        const QString message = noms.size() == 1
+                                    ? "zorcalc : l'appui P9 n'est pas un appui de l'étude : rien n'est exporté"
+                                    : "zorcalc : les appuis P9, p1 ne sont pas des appuis de l'étude : rien n'est exporté";
+        EXPECT_TRUE(QString::fromUtf8(e.erreur).split('\n').contains(message)) << e.erreur.toStdString();
+        EXPECT_FALSE(QFile::exists(d.filePath("MIRALD_P1.xlsx")));
+        EXPECT_FALSE(QFile::exists(d.filePath("FicheAppui_P1.xlsx")));
+        EXPECT_FALSE(QFile::exists(c7));
+    }
+
+    // Without the template: the message and status 1.
     e = zorcalc({"--db", base, etude, "--fiches-c4", "--appui", "P1", "--modeles", d.path()});
     EXPECT_EQ(e.statut, 1);
     EXPECT_TRUE(e.erreur.contains("Erreur : vérifier la présence du fichier modèle")) << e.erreur.toStdString();

@@ -283,12 +283,16 @@ TEST_F(RasterArtere, PointsPlacesExportesEtRelus)
     EXPECT_NEAR(ggYPixels[size_t(c)], ggCalageY[1], 1e-3);
     image(v, "artere-raster-calee.png");
 
-    // Export, then a second export in place.
+    // Export, then a second export in place: each says what it did to which
+    // file, since the user's own workbook is rewritten.
     QTest::mouseClick(v.BtnValider, Qt::LeftButton);
-    EXPECT_TRUE(ui->messages.empty()) << ui->messages.front().toStdString();
+    EXPECT_EQ(ui->messages, std::vector<QString>{"La feuille « Calage Raster » a été ajoutée au classeur de l'étude :\r\n"
+                                                 + etude});
+    ui->messages.clear();
     ggCalageX[2] = 77;
     v.BtnValider_Click();
-    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_EQ(ui->messages, std::vector<QString>{"La feuille « Calage Raster » du classeur de l'étude a été mise à jour :\r\n"
+                                                 + etude});
     QFile::copy(etude, QDir(dossierSortieTests()).filePath("etude-calage-raster.xlsx"));
     const char* verifie = R"(
 import sys, openpyxl

@@ -191,7 +191,7 @@ TEST(CommandeQuitter, QuestionPourToutEtudeModifiee)
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_TRUE(messages[0].startsWith("L'export de l'annexe C6 ne peut pas se faire"));
         } else if (k.etude == Etude::Classeur && !k.ecrit.isEmpty()) {
-            EXPECT_EQ(messages, std::vector<QString>{"Export terminé"});
+            EXPECT_EQ(messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + env.etudes() + "/" + k.ecrit});
         } else {
             EXPECT_TRUE(messages.empty());
         }
@@ -248,7 +248,8 @@ TEST(CommandeExport, ChoisitLEcrivain)
         ggFichierListeAppuis = source;
         ggEtatEtude = 1;
         commandesFichier::mnuFichierExport_Click();
-        EXPECT_EQ(env.ui().messages, std::vector<QString>{"Export terminé"});
+        EXPECT_EQ(env.ui().messages,
+                  std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + env.etudes() + "/CMD-1_C6.xlsx"});
         EXPECT_TRUE(QFileInfo::exists(env.etudes() + "/CMD-1_C6.xlsx"));
         EXPECT_EQ(ggEtapeSaisie, 2);
         EXPECT_EQ(ggEtatEtude, 0);

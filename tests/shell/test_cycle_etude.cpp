@@ -312,7 +312,8 @@ TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
     EXPECT_FALSE(zorSupportEnveloppeChargee());
     EXPECT_FALSE(zorEditerDirTV().Charge());
     EXPECT_TRUE(m().zoneMdi()->subWindowList().isEmpty());
-    EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13 / étude en cours : vide.xlsx"));
+    // No study is open: the caption names no file.
+    EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13"));
     EXPECT_EQ(ggEtapeSaisie, 2);
     EXPECT_TRUE(t->ui().messages.empty()) << (t->ui().messages.empty() ? std::string() : t->ui().messages[0].toStdString());
 }

@@ -62,7 +62,9 @@ TEST_F(MenuAnnexes, FichesC4EtFichesAppuisDepuisLaBarreDOutils)
     t->ui().modales.push_back(valide);
     m().bouton(QStringLiteral("MIRALD"))->trigger();
     EXPECT_EQ(fichiers("MIRALD_*"), QStringList{"MIRALD_S2.xlsx"});
-    EXPECT_EQ(t->ui().messages, std::vector<QString>{"Export terminé"});
+    // The closing message names the folder and the number of files written.
+    EXPECT_EQ(t->ui().messages, std::vector<QString>{"Export terminé\r\n1 fiche MIRALD (annexe C4) enregistrée dans le "
+                                                     "dossier " + dossier.path()});
     EXPECT_EQ(ggZOR(), courant);
 
     // Pole sheets: every pole.
@@ -71,7 +73,8 @@ TEST_F(MenuAnnexes, FichesC4EtFichesAppuisDepuisLaBarreDOutils)
     m().bouton(QStringLiteral("export fiche"))->trigger();
     EXPECT_EQ(fichiers("FicheAppui_*"),
               (QStringList{"FicheAppui_S1.xlsx", "FicheAppui_S2.xlsx", "FicheAppui_S3.xlsx"}));
-    EXPECT_EQ(t->ui().messages, std::vector<QString>{"Export terminé"});
+    EXPECT_EQ(t->ui().messages,
+              std::vector<QString>{"Export terminé\r\n3 fiches appuis enregistrées dans le dossier " + dossier.path()});
     EXPECT_EQ(ggZOR(), courant);
     // The sheets show each pole in the results window in turn; afterwards it
     // shows the current pole again, the one the list names.
@@ -81,8 +84,9 @@ TEST_F(MenuAnnexes, FichesC4EtFichesAppuisDepuisLaBarreDOutils)
     // Annex C7: named after the current pole's order reference (none: its commune, none: "NomCommune").
     t->ui().messages.clear();
     m().bouton(QStringLiteral("annexeC7"))->trigger();
-    EXPECT_EQ(t->ui().messages, std::vector<QString>{"Export terminé"});
-    EXPECT_EQ(fichiers("*C7*").size(), 1);
+    ASSERT_EQ(fichiers("*C7*").size(), 1);
+    EXPECT_EQ(t->ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C7 enregistrée : " +
+                                                     dossier.filePath(fichiers("*C7*")[0])});
 
     // Cancelled chooser: nothing.
     t->ui().messages.clear();

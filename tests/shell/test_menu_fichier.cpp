@@ -49,7 +49,7 @@ TEST_F(MenuFichier, ExporteLEtudeOuverteDepuisLaBarreDOutils)
     ggEtatEtude = 1;
     ui().messages.clear();
     m().bouton("export")->trigger();
-    EXPECT_EQ(ui().messages, std::vector<QString>{"Export terminé"});
+    EXPECT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + dossier.filePath("CMD_C6.xlsx")});
     EXPECT_TRUE(QFile::exists(dossier.filePath("CMD_C6.xlsx")));
     EXPECT_EQ(ggEtapeSaisie, 2);
     EXPECT_EQ(ggEtatEtude, 0);
@@ -214,7 +214,8 @@ TEST_F(MenuFichier, ChaqueEtudeLueSEnregistreDansSonClasseur)
     m().FichierQuitter->trigger();
     ASSERT_EQ(nommes.size(), 2);
     EXPECT_EQ(nommes[1], dossier.filePath("CMD-TILLEULS_C6.xlsx"));
-    EXPECT_EQ(ui().messages, std::vector<QString>{"Export terminé"});
+    EXPECT_EQ(ui().messages,
+              std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + dossier.filePath("CMD-TILLEULS_C6.xlsx")});
     EXPECT_FALSE(ggBaseOuverte());
     const QStringList c6 = feuilles(dossier.filePath("CMD-TILLEULS_C6.xlsx"));
     ASSERT_FALSE(c6.isEmpty());
@@ -236,8 +237,8 @@ TEST_F(MenuFichier, UnClasseurRefuseNeLaissePasExporterLEtudePrecedente)
     QTemporaryDir dossier;
     const QString ligne = importeCopie(dossier, "ligne.xlsx");
     m().mnuFichierExport->trigger();
-    ASSERT_EQ(ui().messages, std::vector<QString>{"Export terminé"});
     const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
+    ASSERT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + annexe});
     const QByteArray annexeAvant = octets(annexe);
     ASSERT_FALSE(annexeAvant.isEmpty());
 

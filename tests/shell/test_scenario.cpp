@@ -1,7 +1,11 @@
 // The main window end to end on real study workbooks: the user's file choices
 // come through the scripted seam, the commands are the window's own actions.
 #include "FixtureMenu.h"
+#include "Programme.h"
+#include "editing/ZORAjoutCable.h"
+#include "editors/EditerFleches.h"
 #include "model/Globals.h"
+#include "pdf/Graphique.h"
 #include "refdb/Base.h"
 #include "refdb/Journal.h"
 #include "workbook/LecteurEtude.h"
@@ -207,8 +211,168 @@ TEST_F(Scenario, EtudeDUnAppuiSansAppuiEtOuvrir)
     EXPECT_FALSE(m().bouton(QStringLiteral("artere"))->isEnabled());
     EXPECT_EQ(VisuZOR::SiChargee(), nullptr);
     EXPECT_FALSE(zorSupportEnveloppeChargee());
-    EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13 / étude en cours : Sans appui.xlsx"));
+    EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13"));
     EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+}
+
+// The caption names the study open, and no file once a workbook is refused
+// or no sheet is chosen: no study is open then.
+TEST_F(Scenario, LegendeSuitLEtudeOuverte)
+{
+    QTemporaryDir dossier;
+    const QString refuse = dossier.filePath(QStringLiteral("Feuilles dans le desordre.xlsx"));
+    const QString quatre = dossier.filePath(QStringLiteral("Quatre feuilles.xlsx"));
+    const char* script = R"(
+import sys, openpyxl
+c = openpyxl.load_workbook(sys.argv[1])
+c.create_sheet("Export 1")
+c.save(sys.argv[3])
+c.move_sheet("Photos", offset=-1)
+c.save(sys.argv[2])
+)";
+    const essai::Execution e = essai::lance(QStringLiteral("/usr/bin/python3"),
+                                            {QStringLiteral("-c"), QString::fromUtf8(script), fixture(kLigne), refuse, quatre});
+    ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
+    const QString ouverte = QStringLiteral("ZOR NX Version : 2.13 / étude en cours : Ligne des Tilleuls.xlsx");
+    for (const QString& fichier : {refuse, quatre}) {
+        SCOPED_TRACE(fichier.toStdString());
+        ui().fichiers.push_back(fixture(kLigne));
+        m().mnuFichierImport->trigger();
+        ASSERT_EQ(m().windowTitle(), ouverte);
+        ui().messages.clear();
+        ui().fichiers.push_back(fichier);
+        m().mnuFichierImport->trigger();
+        EXPECT_EQ(ui().messages.size(), fichier == refuse ? 1u : 0u);
+        EXPECT_EQ(ggZORCol()->Count(), 0);
+        EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13"));
+        EXPECT_FALSE(m().ZORCalculer->isEnabled());
+    }
+}
+
+// A study whose calibration sheet holds a text where a number belongs, opened
+// after another study: the reading ends on its message, and the poles it kept
+// are listed, placed in the plan and reached by "&Ajouter câble"; nothing of
+// the study before stays in the plan table or the calibration.
+TEST_F(Scenario, CalageIlliblePolesPlacesEtCableAjoute)
+{
+    QTemporaryDir dossier;
+    const QString etude = dossier.filePath(QStringLiteral("Calage illisible.xlsx"));
+    const char* script = R"(
+import sys, openpyxl
+c = openpyxl.load_workbook(sys.argv[1])
+f = c.create_sheet("Calage Raster")
+for ligne in (["Calage Raster :"], [], ["Fichier :", "fond.jpg"], [], ["Points :", "X=", "Y="],
+              ["T01", 10, 20], ["T03", "douze", 40]):
+    f.append(ligne)
+c.save(sys.argv[2])
+)";
+    const essai::Execution e = essai::lance(QStringLiteral("/usr/bin/python3"),
+                                            {QStringLiteral("-c"), QString::fromUtf8(script), fixture(kLigne), etude});
+    ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
+    // The study before, calibrated on its pole.
+    ui().fichiers.push_back(fixture("Un appui.xlsx"));
+    m().mnuFichierImport->trigger();
+    ASSERT_EQ(entrees(), QStringList({"SEUL"}));
+    ggFichierRaster = QStringLiteral("avant.jpg");
+    ggCalageAppui = {Graphique::IndiceSupport(QStringLiteral("SEUL")), Graphique::IndiceSupport(QStringLiteral("VOISIN")), -1};
+    ggCalageX = {1, 2, 3};
+
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("1"); };
+    ui().fichiers.push_back(etude);
+    m().mnuFichierImport->trigger();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].startsWith(
+        QStringLiteral("Erreur import liste appuis : la cellule B7 de la feuille « Calage Raster »")))
+        << ui().messages[0].toStdString();
+    EXPECT_EQ(entrees(), QStringList({"T01", "T02", "T03", "T04", "T05", "T06"}));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Graphique::IndiceSupport(QStringLiteral("T0%1").arg(i + 1)), i);
+    EXPECT_EQ(Graphique::IndiceSupport(QStringLiteral("SEUL")), -1);
+    EXPECT_EQ(Graphique::IndiceSupport(QStringLiteral("VOISIN")), -1);
+    EXPECT_EQ(ggFichierRaster, QString());
+    EXPECT_EQ(ggCalageAppui, (std::array<int, 3>{-1, -1, -1}));
+    EXPECT_EQ(ggCalageX[0], kCalageNonDefini);
+    EXPECT_NE(VisuZORPlus::SiChargee(), nullptr);
+
+    // A fibre from T01 to T02 through "&Ajouter câble".
+    ui().messages.clear();
+    const int avant = ggZORCol()->Item(0)->nbDirTV(1);
+    ui().modales.push_back([](QDialog& d) {
+        auto& f = static_cast<ZORAjoutCable&>(d);
+        for (int r : {1, 2}) {
+            f.ListeSup->setTextMatrix(r, ZORAjoutCable::ColPresence, QStringLiteral("1"));
+            f.ListeSup->setTextMatrix(r, ZORAjoutCable::ColNappe, QStringLiteral("Standard"));
+        }
+        const int i = f.cbFibre->findText(QStringLiteral("FO 12 ADSS"));
+        f.cbFibre->setCurrentIndex(i);
+        emit f.cbFibre->activated(i);
+        f.BtnValider->click();
+        return d.result();
+    });
+    m().AjoutCable->trigger();
+    EXPECT_TRUE(ui().modales.empty());
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    ASSERT_GT(ggZORCol()->Item(0)->nbDirTV(1), avant);
+    EXPECT_EQ(ggZORCol()->Item(0)->DirTV(avant, 1)->SupportAdjacent, QStringLiteral("T02"));
+
+    // Saved as the annex, then read again from its export sheet: the fibre is
+    // there, the poles placed again.
+    const int ajoutees = ggZORCol()->Item(0)->nbDirTV(1);
+    for (const ZORPtr& z : *ggZORCol())
+        z->Support->Milieu = QStringLiteral("Urbain");
+    ui().messages.clear();
+    m().mnuFichierExport->trigger();
+    const QString annexe = dossier.filePath(QStringLiteral("CMD-TILLEULS_C6.xlsx"));
+    ASSERT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + annexe});
+    lecteur::choixFeuille() = [](QStringList offertes) {
+        offertes.removeAll(QStringLiteral("Bases"));
+        offertes.removeAll(QStringLiteral("Photos"));
+        return QString::number(offertes.indexOf(QStringLiteral("Export 1")) + 1);
+    };
+    ui().messages.clear();
+    ui().fichiers.push_back(annexe);
+    m().mnuFichierImport->trigger();
+    ASSERT_EQ(ui().messages.size(), 1u);   // the calibration sheet, copied with the workbook
+    EXPECT_EQ(entrees(), QStringList({"T01", "T02", "T03", "T04", "T05", "T06"}));
+    EXPECT_EQ(ggZORCol()->Item(0)->nbDirTV(1), ajoutees);
+    EXPECT_EQ(Graphique::IndiceSupport(QStringLiteral("T06")), 5);
+}
+
+// A sag table saved while a study read from its workbook is open: the next
+// calculation uses the new default sag, the annex written then carries it,
+// and the annex read again gives it back (as a measured sag from then on).
+TEST_F(Scenario, FlecheTypeEnregistreeJusquALAnnexe)
+{
+    QTemporaryDir dossier;
+    const QString ligne = dossier.filePath(QStringLiteral("Ligne des Tilleuls.xlsx"));
+    ASSERT_TRUE(QFile::copy(fixture(kLigne), ligne));
+    ui().fichiers.push_back(ligne);
+    m().mnuFichierImport->trigger();
+    ASSERT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    const DirTVPtr d = ggZORCol()->Item(0)->DirTV(0, 1);   // T01 to T02, 30 m, not measured
+    ASSERT_FALSE(d->ReleveFleche);
+    ASSERT_DOUBLE_EQ(d->Fleche, 0.55);
+
+    m().FichierEditerFleches->trigger();
+    auto* e = EditerFleches::SiChargee();
+    ASSERT_NE(e, nullptr);
+    e->Fleche[1]->setText(QStringLiteral("0,65"));
+    e->BtnSauver->click();
+    m().ZORCalculer->trigger();
+    EXPECT_DOUBLE_EQ(d->Fleche, 0.65);
+
+    for (const ZORPtr& z : *ggZORCol())
+        z->Support->Milieu = QStringLiteral("Urbain");
+    m().mnuFichierExport->trigger();
+    const QString annexe = dossier.filePath(QStringLiteral("CMD-TILLEULS_C6.xlsx"));
+    ASSERT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + annexe});
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };   // "Export 1"
+    ui().fichiers.push_back(annexe);
+    m().mnuFichierImport->trigger();
+    ASSERT_EQ(entrees().size(), 6);
+    const DirTVPtr relue = ggZORCol()->Item(0)->DirTV(0, 1);
+    EXPECT_DOUBLE_EQ(relue->Fleche, 0.65);
+    EXPECT_TRUE(relue->ReleveFleche);
 }
 
 // A failing command is reported and the program goes on; closing logs its

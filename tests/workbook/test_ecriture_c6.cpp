@@ -91,7 +91,8 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
     ASSERT_TRUE(e.col->ExportResultatsC6(source));
     calc::crochets().attenteVisible = nullptr;
 
-    EXPECT_EQ(env.ui().messages, std::vector<QString>{QStringLiteral("Export terminé")});
+    EXPECT_EQ(env.ui().messages,
+              std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + env.etudes() + "/CMD-1_C6.xlsx"});
     EXPECT_EQ(ggZOR(), e.p2);
     EXPECT_FALSE(attente);
     EXPECT_FALSE(ggAvecRemplacement);
@@ -267,7 +268,7 @@ TEST(ExportC6, PartiesNonTouchéesIdentiquesEtSansPhotoQuandLeCheminEstCourt)
     ggZOR()->RefCommande.clear();
     const auto avant = entrees(source);
     ASSERT_TRUE(e.col->ExportResultatsC6(source));
-    EXPECT_EQ(env.ui().messages.back(), "Export terminé");
+    EXPECT_EQ(env.ui().messages.back(), "Export terminé\r\nAnnexe C6 enregistrée : " + source);
     const auto apres = entrees(source); // saved over the study workbook
     EXPECT_EQ(QDir(env.etudes()).entryList(QDir::Files | QDir::Hidden), QStringList{"etude.xlsx"});
     for (const auto& [nom, octets] : avant) {
@@ -334,7 +335,7 @@ TEST(ExportC6, UnCableInconnuEstSignaleEtSaLigneEcrite)
     ASSERT_TRUE(col->ExportResultatsC6(source));
     const auto& m = env.ui().messages;
     EXPECT_EQ(std::count(m.begin(), m.end(), "Erreur : cable INCONNU non trouvé en BD"), 1) << texte({m.begin(), m.end()});
-    EXPECT_EQ(m.back(), "Export terminé");
+    EXPECT_EQ(m.back(), "Export terminé\r\nAnnexe C6 enregistrée : " + env.etudes() + "/CMD-1_C6.xlsx");
     const QJsonObject d = decrit(env.etudes() + "/CMD-1_C6.xlsx");
     EXPECT_EQ(cell(d, "Export 1", "S10")["valeur"].toString(), "INCONNU");
     EXPECT_EQ(cell(d, "Export 1", "T10")["valeur"].toDouble(), 30);

@@ -321,10 +321,12 @@ TEST_F(TestLecteur, FeuilleDeCalage)
     EXPECT_EQ(ggCalageX, (std::array<double, 3>{120.5, 300, 0}));
     EXPECT_EQ(ggCalageY, (std::array<double, 3>{80, 40.25, 0}));
 
-    // A workbook without the sheet empties the raster, the points stay.
+    // A workbook without the sheet leaves no raster and no point: those of
+    // the study before name slots that now hold other poles.
     lit("un_appui");
     EXPECT_EQ(ggFichierRaster, "");
-    EXPECT_EQ(ggCalageX[0], 120.5);
+    EXPECT_EQ(ggCalageAppui, (std::array<int, 3>{-1, -1, -1}));
+    EXPECT_EQ(ggCalageX[0], kCalageNonDefini);
 }
 
 TEST(EtatPartage, CalageNonDefiniAuDepart)

@@ -100,10 +100,11 @@ TEST_F(TestLecteur, CeQueGardeUnArret)
 }
 
 // Failures: one message "Erreur import liste appuis : " and its log line; the
-// poles appended so far stay and are calculated as at the end of a whole
-// reading (none shows a verdict it was not calculated for, the first one is
-// current); the plan table, the calibration and the study file path as they
-// were.
+// poles appended so far stay, placed in the plan table, and are calculated as
+// at the end of a whole reading (none shows a verdict it was not calculated
+// for, the first one is current); nothing of the study before stays in the
+// plan table or the calibration (none of these workbooks has a readable
+// one); the study file path as it was when the file could not be opened.
 TEST_F(TestLecteur, EchecsDeLecture)
 {
     struct Cas {
@@ -161,12 +162,16 @@ TEST_F(TestLecteur, EchecsDeLecture)
         }
         EXPECT_EQ(lecteur::dernierBilan().issue, lecteur::Issue::Echec);
         EXPECT_EQ(lecteur::dernierBilan().message, m);
-        EXPECT_EQ(ggNomsAppuis[0], "AVANT");
-        EXPECT_EQ(ggNomsAppuis[1], "");
-        EXPECT_EQ(ggNbNomsAppuis, 1);
-        EXPECT_EQ(ggCalageAppui[0], 0);
-        EXPECT_EQ(ggCalageX[2], 3);
-        EXPECT_EQ(ggFichierRaster, "avant.jpg");
+        EXPECT_EQ(Graphique::IndiceSupport("AVANT"), -1);
+        for (const QString& p : c.poles)
+            EXPECT_GE(Graphique::IndiceSupport(p), 0) << p.toStdString();
+        if (c.poles.isEmpty()) {
+            EXPECT_EQ(ggNomsAppuis[0], "");
+            EXPECT_EQ(ggNbNomsAppuis, 0);
+        }
+        EXPECT_EQ(ggFichierRaster, "");
+        EXPECT_EQ(ggCalageAppui, (std::array<int, 3>{-1, -1, -1}));
+        EXPECT_EQ(ggCalageX, (std::array<double, 3>{kCalageNonDefini, kCalageNonDefini, kCalageNonDefini}));
         EXPECT_EQ(ggZOR(), c.poles.isEmpty() ? courant : ggZORCol()->Item(0));
         EXPECT_EQ(ui().pointeurs.back(), ihm::Pointeur::Fleche);
         EXPECT_EQ(octetsFichier(fixtureEtude(c.fichier)), avant);
@@ -175,6 +180,72 @@ TEST_F(TestLecteur, EchecsDeLecture)
         const bool refuse = QStringList{"ancien_xls", "protege", "pas_un_classeur", "tronque", "binaire_xlsb", "absent"}
                                 .contains(c.fichier);
         EXPECT_EQ(ggFichierListeAppuis, refuse ? QStringLiteral("avant.xlsx") : fixtureEtude(c.fichier));
+    }
+}
+
+// A reading stopped on a row or ended by a failure, after another study was
+// read: the poles kept have their places in the plan table, the calibration
+// sheet (when it can be read) is read for them, and nothing of the study
+// before is left in the plan table or the calibration.
+TEST_F(TestLecteur, LectureInterrompueGardeSesAppuisPlaces)
+{
+    struct Cas {
+        const char* fichier;
+        lecteur::Issue issue;
+        bool calage;   // the calibration sheet read
+        std::vector<QString> plan;
+    };
+    // On three poles, P2's direction names P3, whose row was not read.
+    const Cas cas[] = {
+        {"calage_apres_arret", lecteur::Issue::Arret, true, {"P1", "P2", "P3", ""}},
+        {"calage_apres_erreur", lecteur::Issue::Echec, true, {"P1", "P2", "P3", ""}},
+        {"calage_texte", lecteur::Issue::Echec, false, {"P1", "P2", "", ""}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        // The study before: E1 and E2, calibrated on E2.
+        lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+        lit("cinq_feuilles");
+        ASSERT_EQ(nomsPoles(), (QStringList{"E1", "E2"}));
+        ggFichierRaster = QStringLiteral("avant.jpg");
+        ggCalageAppui = {Graphique::IndiceSupport("E2"), -1, -1};
+        ggCalageX = {1, 2, 3};
+        ggCalageY = {4, 5, 6};
+
+        lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("1"); };
+        ui().messages.clear();
+        lit(c.fichier);
+        EXPECT_EQ(lecteur::dernierBilan().issue, c.issue);
+        EXPECT_EQ(ui().messages.size(), 1u);
+        ASSERT_EQ(nomsPoles(), (QStringList{"P1", "P2"}));
+        for (const ZORPtr& z : *ggZORCol())
+            EXPECT_TRUE(calcule(z));
+        EXPECT_EQ(std::vector<QString>(ggNomsAppuis.begin(), ggNomsAppuis.begin() + 4), c.plan);
+        EXPECT_EQ(ggNbNomsAppuis, int(c.plan.size() - std::count(c.plan.begin(), c.plan.end(), QString())));
+        if (c.calage) {
+            EXPECT_EQ(ggFichierRaster, "/plans/fond.jpg");
+            EXPECT_EQ(ggCalageAppui, (std::array<int, 3>{1, -1, -1}));
+            EXPECT_EQ(ggCalageX, (std::array<double, 3>{120.5, 300, 0}));
+        } else {
+            EXPECT_EQ(ggFichierRaster, "");
+            EXPECT_EQ(ggCalageAppui, (std::array<int, 3>{-1, -1, -1}));
+            EXPECT_EQ(ggCalageX, (std::array<double, 3>{kCalageNonDefini, kCalageNonDefini, kCalageNonDefini}));
+            EXPECT_EQ(ggCalageY, (std::array<double, 3>{kCalageNonDefini, kCalageNonDefini, kCalageNonDefini}));
+        }
+    }
+    // Refused, or no sheet chosen: no pole, an empty plan table, no calibration.
+    for (const char* fichier : {"format_inverse", "calage"}) {
+        SCOPED_TRACE(fichier);
+        lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("1"); };
+        lit("calage");
+        ASSERT_EQ(ggCalageAppui[0], 1);
+        lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("-1"); };
+        lit(fichier);
+        EXPECT_EQ(ggZORCol()->Count(), 0);
+        EXPECT_EQ(ggNomsAppuis[0], "");
+        EXPECT_EQ(ggNbNomsAppuis, 0);
+        EXPECT_EQ(ggFichierRaster, "");
+        EXPECT_EQ(ggCalageAppui, (std::array<int, 3>{-1, -1, -1}));
     }
 }
 

@@ -75,6 +75,15 @@ TEST_F(TestLecteur, ZorcalcSurUnClasseur)
     const QByteArray lignes = f.readAll();
     EXPECT_TRUE(lignes.contains("import liste appuis, ifeuille=1"));
     EXPECT_TRUE(lignes.contains("import liste appuis, calculs OK"));
+
+    // A calibration that cannot be read ends the reading: the poles read are
+    // placed all the same, without a calibration.
+    const Sortie arretee = zorcalc({"--db", m_base->chemin(), fixtureEtude("calage_texte"), "--feuille", "1"});
+    EXPECT_EQ(arretee.statut, 1);
+    const QJsonObject ea = arretee.json["Etude"].toObject();
+    EXPECT_EQ(texte(ea["ggNomsAppuis"]), (QStringList{"P1", "P2"}));
+    EXPECT_EQ(ea["ggCalageAppui"].toArray(), (QJsonArray{-1, -1, -1}));
+    EXPECT_EQ(ea["ggFichierRaster"].toString(), "");
 }
 
 TEST_F(TestLecteur, ZorcalcChoixAnnuleMessagesEtArguments)

@@ -102,7 +102,7 @@ TEST_F(TestLecteur, EtudeGenereeParDefautLueEtExporteeAvecLaBaseLivree)
     const QString sortie = dossier.filePath("sortie.xlsx");
     const Execution e = zorcalc({"--db", QStringLiteral(ZOR_APPDIR "/ZOR nx.db"), etude, "--export", sortie});
     ASSERT_EQ(e.statut, 0) << e.erreurs.toStdString();
-    EXPECT_EQ(e.erreurs.trimmed(), QStringLiteral("Export terminé"));
+    EXPECT_EQ(e.erreurs.trimmed(), "Export terminé\r\nAnnexe C6 enregistrée : " + sortie);
     const QJsonArray poles = QJsonDocument::fromJson(e.sortie)["poles"].toArray();
     ASSERT_EQ(poles.size(), 500);
     std::set<int> couleurs;

@@ -562,7 +562,28 @@ def cas_formule_sans_valeur():
     return trois(f)
 
 
-CAS.update({"noms_doubles": cas_noms_doubles, "formule_sans_valeur": cas_formule_sans_valeur})
+def calage_sur_trois_appuis(ligne, colonne_, valeur):
+    """The calibration study on three poles, one cell of the third pole's row
+    (row 12) replaced: P1 and P2 come before it."""
+    feuilles = cas_calage()
+    etude = etude_simple("Etude", 3)
+    etude[(ligne, colonne(colonne_))] = valeur
+    feuilles[0] = etude
+    return feuilles
+
+
+def cas_calage_apres_erreur():
+    """An error value in the third pole's address, then a calibration sheet."""
+    return calage_sur_trois_appuis(12, "C", Erreur("#N/A"))
+
+
+def cas_calage_apres_arret():
+    """An unknown type for the third pole, then a calibration sheet."""
+    return calage_sur_trois_appuis(12, "B", "INCONNU-9")
+
+
+CAS.update({"noms_doubles": cas_noms_doubles, "formule_sans_valeur": cas_formule_sans_valeur,
+            "calage_apres_erreur": cas_calage_apres_erreur, "calage_apres_arret": cas_calage_apres_arret})
 
 # Files the workbook layer refuses, by how they are made.
 FICHIERS = {

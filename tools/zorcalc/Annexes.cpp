@@ -36,6 +36,15 @@ QStringList Annexes::extrait(const QStringList& arguments)
     return reste;
 }
 
+QStringList Annexes::appuisInconnus() const
+{
+    QStringList inconnus;
+    for (const QString& nom : m_appuis)
+        if (!ggZORCol()->Item(nom, true) && !inconnus.contains(nom))
+            inconnus << nom;
+    return inconnus;
+}
+
 int Annexes::lance(const QStringList& arguments) const
 {
     if (!demandees())

@@ -6,6 +6,8 @@
 //                         with a chosen pole, beside the study file;
 //   --fiches-appuis       writes the pole sheets of the poles named by
 //                         --appui, by default of every pole, beside the study;
+//                         a name the study does not have is named on the
+//                         error output and nothing is exported (status 1);
 //   --modeles DOSSIER     reads the templates there (default: the folder of
 //                         the --db file, the application folder).
 // Their messages go to standard error.
@@ -21,6 +23,9 @@ public:
     // The arguments less those of the exports, which it keeps.
     QStringList extrait(const QStringList& arguments);
     bool demandees() const { return !m_annexeC7.isEmpty() || m_fichesC4 || m_fichesAppuis; }
+    // The poles named by --appui that the current study does not have, each
+    // once, in the order given: the exports are not run when there are some.
+    QStringList appuisInconnus() const;
     // Runs the exports asked for on the current study (ggZORCol); the exit
     // status: 0, or 1 when one ended on an error.
     int lance(const QStringList& arguments) const;

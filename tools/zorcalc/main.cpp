@@ -56,6 +56,17 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "zorcalc : %s\n", raison.toUtf8().constData());
         return zorcalc::choixAnnule() && !exports ? 0 : 1;
     }
+    // A pole named for the exports that the study does not have: nothing is
+    // exported, rather than the exports of the other poles passing for the
+    // ones asked for.
+    if (const QStringList inconnus = annexes.appuisInconnus(); !inconnus.isEmpty()) {
+        const QString noms = inconnus.join(QStringLiteral(", "));
+        const QString message = inconnus.size() == 1
+                                  ? QStringLiteral("l'appui %1 n'est pas un appui de l'étude : rien n'est exporté").arg(noms)
+                                  : QStringLiteral("les appuis %1 ne sont pas des appuis de l'étude : rien n'est exporté").arg(noms);
+        std::fprintf(stderr, "zorcalc : %s\n", message.toUtf8().constData());
+        return 1;
+    }
     const int statutAnnexes = annexes.lance(arguments);
     const int statutExport = exportC6.lance(arguments);
     const int statutResultats = resultats.lance(arguments);

@@ -265,7 +265,8 @@ TEST_F(ParLecteur, CommandeDesFichesAppuis)
         return f.result();
     });
     exports::mnuFichierExportAppui_Click();
-    EXPECT_EQ(ui->messages, std::vector<QString>{"Export terminé"});
+    EXPECT_EQ(ui->messages,
+              std::vector<QString>{"Export terminé\r\n1 fiche appui enregistrée dans le dossier " + dossier.path()});
     EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P3.xlsx"});
     EXPECT_EQ(ggZOR(), courant);
     EXPECT_EQ(courant->SupportsProposes, propositions);
