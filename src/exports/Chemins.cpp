@@ -2,6 +2,7 @@
 #include "model/Globals.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
+#include "model/Texte.h"
 #include <QFileInfo>
 
 namespace exports {
@@ -32,6 +33,17 @@ void FichiersParAppui::signaleSautes() const
         ihm::ui().message(QStringLiteral("Attention : appuis non exportés, leur fichier est celui d'un appui déjà exporté "
                                          "(appuis de même nom) : ")
                           + m_sautes.join(QStringLiteral(", ")));
+}
+
+void EchecsParAppui::ajoute(const QString& nomAppui, const QString& cause)
+{
+    m_lignes << nomAppui + QStringLiteral(" : ") + cause;
+}
+
+void EchecsParAppui::signale(const QString& titre) const
+{
+    if (!m_lignes.isEmpty())
+        ihm::ui().message(titre + QStringLiteral(" :\r\n") + Texte::Lignes(m_lignes));
 }
 
 }

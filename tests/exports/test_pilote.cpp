@@ -1,7 +1,9 @@
 // The annex exports of the headless driver, on the application folder's
 // database and templates.
 #include "AideExports.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include "Programme.h"
 #include <QTemporaryDir>
 
@@ -80,6 +82,71 @@ TEST(PiloteAnnexes, FichesC4)
     e = zorcalc({"--db", base, etude, "--fiches-c4", "--appui", "P1", "--modeles", d.path()});
     EXPECT_EQ(e.statut, 1);
     EXPECT_TRUE(e.erreur.contains("Erreur : vérifier la présence du fichier modèle")) << e.erreur.toStdString();
+}
+
+TEST(PiloteAnnexes, FichesAppuisDesNomsQuiNeFontPasDeNomDeFichier)
+{
+    // Pole names as received: every character a file name refuses, a line
+    // break, then an ordinary pole after them.
+    QTemporaryDir d;
+    const QString etude = d.filePath("etude.json");
+    QFile f(etude);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"Hypotheses":["A0","","",""],"poles":[
+        {"Nom":"P1","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
+        {"Nom":"T/02:*?\"<>|\\","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
+        {"Nom":"T03\nbis","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
+        {"Nom":"P4","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8}]})");
+    f.close();
+    const QString base = aide::dossierModeles() + QStringLiteral("/ZOR nx.db");
+    const Execution e = zorcalc({"--db", base, etude, "--fiches-appuis"});
+    EXPECT_EQ(e.statut, 0) << e.erreur.toStdString();
+    EXPECT_EQ(QDir(d.path()).entryList({"FicheAppui_*"}, QDir::Files, QDir::Name),
+              (QStringList{"FicheAppui_P1.xlsx", "FicheAppui_P4.xlsx", "FicheAppui_T02.xlsx", "FicheAppui_T03bis.xlsx"}));
+    EXPECT_EQ(aide::lire(d.filePath("FicheAppui_T02.xlsx")).valeur(0, "D3"), "T/02:*?\"<>|\\");
+    EXPECT_EQ(aide::lire(d.filePath("FicheAppui_P4.xlsx")).valeur(0, "D3"), "P4");
+
+    // A link of the received folder under a record's name, to a workbook of
+    // another folder: not written through, named, status 1, the others written.
+    QTemporaryDir autre;
+    const QString budget = autre.filePath("Budget 2024.xlsx");
+    ASSERT_TRUE(QFile::copy(d.filePath("FicheAppui_P1.xlsx"), budget));
+    QFile lu(budget);
+    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+    const QByteArray avant = lu.readAll();
+    lu.close();
+    ASSERT_TRUE(QFile::link(QDir(d.path()).relativeFilePath(budget), d.filePath("MIRALD_T02.xlsx")));
+    const Execution c4 = zorcalc({"--db", base, etude, "--fiches-c4", "--appui", "P1", "--appui", "T/02:*?\"<>|\\",
+                                  "--appui", "P4"});
+    EXPECT_EQ(c4.statut, 1) << c4.erreur.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(c4.erreur).contains("est un lien vers « " + QFileInfo(budget).canonicalFilePath() + " »"))
+        << c4.erreur.toStdString();
+    EXPECT_FALSE(c4.erreur.contains("Export terminé")) << c4.erreur.toStdString();
+    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lu.readAll(), avant);
+    EXPECT_TRUE(QFile::exists(d.filePath("MIRALD_P1.xlsx")));
+    EXPECT_TRUE(QFile::exists(d.filePath("MIRALD_P4.xlsx")));
+}
+
+TEST(PiloteAnnexes, AnnexeSousUnNomLongCoupeDansUnCaractere)
+{
+    // 211 bytes, the 200th inside "é": saved, read back, no temporary left.
+    QTemporaryDir d;
+    const QString etude = d.filePath("etude.json");
+    QFile f(etude);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"Hypotheses":["A0","","",""],"poles":[
+        {"Nom":"P2","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8,"SupportRemplacement":"FC7 MAX"}]})");
+    f.close();
+    const QString nom = QString(199, QLatin1Char('a')) + QStringLiteral("équipe.xlsx");
+    const QString sortie = d.filePath(nom);
+    const QString base = aide::dossierModeles() + QStringLiteral("/ZOR nx.db");
+    for (int fois = 0; fois < 2; ++fois) {   // created, then replaced
+        const Execution e = zorcalc({"--db", base, etude, "--annexe-c7", sortie});
+        ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
+        EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{nom, "etude.json"}));
+        EXPECT_EQ(aide::lire(sortie).valeur(0, "A18"), "P2");
+    }
 }
 
 }
