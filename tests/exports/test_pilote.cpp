@@ -14,16 +14,22 @@ using essai::Execution;
 
 Execution zorcalc(const QStringList& arguments) { return essai::lance(QStringLiteral(ZORCALC), arguments, 60000); }
 
+// The study etude.json of the folder, its poles given as JSON objects.
+QString etudeJson(const QTemporaryDir& d, const char* poles)
+{
+    const QString etude = d.filePath("etude.json");
+    QFile f(etude);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(R"({"Hypotheses":["A0","","",""],"poles":[)") + poles + "]}");
+    return etude;
+}
+
 TEST(PiloteAnnexes, AnnexeC7)
 {
     QTemporaryDir d;
-    const QString etude = d.filePath("etude.json");
-    QFile f(etude);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"Hypotheses":["A0","","",""],"poles":[
+    const QString etude = etudeJson(d, R"(
         {"Nom":"P1","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
-        {"Nom":"P2","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8,"SupportRemplacement":"FC7 MAX"}]})");
-    f.close();
+        {"Nom":"P2","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8,"SupportRemplacement":"FC7 MAX"})");
     const QString base = aide::dossierModeles() + QStringLiteral("/ZOR nx.db");
     const QString sortie = aide::sortie(QStringLiteral("zorcalc-c7.xlsx"));
     QFile::remove(sortie);
@@ -51,14 +57,10 @@ TEST(PiloteAnnexes, AnnexeC7)
 TEST(PiloteAnnexes, FichesC4)
 {
     QTemporaryDir d;
-    const QString etude = d.filePath("etude.json");
-    QFile f(etude);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"Hypotheses":["A0","","",""],"poles":[
+    const QString etude = etudeJson(d, R"(
         {"Nom":"P1","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
         {"Nom":"P2","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8,"SupportRemplacement":"FC7 MAX"},
-        {"Nom":"P3","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":7}]})");
-    f.close();
+        {"Nom":"P3","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":7})");
     const QString base = aide::dossierModeles() + QStringLiteral("/ZOR nx.db");
     // By default the poles with a chosen pole.
     Execution e = zorcalc({"--db", base, etude, "--fiches-c4"});
@@ -89,15 +91,11 @@ TEST(PiloteAnnexes, FichesAppuisDesNomsQuiNeFontPasDeNomDeFichier)
     // Pole names as received: every character a file name refuses, a line
     // break, then an ordinary pole after them.
     QTemporaryDir d;
-    const QString etude = d.filePath("etude.json");
-    QFile f(etude);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"Hypotheses":["A0","","",""],"poles":[
+    const QString etude = etudeJson(d, R"(
         {"Nom":"P1","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
         {"Nom":"T/02:*?\"<>|\\","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
         {"Nom":"T03\nbis","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
-        {"Nom":"P4","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8}]})");
-    f.close();
+        {"Nom":"P4","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8})");
     const QString base = aide::dossierModeles() + QStringLiteral("/ZOR nx.db");
     const Execution e = zorcalc({"--db", base, etude, "--fiches-appuis"});
     EXPECT_EQ(e.statut, 0) << e.erreur.toStdString();
@@ -132,12 +130,8 @@ TEST(PiloteAnnexes, AnnexeSousUnNomLongCoupeDansUnCaractere)
 {
     // 211 bytes, the 200th inside "é": saved, read back, no temporary left.
     QTemporaryDir d;
-    const QString etude = d.filePath("etude.json");
-    QFile f(etude);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"Hypotheses":["A0","","",""],"poles":[
-        {"Nom":"P2","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8,"SupportRemplacement":"FC7 MAX"}]})");
-    f.close();
+    const QString etude = etudeJson(d, R"(
+        {"Nom":"P2","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8,"SupportRemplacement":"FC7 MAX"})");
     const QString nom = QString(199, QLatin1Char('a')) + QStringLiteral("équipe.xlsx");
     const QString sortie = d.filePath(nom);
     const QString base = aide::dossierModeles() + QStringLiteral("/ZOR nx.db");
