@@ -80,10 +80,13 @@ bool clsZORCol::GenereFichesMIRALDC4() const
         }
         ggZOR() = zor;
         // A workbook without a sheet to fill: saved as it is.
+        const QString voisinageAvant = nomsVoisinageElec;
         saute([&] { ficheC4::Remplit(wb.Sheets(1), *zor, nomsVoisinageElec); });
         try {
             wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook);
         } catch (const std::exception& e) {
+            // No record to complete by hand: the warning does not name it.
+            nomsVoisinageElec = voisinageAvant;
             echecs.ajoute(zor->Support->Nom, descriptionErreur(e));
         }
     }

@@ -321,6 +321,7 @@ TEST_F(ExportC4, ModeleAbsentEtEnregistrementRefuse)
     ASSERT_TRUE(QDir().mkdir(fiche("P2")));
     EXPECT_FALSE(ggZORCol()->GenereFichesMIRALDC4());
     ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_TRUE(ui->messages[0].endsWith("\r\nSupports : P1")) << ui->messages[0].toStdString();
     EXPECT_TRUE(ui->messages[1].startsWith("Attention : fiches MIRALD non écrites :\r\nP2 : Impossible d'enregistrer le "
                                            "classeur"))
         << ui->messages[1].toStdString();
