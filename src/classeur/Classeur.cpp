@@ -835,6 +835,8 @@ Shape Shapes::AddPicture(const QString& Filename, bool LinkToFile, bool SaveWith
     return Shape(m_classeur, m_feuille, id);
 }
 
+void ControleImage(const QString& fichier) { detail::formatImage(fichier); }
+
 Shape Shapes::AjouterImageOctets(const QByteArray& image, double Left, double Top, double Width, double Height) const
 {
     Dessin& d = dessinDe(m_classeur, m_feuille);

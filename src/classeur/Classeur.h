@@ -298,6 +298,19 @@ private:
     int m_id = -1;
 };
 
+// What a picture file placed in a workbook may be: at most this many bytes,
+// and a header giving at most these dimensions. Beyond them a file is no
+// photo a workbook can carry (a header claiming 65 000 x 65 000 pixels makes
+// every reader of the workbook try to decode billions of pixels).
+constexpr qint64 TailleImageMax = 50LL << 20;
+constexpr qint64 CoteImageMax = 30000;
+constexpr qint64 PixelsImageMax = 250'000'000;
+
+// Checks that a file can be placed as a picture: an ordinary file, a JPEG or
+// PNG picture whose header gives its dimensions, within the limits above.
+// Raises ErreurZor with a message naming the file and the cause otherwise.
+void ControleImage(const QString& fichier);
+
 class Shapes {
 public:
     Shapes(std::shared_ptr<detail::ClasseurDonnees> c, std::shared_ptr<detail::Feuille> f)
@@ -307,7 +320,8 @@ public:
     Shape operator()(int index) const { return Item(index); }
     // A picture from a JPEG or PNG file, embedded in the workbook, its
     // top-left corner at Left, Top and its size forced to Width x Height
-    // (points). A linked picture is not supported.
+    // (points). A linked picture is not supported; a file ControleImage
+    // refuses is not placed.
     Shape AddPicture(const QString& Filename, bool LinkToFile, bool SaveWithDocument, double Left, double Top,
                      double Width, double Height) const;
     // The same from the bytes of a JPEG or PNG picture.

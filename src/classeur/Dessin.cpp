@@ -3,6 +3,8 @@
 #include "classeur/Outils.h"
 #include <QFile>
 #include <algorithm>
+#include <optional>
+#include <sys/stat.h>
 #include <cmath>
 #include <cstring>
 
@@ -271,26 +273,104 @@ void Dessin::creer()
     m_feuille.modifier();
 }
 
+namespace {
+
+unsigned be16(const char* p) { return unsigned(uchar(p[0])) << 8 | uchar(p[1]); }
+quint32 be32(const char* p) { return quint32(be16(p)) << 16 | be16(p + 2); }
+
+// Width and height a JPEG file's frame header gives (the file past its first
+// two bytes); none when no frame header comes before the image data.
+std::optional<std::pair<qint64, qint64>> dimensionsJpeg(QFile& f)
+{
+    if (!f.seek(2))
+        return std::nullopt;
+    char c = 0;
+    for (int segment = 0; segment < 10000; ++segment) {
+        if (!f.getChar(&c) || uchar(c) != 0xFF)
+            return std::nullopt;
+        do
+            if (!f.getChar(&c))
+                return std::nullopt;
+        while (uchar(c) == 0xFF);
+        const uchar marque = uchar(c);
+        if (marque == 0x01 || (marque >= 0xD0 && marque <= 0xD8))
+            continue;
+        if (marque == 0xD9 || marque == 0xDA)
+            return std::nullopt;
+        const QByteArray longueur = f.read(2);
+        if (longueur.size() != 2 || be16(longueur.constData()) < 2)
+            return std::nullopt;
+        // Frame headers: SOF0 to SOF15, but for DHT, JPG and DAC.
+        if (marque >= 0xC0 && marque <= 0xCF && marque != 0xC4 && marque != 0xC8 && marque != 0xCC) {
+            const QByteArray sof = f.read(5);
+            if (sof.size() != 5)
+                return std::nullopt;
+            return std::pair<qint64, qint64>(be16(sof.constData() + 3), be16(sof.constData() + 1));
+        }
+        if (!f.seek(f.pos() + be16(longueur.constData()) - 2))
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}
+
+// The picture's format ("jpeg" or "png") once the file passes ControleImage.
+QString formatImage(const QString& fichier)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(fichier).constData(), &st) != 0)
+        echec(QStringLiteral("Le fichier image %1 est introuvable.").arg(cite(fichier)), ErreurZor::FichierIntrouvable);
+    if (!S_ISREG(st.st_mode))
+        echec(QStringLiteral("Le fichier %1 n'est pas un fichier ordinaire : ce n'est pas une image.").arg(cite(fichier)));
+    if (st.st_size > TailleImageMax)
+        echec(QStringLiteral("L'image %1 est trop volumineuse : %2 Mo, pour %3 Mo au plus.")
+                  .arg(cite(fichier))
+                  .arg(st.st_size >> 20)
+                  .arg(TailleImageMax >> 20));
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly))
+        echec(QStringLiteral("L'image %1 ne peut pas être lue.").arg(cite(fichier)));
+    const QByteArray debut = f.read(24);
+    QString ext;
+    std::optional<std::pair<qint64, qint64>> taille;
+    if (debut.startsWith("\xFF\xD8\xFF")) {
+        ext = QStringLiteral("jpeg");
+        taille = dimensionsJpeg(f);
+    } else if (debut.startsWith("\x89PNG\r\n\x1A\n")) {
+        ext = QStringLiteral("png");
+        if (debut.size() == 24 && debut.mid(12, 4) == "IHDR")
+            taille = std::pair<qint64, qint64>(be32(debut.constData() + 16), be32(debut.constData() + 20));
+    } else {
+        echec(QStringLiteral("Le fichier %1 n'est ni une image JPEG ni une image PNG.").arg(cite(fichier)));
+    }
+    if (!taille || taille->first <= 0 || taille->second <= 0)
+        echec(QStringLiteral("L'image %1 est illisible : son en-tête ne donne pas ses dimensions.").arg(cite(fichier)));
+    const auto [largeur, hauteur] = *taille;
+    if (largeur > CoteImageMax || hauteur > CoteImageMax || largeur * hauteur > PixelsImageMax)
+        echec(QStringLiteral("L'image %1 annonce des dimensions impossibles pour une photo : %2 x %3 pixels "
+                             "(%4 pixels de côté et %5 millions de pixels au plus).")
+                  .arg(cite(fichier))
+                  .arg(largeur)
+                  .arg(hauteur)
+                  .arg(CoteImageMax)
+                  .arg(PixelsImageMax / 1'000'000));
+    return ext;
+}
+
 int Dessin::ajouterImage(const QByteArray& octets, const QString& fichier, const Cadre& c)
 {
     verifierCadre(c);
-    const QByteArray tete = fichier.isEmpty() ? octets.left(8) : QByteArray();
     QString ext;
-    {
-        QByteArray debut = tete;
-        if (!fichier.isEmpty()) {
-            QFile f(fichier);
-            if (f.open(QIODevice::ReadOnly))
-                debut = f.read(8);
-        }
-        if (debut.startsWith("\xFF\xD8\xFF"))
-            ext = QStringLiteral("jpeg");
-        else if (debut.startsWith("\x89PNG\r\n\x1A\n"))
-            ext = QStringLiteral("png");
+    if (!fichier.isEmpty()) {
+        ext = formatImage(fichier);
+    } else if (octets.startsWith("\xFF\xD8\xFF")) {
+        ext = QStringLiteral("jpeg");
+    } else if (octets.startsWith("\x89PNG\r\n\x1A\n")) {
+        ext = QStringLiteral("png");
     }
     if (ext.isEmpty())
-        echec(fichier.isEmpty() ? QStringLiteral("L'image à placer n'est ni un JPEG ni un PNG.")
-                                : QStringLiteral("Le fichier %1 n'est ni une image JPEG ni une image PNG.").arg(cite(fichier)));
+        echec(QStringLiteral("L'image à placer n'est ni un JPEG ni un PNG."));
     if (m_partie.empty())
         creer();
     Paquet& paquet = *m_feuille.classeur.paquet;

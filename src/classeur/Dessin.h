@@ -11,6 +11,10 @@ namespace classeur::detail {
 
 class Feuille;
 
+// The format ("jpeg" or "png") of a picture file that ControleImage accepts;
+// raises its errors otherwise.
+QString formatImage(const QString& fichier);
+
 class Dessin {
 public:
     explicit Dessin(Feuille& feuille);

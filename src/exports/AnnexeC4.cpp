@@ -4,6 +4,7 @@
 #include "exports/Chemins.h"
 #include "exports/ChoixPlusieursSupport.h"
 #include "model/Collections.h"
+#include "model/Enregistrement.h"
 #include "model/Erreur.h"
 #include "exports/FicheMIRALD.h"
 #include "model/Globals.h"
@@ -30,6 +31,9 @@ bool clsZORCol::GenereFichesMIRALDC4() const
     const QString modele = ggRepInitial + QLatin1Char('/') + NomModeleC4;
     QString nomsVoisinageElec;
     exports::FichiersParAppui fichiers;
+    // The poles whose record could not be written: the others are written
+    // meanwhile, these named at the end.
+    exports::EchecsParAppui echecs;
     for (const ZORPtr& zor : *this) {
         if (!EstAppuiChoisi(zor->Support->Nom))
             continue;
@@ -39,6 +43,11 @@ bool clsZORCol::GenereFichesMIRALDC4() const
         const QString chemin = cheminFiche(zor->Support->Nom);
         if (!fichiers.prend(chemin, zor->Support->Nom))
             continue;
+        const QString lien = enregistrement::LienHorsDossier(chemin);
+        if (!lien.isEmpty()) {
+            echecs.ajoute(zor->Support->Nom, lien);
+            continue;
+        }
         Utile::EcritLog(QStringLiteral("ExportResultatsC4, ") + chemin);
         // The record is made from the earlier one of this pole when it exists,
         // else from the template: read in place rather than copied first, so
@@ -60,18 +69,25 @@ bool clsZORCol::GenereFichesMIRALDC4() const
             lectbd::OuvreExcel(xl);
             wb = xl.Workbooks().Add(depart);
         } catch (const std::exception& e) {
-            signaleErreur(QStringLiteral("Erreur export liste appuis : "), e);
-            return false;
+            // The template or the application missing stops every record;
+            // an earlier record that cannot be read concerns its pole alone.
+            if (depart == modele) {
+                signaleErreur(QStringLiteral("Erreur export liste appuis : "), e);
+                return false;
+            }
+            echecs.ajoute(zor->Support->Nom, descriptionErreur(e));
+            continue;
         }
         ggZOR() = zor;
         // A workbook without a sheet to fill: saved as it is.
+        const QString voisinageAvant = nomsVoisinageElec;
         saute([&] { ficheC4::Remplit(wb.Sheets(1), *zor, nomsVoisinageElec); });
         try {
             wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook);
         } catch (const std::exception& e) {
-            ihm::ui().message(QStringLiteral("Erreur export liste appuis : ") + descriptionErreur(e)
-                              + QStringLiteral("\r\n") + chemin);
-            return false;
+            // No record to complete by hand: the warning does not name it.
+            nomsVoisinageElec = voisinageAvant;
+            echecs.ajoute(zor->Support->Nom, descriptionErreur(e));
         }
     }
     fichiers.signaleSautes();
@@ -79,5 +95,6 @@ bool clsZORCol::GenereFichesMIRALDC4() const
         ihm::ui().message(QStringLiteral("Le champ distance électrique doit être saisi avec une valeur à 3 chiffres (en "
                                          "cm) en présence d'un code environnement électrique dans la fiche MIRALD")
                           + QStringLiteral("\r\nSupports : ") + nomsVoisinageElec);
-    return true;
+    echecs.signale(QStringLiteral("Attention : fiches MIRALD non écrites"));
+    return echecs.vide();
 }

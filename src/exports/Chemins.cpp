@@ -3,6 +3,7 @@
 #include "model/Helpers.h"
 #include "model/Ihm.h"
 #include <QDir>
+#include "model/Texte.h"
 #include <QFileInfo>
 
 namespace exports {
@@ -51,6 +52,17 @@ QString MessageExportTermine(const FichiersEcrits& fichiers, const QString& sing
 {
     return QStringLiteral("Export terminé\r\n%1 %2 dans le dossier %3")
         .arg(QString::number(fichiers.nombre), fichiers.nombre > 1 ? pluriel : singulier, fichiers.dossier);
+}
+
+void EchecsParAppui::ajoute(const QString& nomAppui, const QString& cause)
+{
+    m_lignes << nomAppui + QStringLiteral(" : ") + cause;
+}
+
+void EchecsParAppui::signale(const QString& titre) const
+{
+    if (!m_lignes.isEmpty())
+        ihm::ui().message(titre + QStringLiteral(" :\r\n") + Texte::Lignes(m_lignes));
 }
 
 }

@@ -42,4 +42,17 @@ const FichiersEcrits& derniersFichiers();
 // enregistrées dans le dossier /x".
 QString MessageExportTermine(const FichiersEcrits& fichiers, const QString& singulier, const QString& pluriel);
 
+// The poles of one per-pole export whose file could not be written, each with
+// its cause: the export goes on with the other poles and names these at the end.
+class EchecsParAppui {
+public:
+    void ajoute(const QString& nomAppui, const QString& cause);
+    bool vide() const { return m_lignes.isEmpty(); }
+    // "<titre> :" then one line per pole, "<pole> : <cause>", when there are some.
+    void signale(const QString& titre) const;
+
+private:
+    QStringList m_lignes;
+};
+
 }

@@ -3,6 +3,7 @@
 #include "exports/ChoixPlusieursSupport.h"
 #include "exports/Chemins.h"
 #include "results/ZORSupportEnveloppe.h"
+#include "model/Enregistrement.h"
 #include "model/Erreur.h"
 #include "model/Ihm.h"
 #include <functional>
@@ -86,6 +87,13 @@ void ExportFichesMIRALD()
 void ExportExcelfichierAnnexeC7()
 {
     const QString nom = NomFichierAnnexeC7(*ggZOR());
+    // Its name comes from the study: a link of that name leading out of the
+    // study's folder is not written through.
+    const QString lien = enregistrement::LienHorsDossier(nom);
+    if (!lien.isEmpty()) {
+        ihm::ui().message(QStringLiteral("Erreur export annexe C7 : ") + lien);
+        return;
+    }
     ggZORCol()->ExportAnnexeC7(nom);
 }
 

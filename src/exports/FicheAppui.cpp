@@ -86,8 +86,14 @@ Images ImagesDuPole(const QString& nom)
     Images images;
     for (int k = 1; k <= 4; ++k) {
         const QString photo = photos::FichierPhoto(ggFichierListeAppuis, nom, k);
-        if (Utile::FichierExiste(photo))
+        if (!Utile::FichierExiste(photo))
+            continue;
+        try {
+            classeur::ControleImage(photo);
             images.photos[k - 1] = photo;
+        } catch (const ErreurZor& e) {
+            images.photosEcartees << e.description();
+        }
     }
     if (zorSupportEnveloppeChargee()) {
         images.dessin = enPng(zorSupportEnveloppe().Dessin->Image());

@@ -8,6 +8,7 @@
 #include "workbook/EcritureEtude.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class clsSupport;
 class clsZOR;
@@ -30,16 +31,18 @@ QString TexteFleche(double Fleche, double teta0, bool releve);
 
 // What the sheet needs besides the study: the pole's photo files (empty when
 // absent) and the two pictures of the results display (PNG bytes, placed
-// together or not at all).
+// together or not at all); and the causes of the photos left out.
 struct Images {
     QString photos[4];
     QByteArray dessin;
     QByteArray legende;
+    QStringList photosEcartees;
 };
 
 // The pictures of the current pole calculation: its photos present in the
 // study's photo folder, and the results display's diagram and legend when
-// the results window is loaded.
+// the results window is loaded. A photo file that is no picture a workbook
+// can carry (classeur::ControleImage) is left out, its cause noted.
 Images ImagesDuPole(const QString& nom);
 
 // Fills the sheet. False when the pole has more directions or added cables

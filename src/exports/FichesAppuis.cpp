@@ -5,6 +5,7 @@
 #include "exports/ChoixPlusieursSupport.h"
 #include "calc/Crochets.h"
 #include "model/Collections.h"
+#include "model/Enregistrement.h"
 #include "model/Erreur.h"
 #include "exports/FicheAppui.h"
 #include "model/Globals.h"
@@ -13,6 +14,7 @@
 #include "classeur/OuvreExcel.h"
 #include "calc/Recherche.h"
 #include "results/AfficheResultats.h"
+#include "results/Photos.h"
 
 namespace {
 
@@ -37,6 +39,10 @@ bool clsZORCol::ExportFicheAppui() const
     ggAvecRemplacement = false;
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
     QStringList incompletes;
+    QStringList photosEcartees;
+    // What stops every sheet (the template or the workbook application
+    // missing) ends the export; what concerns one pole is told at the end,
+    // the other poles written meanwhile.
     auto echec = [&](const QString& description, const QString& chemin) {
         ihm::ui().message(QStringLiteral("Erreur export liste appuis : ") + description + QStringLiteral("\r\n")
                           + chemin);
@@ -45,6 +51,8 @@ bool clsZORCol::ExportFicheAppui() const
         return false;
     };
     exports::FichiersParAppui fichiers;
+    exports::EchecsParAppui echecs;
+    const QString modele = ggRepInitial + QLatin1Char('/') + NomModeleFiche;
     for (const ZORPtr& zor : poles) {
         const QString nom = zor->Support->Nom;
         if (!EstAppuiChoisi(nom))
@@ -52,29 +60,37 @@ bool clsZORCol::ExportFicheAppui() const
         // A facade fixing would be marked by this name; kept as a guard.
         if (zor->Support->NomComplet == QLatin1String("Façade"))
             continue;
-        const QString chemin = exports::CheminPresDeLEtude(QStringLiteral("FicheAppui_") + nom + QStringLiteral(".xlsx"));
-        if (Utile::NomFichierInterdit(nom))
-            return echec(QStringLiteral("le nom de l'appui contient un caractère interdit dans un nom de fichier"),
-                         chemin);
+        // The file is named after the pole cleaned as the C4 records are.
+        const QString chemin = exports::CheminPresDeLEtude(QStringLiteral("FicheAppui_") + Utile::NomFichierValide(nom)
+                                                           + QStringLiteral(".xlsx"));
         if (!fichiers.prend(chemin, nom))
             continue;
+        const QString lien = enregistrement::LienHorsDossier(chemin);
+        if (!lien.isEmpty()) {
+            echecs.ajoute(nom, lien);
+            continue;
+        }
         attente(true, nom);
         // Made from the pole's earlier sheet, else from the template: the
         // save writes the file whole, so no copy is made beforehand.
-        const QString depart = Utile::FichierExiste(chemin) ? chemin : ggRepInitial + QLatin1Char('/') + NomModeleFiche;
+        const bool anterieure = Utile::FichierExiste(chemin);
         classeur::Application xl;
         classeur::Workbook wb;
         try {
             lectbd::OuvreExcel(xl);
-            wb = xl.Workbooks().Add(depart);
+            wb = xl.Workbooks().Add(anterieure ? chemin : modele);
         } catch (const std::exception& e) {
-            return echec(descriptionErreur(e), chemin);
+            if (!anterieure)
+                return echec(descriptionErreur(e), chemin);
+            echecs.ajoute(nom, descriptionErreur(e));
+            continue;
         }
         ggZOR() = zor;
         Utile::ChercheSupportsProposes();
         ZORCalc::AfficheResultats();
 
         const ficheAppui::Images images = ficheAppui::ImagesDuPole(nom);
+        photosEcartees << images.photosEcartees;
         // A workbook without a sheet to fill: saved as it is.
         saute([&] {
             if (!ficheAppui::Remplit(wb.Sheets(1), *zor, images))
@@ -83,15 +99,18 @@ bool clsZORCol::ExportFicheAppui() const
         try {
             wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook);
         } catch (const std::exception& e) {
-            return echec(descriptionErreur(e), chemin);
+            echecs.ajoute(nom, descriptionErreur(e));
         }
         wb.Close();
     }
+    attente(false);
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
     fichiers.signaleSautes();
     if (!incompletes.isEmpty())
         ihm::ui().message(
             QStringLiteral("Attention : fiches appuis incomplètes (plus de 26 directions ou de 9 câbles ajoutés) : ")
             + incompletes.join(QStringLiteral(", ")));
-    return true;
+    photos::SignalePhotosEcartees(photosEcartees);
+    echecs.signale(QStringLiteral("Attention : fiches appuis non écrites"));
+    return echecs.vide();
 }

@@ -15,11 +15,30 @@ namespace enregistrement {
 
 namespace {
 
-// The bytes of the target's name a temporary begins with; long names are cut
-// so that the temporary's name stays within the system's limit.
+// Bytes of the target's name a temporary keeps at most, so that its name
+// stays within the system's limit of 255 bytes.
+constexpr int kNomTemporaireMax = 200;
+
+// The bytes of the target's name a temporary begins with. A long name is cut
+// between two characters, never inside one: the temporary's name must read
+// back as the same text when it is renamed or removed.
 QByteArray racine(const QString& cible)
 {
-    return QByteArrayLiteral(".") + QFile::encodeName(QFileInfo(cible).fileName()).left(200) + '.';
+    QByteArray nom = QFile::encodeName(QFileInfo(cible).fileName());
+    if (nom.size() > kNomTemporaireMax) {
+        qsizetype n = kNomTemporaireMax;
+        while (n > 0 && (static_cast<unsigned char>(nom[n]) & 0xC0) == 0x80)
+            --n;
+        nom.truncate(n);
+    }
+    return QByteArrayLiteral(".") + nom + '.';
+}
+
+// The same cut at a fixed byte count, as earlier versions made it: their
+// temporaries of long names are still recognised and cleared.
+QByteArray racineCoupeeAuOctet(const QString& cible)
+{
+    return QByteArrayLiteral(".") + QFile::encodeName(QFileInfo(cible).fileName()).left(kNomTemporaireMax) + '.';
 }
 
 bool estHexa(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
@@ -102,13 +121,14 @@ int SupprimeTemporairesAbandonnes(const QString& cible)
     const QFileInfo fi(cible);
     const QByteArray dossier = QFile::encodeName(fi.absolutePath());
     const QByteArray debut = racine(cible);
+    const QByteArray debutAncien = racineCoupeeAuOctet(cible);
     DIR* d = ::opendir(dossier.constData());
     if (!d)
         return 0;
     int n = 0;
     while (const dirent* e = ::readdir(d)) {
         const QByteArray nom(e->d_name);
-        if (!estTemporaire(nom, debut))
+        if (!estTemporaire(nom, debut) && (debutAncien == debut || !estTemporaire(nom, debutAncien)))
             continue;
         const QByteArray chemin = dossier + '/' + nom;
         // A save still running holds a lock on its temporary.
@@ -123,6 +143,30 @@ int SupprimeTemporairesAbandonnes(const QString& cible)
     }
     ::closedir(d);
     return n;
+}
+
+QString LienHorsDossier(const QString& chemin)
+{
+    const QFileInfo lien(chemin);
+    if (chemin.isEmpty() || !lien.isSymLink())
+        return QString();
+    // The target as the save would reach it: every link of a chain followed,
+    // or, for a link to nothing, the path it names.
+    QString cible = lien.canonicalFilePath();
+    if (!lien.exists()) {
+        const QFileInfo nomme(lien.symLinkTarget());
+        const QString parent = QFileInfo(nomme.absolutePath()).canonicalFilePath();
+        cible = parent.isEmpty() ? QDir::cleanPath(nomme.absoluteFilePath()) : parent + QLatin1Char('/') + nomme.fileName();
+    }
+    QString dossier = QFileInfo(lien.absolutePath()).canonicalFilePath();
+    if (dossier.isEmpty())
+        dossier = QDir::cleanPath(lien.absolutePath());
+    if (!dossier.endsWith(QLatin1Char('/')))
+        dossier += QLatin1Char('/');
+    if (cible.startsWith(dossier) && cible.size() > dossier.size())
+        return QString();
+    return QStringLiteral("Le fichier « %1 » est un lien vers « %2 », hors de son dossier : il n'est pas remplacé.")
+        .arg(QDir::toNativeSeparators(chemin), QDir::toNativeSeparators(cible));
 }
 
 FichierAtomique::FichierAtomique(QString cible) : m_cible(std::move(cible)) {}

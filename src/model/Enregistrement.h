@@ -31,6 +31,13 @@ bool EstTemporaireDe(const QString& nomFichier, const QString& cible);
 // of a save still running are kept. The number removed.
 int SupprimeTemporairesAbandonnes(const QString& cible);
 
+// A save follows a link and replaces the file it leads to. For a file whose
+// name the program builds from a study's data, a folder received from
+// elsewhere may hold a link of that name leading anywhere: when chemin is a
+// link whose target lies outside the link's own folder (and the folders
+// below it), the message that refuses to write through it; empty otherwise.
+QString LienHorsDossier(const QString& chemin);
+
 class FichierAtomique {
 public:
     explicit FichierAtomique(QString cible);

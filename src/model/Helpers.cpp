@@ -246,6 +246,9 @@ QString NomFichierValide(const QString& texte)
     QString t = texte;
     for (QChar c : {QChar('/'), QChar('\\'), QChar(':'), QChar('*'), QChar('?'), QChar('"'), QChar('<'), QChar('>'), QChar('|')})
         t.remove(c);
+    // Control characters too (a line break typed in a cell): no file of the
+    // operator's systems may carry them.
+    t.removeIf([](QChar c) { return c.unicode() < 32; });
     return t;
 }
 

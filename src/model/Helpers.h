@@ -50,6 +50,8 @@ bool FichierPresent(const QString& chemin);
 QString OuiNon(int valeur);
 int CodeOuiNon(const QString& texte);
 bool EstClasseFiltree(const QString& classe);
+// The text without the characters no file name may hold: / \\ : * ? " < > |
+// and the control characters.
 QString NomFichierValide(const QString& texte);
 // True when the name holds a character no file name may hold (a control
 // character or one of / \\ : * ? " < > |).

@@ -107,6 +107,14 @@ QChar SeparateurDecimal()
 QString CStr(double x) { return CStr(x, SeparateurDecimal()); }
 QString CStr(double x, QChar separateur) { return formate(x, separateur, true); }
 
+QString Lignes(const QStringList& lignes, int max)
+{
+    if (lignes.size() <= max)
+        return lignes.join(QStringLiteral("\r\n"));
+    return QStringList(lignes.mid(0, max)).join(QStringLiteral("\r\n"))
+         + QStringLiteral("\r\n... et %1 autres.").arg(lignes.size() - max);
+}
+
 QString Exact(double x)
 {
     if (!std::isfinite(x))

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <QStringList>
 
 namespace Texte {
 
@@ -31,6 +32,10 @@ QString Exact(double x);
 // Windows-1252 bytes of a text; a character outside the code page becomes "?".
 QByteArray EnWindows1252(const QString& texte);
 QString DeWindows1252(const QByteArray& octets);
+
+// A list for a message box: the lines joined by CRLF, at most max of them,
+// then "... et n autres." for those left out, so that the box fits the screen.
+QString Lignes(const QStringList& lignes, int max = 20);
 
 // "dd/mm/yyyy hh:nn:ss" (log) and "d / m / yyyy" (report headers).
 QString DateHeureLog(const QDateTime& t);

@@ -2,6 +2,8 @@
 #include "model/Enregistrement.h"
 #include "model/Erreur.h"
 #include "model/Helpers.h"
+#include "model/Ihm.h"
+#include "model/Texte.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,11 +37,23 @@ QString FichierPhoto(const QString& fichierEtude, const QString& nomAppui, int k
     return chemin;
 }
 
+void SignalePhotosEcartees(const QStringList& causes)
+{
+    if (!causes.isEmpty())
+        ihm::ui().message(QStringLiteral("Attention : photos non reprises dans le classeur :\r\n")
+                          + Texte::Lignes(causes));
+}
+
 // Copies a file over another in one step: the copy is written beside the
 // target and renamed over it once whole on the disk, so a failed copy leaves
 // the old file whole and says which file failed and why.
 void CopiePhoto(const QString& source, const QString& cible)
 {
+    // A link of the photo's name leading out of the photo folder is not
+    // written through.
+    const QString lien = enregistrement::LienHorsDossier(cible);
+    if (!lien.isEmpty())
+        throw ErreurZor(ErreurZor::AccesChemin, lien);
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw ErreurZor(ErreurZor::FichierIntrouvable);

@@ -1,6 +1,7 @@
 #pragma once
 // The photo folder of a study and the photo files of a pole.
 #include <QString>
+#include <QStringList>
 
 namespace photos {
 
@@ -12,6 +13,9 @@ QString RepertoirePhotos(const QString& fichierEtude);
 // cleaned of the characters a file name cannot hold, so that no pole name can
 // lead out of the photo folder. Empty when there is no photo folder.
 QString FichierPhoto(const QString& fichierEtude, const QString& nomAppui, int k);
+// Shows, when there are some, the photos left out of a workbook: one line
+// each, the cause naming the file.
+void SignalePhotosEcartees(const QStringList& causes);
 // Copies a photo over the file cible in one step: the copy takes the place of
 // the earlier file only once whole on the disk. Raises ErreurZor naming the
 // file and the cause on failure, the earlier file untouched.

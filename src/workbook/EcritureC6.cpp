@@ -3,6 +3,7 @@
 #include "calc/Crochets.h"
 #include "workbook/EcritureEtude.h"
 #include "workbook/EcritureInterne.h"
+#include "model/Enregistrement.h"
 #include "model/Erreur.h"
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
@@ -86,8 +87,9 @@ void CouleurFleche(const classeur::Range& W, clsDirTV& D, QHash<QString, bool>& 
         W.Interior().Color(CouleursVerdict::RougeExcel);
 }
 
-// Writes the study; the workbook is saved by the caller.
-void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORCol& Col)
+// Writes the study; the workbook is saved by the caller. A photo that
+// cannot be placed is left out, its cause added to photosEcartees.
+void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORCol& Col, QStringList& photosEcartees)
 {
     // Photos sheet, found by name from the last sheet, or added last.
     int iPhotos = 0;
@@ -203,7 +205,13 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
             const classeur::Range place = photos.Cells(2 * c, k);
             const double gauche = place.Left();
             const double haut = place.Top();
-            auto image = photos.Shapes().AddPicture(fichier, false, true, gauche, haut, 240, 300);
+            classeur::Shape image;
+            try {
+                image = photos.Shapes().AddPicture(fichier, false, true, gauche, haut, 240, 300);
+            } catch (const ErreurZor& e) {
+                photosEcartees << e.description();
+                continue;
+            }
             image.Top(haut);
             image.Left(gauche);
             image.Width(240);
@@ -333,12 +341,13 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
     const Restauration restauration;
     classeur::Application xl;
     classeur::Workbook wb;
+    QStringList photosEcartees;
     try {
         lectbd::OuvreExcel(xl);
         wb = xl.Workbooks().Add(NomFichier);
         Utile::EcritLog(QStringLiteral("ExportResultatsC6, ouvre ") + NomFichier);
         ggAvecRemplacement = false;
-        EcritEtude(xl, wb, Col);
+        EcritEtude(xl, wb, Col, photosEcartees);
     } catch (const std::exception& e) {
         restauration.restaure();
         MessageErreurExport(e);
@@ -353,11 +362,19 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
             throw ErreurZor(ErreurZor::ErreurApplication,
                             QStringLiteral("le fichier %1 est un fichier du programme : il n'est pas remplacé.")
                                 .arg(QFileInfo(cible).fileName()));
+        // A file named after the order reference is not written through a
+        // link leading out of the study's folder.
+        if (!FichierSortie && cible != ggFichierListeAppuis) {
+            const QString lien = enregistrement::LienHorsDossier(cible);
+            if (!lien.isEmpty())
+                throw ErreurZor(ErreurZor::AccesChemin, lien);
+        }
         wb.SaveAs(cible);
     } catch (const std::exception& e) {
         MessageErreurExport(e);
         return false;
     }
+    photos::SignalePhotosEcartees(photosEcartees);
     ihm::ui().message(MessageExportTermine(QStringLiteral("Annexe C6"), cible));
     return true;
 }

@@ -2,7 +2,10 @@
 // cells with their sizes in points, as the photo sheet and the pole sheet get them.
 #include "AideClasseur.h"
 #include "classeur/OuvreExcel.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace classeur;
@@ -151,4 +154,86 @@ TEST_F(Images, ImageAncreeALaCelluleQuelleQueSoitLaHauteurDesLignes)
     const QString chemin = aide::sortie("images_lignes_hautes.xlsx");
     wb.SaveAs(chemin);
     aide::verifierAvecOpenpyxl(chemin, QJsonObject{{"images", attendues}});
+}
+
+// Picture files as they arrive in a received photo folder: the ones no
+// workbook can carry are refused before anything is placed, with the file
+// named; the others are placed. Sizes beyond the limit are sparse files.
+TEST_F(Images, FichiersQuiNeSontPasDesPhotosRefuses)
+{
+    auto jpeg = [](int largeur, int hauteur, const QByteArray& avant = QByteArray()) {
+        QByteArray b("\xFF\xD8", 2);
+        b += avant;
+        b += QByteArray("\xFF\xC0\x00\x11\x08", 5);
+        for (int v : {hauteur, largeur}) {
+            b += char(v >> 8);
+            b += char(v & 0xFF);
+        }
+        return b + QByteArray("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 12);
+    };
+    auto png = [](quint32 largeur, quint32 hauteur) {
+        QByteArray b("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16);
+        for (quint32 v : {largeur, hauteur})
+            for (int i = 3; i >= 0; --i)
+                b += char((v >> (8 * i)) & 0xFF);
+        return b + QByteArray("\x08\x02\x00\x00\x00", 5);
+    };
+    // A segment of metadata before the frame header, as cameras write it.
+    const QByteArray exif = QByteArray("\xFF\xE1\xFF\xFE", 4) + QByteArray(0xFFFC, 'x');
+    struct Cas {
+        const char* nom;
+        QByteArray octets;
+        qint64 taille;          // -1: as written; else made sparse to this size
+        const char* refus;      // part of the message, nullptr when placed
+    };
+    const std::vector<Cas> cas = {
+        {"T03_1.jpg", "Appui T03 : voir le dossier papier.", -1, "n'est ni une image JPEG ni une image PNG"},
+        {"vide.jpg", "", -1, "n'est ni une image JPEG ni une image PNG"},
+        {"tronque.jpg", QByteArray("\xFF\xD8\xFF\xE0", 4), -1, "son en-tête ne donne pas ses dimensions"},
+        {"png_tronque.png", QByteArray("\x89PNG\r\n\x1A\n", 8), -1, "son en-tête ne donne pas ses dimensions"},
+        {"zero.jpg", jpeg(0, 480), -1, "son en-tête ne donne pas ses dimensions"},
+        {"60Mo.jpg", jpeg(640, 480), 60LL << 20, "est trop volumineuse : 60 Mo, pour 50 Mo au plus"},
+        {"3Go.jpg", jpeg(640, 480), 3LL << 30, "est trop volumineuse : 3072 Mo"},
+        {"bombe.jpg", jpeg(65000, 65000), -1, "annonce des dimensions impossibles pour une photo : 65000 x 65000 pixels"},
+        {"bande.jpg", jpeg(30001, 10), -1, "30001 x 10 pixels"},
+        {"bombe.png", png(100000, 100000), -1, "100000 x 100000 pixels"},
+        {"panorama.png", png(20000, 20000), -1, "20000 x 20000 pixels"},
+        {"exif.jpg", jpeg(4000, 3000, exif), -1, nullptr},
+        {"200Mpx.jpg", jpeg(16320, 12240), -1, nullptr},
+        {"limite.jpg", jpeg(640, 480), 50LL << 20, nullptr},
+        {"png.png", png(30, 20), -1, nullptr},
+    };
+    Workbook wb = xl.Workbooks().Add();
+    Worksheet ws = wb.Sheets(1);
+    int places = 0;
+    for (const Cas& c : cas) {
+        const QString chemin = aide::sortie(QStringLiteral("recues/") + QString::fromUtf8(c.nom));
+        QDir().mkpath(QFileInfo(chemin).absolutePath());
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.octets);
+        if (c.taille >= 0)
+            ASSERT_TRUE(f.resize(c.taille));
+        f.close();
+        if (!c.refus) {
+            EXPECT_NO_THROW(classeur::ControleImage(chemin)) << c.nom;
+            ws.Shapes().AddPicture(chemin, false, true, 0, 0, 10, 10);
+            ++places;
+            continue;
+        }
+        const ErreurZor e = aide::erreurDe([&] { ws.Shapes().AddPicture(chemin, false, true, 0, 0, 10, 10); });
+        EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.refus))) << c.nom << " : " << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("« ") + chemin + QStringLiteral(" »"))) << c.nom;
+        EXPECT_EQ(aide::erreurDe([&] { classeur::ControleImage(chemin); }).description(), e.description()) << c.nom;
+        // Nothing of the big ones kept on the disk.
+        QFile::remove(chemin);
+    }
+    // A pipe under a photo's name is refused at once, never opened.
+    const QString tube = aide::sortie(QStringLiteral("recues/tube.jpg"));
+    QFile::remove(tube);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+    EXPECT_NE(aide::erreurDe([&] { ws.Shapes().AddPicture(tube, false, true, 0, 0, 10, 10); }).description(), QString());
+    QFile::remove(tube);
+    EXPECT_EQ(ws.Shapes().Count(), places);
+    QFile::remove(aide::sortie(QStringLiteral("recues/limite.jpg")));
 }

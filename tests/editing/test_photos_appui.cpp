@@ -148,6 +148,27 @@ TEST_F(PhotosAppui, NameWithSeparatorsStaysInTheFolder)
     EXPECT_EQ(QDir(dossier() + QStringLiteral("/Etudes")).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+TEST_F(PhotosAppui, LinkOutOfThePhotoFolderIsNotWrittenThrough)
+{
+    // The received photo folder holds, under a photo's name, a link to a
+    // picture of another folder of the user's.
+    QDir(dossier()).mkpath(QStringLiteral("Autre"));
+    const QString ailleurs = jpeg(QStringLiteral("Autre/vacances.jpg"), Qt::green);
+    const QByteArray avant = contenu(ailleurs);
+    QDir().mkpath(photosDir);
+    const QString lien = photosDir + QStringLiteral("/T02_1.jpg");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../Autre/vacances.jpg"), lien));
+    ZOREditerSupport& f = ouvre(QStringLiteral("T02"));
+    ui().fichiers.push_back(source1);
+    f.BtnPhoto1[0]->click();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0], QStringLiteral("Erreur copie photo : Le fichier « %1 » est un lien vers « %2 », hors de "
+                                               "son dossier : il n'est pas remplacé.")
+                                    .arg(lien, QFileInfo(ailleurs).canonicalFilePath()));
+    EXPECT_EQ(contenu(ailleurs), avant);
+    EXPECT_TRUE(QFileInfo(lien).isSymLink());
+}
+
 TEST_F(PhotosAppui, ShownOnLoadingAndOpenedByDoubleClick)
 {
     QDir().mkpath(photosDir);

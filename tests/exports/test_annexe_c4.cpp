@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QPushButton>
 #include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 using aide::choisit;
@@ -311,18 +313,23 @@ TEST_F(ExportC4, ModeleAbsentEtEnregistrementRefuse)
     EXPECT_EQ(fichiers(), QStringList{"MIRALD_P1.xlsx"});
     EXPECT_EQ(aide::lire(fiche("P1")).feuilles[0], "P1");
 
-    // A save refused (a folder holds the name): the path is named, the export ends.
+    // A save refused (a folder holds the name): that pole is named with the
+    // cause at the end, the other records are written.
     ggRepInitial = aide::dossierModeles();
     ui->messages.clear();
     QFile::remove(fiche("P1"));
     ASSERT_TRUE(QDir().mkdir(fiche("P2")));
     EXPECT_FALSE(ggZORCol()->GenereFichesMIRALDC4());
-    ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_TRUE(ui->messages[0].startsWith("Erreur export liste appuis : ")) << ui->messages[0].toStdString();
-    EXPECT_TRUE(ui->messages[0].endsWith("\r\n" + fiche("P2"))) << ui->messages[0].toStdString();
-    EXPECT_EQ(fichiers(), QStringList{"MIRALD_P1.xlsx"});
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_TRUE(ui->messages[0].endsWith("\r\nSupports : P1")) << ui->messages[0].toStdString();
+    EXPECT_TRUE(ui->messages[1].startsWith("Attention : fiches MIRALD non écrites :\r\nP2 : Impossible d'enregistrer le "
+                                           "classeur"))
+        << ui->messages[1].toStdString();
+    EXPECT_TRUE(ui->messages[1].contains("« " + fiche("P2") + " »")) << ui->messages[1].toStdString();
+    EXPECT_EQ(fichiers(), (QStringList{"MIRALD_P1.xlsx", "MIRALD_P3.xlsx"}));
+    EXPECT_TRUE(QFileInfo(fiche("P2")).isDir());
 
-    // A record that is not a workbook.
+    // An earlier record that is not a workbook: the same.
     ui->messages.clear();
     QDir().rmdir(fiche("P2"));
     QFile f(fiche("P1"));
@@ -330,8 +337,53 @@ TEST_F(ExportC4, ModeleAbsentEtEnregistrementRefuse)
     f.write("pas un classeur");
     f.close();
     EXPECT_FALSE(ggZORCol()->GenereFichesMIRALDC4());
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_TRUE(ui->messages[1].startsWith("Attention : fiches MIRALD non écrites :\r\nP1 : Le fichier « " + fiche("P1")))
+        << ui->messages[1].toStdString();
+    EXPECT_EQ(aide::lire(fiche("P2")).valeur(0, "D8"), "P2");
+    EXPECT_EQ(aide::lire(fiche("P3")).valeur(0, "D8"), "P3");
+}
+
+TEST_F(ExportC4, UnLienVersUnClasseurHorsDeLEtudeNEstPasSuivi)
+{
+    // A received study folder holds, under a record's name, a link to a
+    // workbook of another folder.
+    QTemporaryDir autre;
+    const QString budget = autre.filePath("Budget 2024.xlsx");
+    ASSERT_TRUE(QFile::copy(aide::dossierModeles() + "/" + kModele, budget));
+    const QByteArray avant = [&] {
+        QFile f(budget);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_TRUE(QFile::link(QDir(dossier.path()).relativeFilePath(budget), fiche("T02")));
+    for (const char* nom : {"T01", "T02", "T03"})
+        ajoute(pole(nom));
+    RetientAppuisChoisis({"T01", "T02", "T03"});
+
+    EXPECT_FALSE(ggZORCol()->GenereFichesMIRALDC4());
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Attention : fiches MIRALD non écrites :\r\nT02 : Le fichier « "
+                                                 + fiche("T02") + " » est un lien vers « " + QFileInfo(budget).canonicalFilePath()
+                                                 + " », hors de son dossier : il n'est pas remplacé."});
+    QFile f(budget);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), avant) << "the outside workbook is untouched";
+    EXPECT_TRUE(QFileInfo(fiche("T02")).isSymLink());
+    EXPECT_EQ(aide::lire(fiche("T01")).valeur(0, "D8"), "T01");
+    EXPECT_EQ(aide::lire(fiche("T03")).valeur(0, "D8"), "T03");
+    EXPECT_EQ(QDir(autre.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Budget 2024.xlsx"});
+
+    // From the main window: the same message, and no "Export terminé".
+    ui->messages.clear();
+    ggZOR() = ggZORCol()->Item(0);
+    ui->modales.push_back([](QDialog& d) {
+        auto& c = dynamic_cast<ChoixPlusieursSupport&>(d);
+        c.NumSup->selectAll();
+        c.BtnValider->click();
+        return d.result();
+    });
+    exports::ExportFichesMIRALD();
     ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_TRUE(ui->messages[0].startsWith("Erreur export liste appuis : ")) << ui->messages[0].toStdString();
+    EXPECT_TRUE(ui->messages[0].startsWith("Attention : fiches MIRALD non écrites :\r\nT02 : ")) << ui->messages[0].toStdString();
 }
 
 TEST_F(ExportC4, CommandeDeLaFenetrePrincipale)

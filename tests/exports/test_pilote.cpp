@@ -1,7 +1,9 @@
 // The annex exports of the headless driver, on the application folder's
 // database and templates.
 #include "AideExports.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include "Programme.h"
 #include <QTemporaryDir>
 
@@ -12,16 +14,22 @@ using essai::Execution;
 
 Execution zorcalc(const QStringList& arguments) { return essai::lance(QStringLiteral(ZORCALC), arguments, 60000); }
 
+// The study etude.json of the folder, its poles given as JSON objects.
+QString etudeJson(const QTemporaryDir& d, const char* poles)
+{
+    const QString etude = d.filePath("etude.json");
+    QFile f(etude);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(R"({"Hypotheses":["A0","","",""],"poles":[)") + poles + "]}");
+    return etude;
+}
+
 TEST(PiloteAnnexes, AnnexeC7)
 {
     QTemporaryDir d;
-    const QString etude = d.filePath("etude.json");
-    QFile f(etude);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"Hypotheses":["A0","","",""],"poles":[
+    const QString etude = etudeJson(d, R"(
         {"Nom":"P1","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
-        {"Nom":"P2","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8,"SupportRemplacement":"FC7 MAX"}]})");
-    f.close();
+        {"Nom":"P2","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8,"SupportRemplacement":"FC7 MAX"})");
     const QString base = aide::dossierModeles() + QStringLiteral("/ZOR nx.db");
     const QString sortie = aide::sortie(QStringLiteral("zorcalc-c7.xlsx"));
     QFile::remove(sortie);
@@ -49,14 +57,10 @@ TEST(PiloteAnnexes, AnnexeC7)
 TEST(PiloteAnnexes, FichesC4)
 {
     QTemporaryDir d;
-    const QString etude = d.filePath("etude.json");
-    QFile f(etude);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"Hypotheses":["A0","","",""],"poles":[
+    const QString etude = etudeJson(d, R"(
         {"Nom":"P1","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
         {"Nom":"P2","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8,"SupportRemplacement":"FC7 MAX"},
-        {"Nom":"P3","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":7}]})");
-    f.close();
+        {"Nom":"P3","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":7})");
     const QString base = aide::dossierModeles() + QStringLiteral("/ZOR nx.db");
     // By default the poles with a chosen pole.
     Execution e = zorcalc({"--db", base, etude, "--fiches-c4"});
@@ -96,6 +100,63 @@ TEST(PiloteAnnexes, FichesC4)
     e = zorcalc({"--db", base, etude, "--fiches-c4", "--appui", "P1", "--modeles", d.path()});
     EXPECT_EQ(e.statut, 1);
     EXPECT_TRUE(e.erreur.contains("Erreur : vérifier la présence du fichier modèle")) << e.erreur.toStdString();
+}
+
+TEST(PiloteAnnexes, FichesAppuisDesNomsQuiNeFontPasDeNomDeFichier)
+{
+    // Pole names as received: every character a file name refuses, a line
+    // break, then an ordinary pole after them.
+    QTemporaryDir d;
+    const QString etude = etudeJson(d, R"(
+        {"Nom":"P1","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
+        {"Nom":"T/02:*?\"<>|\\","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
+        {"Nom":"T03\nbis","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
+        {"Nom":"P4","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8})");
+    const QString base = aide::dossierModeles() + QStringLiteral("/ZOR nx.db");
+    const Execution e = zorcalc({"--db", base, etude, "--fiches-appuis"});
+    EXPECT_EQ(e.statut, 0) << e.erreur.toStdString();
+    EXPECT_EQ(QDir(d.path()).entryList({"FicheAppui_*"}, QDir::Files, QDir::Name),
+              (QStringList{"FicheAppui_P1.xlsx", "FicheAppui_P4.xlsx", "FicheAppui_T02.xlsx", "FicheAppui_T03bis.xlsx"}));
+    EXPECT_EQ(aide::lire(d.filePath("FicheAppui_T02.xlsx")).valeur(0, "D3"), "T/02:*?\"<>|\\");
+    EXPECT_EQ(aide::lire(d.filePath("FicheAppui_P4.xlsx")).valeur(0, "D3"), "P4");
+
+    // A link of the received folder under a record's name, to a workbook of
+    // another folder: not written through, named, status 1, the others written.
+    QTemporaryDir autre;
+    const QString budget = autre.filePath("Budget 2024.xlsx");
+    ASSERT_TRUE(QFile::copy(d.filePath("FicheAppui_P1.xlsx"), budget));
+    QFile lu(budget);
+    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+    const QByteArray avant = lu.readAll();
+    lu.close();
+    ASSERT_TRUE(QFile::link(QDir(d.path()).relativeFilePath(budget), d.filePath("MIRALD_T02.xlsx")));
+    const Execution c4 = zorcalc({"--db", base, etude, "--fiches-c4", "--appui", "P1", "--appui", "T/02:*?\"<>|\\",
+                                  "--appui", "P4"});
+    EXPECT_EQ(c4.statut, 1) << c4.erreur.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(c4.erreur).contains("est un lien vers « " + QFileInfo(budget).canonicalFilePath() + " »"))
+        << c4.erreur.toStdString();
+    EXPECT_FALSE(c4.erreur.contains("Export terminé")) << c4.erreur.toStdString();
+    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lu.readAll(), avant);
+    EXPECT_TRUE(QFile::exists(d.filePath("MIRALD_P1.xlsx")));
+    EXPECT_TRUE(QFile::exists(d.filePath("MIRALD_P4.xlsx")));
+}
+
+TEST(PiloteAnnexes, AnnexeSousUnNomLongCoupeDansUnCaractere)
+{
+    // 211 bytes, the 200th inside "é": saved, read back, no temporary left.
+    QTemporaryDir d;
+    const QString etude = etudeJson(d, R"(
+        {"Nom":"P2","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8,"SupportRemplacement":"FC7 MAX"})");
+    const QString nom = QString(199, QLatin1Char('a')) + QStringLiteral("équipe.xlsx");
+    const QString sortie = d.filePath(nom);
+    const QString base = aide::dossierModeles() + QStringLiteral("/ZOR nx.db");
+    for (int fois = 0; fois < 2; ++fois) {   // created, then replaced
+        const Execution e = zorcalc({"--db", base, etude, "--annexe-c7", sortie});
+        ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
+        EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{nom, "etude.json"}));
+        EXPECT_EQ(aide::lire(sortie).valeur(0, "A18"), "P2");
+    }
 }
 
 }

@@ -183,3 +183,104 @@ TEST(Enregistrement, TemporairesAbandonnesDuMemeFichierSeulement)
     EXPECT_TRUE(enCours.ecrit("second") && enCours.valide());
     EXPECT_EQ(lit(cible), "second");
 }
+
+TEST(Enregistrement, NomsLongsCoupesEntreDeuxCaracteres)
+{
+    // Legal names of 201 to 255 bytes whose 200th byte falls inside a
+    // character, or not: each is saved, replaced, and leaves no temporary.
+    const QString a199 = QString(199, QLatin1Char('a'));
+    const QStringList noms = {
+        a199 + QStringLiteral("équipe.xlsx"),                       // 2-byte character on bytes 200-201
+        QString(198, QLatin1Char('a')) + QStringLiteral("€uro.xlsx"),  // 3-byte character on bytes 199-201
+        a199 + QStringLiteral("😀.xlsx"),                           // 4-byte character on bytes 200-203
+        QString(200, QLatin1Char('b')) + QStringLiteral("é.xlsx"),   // cut just before a character
+        QStringLiteral("a") + QString(125, QChar(0xE9)) + QStringLiteral(".xls"),  // 255 bytes
+    };
+    for (const QString& nom : noms) {
+        QTemporaryDir d;
+        const QString cible = d.filePath(nom);
+        ASSERT_LE(QFile::encodeName(nom).size(), 255) << nom.toStdString();
+        for (const QByteArray& contenu : {QByteArray("premier"), QByteArray("second")}) {
+            QString message;
+            EXPECT_TRUE(enregistrement::EcritFichier(cible, contenu, &message))
+                << nom.toStdString() << " : " << message.toStdString();
+            EXPECT_EQ(lit(cible), contenu) << nom.toStdString();
+            EXPECT_EQ(fichiers(d.path()), QStringList{nom}) << nom.toStdString();
+        }
+        // A save killed midway: its temporary is one of this file's, and the
+        // next save clears it.
+        enregistrement::FichierAtomique tue(cible);
+        ASSERT_TRUE(tue.ouvre());
+        const QString temporaire = tue.temporaire();
+        EXPECT_TRUE(enregistrement::EstTemporaireDe(QFileInfo(temporaire).fileName(), cible)) << nom.toStdString();
+        ASSERT_TRUE(QFile::copy(temporaire, temporaire + QStringLiteral(".copie")));
+        tue.abandonne();
+        ASSERT_TRUE(QFile::rename(temporaire + QStringLiteral(".copie"), temporaire));
+        EXPECT_EQ(enregistrement::SupprimeTemporairesAbandonnes(cible), 1) << nom.toStdString();
+        EXPECT_EQ(fichiers(d.path()), QStringList{nom}) << nom.toStdString();
+    }
+
+    // A temporary earlier versions left, its name cut at the 200th byte
+    // inside a character: cleared by the next save.
+    QTemporaryDir d;
+    const QString nom = a199 + QStringLiteral("équipe.xlsx");
+    const QByteArray ancien = QFile::encodeName(d.path()) + "/." + QFile::encodeName(nom).left(200) + ".0badc0de.tmp";
+    const int fd = ::open(ancien.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "export entier", 13), 13);
+    ::close(fd);
+    ASSERT_TRUE(enregistrement::EcritFichier(d.filePath(nom), "classeur"));
+    EXPECT_NE(::access(ancien.constData(), F_OK), 0);
+    EXPECT_EQ(fichiers(d.path()), QStringList{nom});
+}
+
+TEST(Enregistrement, LienHorsDeSonDossier)
+{
+    // A received study folder beside another folder of the user's.
+    QTemporaryDir racine;
+    const QString etude = racine.filePath(QStringLiteral("etude"));
+    const QString autre = racine.filePath(QStringLiteral("autre"));
+    ASSERT_TRUE(QDir().mkpath(etude + QStringLiteral("/sous")) && QDir().mkpath(autre));
+    ecritBrut(autre + QStringLiteral("/Budget 2024.xlsx"), "budget");
+    ecritBrut(etude + QStringLiteral("/voisin.xlsx"), "voisin");
+    ecritBrut(etude + QStringLiteral("/simple.xlsx"), "simple");
+    struct Cas {
+        const char* nom;
+        const char* cible;   // where the link leads; nullptr for no link
+        bool refuse;
+    };
+    const Cas cas[] = {
+        {"FicheAppui_T02.xlsx", "../autre/Budget 2024.xlsx", true},
+        {"MIRALD_T02.xlsx", "../autre/absent.xlsx", true},          // a link to nothing outside
+        {"absolu.xlsx", "@autre/Budget 2024.xlsx", true},           // an absolute link
+        {"chaine.xlsx", "FicheAppui_T02.xlsx", true},                // inside, then outside
+        {"remonte.xlsx", "../etude/voisin.xlsx", false},             // out and back in
+        {"voisin_lien.xlsx", "voisin.xlsx", false},
+        {"sous_lien.xlsx", "sous/neuf.xlsx", false},
+        {"simple.xlsx", nullptr, false},
+        {"absent.xlsx", nullptr, false},
+    };
+    for (const Cas& c : cas)
+        if (c.cible) {
+            QString cible = QString::fromUtf8(c.cible);
+            if (cible.startsWith(QLatin1Char('@')))
+                cible = racine.filePath(cible.mid(1));
+            ASSERT_TRUE(QFile::link(cible, etude + QLatin1Char('/') + QString::fromUtf8(c.nom))) << c.nom;
+        }
+    for (const Cas& c : cas) {
+        const QString chemin = etude + QLatin1Char('/') + QString::fromUtf8(c.nom);
+        const QString message = enregistrement::LienHorsDossier(chemin);
+        EXPECT_EQ(!message.isEmpty(), c.refuse) << c.nom << " : " << message.toStdString();
+        if (c.refuse) {
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Le fichier « ") + chemin + QStringLiteral(" » est un lien vers « ")))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("hors de son dossier"))) << message.toStdString();
+        }
+    }
+    EXPECT_TRUE(enregistrement::LienHorsDossier(etude + QStringLiteral("/FicheAppui_T02.xlsx"))
+                    .contains(QStringLiteral("« ") + autre + QStringLiteral("/Budget 2024.xlsx »")));
+    // A link kept inside the folder is still written through, the link kept.
+    ASSERT_TRUE(enregistrement::EcritFichier(etude + QStringLiteral("/voisin_lien.xlsx"), "nouveau"));
+    EXPECT_EQ(lit(etude + QStringLiteral("/voisin.xlsx")), "nouveau");
+    EXPECT_TRUE(QFileInfo(etude + QStringLiteral("/voisin_lien.xlsx")).isSymLink());
+}

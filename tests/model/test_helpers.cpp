@@ -130,6 +130,8 @@ TEST(Codes, OuiNonNaturesClasses)
 TEST(Fichiers, NomsEtChemins)
 {
     EXPECT_EQ(Utile::NomFichierValide("a/b\\c:d*e?f\"g<h>i|j"), "abcdefghij");
+    // Control characters too (a line break typed in a cell); other characters stay.
+    EXPECT_EQ(Utile::NomFichierValide(QStringLiteral("T03\nbis\t\x01\x1f é.~")), "T03bis é.~");
     EXPECT_EQ(Utile::NomFichierSeul("/tmp/etude/x.xlsx"), "x.xlsx");
     EXPECT_EQ(Utile::NomFichierSeul("C:\\etudes\\x.xls"), "x.xls");
     EXPECT_EQ(Utile::NomFichierSeul("x.xls"), "x.xls");

@@ -59,8 +59,13 @@ def temporaires(chemin):
     dossier, nom = os.path.split(chemin)
     if nom.endswith(".db"):
         return [nom + "-journal"] if os.path.exists(chemin + "-journal") else []
-    debut = "." + nom + "."
-    return sorted(n for n in os.listdir(dossier) if n.startswith(debut) and ".tmp" in n[len(debut):])
+    # A long name is cut to its first 200 bytes, between two characters.
+    octets_nom = nom.encode("utf-8")
+    if len(octets_nom) > 200:
+        octets_nom = octets_nom[:200].decode("utf-8", "ignore").encode("utf-8")
+    debut = b"." + octets_nom + b"."
+    return sorted(os.fsdecode(n) for n in os.listdir(os.fsencode(dossier))
+                  if n.startswith(debut) and b".tmp" in n[len(debut):])
 
 
 def preparation(limite=None, utilisateur=None):
@@ -391,6 +396,8 @@ def main(argv):
                    capture_output=True)
     pdf = etude + ".resultats.pdf"
     c7 = os.path.join(etudes, "annexe C7.xlsx")
+    # A legal name whose 200th byte falls inside a character.
+    c7_long = os.path.join(etudes, "a" * 199 + "équipe.xlsx")
     photo_source = os.path.join(dossier, "photo.jpg")
     photo = os.path.join(etudes, "ETUDE_Photos", "P1_1.jpg")
     os.makedirs(os.path.dirname(photo))
@@ -404,6 +411,8 @@ def main(argv):
     genres = [
         Genre("rapport PDF (zorcalc --resultats)", "pdf", pdf, z + ["--resultats"]),
         Genre("annexe C7 (zorcalc --annexe-c7)", "xlsx", c7, z + ["--modeles", a.modeles, "--annexe-c7", c7]),
+        Genre("annexe C7, nom de 211 octets coupé dans « é »", "xlsx", c7_long,
+              z + ["--modeles", a.modeles, "--annexe-c7", c7_long]),
         Genre("fiche C4 (zorcalc --fiches-c4)", "xlsx", os.path.join(etudes, "MIRALD_A0001.xlsx"),
               z + ["--modeles", a.modeles, "--fiches-c4", "--appui", "A0001"]),
         Genre("photo d'appui", "jpg", photo, [a.pilote, "photo", photo_source, photo]),

@@ -6,7 +6,9 @@
 #include "exports/Commandes.h"
 #include "EtudeGeneree.h"
 #include "model/Globals.h"
+#include "workbook/EcritureEtude.h"
 #include "workbook/LecteurEtude.h"
+#include "model/Helpers.h"
 #include "UiScriptee.h"
 #include "calc/Crochets.h"
 #include "results/Photos.h"
@@ -182,31 +184,163 @@ TEST_F(ParLecteur, FichesAppuis)
     EXPECT_EQ(encore.images[0], 4);
 }
 
-TEST_F(ParLecteur, FichesAppuisRefusees)
+TEST_F(ParLecteur, FichesAppuisDesNomsQuiNeFontPasDeNomDeFichier)
 {
     ggFichierListeAppuis = dossier.filePath("normal.xlsx");
-    // A name no file may carry: refused before anything is written.
-    ggZORCol()->Item(1)->Support->Nom = QStringLiteral("P/2");
-    RetientAppuisChoisis({"P/2", "P3"});
-    EXPECT_FALSE(ggZORCol()->ExportFicheAppui());
-    ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_TRUE(ui->messages[0].startsWith("Erreur export liste appuis : ")) << ui->messages[0].toStdString();
-    EXPECT_TRUE(ui->messages[0].endsWith("\r\n" + dossier.filePath("FicheAppui_P/2.xlsx")))
-        << ui->messages[0].toStdString();
-    EXPECT_EQ(ui->pointeurs.back(), ihm::Pointeur::Defaut);
-    EXPECT_TRUE(QDir(dossier.path()).entryList({"FicheAppui_*"}).isEmpty());
+    // Names no file may carry: each sheet is named after the pole cleaned as
+    // the C4 records are, and every pole after them gets its sheet.
+    const QString nomP1 = ggZORCol()->Item(0)->Support->Nom;
+    ggZORCol()->Item(1)->Support->Nom = QStringLiteral("P/2:*?\"<>|\\");
+    ggZORCol()->Item(2)->Support->Nom = QStringLiteral("P3\nbis\t");
+    RetientAppuisChoisis({nomP1, ggZORCol()->Item(1)->Support->Nom, ggZORCol()->Item(2)->Support->Nom});
+    EXPECT_TRUE(ggZORCol()->ExportFicheAppui());
+    EXPECT_TRUE(ui->messages.empty()) << ui->messages.front().toStdString();
+    EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}, QDir::Files, QDir::Name),
+              (QStringList{"FicheAppui_" + nomP1 + ".xlsx", "FicheAppui_P2.xlsx", "FicheAppui_P3bis.xlsx"}));
+    // Read back: the pole's own name in the sheet.
+    EXPECT_EQ(aide::lire(dossier.filePath("FicheAppui_P2.xlsx")).valeur(0, "D3"), ggZORCol()->Item(1)->Support->Nom);
+    const aide::Lu p3 = aide::lire(dossier.filePath("FicheAppui_P3bis.xlsx"));
+    EXPECT_EQ(p3.valeur(0, "D3"), "P3\nbis\t");
+    EXPECT_EQ(p3.images[0], 2);
+    aide::enCsv({dossier.filePath("FicheAppui_P2.xlsx"), dossier.filePath("FicheAppui_P3bis.xlsx")}, {1, 1});
 
     // The template missing: the poles before whose sheet exists are written, then the message.
     ui->messages.clear();
-    RetientAppuisChoisis({"P3"});
-    ASSERT_TRUE(ggZORCol()->ExportFicheAppui());
+    QFile::remove(dossier.filePath("FicheAppui_P3bis.xlsx"));
     QTemporaryDir sansModele;
     ggRepInitial = sansModele.path();
-    RetientAppuisChoisis({"P3", ggZORCol()->Item(0)->Support->Nom});
     EXPECT_FALSE(ggZORCol()->ExportFicheAppui());
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_TRUE(ui->messages[0].startsWith("Erreur export liste appuis : ")) << ui->messages[0].toStdString();
-    EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P3.xlsx"});
+    EXPECT_TRUE(ui->messages[0].endsWith("\r\n" + dossier.filePath("FicheAppui_P3bis.xlsx"))) << ui->messages[0].toStdString();
+    EXPECT_EQ(ui->pointeurs.back(), ihm::Pointeur::Defaut);
+    EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}).size(), 2);
+}
+
+// A JPEG header claiming largeur x hauteur pixels, and nothing after it.
+QByteArray enteteJpeg(int largeur, int hauteur)
+{
+    QByteArray b("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    b += QByteArray("\xFF\xC0\x00\x11\x08", 5);
+    for (int v : {hauteur, largeur}) {
+        b += char(v >> 8);
+        b += char(v & 0xFF);
+    }
+    b += QByteArray("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 12);
+    return b;
+}
+
+void ecritFichier(const QString& chemin, const QByteArray& octets, qint64 taille = -1)
+{
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+    // Sparse: the size claimed without writing it.
+    if (taille >= 0)
+        ASSERT_TRUE(f.resize(taille));
+}
+
+TEST_F(ParLecteur, PhotosQuiNeSontPasDesImages)
+{
+    ggFichierListeAppuis = ggFichierEtude = dossier.filePath("normal.xlsx");
+    // As received: a text named like a photo, a good photo, a 3 GB file and
+    // a header claiming 65 000 x 65 000 pixels.
+    const QString nomP1 = ggZORCol()->Item(0)->Support->Nom;
+    auto photo = [&](const QString& nom, int k) { return photos::FichierPhoto(ggFichierListeAppuis, nom, k); };
+    ecritFichier(photo("P3", 1), "Appui T03, vue de la rue : voir le dossier papier.\n");
+    QImage im(64, 48, QImage::Format_RGB32);
+    im.fill(Qt::darkGreen);
+    ASSERT_TRUE(im.save(photo("P3", 2), "JPG"));
+    ecritFichier(photo("P3", 3), enteteJpeg(4000, 3000), 3LL << 30);
+    ecritFichier(photo("P3", 4), enteteJpeg(65000, 65000));
+    ASSERT_TRUE(im.save(photo(nomP1, 1), "JPG"));
+    const QStringList causes = {
+        "Le fichier « " + photo("P3", 1) + " » n'est ni une image JPEG ni une image PNG.",
+        "L'image « " + photo("P3", 3) + " » est trop volumineuse : 3072 Mo, pour 50 Mo au plus.",
+        "L'image « " + photo("P3", 4) + " » annonce des dimensions impossibles pour une photo : 65000 x 65000 pixels "
+        "(30000 pixels de côté et 250 millions de pixels au plus).",
+    };
+    const QString message = "Attention : photos non reprises dans le classeur :\r\n" + causes.join("\r\n");
+
+    // The pole sheets: every sheet written, the good photos on them, the others named.
+    RetientAppuisChoisis({nomP1, "P2", "P3"});
+    ASSERT_TRUE(ggZORCol()->ExportFicheAppui());
+    EXPECT_EQ(ui->messages, std::vector<QString>{message});
+    EXPECT_EQ(aide::lire(dossier.filePath("FicheAppui_P3.xlsx")).images[0], 1 + 2);
+    EXPECT_EQ(aide::lire(dossier.filePath("FicheAppui_" + nomP1 + ".xlsx")).images[0], 1 + 2);
+    aide::enCsv({dossier.filePath("FicheAppui_P3.xlsx")}, {1});
+
+    // The annex C6: written with the good photos, the others named, then read again.
+    ui->messages.clear();
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(ggFichierListeAppuis));
+    EXPECT_EQ(ui->messages, (std::vector<QString>{message, "Export terminé"}));
+    const QString annexe = ecriture::FichierExportC6();
+    const aide::Lu lu = aide::lire(annexe);
+    const int iPhotos = int(lu.feuilles.indexOf("Photos"));
+    ASSERT_GE(iPhotos, 0);
+    EXPECT_EQ(lu.images[size_t(iPhotos)], 2);
+    EXPECT_EQ(lu.valeur(iPhotos, "B7"), "P3_2.jpg");
+    EXPECT_EQ(lu.valeur(iPhotos, "A7"), "");
+    EXPECT_EQ(lu.valeur(iPhotos, "C7"), "");
+    QFile::remove(aide::sortie("c6-photos-ecartees.xlsx"));
+    QFile::copy(annexe, aide::sortie("c6-photos-ecartees.xlsx"));
+    const int nb = ggZORCol()->Count();
+    // The choice counts the sheets but "Bases" and "Photos".
+    const QString export1 = QString::number(lu.feuilles.indexOf("Export 1") + 1 - 2);
+    lecteur::choixFeuille() = [&](const QStringList&) { return export1; };
+    ggZORCol() = std::make_shared<clsZORCol>();
+    ggZORCol()->CreationCollection(annexe);
+    EXPECT_EQ(ggZORCol()->Count(), nb) << (ui->messages.empty() ? std::string() : ui->messages.back().toStdString());
+}
+
+TEST_F(ParLecteur, LiensVersUnClasseurHorsDeLEtude)
+{
+    ggFichierListeAppuis = ggFichierEtude = dossier.filePath("normal.xlsx");
+    // The received folder holds, under names the program gives its files,
+    // links to a workbook of another folder of the user's.
+    QTemporaryDir autre;
+    const QString budget = autre.filePath("Budget 2024.xlsx");
+    ASSERT_TRUE(QFile::copy(fixture("normal"), budget));
+    auto empreinte = [&] {
+        QFile f(budget);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray avant = empreinte();
+    const QString cible = QDir(dossier.path()).relativeFilePath(budget);
+    const QString ref = Utile::NomFichierValide(ggZOR()->RefCommande);
+    ASSERT_FALSE(ref.isEmpty());
+    const QStringList liens = {"FicheAppui_P2.xlsx", ref + "_C6.xlsx", ref + "_C7.xlsx"};
+    for (const QString& l : liens)
+        ASSERT_TRUE(QFile::link(cible, dossier.filePath(l))) << l.toStdString();
+    auto refus = [&](const QString& lien) {
+        return "Le fichier « " + dossier.filePath(lien) + " » est un lien vers « " + QFileInfo(budget).canonicalFilePath()
+             + " », hors de son dossier : il n'est pas remplacé.";
+    };
+
+    // Pole sheets: the link named, the other poles written.
+    const QString nomP1 = ggZORCol()->Item(0)->Support->Nom;
+    RetientAppuisChoisis({nomP1, "P2", "P3"});
+    EXPECT_FALSE(ggZORCol()->ExportFicheAppui());
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Attention : fiches appuis non écrites :\r\nP2 : " + refus(liens[0])});
+    EXPECT_TRUE(QFileInfo(dossier.filePath("FicheAppui_P3.xlsx")).isFile());
+    EXPECT_TRUE(QFileInfo(dossier.filePath("FicheAppui_" + nomP1 + ".xlsx")).isFile());
+
+    // The annex C6 named after the order reference.
+    ui->messages.clear();
+    ggZOR() = ggZORCol()->Item(0);
+    EXPECT_FALSE(ggZORCol()->ExportResultatsC6(ggFichierListeAppuis));
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Erreur export liste appuis : " + refus(liens[1])});
+
+    // The annex C7 of the main window, named after it too.
+    ui->messages.clear();
+    exports::ExportExcelfichierAnnexeC7();
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Erreur export annexe C7 : " + refus(liens[2])});
+
+    EXPECT_EQ(empreinte(), avant) << "the outside workbook is untouched";
+    EXPECT_EQ(QDir(autre.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Budget 2024.xlsx"});
+    for (const QString& l : liens)
+        EXPECT_TRUE(QFileInfo(dossier.filePath(l)).isSymLink()) << l.toStdString();
 }
 
 TEST_F(ParLecteur, MemeNomDeuxFois)
