@@ -41,6 +41,9 @@ void SignaleErreurEvaluation(const std::exception& e);
 // calculation whose count moved while it ran is incomplete.
 long& echecsCalcul();
 inline void compteEchec() { ++echecsCalcul(); }
+// A catalogue row whose value the calculation needs is no number: its
+// description (DefautCatalogue of the record) is shown, the failure counted.
+void SignaleDefautCatalogue(const QString& defaut);
 
 // The failure of a statement that reaches a pole that is not there.
 ErreurZor objetNonDefini();

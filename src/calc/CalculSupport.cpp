@@ -91,6 +91,11 @@ void CalculSupport(clsZOR& zor, clsSupport& pole)
         ggPasVent = 10;
         calc::LitSupport(propre);
         calc::LitSupport(pole);
+        // The studied pole's height counts in replacement mode too.
+        if (!propre.DefautCatalogue.isEmpty())
+            calc::SignaleDefautCatalogue(propre.DefautCatalogue);
+        if (&pole != &propre && !pole.DefautCatalogue.isEmpty())
+            calc::SignaleDefautCatalogue(pole.DefautCatalogue);
 
         pole.EffortMaxi = 0;
         pole.EffortMaxiSansFibre = 0;

@@ -23,11 +23,12 @@ struct ChampsSupport {
     QString Classe, Nature, Description, Image;
     double Hauteur, EffortN, Tau, EffortDP, TauDP;
     int ElementBase, ElementRemplacement;
+    QString DefautCatalogue;
 
     static ChampsSupport de(const clsSupport& s)
     {
         return {s.Classe, s.Nature, s.Description, s.Image, s.Hauteur, s.EffortN, s.Tau, s.EffortDP, s.TauDP,
-                s.ElementBase, s.ElementRemplacement};
+                s.ElementBase, s.ElementRemplacement, s.DefautCatalogue};
     }
     void vers(clsSupport& s) const
     {
@@ -42,13 +43,14 @@ struct ChampsSupport {
         s.TauDP = TauDP;
         s.ElementBase = ElementBase;
         s.ElementRemplacement = ElementRemplacement;
+        s.DefautCatalogue = DefautCatalogue;
     }
     bool operator==(const ChampsSupport& o) const
     {
         return Classe == o.Classe && Nature == o.Nature && Description == o.Description && Image == o.Image &&
                memeDouble(Hauteur, o.Hauteur) && memeDouble(EffortN, o.EffortN) && memeDouble(Tau, o.Tau) &&
                memeDouble(EffortDP, o.EffortDP) && memeDouble(TauDP, o.TauDP) && ElementBase == o.ElementBase &&
-               ElementRemplacement == o.ElementRemplacement;
+               ElementRemplacement == o.ElementRemplacement && DefautCatalogue == o.DefautCatalogue;
     }
 };
 
@@ -61,7 +63,8 @@ bool cableNeuf(const clsCable& c)
 {
     const clsCable n;
     return c.Id == n.Id && c.Code.isEmpty() && c.TypeCable.isEmpty() && c.Secnom == 0 && c.Sec == 0 && c.Diac == 0 &&
-           c.MCond == 0 && c.E == 0 && c.Alpha == 0 && c.Rupt == 0 && c.ElementBase == 0 && c.Description.isEmpty();
+           c.MCond == 0 && c.E == 0 && c.Alpha == 0 && c.Rupt == 0 && c.ElementBase == 0 && c.Description.isEmpty() &&
+           c.DefautCatalogue.isEmpty();
 }
 
 bool memeHypo(const clsHypo& a, const clsHypo& b)

@@ -43,6 +43,12 @@ double diviser(double a, double b)
     return q;
 }
 
+void SignaleDefautCatalogue(const QString& defaut)
+{
+    compteEchec();
+    ihm::ui().message(QStringLiteral("Erreur : ") + defaut);
+}
+
 ErreurZor objetNonDefini()
 {
     return ErreurZor(ErreurZor::VariableObjetNonDefinie);
@@ -157,8 +163,12 @@ void PrepareCalcul(clsZOR& zor, clsSupport& support)
             *cable = clsCable();
             cable->Nom = D.Cable;
             // A direction without a cable name asks the catalogue nothing.
-            if (!calc::LitCable(*cable) && !D.Cable.trimmed().isEmpty())
-                compteEchec();
+            if (!calc::LitCable(*cable)) {
+                if (!D.Cable.trimmed().isEmpty())
+                    compteEchec();
+            } else if (!cable->DefautCatalogue.isEmpty()) {
+                SignaleDefautCatalogue(cable->DefautCatalogue);
+            }
 
             SI_FINI(ggES[d][n], cable->Sec * cable->E);
             SI_FINI(ggPoidsLineique[d][n], cable->MCond * 9.81);
@@ -184,9 +194,11 @@ void PrepareCalcul(clsZOR& zor, clsSupport& support)
         ggHyposCalcul[h] = hypo;
         try {
             ggHypoIntrouvable[h] = !calc::LitHypothese(*hypo);
-        } catch (const std::exception&) {
-            // The fields not read keep their values.
+        } catch (const std::exception& e) {
+            // The fields not read keep their values; the hypothesis counts as
+            // not found, and the failure is said.
             ggHypoIntrouvable[h] = true;
+            signaleErreur(QStringLiteral("Erreur : "), e);
         }
     }
 }

@@ -40,14 +40,14 @@ double Arrondi(const QVariant& x, int n)
     return Arrondi(v, n);
 }
 
-namespace {
-
 // The number at the start of the text, blanks, tabs and line feeds skipped
 // anywhere (a carriage return is no blank: it ends the number); with
 // virguleEnPoint, every comma first reads as a point, otherwise a comma ends
 // the number.
-double nombreEnTete(const QString& texte, bool virguleEnPoint)
+double NombreEnTete(const QString& texte, bool virguleEnPoint, bool* depasse)
 {
+    if (depasse)
+        *depasse = false;
     std::string s;
     s.reserve(size_t(texte.size()));
     for (QChar c : texte) {
@@ -64,8 +64,13 @@ double nombreEnTete(const QString& texte, bool virguleEnPoint)
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
         num.push_back(s[i++]);
     bool chiffre = false, point = false;
+    // Whether a digit other than 0 came before the point: without an
+    // exponent, a number too large rather than one too close to 0 when the
+    // reading is out of range.
+    bool entier = false;
     while (i < s.size()) {
         if (s[i] >= '0' && s[i] <= '9') {
+            entier = entier || (!point && s[i] != '0');
             num.push_back(s[i++]);
             chiffre = true;
         } else if (s[i] == '.' && !point) {
@@ -93,16 +98,19 @@ double nombreEnTete(const QString& texte, bool virguleEnPoint)
         num.erase(0, 1);
     double v = 0;
     auto res = std::from_chars(num.data(), num.data() + num.size(), v);
-    if (res.ec != std::errc() || !std::isfinite(v))
+    if (res.ec != std::errc() || !std::isfinite(v)) {
+        if (depasse && res.ec == std::errc::result_out_of_range) {
+            const size_t e = num.find('e');
+            *depasse = e == std::string::npos ? entier : num[e + 1] != '-';
+        }
         return 0;
+    }
     return v;
 }
 
-}
+double ValeurTexte(const QString& texte) { return NombreEnTete(texte, true); }
 
-double ValeurTexte(const QString& texte) { return nombreEnTete(texte, true); }
-
-double Val(const QString& texte) { return nombreEnTete(texte, false); }
+double Val(const QString& texte) { return NombreEnTete(texte, false); }
 
 double GradesEnRadians(double angle) { return angle * Pi / 200; }
 

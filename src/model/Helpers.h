@@ -17,6 +17,10 @@ double ValeurTexte(const QString& texte);
 // The number at the start of the text without that replacement: a decimal
 // comma ends the number ("12,5" reads 12); blanks skipped as above.
 double Val(const QString& texte);
+// Either of the two (virguleEnPoint: ValeurTexte); *depasse, when given, tells
+// whether the number at the start of the text is too large to be held (it
+// then reads 0).
+double NombreEnTete(const QString& texte, bool virguleEnPoint, bool* depasse = nullptr);
 // The program's pi, and one grade in radians as the wind steps use it.
 constexpr double Pi = 3.1415926;
 constexpr double RadiansParGrade = 0.015707963;

@@ -73,6 +73,9 @@ public:
     // The last calculation of this pole failed somewhere (a catalogue row it
     // needed, or a step): its efforts cannot be trusted and its verdict is red.
     bool CalculIncomplet = false;
+    // The first value of its catalogue row that the calculation needs and that
+    // is no number, described for a message; empty when the row is sound.
+    QString DefautCatalogue;
     int nb59 = 0;
     double X = 0; // m, plan position
     double Y = 0; // m, plan position
@@ -168,6 +171,8 @@ public:
     double Rupt = 0; // N, breaking load (read from daN)
     int ElementBase = 0;
     QString Description;
+    // As clsSupport::DefautCatalogue.
+    QString DefautCatalogue;
 };
 
 using SupportPtr = std::shared_ptr<clsSupport>;

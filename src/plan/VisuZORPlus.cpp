@@ -13,6 +13,7 @@
 #include "refdb/lectbd.h"
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
@@ -454,17 +455,56 @@ void VisuZORPlus::DessineArtere()
 // ---------------------------------------------------------------------------
 // Raster background
 
+namespace {
+
+// The raster picture; a null one, after a message that says why, when it
+// cannot be shown.
+QImage litRaster(const QString& chemin)
+{
+    // A pipe or a device would block the opening, or never end the reading.
+    const QFileInfo fi(chemin);
+    if (fi.exists() && !fi.isFile()) {
+        ihm::ui().message(QStringLiteral("Le fond de plan raster ne peut pas être lu (ce n'est pas un fichier ordinaire) : ") +
+                          chemin);
+        return {};
+    }
+    QImageReader lecteur(chemin);
+    lecteur.setAutoTransform(false);
+    // The size the file announces, before the reading moves on in it.
+    const QSize taille = lecteur.size();
+    const QImage::Format format = lecteur.imageFormat();
+    QImage image = lecteur.read();
+    if (!image.isNull())
+        return image;
+    // The reader refuses a picture that would take more memory than its
+    // allocation limit: say so, rather than that the file is unreadable.
+    const qint64 limite = qint64(QImageReader::allocationLimit()) << 20;
+    if (taille.isValid() && limite > 0) {
+        const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+        const qint64 octetsLigne = (qint64(taille.width()) * bits + 31) / 32 * 4;
+        const qint64 octets = octetsLigne * taille.height();
+        if (octets > limite) {
+            ihm::ui().message(QStringLiteral("Le fond de plan raster est trop grand pour être affiché (%1 × %2 pixels, %3 Mo "
+                                             "en mémoire pour %4 Mo au plus) : ")
+                                  .arg(taille.width())
+                                  .arg(taille.height())
+                                  .arg((octets + (1 << 20) - 1) >> 20)
+                                  .arg(limite >> 20) +
+                              chemin);
+            return {};
+        }
+    }
+    ihm::ui().message(QStringLiteral("Le fond de plan raster ne peut pas être lu : ") + chemin);
+    return {};
+}
+
+}
+
 void VisuZORPlus::AfficheRaster()
 {
     QImage raster;
-    if (!ggFichierRaster.isEmpty()) {
-        // The reader's allocation limit refuses giant pictures.
-        QImageReader lecteur(ggFichierRaster);
-        lecteur.setAutoTransform(false);
-        raster = lecteur.read();
-        if (raster.isNull())
-            ihm::ui().message(QStringLiteral("Le fond de plan raster ne peut pas être lu : ") + ggFichierRaster);
-    }
+    if (!ggFichierRaster.isEmpty())
+        raster = litRaster(ggFichierRaster);
     if (!raster.isNull() && Dessin->width() > 0) {
         Zoom_Ori = raster;
         geometrie.LargeurZoomOri = raster.width();

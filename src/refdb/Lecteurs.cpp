@@ -3,6 +3,8 @@
 #include "model/Helpers.h"
 #include "model/Ihm.h"
 #include "refdb/lectbd.h"
+#include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -93,6 +95,52 @@ template <class F> void champ(F&& f) { saute(f); }
 // Yes/no column as the records hold it: -1 for yes, 0 for no.
 int ouiNon(const QVariant& v) { return lectbd::NombreNonNul(v) != 0 ? -1 : 0; }
 
+// Why the value of column k, which the calculation needs, is no number it can
+// use (a Null, a text such as "2,0" typed in a database tool); empty when it
+// is one.
+QString pasUnNombre(const LigneLue& l, int k)
+{
+    if (!l.presentes.at(size_t(k)))
+        return QStringLiteral("la colonne manque à la table");
+    const QVariant& v = l.valeurs[size_t(k)];
+    if (v.isNull())
+        return QStringLiteral("la valeur est vide");
+    bool ok = false;
+    const double x = v.toDouble(&ok);
+    if (ok && std::isfinite(x))
+        return {};
+    return QStringLiteral("« %1 » n'est pas un nombre").arg(v.toString());
+}
+
+// A value that the record's DefautCatalogue describes when it is no number:
+// 0 then, without a message of its own (Utile::ZeroIfNull would show one for
+// every reading of the row).
+double zeroSiDefaut(const QVariant& v)
+{
+    bool ok = false;
+    const double x = v.toDouble(&ok);
+    return ok && std::isfinite(x) ? x : 0;
+}
+
+// The description of such a value, naming its table, row and column.
+QString defautCatalogue(const QString& table, const QString& ligne, const QString& colonne, const QString& raison)
+{
+    return QStringLiteral("catalogue, table « %1 », ligne « %2 », colonne « %3 » : %4 ; le calcul des appuis qui "
+                          "l'utilisent est incomplet")
+        .arg(table, ligne, colonne, raison);
+}
+
+// The first of the columns ks of the row that is no number, described; empty
+// when they all are.
+QString premierDefaut(const LigneLue& l, std::initializer_list<int> ks, const QString& table, const QString& ligne,
+                      const QStringList& colonnes)
+{
+    for (int k : ks)
+        if (const QString raison = pasUnNombre(l, k); !raison.isEmpty())
+            return defautCatalogue(table, ligne, colonnes[k], raison);
+    return {};
+}
+
 const QString kSqlCable = QStringLiteral("SELECT * FROM \"Câble\" WHERE \"Nom\" = ?");
 const QStringList kColonnesCable = {
     QStringLiteral("Id"), QStringLiteral("Nom"), QStringLiteral("Type"), QStringLiteral("Section réelle"),
@@ -117,9 +165,15 @@ const QStringList kColonnesSupport = {
     QStringLiteral("Image"), QStringLiteral("ElementRemplacement")};
 
 // Copies the rows of a pole-type look-up into the record; the number of rows.
+// The record's DefautCatalogue tells the first value the calculation needs
+// that the last row does not give as a number: height, nominal effort and
+// Tau, and for a wood pole its efforts under the DP hypothesis.
 int copieLignesSupport(const std::vector<LigneLue>& lignes, clsSupport& s)
 {
     for (const LigneLue& l : lignes) {
+        s.DefautCatalogue = premierDefaut(l, {2, 3, 5}, QStringLiteral("Support"), s.RefMirald, kColonnesSupport);
+        // Those of a wood pole count once its nature is known.
+        const QString defautBois = premierDefaut(l, {6, 7}, QStringLiteral("Support"), s.RefMirald, kColonnesSupport);
         champ([&] { s.Classe = lectbd::TexteNonNul(l[0]); });
         champ([&] { s.Nature = lectbd::TexteNonNul(l[1]); });
         champ([&] { s.Hauteur = lectbd::NombreNonNul(l[2]); });
@@ -131,6 +185,8 @@ int copieLignesSupport(const std::vector<LigneLue>& lignes, clsSupport& s)
         champ([&] { s.ElementBase = ouiNon(l[8]); });
         champ([&] { s.Image = Utile::ZLSIfNull(l[9]); });
         champ([&] { s.ElementRemplacement = int(Utile::ZeroIfNull(l[10])); });
+        if (s.DefautCatalogue.isEmpty() && s.EstBois())
+            s.DefautCatalogue = defautBois;
     }
     return int(lignes.size());
 }
@@ -154,14 +210,17 @@ bool LitCable(clsCable& cable)
         if (!r.empty()) {
             trouve = true;
             const LigneLue& l = r.front();
+            // Section, diameter, mass, modulus and expansion carry the
+            // calculation; the breaking load is only shown.
+            cable.DefautCatalogue = premierDefaut(l, {3, 4, 5, 6, 7}, QStringLiteral("Câble"), cable.Nom, kColonnesCable);
             champ([&] { cable.Id = int(lectbd::NombreNonNul(l[0])); });
             champ([&] { cable.Nom = lectbd::TexteNonNul(l[1]); });
             champ([&] { cable.TypeCable = lectbd::TexteNonNul(l[2]); });
-            champ([&] { cable.Sec = Utile::ZeroIfNull(l[3]) / 1000000; });
+            champ([&] { cable.Sec = zeroSiDefaut(l[3]) / 1000000; });
             champ([&] { cable.Diac = lectbd::NombreNonNul(l[4]) / 1000; });
-            champ([&] { cable.MCond = Utile::ZeroIfNull(l[5]); });
-            champ([&] { cable.E = Utile::ZeroIfNull(l[6]) * 10000000; });
-            champ([&] { cable.Alpha = Utile::ZeroIfNull(l[7]); });
+            champ([&] { cable.MCond = zeroSiDefaut(l[5]); });
+            champ([&] { cable.E = zeroSiDefaut(l[6]) * 10000000; });
+            champ([&] { cable.Alpha = zeroSiDefaut(l[7]); });
             champ([&] { cable.Rupt = Utile::ZeroIfNull(l[8]) * 10; });
             champ([&] {
                 if (!l[9].isNull())
@@ -186,15 +245,24 @@ bool LitHypothese(clsHypo& hypo)
         return false;
     }
     const LigneLue& l = r.front();
+    // A value that is no number stops the reading, its table, row and column
+    // named for the caller's message.
+    const QString ligne = hypo.Nom;
+    auto nombre = [&](int k) {
+        if (const QString raison = pasUnNombre(l, k); !raison.isEmpty())
+            throw ErreurZor(ErreurZor::TypeIncompatible,
+                            defautCatalogue(QStringLiteral("Hypothèse"), ligne, kColonnesHypo[k], raison));
+        return lectbd::NombreNonNul(l[k]);
+    };
     hypo.Nom = lectbd::TexteNonNul(l[0]);
     hypo.Volt = lectbd::TexteNonNul(l[1]);
-    hypo.Teta = lectbd::NombreNonNul(l[2]);
+    hypo.Teta = nombre(2);
     // An empty description is no reason to leave the wind pressure unread.
     hypo.Description = Utile::ZLSIfNull(l[3]);
-    hypo.Prcond = lectbd::NombreNonNul(l[4]);
+    hypo.Prcond = nombre(4);
     const QVariant c = l[5];
     if (!c.isNull())
-        hypo.Complementaire = int(lectbd::NombreNonNul(c));
+        hypo.Complementaire = int(nombre(5));
     return true;
 }
 

@@ -56,20 +56,20 @@ bool clsZOR::ExportResultatsC6(const QString& NomFichier)
     // Hypothesis names as they stand before the recalculation.
     const int nbHypoAvant = zor.NbHypo;
     for (int h = 0; h < std::min(nbHypoAvant, 4); ++h)
-        saute([&] { cellule(2, 3 + h).Value(zor.Hypotheses(h)->Nom); });
+        saute([&] { EcritTexte(cellule(2, 3 + h), zor.Hypotheses(h)->Nom); });
 
     Utile::ChercheSupportsProposes();
 
     if (S0) {
         clsSupport& S = *S0;
-        saute([&] { cellule(6, 1).Value(S.Nom); });
-        saute([&] { cellule(6, 2).Value(S.NomComplet); });
+        saute([&] { EcritTexte(cellule(6, 1), S.Nom); });
+        saute([&] { EcritTexte(cellule(6, 2), S.NomComplet); });
         saute([&] { cellule(6, 8).Value(QStringLiteral("'") + QString::number(S.ForfaitBranchementsTV)); });
         saute([&] { cellule(6, 9).Value(QStringLiteral("'") + QString::number(S.ForfaitBranchementsFO)); });
-        saute([&] { cellule(6, 19).Value(S.TypeBoitier); });
+        saute([&] { EcritTexte(cellule(6, 19), S.TypeBoitier); });
         saute([&] { cellule(6, 18).Value(S.optPoseRehausse == 1 ? QStringLiteral("Oui") : QStringLiteral("Non")); });
         saute([&] { cellule(6, 21).Value(S.optLovage == 1 ? QStringLiteral("Oui") : QStringLiteral("Non")); });
-        saute([&] { cellule(6, 20).Value(S.optTransitionAS); });
+        saute([&] { EcritTexte(cellule(6, 20), S.optTransitionAS); });
         const int ligneAppui = 6;
         const bool resultats = AvecResultats(S);
         if (resultats) {
@@ -95,11 +95,11 @@ bool clsZOR::ExportResultatsC6(const QString& NomFichier)
                 premiere = false;
                 saute([&] {
                     cellule(ligne, 3).NumberFormat(QStringLiteral("@"));
-                    cellule(ligne, 3).Value(D.Cable);
+                    EcritTexte(cellule(ligne, 3), D.Cable);
                 });
                 saute([&] { EcritNombre(cellule(ligne, 4), D.Portee); });
                 saute([&] { EcritNombre(cellule(ligne, 5), D.Angle); });
-                saute([&] { cellule(ligne, 6).Value(D.SupportAdjacent); });
+                saute([&] { EcritTexte(cellule(ligne, 6), D.SupportAdjacent); });
                 saute([&] { cellule(ligne, 7).Value(QString(ggNomsNappes[size_t(r)]).remove(QStringLiteral("Nappe "))); });
                 if (D.EstDirectionAjoutee)
                     saute([&] { feuille.Range(QStringLiteral("C%1:G%1").arg(ligne)).Font().Bold(true); });

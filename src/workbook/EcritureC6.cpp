@@ -118,20 +118,20 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
     const clsZOR& g = *ggZOR();
     const clsZORCol& options = *ggZORCol();
     auto cellule = [&](int r, int c) { return feuille.Cells(r, c); };
-    cellule(1, 3).Value(g.RefCommande);
-    cellule(1, 6).Value(g.DateCommande);
-    cellule(2, 3).Value(g.Operateur);
-    cellule(2, 6).Value(g.SousTraitant);
-    cellule(3, 3).Value(g.Commune);
-    cellule(3, 5).Value(g.Centre);
-    cellule(3, 7).Value(g.Insee);
+    EcritTexte(cellule(1, 3), g.RefCommande);
+    EcritTexte(cellule(1, 6), g.DateCommande);
+    EcritTexte(cellule(2, 3), g.Operateur);
+    EcritTexte(cellule(2, 6), g.SousTraitant);
+    EcritTexte(cellule(3, 3), g.Commune);
+    EcritTexte(cellule(3, 5), g.Centre);
+    EcritTexte(cellule(3, 7), g.Insee);
     cellule(4, 4).Value(Utile::OuiNon(options.FTTxMutualise));
     cellule(4, 7).Value(Utile::OuiNon(options.FTTxBranchement));
     cellule(5, 4).Value(Utile::OuiNon(options.FTTxAmont));
     cellule(5, 7).Value(Utile::OuiNon(options.Cuivre));
-    cellule(6, 4).Value(g.Hypotheses(0)->Nom);
-    cellule(6, 5).Value(g.Hypotheses(1)->Nom);
-    cellule(6, 6).Value(g.Hypotheses(3)->Nom);
+    EcritTexte(cellule(6, 4), g.Hypotheses(0)->Nom);
+    EcritTexte(cellule(6, 5), g.Hypotheses(1)->Nom);
+    EcritTexte(cellule(6, 6), g.Hypotheses(3)->Nom);
     Utile::EcritLog(QStringLiteral("ExportResultatsC6, généralités"));
 
     calc::SessionCatalogue session;
@@ -158,11 +158,11 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
 
         // Pole columns.
         cellule(ligne, 1).Value(QStringLiteral("'") + S.Nom);
-        cellule(ligne, 2).Value(S.RefMirald);
-        cellule(ligne, 3).Value(S.Adresse);
-        cellule(ligne, 4).Value(S.posx);
-        cellule(ligne, 5).Value(S.posy);
-        cellule(ligne, 6).Value(S.o_Visuel == CodesOuiNon::Non ? S.Declassement : Utile::OuiNon(S.o_Visuel));
+        EcritTexte(cellule(ligne, 2), S.RefMirald);
+        EcritTexte(cellule(ligne, 3), S.Adresse);
+        EcritTexte(cellule(ligne, 4), S.posx);
+        EcritTexte(cellule(ligne, 5), S.posy);
+        EcritTexte(cellule(ligne, 6), S.o_Visuel == CodesOuiNon::Non ? S.Declassement : Utile::OuiNon(S.o_Visuel));
         cellule(ligne, 7).Value(Utile::OuiNon(S.o_ControleVerticalite));
         cellule(ligne, 8).Value(Utile::OuiNon(S.o_ControleFlambement));
         cellule(ligne, 9).Value(Utile::OuiNon(S.o_VoisinageERDF));
@@ -171,22 +171,22 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
         cellule(ligne, 12).Value(Utile::OuiNon(S.o_Percussion));
         cellule(ligne, 13).Value(Utile::OuiNon(S.o_EtiquetteJaune));
         cellule(ligne, 14).Value(Utile::OuiNon(S.optUtilisable));
-        cellule(ligne, 15).Value(S.Milieu);
-        cellule(ligne, 16).Value(S.VoisinageElec);
-        cellule(ligne, 17).Value(S.Strategique);
-        cellule(ligne, 18).Value(S.Vehicule);
+        EcritTexte(cellule(ligne, 15), S.Milieu);
+        EcritTexte(cellule(ligne, 16), S.VoisinageElec);
+        EcritTexte(cellule(ligne, 17), S.Strategique);
+        EcritTexte(cellule(ligne, 18), S.Vehicule);
         cellule(ligne, 26).Value(Utile::OuiNon(S.ForfaitBranchementsTV));
         cellule(ligne, 27).Value(Utile::OuiNon(S.ForfaitBranchementsFO));
         cellule(ligne, 35).Value(Utile::OuiNon(S.optPoseRehausse));
-        cellule(ligne, 36).Value(S.TypeBoitier);
-        cellule(ligne, 37).Value(S.NbBoitiers);
-        cellule(ligne, 38).Value(S.optTransitionAS);
+        EcritTexte(cellule(ligne, 36), S.TypeBoitier);
+        EcritTexte(cellule(ligne, 37), S.NbBoitiers);
+        EcritTexte(cellule(ligne, 38), S.optTransitionAS);
         EcritNombre(cellule(ligne, 39), S.TransitionDistance);
         cellule(ligne, 40).Value(Utile::OuiNon(S.optLovage));
         S.CommentaireHauteur = S.DemandeHauteur != 0
                                    ? QStringLiteral("Demande hauteur supérieure cause:") + S.CauseDemandeHauteur
                                    : QString();
-        cellule(ligne, 41).Value(joinsCommentaire(
+        EcritTexte(cellule(ligne, 41), joinsCommentaire(
             {S.Commentaire, S.CommentaireHauteur,
              S.ProposeMetalSimpleRemplacementMoiseBois ? QStringLiteral("Sur-enfouissement 15 cm") : QString()}));
 
@@ -230,9 +230,9 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
                 EcritNombre(cellule(ligne, 29), EffortRestant(S.EffortAComparer, S.EffortMaxi));
             if (SR) {
                 EcritNombre(cellule(ligne, 30), EffortRestant(SR->EffortAComparer, SR->EffortMaxi));
-                cellule(ligne, 31).Value(S.RefMirald);
+                EcritTexte(cellule(ligne, 31), S.RefMirald);
                 cellule(ligne, 32).Value(clsSupport::OptionRemplacementStr(p->OptionRemplacement));
-                cellule(ligne, 33).Value(SR->RefMirald);
+                EcritTexte(cellule(ligne, 33), SR->RefMirald);
                 cellule(ligne, 34).Value(1.0);
             }
         }
@@ -251,11 +251,11 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
                 premiereDirection = false;
                 Utile::EcritLog(QStringLiteral("ExportResultatsC6, câble ") + D.Cable);
                 cellule(ligne, 19).NumberFormat(QStringLiteral("@"));
-                cellule(ligne, 19).Value(D.Cable);
+                EcritTexte(cellule(ligne, 19), D.Cable);
                 EcritNombre(cellule(ligne, 20), D.Portee);
                 EcritNombre(cellule(ligne, 21), D.Angle);
                 cellule(ligne, 25).NumberFormat(QStringLiteral("@"));
-                cellule(ligne, 25).Value(D.SupportAdjacent);
+                EcritTexte(cellule(ligne, 25), D.SupportAdjacent);
                 EcritNombre(cellule(ligne, 23), D.Fleche);
                 EcritNombre(cellule(ligne, 24), D.teta0);
                 CouleurFleche(cellule(ligne, 23), D, cablesERDF);

@@ -157,4 +157,9 @@ void EcritNombre(const classeur::Range& cellule, double valeur)
         cellule.Value(valeur);
 }
 
+void EcritTexte(const classeur::Range& cellule, const QString& texte)
+{
+    cellule.Value(texte.startsWith(QLatin1Char('\'')) ? QLatin1Char('\'') + texte : texte);
+}
+
 }

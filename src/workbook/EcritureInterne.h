@@ -23,5 +23,9 @@ void CopieEntete(classeur::Application& xl, const classeur::Workbook& wb, const 
 
 // Writes a number; a value that is not finite leaves the cell as it is.
 void EcritNombre(const classeur::Range& cellule, double valeur);
+// Writes a text of the study so that the cell reads it back as it is: a
+// leading apostrophe, which the cell input takes for the mark of a text, is
+// written twice.
+void EcritTexte(const classeur::Range& cellule, const QString& texte);
 
 }

@@ -29,6 +29,11 @@ const QString kCalageRaster = QStringLiteral("Calage Raster");
 const QString kMarqueurHauteur = QStringLiteral("Demande hauteur supérieure cause:");
 constexpr int kPremiereLigne = 9;
 constexpr int kDerniereLigne = 10000;
+// Bounds of the numbers of a direction: ten turns either way for an angle, a
+// span of up to 10 km; beyond, a typing error that would be calculated as if
+// it were a span or an angle.
+constexpr int kAngleMaxi = 4000;
+constexpr int kPorteeMaxi = 10000;
 
 // Columns of the study sheet.
 enum Colonne {
@@ -102,6 +107,19 @@ private:
         return sansBlancs(t).isEmpty() ? QStringLiteral("Non") : t;
     }
 
+    // A decimal number of the row (T, U, W) read as ModMain::ValeurTexte reads
+    // it; one beyond the bounds a study can hold, or too large for a number,
+    // ends the reading with the cell named.
+    double nombreBorne(int r, int c, const QString& texte, double mini, double maxi, const QString& attendu) const;
+    // Refuses, with the cell named, a number that is too large to be one.
+    void refuseSiTropGrand(int r, int c, const QString& texte, bool virguleEnPoint) const;
+    [[noreturn]] void refuseNombre(int r, int c, const QString& texte, const QString& attendu) const;
+    // Rows past the last one read: says which poles are left out.
+    void coupe(int r, const QString& nom);
+    // The pole whose rows are being read goes into the study once they are:
+    // the one that the row limit cuts is left out.
+    void ajoutePoleLu();
+
     void ligneAppui(int r, const QString& nom, int forfaitTV, int forfaitFO);
     void direction(int r, const QString& nom);
     // Sets the orientation of the pole whose rows have all been read.
@@ -116,6 +134,8 @@ private:
     void indexeVoisins();
 
     ZORPtr m_zor;
+    ZORPtr m_poleLu;
+    int m_lignePoleLu = 0;
     std::array<int, clsZOR::NbNappes> m_compteurs{};
     QString m_adressesManquantes;
     // In the order of the search: poles of the study in order, levels 0 to 3,
@@ -170,29 +190,94 @@ void Lecture::entete()
     m_etude.FTTxBranchement = ouiNon(4, G);
 }
 
+void Lecture::ajoutePoleLu()
+{
+    if (m_poleLu)
+        m_etude.AddObj(std::exchange(m_poleLu, nullptr));
+}
+
 void Lecture::lignes()
 {
-    for (int r = kPremiereLigne; r <= kDerniereLigne; ++r) {
-        const QString cable = texteSansBlancs(r, S).toUpper();
-        const int forfaitTV = texteSansBlancs(r, Z).toUpper() == QLatin1String("OUI") ? 1 : 0;
-        const int forfaitFO = texteSansBlancs(r, AA).toUpper() == QLatin1String("OUI") ? 1 : 0;
-        if (cable.isEmpty() && forfaitTV == 0 && forfaitFO == 0)
-            break;
-        const QString nom = texteSansBlancs(r, A);
-        try {
-            if (!nom.isEmpty())
-                ligneAppui(r, nom, forfaitTV, forfaitFO);
-            if (!cable.isEmpty())
-                direction(r, nom);
-        } catch (const Arret&) {
-            termineOrientation();
-            return;
+    try {
+        for (int r = kPremiereLigne; r <= kDerniereLigne + 1; ++r) {
+            const QString cable = texteSansBlancs(r, S).toUpper();
+            const int forfaitTV = texteSansBlancs(r, Z).toUpper() == QLatin1String("OUI") ? 1 : 0;
+            const int forfaitFO = texteSansBlancs(r, AA).toUpper() == QLatin1String("OUI") ? 1 : 0;
+            if (cable.isEmpty() && forfaitTV == 0 && forfaitFO == 0)
+                break;
+            const QString nom = texteSansBlancs(r, A);
+            if (r > kDerniereLigne) {
+                coupe(r, nom);
+                break;
+            }
+            try {
+                if (!nom.isEmpty()) {
+                    ajoutePoleLu();
+                    ligneAppui(r, nom, forfaitTV, forfaitFO);
+                }
+                if (!cable.isEmpty())
+                    direction(r, nom);
+            } catch (const Arret&) {
+                termineOrientation();
+                ajoutePoleLu();
+                return;
+            }
+            if (!nom.isEmpty()) {
+                m_poleLu = m_zor;
+                m_lignePoleLu = r;
+            }
+            ihm::ui().evenementsEnAttente();
         }
-        if (!nom.isEmpty())
-            m_etude.AddObj(m_zor);
-        ihm::ui().evenementsEnAttente();
+        termineOrientation();
+    } catch (...) {
+        // A failure keeps the poles read so far, the one it stopped in too.
+        ajoutePoleLu();
+        throw;
     }
-    termineOrientation();
+    ajoutePoleLu();
+}
+
+void Lecture::coupe(int r, const QString& nom)
+{
+    // A direction row past the limit belongs to the pole being read: it is
+    // not calculated without it, but left out with the poles after it.
+    const bool poleCoupe = nom.isEmpty() && m_poleLu;
+    const QString premier = poleCoupe ? m_poleLu->Support->Nom : nom;
+    const int lignePremier = poleCoupe ? m_lignePoleLu : r;
+    if (poleCoupe)
+        m_poleLu = nullptr;
+    const QString message =
+        QStringLiteral("Attention : la feuille « %1 » a des données au-delà de la ligne %2, la dernière que ZOR NX lit : "
+                       "la lecture s'arrête à la ligne %3. L'appui %4 (ligne %5)%6 et les appuis qui le suivent ne sont "
+                       "pas lus : veuillez partager l'étude en plusieurs classeurs SVP.")
+            .arg(m_f.Name(), ligneTexte(kDerniereLigne), ligneTexte(lignePremier - 1), premier, ligneTexte(lignePremier),
+                 poleCoupe ? QStringLiteral(", coupé par cette limite,") : QString());
+    ihm::ui().message(message);
+    g_bilan = {Issue::Arret, message};
+}
+
+void Lecture::refuseNombre(int r, int c, const QString& texte, const QString& attendu) const
+{
+    throw ErreurZor(ErreurZor::ValeurProprieteIncorrecte,
+                    QStringLiteral("la cellule %1 de la feuille « %2 » doit contenir %3 : « %4 » ne convient pas.")
+                        .arg(m_f.Cells(r, c).Address().remove(QLatin1Char('$')), m_f.Name(), attendu, texte));
+}
+
+void Lecture::refuseSiTropGrand(int r, int c, const QString& texte, bool virguleEnPoint) const
+{
+    bool depasse = false;
+    ModMain::NombreEnTete(texte, virguleEnPoint, &depasse);
+    if (depasse)
+        refuseNombre(r, c, texte, QStringLiteral("un nombre"));
+}
+
+double Lecture::nombreBorne(int r, int c, const QString& texte, double mini, double maxi, const QString& attendu) const
+{
+    bool depasse = false;
+    const double x = ModMain::NombreEnTete(texte, true, &depasse);
+    if (depasse || x < mini || x > maxi)
+        refuseNombre(r, c, texte, attendu);
+    return x;
 }
 
 void Lecture::ligneAppui(int r, const QString& nom, int forfaitTV, int forfaitFO)
@@ -314,8 +399,10 @@ void Lecture::direction(int r, const QString& nom)
 
     clsDirTV& dir = *z.DirTV(d, niveau);
     const QString texteAngle = texte(r, U);
-    dir.Angle = ModMain::ValeurTexte(texteAngle);
-    dir.Portee = ModMain::ValeurTexte(texte(r, T));
+    dir.Angle = nombreBorne(r, U, texteAngle, -kAngleMaxi, kAngleMaxi,
+                            QStringLiteral("un angle de %1 à %2 grades").arg(-kAngleMaxi).arg(kAngleMaxi));
+    dir.Portee = nombreBorne(r, T, texte(r, T), 0, kPorteeMaxi,
+                             QStringLiteral("une portée de 0 à %1 m").arg(kPorteeMaxi));
     dir.SupportAdjacent = texteSansBlancs(r, Y);
     dir.Cable = texteSansBlancs(r, S);
 
@@ -329,11 +416,15 @@ void Lecture::direction(int r, const QString& nom)
 
     dir.EstDirectionAjoutee = m_f.Range(QStringLiteral("S%1:S%1").arg(r)).Font().Bold();
 
-    const double fleche = ModMain::ValeurTexte(texte(r, W));
+    const QString texteFleche = texte(r, W);
+    refuseSiTropGrand(r, W, texteFleche, true);
+    const double fleche = ModMain::ValeurTexte(texteFleche);
     if (fleche > 0) {
         dir.ReleveFleche = true;
         dir.Fleche = fleche;
-        dir.teta0 = ModMain::Val(texte(r, X));
+        const QString texteTemperature = texte(r, X);
+        refuseSiTropGrand(r, X, texteTemperature, false);
+        dir.teta0 = ModMain::Val(texteTemperature);
     } else {
         dir.ReleveFleche = false;
         dir.Fleche = lecture::FlecheInitiale(dir.Portee, cable.TypeCable);

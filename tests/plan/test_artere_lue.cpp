@@ -2,6 +2,7 @@
 #include "BaseDeTest.h"
 #include "EtudeGeneree.h"
 #include "EtudeLue.h"
+#include "Programme.h"
 #include "UiScriptee.h"
 #include "controls/Canevas.h"
 #include "controls/FenetreUnique.h"
@@ -10,14 +11,24 @@
 #include "plan/VisuZORPlus.h"
 #include "refdb/lectbd.h"
 #include "shell/MenuPrincipal.h"
+#include "workbook/LecteurEtude.h"
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 TEST(ArtereLue, VueDUnClasseurDEtude)
 {
@@ -65,6 +76,113 @@ TEST(ArtereLue, VueDUnClasseurDEtude)
     VisuZORPlus::Decharge();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ggVisuPlusOuverte);
+    fenetres::crochets().accueilleEnfant = nullptr;
+    ReinitialiseEtatPartage();
+}
+
+// A raster named by the calibration sheet of a received workbook that is not a
+// picture file the view can show: a pipe (opened, it would wait for a writer
+// for ever; a writer comes after a few seconds so that a failing view does not
+// hang the tests) and a PNG of 12000 x 9000 pixels, beyond the picture
+// reader's memory limit. The view opens at once without the raster, saying
+// why; the plan is drawn.
+TEST(ArtereLue, RasterQuiNEstPasUneImageAffichable)
+{
+    ReinitialiseEtatPartage();
+    AvecUiScriptee ui;
+    BaseDeTest base(bench::sqlCatalogue());
+    lectbd::LectureConfig();
+    lectbd::ChargeFleches();
+    plan::Installe();
+    fenetres::crochets().accueilleEnfant = [](QWidget& f) -> QWidget* {
+        return menuPrincipal().zoneMdi()->addSubWindow(&f);
+    };
+    menuPrincipal().show();
+    QTemporaryDir dossier;
+    // The study of four poles, its calibration sheet naming the raster; the
+    // raster PNG (argument 3) in RGB, its rows of zeros compressed as they come.
+    const char* script = R"(
+import struct, sys, zlib
+sys.path.insert(0, sys.argv[1])
+import etude_c6 as c6
+feuilles = c6.etude_generee(4, 2, calage=True, catalogue_banc=True)
+feuilles[3]["B3"] = sys.argv[3]
+c6.ecrit_classeur(sys.argv[2], feuilles)
+if len(sys.argv) > 4:
+    def bloc(t, d):
+        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xFFFFFFFF)
+    l, h = 12000, 9000
+    z = zlib.compressobj(9)
+    ligne = bytes(1 + 3 * l)
+    donnees = b"".join(z.compress(ligne) for _ in range(h)) + z.flush()
+    with open(sys.argv[3], "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + bloc(b"IHDR", struct.pack(">IIBBBBB", l, h, 8, 2, 0, 0, 0))
+                + bloc(b"IDAT", donnees) + bloc(b"IEND", b""))
+)";
+    struct Cas {
+        const char* fichier;
+        bool tube;
+        QString message;
+    };
+    const Cas cas[] = {
+        {"tube.jpg", true, "Le fond de plan raster ne peut pas être lu (ce n'est pas un fichier ordinaire) : "},
+        {"immense.png", false,
+         QStringLiteral("Le fond de plan raster est trop grand pour être affiché (12000 × 9000 pixels, 412 Mo en mémoire "
+                        "pour %1 Mo au plus) : ")
+             .arg(QImageReader::allocationLimit())},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        const QString raster = dossier.filePath(QString::fromLatin1(c.fichier));
+        const QString classeur = dossier.filePath(QStringLiteral("etude.xlsx"));
+        QStringList args{QStringLiteral("-c"), QString::fromUtf8(script), QStringLiteral(ZOR_SOURCE_DIR "/tools/etude_c6"),
+                         classeur, raster};
+        if (c.tube)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(raster).constData(), 0600), 0);
+        else
+            args << QStringLiteral("png");
+        const essai::Execution e = essai::lance(QStringLiteral("/usr/bin/python3"), args, 60000);
+        ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
+        // Four sheets: the study sheet is the first offered.
+        lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("1"); };
+        ggZORCol() = std::make_shared<clsZORCol>();
+        ggZORCol()->CreationCollection(classeur);
+        lecteur::choixFeuille() = lecteur::ChoixParFenetre;
+        ASSERT_EQ(ggZORCol()->Count(), 4) << (ui->messages.empty() ? "" : ui->messages.front().toStdString());
+        ASSERT_EQ(ggFichierRaster, raster);
+        ui->messages.clear();
+
+        std::atomic<bool> fini = false;
+        std::thread ecrivain([&] {
+            for (int i = 0; i < 50 && !fini && c.tube; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!fini && c.tube) {
+                const int fd = ::open(QFile::encodeName(raster).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+        QElapsedTimer chrono;
+        chrono.start();
+        VisuZORPlus::Afficher();
+        VisuZORPlus& v = VisuZORPlus::Instance();
+        QCoreApplication::processEvents();
+        const qint64 ms = chrono.elapsed();
+        fini = true;
+        ecrivain.join();
+        if (c.tube)
+            EXPECT_LT(ms, 2000);
+        ASSERT_EQ(ui->messages.size(), 1u);
+        EXPECT_EQ(ui->messages[0].toStdString(), (c.message + raster).toStdString());
+        EXPECT_TRUE(v.Zoom_Ori.isNull());
+        int noms = 0;
+        for (const auto& t : v.Dessin->TextesImprimes())
+            noms += t.texte.startsWith(QLatin1Char('A')) && t.gras;
+        EXPECT_EQ(noms, 4);
+        VisuZORPlus::Decharge();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QFile::remove(raster);
+    }
     fenetres::crochets().accueilleEnfant = nullptr;
     ReinitialiseEtatPartage();
 }

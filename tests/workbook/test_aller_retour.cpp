@@ -314,3 +314,49 @@ TEST_F(AllerRetour, ChiffresEtPoteauxSansResultats)
 }
 
 }
+
+// Texts that begin with an apostrophe (an address, a comment, an environment
+// and a pole name): the export writes them so that they read back as they
+// are, through the outside reader and the program's own, export after export.
+TEST_F(AllerRetour, UneApostropheEnTeteDeTexteRelueTelleQuelle)
+{
+    const QString source = copie(QStringLiteral("apostrophes"));
+    lit(source);
+    ASSERT_EQ(ggZORCol()->Count(), 2);
+    ggZORCol()->Item(1)->Support->Nom = QStringLiteral("'P2");
+    ggZORCol()->Item(0)->DirTV(0, 1)->SupportAdjacent = QStringLiteral("'P2");
+    ggZORCol()->Item(1)->Support->Commentaire = QStringLiteral("''deux");
+    auto verifie = [&](const char* quoi) {
+        SCOPED_TRACE(quoi);
+        ASSERT_EQ(ggZORCol()->Count(), 2);
+        const clsSupport& p1 = *ggZORCol()->Item(0)->Support;
+        const clsSupport& p2 = *ggZORCol()->Item(1)->Support;
+        EXPECT_EQ(p1.Adresse, "'quoted");
+        EXPECT_EQ(p1.Commentaire, "'entre apostrophes'");
+        EXPECT_EQ(p2.Milieu, "'Urbain");
+        EXPECT_EQ(p2.Nom, "'P2");
+        EXPECT_EQ(p2.Commentaire, "''deux");
+        EXPECT_EQ(ggZORCol()->Item(0)->DirTV(0, 1)->SupportAdjacent, "'P2");
+    };
+    verifie("lu");
+    completePourLAnnexe(*ggZORCol());
+    for (int fois = 1; fois <= 2; ++fois) {
+        ggFichierListeAppuis = source;
+        ggZOR()->RefCommande.clear(); // saved over the study workbook
+        ui().messages.clear();
+        ASSERT_TRUE(ggZORCol()->ExportResultatsC6OK()) << (ui().messages.empty() ? "" : ui().messages[0].toStdString());
+        ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source));
+        lit(source, QString::number(fois + 1));
+        verifie(fois == 1 ? "relu" : "relu après un deuxième export");
+    }
+    garde(source, QStringLiteral("aller-retour-apostrophes.xlsx"));
+    const QJsonObject d = decrit(source);
+    for (const char* feuille : {"Export 1", "Export 2"}) {
+        const QJsonObject cellules = d["contenu"][QString::fromLatin1(feuille)]["cellules"].toObject();
+        EXPECT_EQ(cellules["C9"]["valeur"].toString(), "'quoted") << feuille;
+        EXPECT_EQ(cellules["AO9"]["valeur"].toString(), "'entre apostrophes'") << feuille;
+        EXPECT_EQ(cellules["A10"]["valeur"].toString(), "'P2") << feuille;
+        EXPECT_EQ(cellules["O10"]["valeur"].toString(), "'Urbain") << feuille;
+        EXPECT_EQ(cellules["Y9"]["valeur"].toString(), "'P2") << feuille;
+    }
+}

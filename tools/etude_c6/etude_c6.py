@@ -585,6 +585,20 @@ def cas_calage_apres_arret():
 CAS.update({"noms_doubles": cas_noms_doubles, "formule_sans_valeur": cas_formule_sans_valeur,
             "calage_apres_erreur": cas_calage_apres_erreur, "calage_apres_arret": cas_calage_apres_arret})
 
+
+def cas_apostrophes():
+    """Texts that begin with an apostrophe, as a database tool or a doubled
+    apostrophe typed in a spreadsheet leaves them: an address, a comment, an
+    environment."""
+    f = etude_simple("Etude", 2)
+    f["C9"] = "'quoted"
+    f["AO9"] = "'entre apostrophes'"
+    f["O10"] = "'Urbain"
+    return trois(f)
+
+
+CAS.update({"apostrophes": cas_apostrophes})
+
 # Files the workbook layer refuses, by how they are made.
 FICHIERS = {
     "ancien_xls": lambda p: ole(p, ["Workbook", "SummaryInformation"]),
