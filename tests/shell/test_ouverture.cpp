@@ -9,6 +9,7 @@
 #include "model/Globals.h"
 #include "results/ZORSupportEnveloppe.h"
 #include "shell/CommandesFichier.h"
+#include "controls/Grille.h"
 #include "editing/ZOREditerSupport.h"
 #include "pdf/Graphique.h"
 #include "plan/VisuZORPlus.h"
@@ -34,24 +35,17 @@ namespace {
 
 QString fixture(const QString& nom) { return QStringLiteral(ZOR_FIXTURES_MENU "/") + nom; }
 
-class Ouverture : public ::testing::Test {
+class Ouverture : public FenetrePrincipaleTest {
 protected:
-    void SetUp() override
+    // A copy of a demonstration study in dossier, imported; its path.
+    QString importeCopie(const QTemporaryDir& dossier, const QString& demo)
     {
-        t = std::make_unique<MenuTest>();
-        lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("-1"); };
-        m().resize(m().tailleVoulue());
-        m().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m()));
+        const QString etude = dossier.filePath(demo);
+        EXPECT_TRUE(QFile::copy(fixture(demo), etude));
+        ui().fichiers.push_back(etude);
+        m().mnuFichierImport->trigger();
+        return etude;
     }
-    void TearDown() override
-    {
-        t.reset();
-        lecteur::choixFeuille() = nullptr;
-    }
-    MenuPrincipal& m() { return t->m(); }
-    UiScriptee& ui() { return t->ui(); }
-    std::unique_ptr<MenuTest> t;
 };
 
 // What zorcalc reads from a study workbook, pole by pole (the reading's
@@ -224,10 +218,7 @@ void choisitFeuille(const QString& feuille)
 TEST_F(Ouverture, RenommerUnAppui)
 {
     QTemporaryDir dossier;
-    const QString etude = dossier.filePath("Ligne des Tilleuls.xlsx");
-    ASSERT_TRUE(QFile::copy(fixture("Ligne des Tilleuls.xlsx"), etude));
-    ui().fichiers.push_back(etude);
-    m().mnuFichierImport->trigger();
+    importeCopie(dossier, "Ligne des Tilleuls.xlsx");
     m().BtnSupSuiv->click();
     ASSERT_EQ(ggZOR()->Support->Nom, "T02");
     m().ZOREditSupport->trigger();
@@ -255,7 +246,7 @@ TEST_F(Ouverture, RenommerUnAppui)
     e.BtnValider->click();
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_FALSE(e.Charge());
-    EXPECT_EQ(t->entrees(), QStringList({"T01", "t02", "T03", "T04", "T05", "T06"}));
+    EXPECT_EQ(entrees(), QStringList({"T01", "t02", "T03", "T04", "T05", "T06"}));
     EXPECT_EQ(ggEtatEtude, 1);
     for (int i = 0; i < 4; ++i)
         m().BtnSupSuiv->click();
@@ -273,7 +264,7 @@ TEST_F(Ouverture, RenommerUnAppui)
     ui().messages.clear();
     ui().fichiers.push_back(annexe);
     m().mnuFichierImport->trigger();
-    EXPECT_EQ(t->entrees(), QStringList({"T01", "t02", "T03", "T04", "T05", "T06"}));
+    EXPECT_EQ(entrees(), QStringList({"T01", "t02", "T03", "T04", "T05", "T06"}));
     EXPECT_EQ(ggEtatEtude, 0);
 }
 
@@ -412,10 +403,7 @@ QPointF espaceLibre(VisuZORPlus& v, QPointF depuis)
 TEST_F(Ouverture, AppuisCreesParClics)
 {
     QTemporaryDir dossier;
-    const QString etude = dossier.filePath("Ligne des Tilleuls.xlsx");
-    ASSERT_TRUE(QFile::copy(fixture("Ligne des Tilleuls.xlsx"), etude));
-    ui().fichiers.push_back(etude);
-    m().mnuFichierImport->trigger();
+    importeCopie(dossier, "Ligne des Tilleuls.xlsx");
     m().ZORCalculer->trigger();
     VisuZORPlus* v = VisuZORPlus::SiChargee();
     ASSERT_NE(v, nullptr);
@@ -431,7 +419,7 @@ TEST_F(Ouverture, AppuisCreesParClics)
     ASSERT_EQ(ggZORCol()->Count(), 8);
 
     const QStringList tous = {"T01", "T02", "T03", "T04", "T05", "T06", "Compo 1", "Compo 2"};
-    EXPECT_EQ(t->entrees(), tous);
+    EXPECT_EQ(entrees(), tous);
     EXPECT_EQ(m().ListeSup->currentText(), "T01");
     EXPECT_EQ(m().lblNumeroSup->text(), "1 / 8");
     for (int i = 0; i < 8; ++i)
@@ -441,9 +429,9 @@ TEST_F(Ouverture, AppuisCreesParClics)
     m().BtnSupPrec->click();
     EXPECT_EQ(ggZOR()->Support->Nom, "Compo 1");
     m().MotCle->setText("compo");
-    EXPECT_EQ(t->entrees(), QStringList({"Compo 1", "Compo 2"}));
+    EXPECT_EQ(entrees(), QStringList({"Compo 1", "Compo 2"}));
     m().MotCle->clear();
-    EXPECT_EQ(t->entrees(), tous);
+    EXPECT_EQ(entrees(), tous);
 
     // The export says what the new poles lack and where to give it: their
     // positions, then their type, address and environment.
@@ -483,7 +471,7 @@ TEST_F(Ouverture, AppuisCreesParClics)
     ui().fichiers.push_back(annexe);
     m().mnuFichierImport->trigger();
     EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
-    EXPECT_EQ(t->entrees(), tous);
+    EXPECT_EQ(entrees(), tous);
     EXPECT_EQ(ggZORCol()->Item(6)->Support->posx, "47.39150");
 }
 
@@ -504,4 +492,36 @@ TEST_F(Ouverture, UnAppuiCreeNePrendPasUnNomPris)
     v->BtnAjoutFibre->click();
     ASSERT_EQ(ggZORCol()->Count(), 7);
     EXPECT_EQ(ggZORCol()->Item(6)->Support->Nom, "Compo 2");
+}
+
+// Choosing a pole in the list clears the window's "Détails efforts avec
+// nouveau support": a change of the window, not of the study.
+TEST_F(Ouverture, ChoisirUnAppuiNeModifiePasLEtude)
+{
+    ui().fichiers.push_back(fixture("Demande hauteur.xlsx"));
+    m().mnuFichierImport->trigger();
+    m().ZORCalculer->trigger();
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    ASSERT_TRUE(f.OptionRemplacement[1]->Value()) << "a usable pole: reinforcement";
+    // The user replaces it all the same.
+    f.OptionRemplacement[0]->click();
+    Grille* g = f.ListeSupportsProposes;
+    int r = 1;
+    while (r < g->Rows() && g->RowHidden(r))
+        ++r;
+    ASSERT_LT(r, g->Rows()) << "a proposal to choose";
+    g->BasculeCase(r, 5);
+    f.BtnValiderchoix_Click();
+    ASSERT_TRUE(ggZOR()->SupportRemplacement);
+    ASSERT_EQ(f.optRemplacement->Value(), 1);
+    const QString reference = ggZOR()->Support->RefMirald;
+    ggEtatEtude = 0; // as once saved
+    ui().messages.clear();
+    m().ListeSup_Click();
+    EXPECT_TRUE(f.OptionRemplacement[1]->Value());
+    EXPECT_EQ(f.optRemplacement->Value(), 0);
+    EXPECT_EQ(ggEtatEtude, 0);
+    EXPECT_EQ(ggZOR()->Support->RefMirald, reference);
+    EXPECT_TRUE(ggZOR()->SupportRemplacement);
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
 }
