@@ -1,6 +1,7 @@
 #include "controls/Controles.h"
 #include "controls/Ecran.h"
 #include <QPainter>
+#include <QPushButton>
 
 Etiquette::Etiquette(const QString& caption, QWidget* parent) : QLabel(caption, parent)
 {
@@ -114,4 +115,14 @@ void TexteVB::setTexte(const QString& t)
         if (Change)
             Change();
     });
+}
+
+void boutonParDefaut(QWidget& fenetre, QPushButton* validation)
+{
+    for (QPushButton* b : fenetre.findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    if (validation)
+        validation->setDefault(true);
 }

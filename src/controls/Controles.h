@@ -94,3 +94,11 @@ public:
     void setTexte(const QString& t);
     std::function<void()> Change;
 };
+
+class QPushButton;
+
+// Enter in a window presses its validation button and no other: in a dialog
+// every push button would otherwise take the Enter key once it has had the
+// focus, and the first of them would from the showing. validation (may be
+// nothing) becomes the default button.
+void boutonParDefaut(QWidget& fenetre, QPushButton* validation);

@@ -111,6 +111,18 @@ void ZOREditerSupport::SauveValeurs()
         mSaisieOK = false;
         return;
     }
+    // Two poles of one name could no longer be told apart (in the list, on
+    // the plan, in the annexes): the name is corrected here first.
+    const QString nom = Nom->text().trimmed();
+    if (const ZORPtr autre = ggZORCol()->MemeNom(nom, ggZOR().get())) {
+        ihm::ui().message(QStringLiteral("Le nom ") + nom + QStringLiteral(" est déjà celui de l'appui ") +
+                          autre->Support->Nom +
+                          QStringLiteral(" de l'étude : veuillez donner à cet appui un autre nom SVP."));
+        mSaisieOK = false;
+        Nom->setFocus();
+        Nom->selectAll();
+        return;
+    }
     const ZORPtr z = ggZOR();
     clsSupport& S = *z->Support;
     try {

@@ -59,6 +59,12 @@ void FenetreEdition::closeEvent(QCloseEvent* e)
         e->ignore();
 }
 
+void FenetreEdition::showEvent(QShowEvent* e)
+{
+    boutonParDefaut(*this, nullptr);
+    QDialog::showEvent(e);
+}
+
 // Escape is Form_KeyDown's: the dialog's own cancel does nothing.
 void FenetreEdition::reject() {}
 

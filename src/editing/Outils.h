@@ -47,6 +47,9 @@ protected:
     virtual void CaseFermeture() { Decharge(); }
 
     void closeEvent(QCloseEvent* e) override;
+    // Enter presses no button of an editor: a text box's Enter never runs
+    // the button that last had the focus.
+    void showEvent(QShowEvent* e) override;
     void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -250,17 +250,8 @@ void ZORDonneesGenerales::SauveDonnees()
     if (!z->Hypotheses(3)->Nom.trimmed().isEmpty())
         z->NbHypo += 1;
 
-    for (const ZORPtr& p : col) {
-        for (int i = 0; i < 4; ++i)
-            p->Hypotheses(i)->Nom = z->Hypotheses(i)->Nom;
-        p->Commune = Commune->text();
-        p->Insee = Insee->text();
-        p->Operateur = Operateur->text();
-        p->Centre = Centre->text();
-        p->RefCommande = RefCommande->text();
-        p->DateCommande = DateCommande->text();
-        p->SousTraitant = SousTraitant->text();
-    }
+    for (const ZORPtr& p : col)
+        p->CopieDonneesGenerales(*z);
 }
 
 ZORDonneesGenerales& zorDonneesGenerales()

@@ -1,5 +1,6 @@
 #include "model/Collections.h"
 #include "model/Erreur.h"
+#include "model/Helpers.h"
 
 const SupportPtr& clsSupportCol::Item(int i) const
 {
@@ -43,6 +44,14 @@ ZORPtr clsZORCol::Item(const QString& vntIndexKey, bool SearchByNom) const
     }
     for (const auto& z : m_liste)
         if (z->Support->Nom == vntIndexKey)
+            return z;
+    return nullptr;
+}
+
+ZORPtr clsZORCol::MemeNom(const QString& nom, const clsZOR* sauf) const
+{
+    for (const auto& z : m_liste)
+        if (z.get() != sauf && z->Support && Utile::MemeFichierAppui(z->Support->Nom, nom))
             return z;
     return nullptr;
 }

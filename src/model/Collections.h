@@ -31,6 +31,10 @@ public:
     const ZORPtr& Item(int vntIndexKey) const;
     // By name of the studied pole (exact comparison): nothing when absent.
     ZORPtr Item(const QString& vntIndexKey, bool SearchByNom) const;
+    // The first pole calculation other than sauf whose pole's name gives the
+    // same per-pole export file as nom (Utile::MemeFichierAppui); nothing
+    // when none does.
+    ZORPtr MemeNom(const QString& nom, const clsZOR* sauf = nullptr) const;
     int Count() const { return int(m_liste.size()); }
     int IndexOf(const clsZOR* zor) const;
 

@@ -33,7 +33,22 @@ extern int ggAnnulation;
 extern bool ggAvecRemplacement;
 extern std::array<QString, 4> ggNomsNappes;
 
+// True while the program shows a study in the windows: a control it sets then
+// runs none of what the user's change of that control does to the study.
 extern bool ggAffichageEnCours;
+// Sets ggAffichageEnCours for its lifetime and gives it back its value
+// after, so that a display run inside another one (a window loaded by the
+// display that refers to it) does not end the outer one's.
+class AffichageEnCours {
+public:
+    AffichageEnCours() : m_avant(ggAffichageEnCours) { ggAffichageEnCours = true; }
+    ~AffichageEnCours() { ggAffichageEnCours = m_avant; }
+    AffichageEnCours(const AffichageEnCours&) = delete;
+    AffichageEnCours& operator=(const AffichageEnCours&) = delete;
+
+private:
+    bool m_avant;
+};
 extern bool ggChargementEnCours;
 extern bool ggEnveloppeOuverte;
 extern bool ggVisuPlusOuverte;

@@ -260,6 +260,11 @@ QString NomFichierValide(const QString& texte)
     return t;
 }
 
+bool MemeFichierAppui(const QString& nom1, const QString& nom2)
+{
+    return NomFichierValide(nom1).compare(NomFichierValide(nom2), Qt::CaseInsensitive) == 0;
+}
+
 bool NomFichierInterdit(const QString& nom)
 {
     for (QChar c : nom)

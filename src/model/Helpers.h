@@ -57,6 +57,9 @@ bool EstClasseFiltree(const QString& classe);
 // The text without the characters no file name may hold: / \\ : * ? " < > |
 // and the control characters.
 QString NomFichierValide(const QString& texte);
+// True when two pole names would give one per-pole export file: equal once
+// the characters file names refuse are removed, case apart.
+bool MemeFichierAppui(const QString& nom1, const QString& nom2);
 // True when the name holds a character no file name may hold (a control
 // character or one of / \\ : * ? " < > |).
 bool NomFichierInterdit(const QString& nom);

@@ -55,3 +55,18 @@ double clsZOR::porteeMax()
                 m = DirTV(d, r)->Portee;
     return m == 0 ? 30 : m;
 }
+
+void clsZOR::CopieDonneesGenerales(const clsZOR& source)
+{
+    if (&source == this)
+        return;
+    for (int i = 0; i < 4; ++i)
+        Hypotheses(i)->Nom = source.Hypotheses(i)->Nom;
+    Commune = source.Commune;
+    Insee = source.Insee;
+    Operateur = source.Operateur;
+    Centre = source.Centre;
+    SousTraitant = source.SousTraitant;
+    RefCommande = source.RefCommande;
+    DateCommande = source.DateCommande;
+}

@@ -49,6 +49,10 @@ public:
     const DirTVPtr& DirTV(int NumDir, int NumRes);
     void DirTV(int NumDir, int NumRes, DirTVPtr dir);
     const HypoPtr& Hypotheses(int i) const;
+    // Takes the study's general data (commune, INSEE code, operator, centre,
+    // subcontractor, order reference and date) and hypothesis names of
+    // another pole calculation of the study.
+    void CopieDonneesGenerales(const clsZOR& source);
 
     double porteeMax();
 

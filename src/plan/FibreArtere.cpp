@@ -25,10 +25,14 @@ constexpr int kNomSansCalcul = 0;
 // Directions 0 to 40 on a level.
 constexpr int kNbDirectionsMax = 41;
 
-bool nomDuPlan(const QString& nom)
+// A name a pole of the study or of the plan already has (as the per-pole
+// exports compare names).
+bool nomPris(const QString& nom)
 {
+    if (ggZORCol()->MemeNom(nom))
+        return true;
     for (const QString& n : ggNomsAppuis)
-        if (n == nom)
+        if (!n.isEmpty() && Utile::MemeFichierAppui(n, nom))
             return true;
     return false;
 }
@@ -118,7 +122,7 @@ void VisuZORPlus::CollectePoint(double x, double y)
         do {
             ++NumeroCompo;
             nom = QStringLiteral("Compo ") + QString::number(NumeroCompo);
-        } while (ggZORCol()->Item(nom, true) || nomDuPlan(nom));
+        } while (nomPris(nom));
         p.nom = nom;
         p.X = Dessin->width() > 0 ? x / Dessin->width() * (double(g.XMaxPixels) - g.XMinPixels) + g.XMinPixels : 0;
         p.Y = Dessin->height() > 0 ? y / Dessin->height() * (double(g.YMaxPixels) - g.YMinPixels) + g.YMinPixels : 0;
@@ -255,12 +259,17 @@ void VisuZORPlus::TermineAjoutFibre()
         D->Fleche = ModMain::Arrondi(lecture::FlecheInitiale(D->Portee, typeCable), 2);
         z->nbDirTV(r, d + 1);
     };
+    bool appuisCrees = false;
     for (int i = 0; i < n; ++i) {
         const PointFibre& p = points[size_t(i)];
         const int r = std::clamp(p.nappe, 0, 3);
         ZORPtr z = ggZORCol()->Item(p.nom, true);
         if (!z) {
+            appuisCrees = true;
             z = std::make_shared<clsZOR>();
+            // A pole of the study, with its general data and hypotheses.
+            if (ggZORCol()->Count() > 0)
+                z->CopieDonneesGenerales(*ggZORCol()->Item(0));
             z->Support->Nom = p.nom;
             z->Support->Hauteur = 7;
             z->Support->Classe = QStringLiteral("F");
@@ -274,6 +283,10 @@ void VisuZORPlus::TermineAjoutFibre()
         if (z->HAccro(r) == 0)
             z->HAccro(r, z->Support->HSol + 0.1 - 0.2 * r);
     }
+    // The new poles are reached like the others: in the list, its counter,
+    // "<<" and ">>" and the filter.
+    if (appuisCrees && plan::crochets().listeAppuisModifiee)
+        plan::crochets().listeAppuisModifiee();
     if (ggEnveloppeOuverte && plan::crochets().ListeSup_Click)
         plan::crochets().ListeSup_Click();
     Form_Load();

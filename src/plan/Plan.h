@@ -12,6 +12,8 @@ void Installe();
 struct Crochets {
     // The main window's pole selection (recalculation, results window, views).
     std::function<void()> ListeSup_Click;
+    // The main window's pole list, refilled after poles were added to the study.
+    std::function<void()> listeAppuisModifiee;
 };
 Crochets& crochets();
 }

@@ -131,11 +131,15 @@ void ZORSupportEnveloppe::BtnValiderOrientation_Click()
 
 void ZORSupportEnveloppe::optDemandeHauteur_Click()
 {
+    // The display shows the pole's own request: nothing to record, nothing
+    // to recalculate, and none of the user's defaults (the mode, the reason).
+    if (ggAffichageEnCours)
+        return;
     calc::MessagesUniques commande; // each message once for the whole command
     const QPointer<ZORSupportEnveloppe> moi(this);
     ggAvecRemplacement = false;
     const SupportPtr S = ggZOR()->Support;
-    if (S->DemandeHauteur != optDemandeHauteur->Value() && !ggAffichageEnCours)
+    if (S->DemandeHauteur != optDemandeHauteur->Value())
         MarqueEtudeModifiee();
     S->DemandeHauteur = optDemandeHauteur->Value();
     Utile::ChercheSupportsProposes();
@@ -149,8 +153,12 @@ void ZORSupportEnveloppe::optDemandeHauteur_Click()
 
 void ZORSupportEnveloppe::CauseDemandeHauteur_Change()
 {
+    // The display shows the pole's own reason: the box's text (which may not
+    // hold every character of it) is not written back.
+    if (ggAffichageEnCours)
+        return;
     if (const SupportPtr S = ggZOR()->Support) {
-        if (S->CauseDemandeHauteur != CauseDemandeHauteur->Text() && !ggAffichageEnCours)
+        if (S->CauseDemandeHauteur != CauseDemandeHauteur->Text())
             MarqueEtudeModifiee();
         S->CauseDemandeHauteur = CauseDemandeHauteur->Text();
     }
@@ -193,7 +201,7 @@ void ZORSupportEnveloppe::optFTTxBranchement_Click(int Index)
 
 void ZORSupportEnveloppe::AfficheFTTH()
 {
-    ggAffichageEnCours = true;
+    const AffichageEnCours affichage;
     const ZORColPtr etude = ggZORCol();
     const std::array<std::pair<std::array<CaseVB*, 2>*, int>, 4> paires = {{{&optCuivre, etude->Cuivre},
                                                                              {&optFTTxMutualise, etude->FTTxMutualise},
@@ -210,5 +218,4 @@ void ZORSupportEnveloppe::AfficheFTTH()
             (*paire)[1]->setChecked(false);
         }
     }
-    ggAffichageEnCours = false;
 }

@@ -212,7 +212,7 @@ void AfficheResultats()
     // The pole's catalogue row, read again.
     saute([&] { lectbd::LitSupport(S); });
     // Handlers that must stay silent during the display test this flag.
-    ggAffichageEnCours = true;
+    const AffichageEnCours affichage;
     // Referring to the window loads it (and its loading runs this display).
     const QPointer<ZORSupportEnveloppe> f = &zorSupportEnveloppe();
     const bool remplacement = ggAvecRemplacement;
@@ -385,8 +385,6 @@ void AfficheResultats()
         initial->RefMirald = S.RefMirald;
         zor.SupportInitial = initial;
     }
-    // The display is over.
-    ggAffichageEnCours = false;
 }
 
 }

@@ -22,6 +22,9 @@ QString resultats::AfficheAppuiChoisi(const QString& nom)
     Utile::ChercheSupportsProposes();
     ZORCalc::AfficheResultats();
     if (zorSupportEnveloppeChargee()) {
+        // The window shows the pole chosen: the controls set here change
+        // nothing of the study.
+        const AffichageEnCours affichage;
         ZORSupportEnveloppe& f = zorSupportEnveloppe();
         f.OptionRemplacement[zor->Support->optUtilisable == CodesOuiNon::Oui ? 1 : 0]->setValue(true);
         const bool cache = ZORCalc::AppuiNonCalcule(*zor->Support);

@@ -262,7 +262,8 @@ void ZORSupportEnveloppe::BtnValiderchoix_Click()
 
 void ZORSupportEnveloppe::optRemplacement_Click()
 {
-    if (OptionRemplacement[0]->Value())
+    // Cleared by the choice of another pole: nothing of the study changes.
+    if (ggAffichageEnCours || OptionRemplacement[0]->Value())
         return;
     calc::MessagesUniques commande; // each message once for the whole command
     const ZORPtr zor = ggZOR();

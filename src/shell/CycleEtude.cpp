@@ -111,12 +111,8 @@ void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
             // Every pole is listed: the keyword of the previous list goes.
             const QSignalBlocker sansFiltre(MotCle);
             MotCle->clear();
-            const QSignalBlocker bloque(ListeSup);
-            ListeSup->clear();
-            for (const ZORPtr& zor : *ggZORCol())
-                ListeSup->addItem(zor->Support ? zor->Support->Nom : QString());
-            ListeSup->setCurrentIndex(-1);
         }
+        remplitListeSup();
         setFrameListeSupVisible(true);
         ListeSup->setVisible(true);
         {

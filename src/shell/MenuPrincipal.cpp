@@ -8,6 +8,7 @@
 #include "model/Erreur.h"
 #include "model/Globals.h"
 #include "model/Ihm.h"
+#include "pdf/Graphique.h"
 #include "refdb/Journal.h"
 #include <QAction>
 #include <algorithm>
@@ -405,21 +406,40 @@ void MenuPrincipal::BtnSupSuiv_Click()
     }
 }
 
+void MenuPrincipal::remplitListeSup()
+{
+    const QString motCle = MotCle->text().trimmed().toUpper();
+    const QSignalBlocker bloque(ListeSup);
+    ListeSup->clear();
+    for (const ZORPtr& zor : *ggZORCol()) {
+        const QString nom = zor->Support ? zor->Support->Nom : QString();
+        if (motCle.isEmpty() || nom.toUpper().contains(motCle))
+            ListeSup->addItem(nom);
+    }
+    ListeSup->setCurrentIndex(-1);
+}
+
+void MenuPrincipal::RafraichitListeSup()
+{
+    if (ggZORCol()->Count() < 1)
+        return;
+    const QString courant = ListeSup->currentIndex() >= 0 ? ListeSup->currentText() : QString();
+    remplitListeSup();
+    {
+        const QSignalBlocker bloque(ListeSup);
+        ListeSup->setCurrentIndex(courant.isEmpty() ? -1 : ListeSup->findText(courant, Qt::MatchExactly));
+    }
+    const ZORPtr zor = ggZOR();
+    const int i = zor && zor->Support ? Graphique::IndiceZOR(zor->Support->Nom) : -1;
+    if (i >= 0)
+        lblNumeroSup->setText(QString::number(i + 1) + QStringLiteral(" / ") + QString::number(ggZORCol()->Count()));
+}
+
 void MenuPrincipal::MotCle_Change()
 {
     // A failure stops the filter silently; the list keeps what was added.
     try {
-        const QString motCle = MotCle->text().trimmed().toUpper();
-        {
-            const QSignalBlocker bloque(ListeSup);
-            ListeSup->clear();
-            for (const ZORPtr& zor : *ggZORCol()) {
-                const QString nom = zor->Support ? zor->Support->Nom : QString();
-                if (motCle.isEmpty() || nom.toUpper().contains(motCle))
-                    ListeSup->addItem(nom);
-            }
-            ListeSup->setCurrentIndex(-1);
-        }
+        remplitListeSup();
         if (ListeSup->count() == 1) {
             {
                 const QSignalBlocker bloque(ListeSup);

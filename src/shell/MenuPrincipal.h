@@ -119,6 +119,9 @@ public:
     void BtnSupPrec_Click();
     void BtnSupSuiv_Click();
     void MotCle_Change();
+    // The list and its counter after poles were added to the study: every
+    // pole the keyword lets through, the current pole still selected.
+    void RafraichitListeSup();
 
     // Menu commands.
     void FichierEditerCable_Click();
@@ -183,6 +186,9 @@ private:
     void construitMenus();
     void construitBarreOutils();
     QAction* entree(QMenu* menu, const QString& texte, void (MenuPrincipal::*handler)());
+    // Fills the list with the study's poles whose name holds the keyword
+    // (all of them for an empty one), without a selection; no handler runs.
+    void remplitListeSup();
 
     QMdiArea* m_mdi = nullptr;
     QAction* m_actionListe = nullptr;

@@ -60,6 +60,7 @@ void principal::Installe()
     ed.ZORCalculer_Click = [] { menuPrincipal().ZORCalculer_Click(); };
     ed.ListeSup_Click = [] { menuPrincipal().ListeSup_Click(); };
     plan::crochets().ListeSup_Click = [] { menuPrincipal().ListeSup_Click(); };
+    plan::crochets().listeAppuisModifiee = [] { menuPrincipal().RafraichitListeSup(); };
     ed.frameListeSupVisible = [](bool v) { menuPrincipal().setFrameListeSupVisible(v); };
     ed.barreOutilsActive = [](bool v) { menuPrincipal().Toolbar1->setEnabled(v); };
     ed.listeSupNombre = [] { return menuPrincipalCharge() ? menuPrincipal().ListeSup->count() : 0; };

@@ -24,6 +24,10 @@ using namespace ecriture;
 namespace {
 
 const QString AttentionC6 = QStringLiteral("Attention, vous ne pouvez pas exporter l'annexe C6 car il y a des ");
+// Where the user gives what a refused export names of its poles.
+const QString AideDonneesAppui =
+    QStringLiteral("\r\nRenseignez ce qui manque dans les données de chaque appui nommé : choisissez-le dans la liste "
+                   "des appuis, puis menu « Etude d'appui », « Saisie des données », « Appui ».");
 // Column AM, the last one of a pole's block.
 constexpr int DerniereColonne = 39;
 
@@ -326,12 +330,12 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
         return !S.RefMirald.toUpper().startsWith(QLatin1String("POT")) && !S.EstERDF() && S.Adresse.trimmed().isEmpty();
     });
     if (!adresses.isEmpty()) {
-        ihm::ui().message(AttentionC6 + QStringLiteral("adresses manquantes : ") + adresses);
+        ihm::ui().message(AttentionC6 + QStringLiteral("adresses manquantes : ") + adresses + AideDonneesAppui);
         return false;
     }
     const QString milieux = ListeAppuis(Col, [](clsZOR& z) { return z.Support->Milieu.isEmpty(); });
     if (!milieux.isEmpty()) {
-        ihm::ui().message(AttentionC6 + QStringLiteral("milieux non renseignés : ") + milieux);
+        ihm::ui().message(AttentionC6 + QStringLiteral("milieux non renseignés : ") + milieux + AideDonneesAppui);
         return false;
     }
 
@@ -404,18 +408,34 @@ bool clsZORCol::ExportResultatsC6OK() const
                                              "aucun appui."));
             return false;
         }
-        QString liste;
+        QString liste, aide;
         if (ggZOR()->Commune.isEmpty())
             liste = QStringLiteral("Commune, ");
         if (ggZOR()->Insee.isEmpty())
             liste += QStringLiteral("Insee, ");
+        if (!liste.isEmpty())
+            aide = QStringLiteral("\r\nRenseignez la commune et le code Insee dans les données générales de l'étude "
+                                  "(menu « Etude d'appui », « Saisie des données », « Générales »).");
+        bool positions = false;
         for (const ZORPtr& p : Col)
-            if (PosVide(p->Support->posx) || PosVide(p->Support->posy))
+            if (PosVide(p->Support->posx) || PosVide(p->Support->posy)) {
                 liste += QStringLiteral("Latitude et longitude ") + p->Support->Nom + QStringLiteral(", ");
+                positions = true;
+            }
+        if (positions)
+            aide += AideDonneesAppui;
         if (!liste.isEmpty()) {
             ihm::ui().message(QStringLiteral("L'export de l'annexe C6 ne peut pas se faire car les informations "
                                              "suivantes ne sont pas renseignées : \r\n") +
-                              liste);
+                              liste + aide);
+            return false;
+        }
+        // A pole without its type (one created on the plan) would end the
+        // reading of the annex at its row: the poles below it would be lost.
+        const QString sansType = ListeAppuis(Col, [](clsZOR& z) { return z.Support->RefMirald.trimmed().isEmpty(); });
+        if (!sansType.isEmpty()) {
+            ihm::ui().message(AttentionC6 + QStringLiteral("appuis sans type d'appui : ") + sansType +
+                              AideDonneesAppui);
             return false;
         }
         // The annex cannot hold a direction without a cable, nor a pole with

@@ -8,6 +8,8 @@
 #include "plan/VisuZORPlus.h"
 #include <QComboBox>
 #include <QMdiSubWindow>
+#include <QTest>
+#include "workbook/LecteurEtude.h"
 
 MenuTest::MenuTest()
 {
@@ -75,4 +77,19 @@ ZORPtr poleSimple(const QString& nom, const QString& ref)
                      {{1, 0, 40, "FO 12 ADSS", 0, nom + "-a"},
                       {1, 180, 35, "FO 12 ADSS", 0, nom + "-b"},
                       {1, 100, 30, "CU 28P 6/10", 0.56, nom + "-c"}});
+}
+
+void FenetrePrincipaleTest::SetUp()
+{
+    t = std::make_unique<MenuTest>();
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("-1"); };
+    m().resize(m().tailleVoulue());
+    m().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m()));
+}
+
+void FenetrePrincipaleTest::TearDown()
+{
+    t.reset();
+    lecteur::choixFeuille() = nullptr;
 }

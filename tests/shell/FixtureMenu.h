@@ -5,6 +5,8 @@
 #include "FixtureResultats.h"
 #include "shell/MenuPrincipal.h"
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
 #include <map>
 #include <vector>
 
@@ -32,3 +34,16 @@ private:
 
 // A pole of three directions on the standard level.
 ZORPtr poleSimple(const QString& nom, const QString& ref);
+
+// The main window shown at the size it asks for, for its commands on real
+// study workbooks; the sheet choice is answered "-1" unless a test says
+// otherwise.
+class FenetrePrincipaleTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    MenuPrincipal& m() { return t->m(); }
+    UiScriptee& ui() { return t->ui(); }
+    QStringList entrees() const { return t->entrees(); }
+    std::unique_ptr<MenuTest> t;
+};

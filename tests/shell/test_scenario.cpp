@@ -36,26 +36,7 @@ QString fixture(const char* nom) { return QStringLiteral(ZOR_FIXTURES_MENU "/") 
 
 const char* const kLigne = "Ligne des Tilleuls.xlsx";
 
-class Scenario : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        t = std::make_unique<MenuTest>();
-        lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("-1"); };
-        m().resize(m().tailleVoulue());
-        m().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m()));
-    }
-    void TearDown() override
-    {
-        t.reset();
-        lecteur::choixFeuille() = nullptr;
-    }
-    MenuPrincipal& m() { return t->m(); }
-    UiScriptee& ui() { return t->ui(); }
-    QStringList entrees() const { return t->entrees(); }
-    std::unique_ptr<MenuTest> t;
-};
+class Scenario : public FenetrePrincipaleTest {};
 
 int couleur(int i) { return ggZORCol()->Item(i)->Support->Couleur; }
 

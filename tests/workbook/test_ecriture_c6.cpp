@@ -362,7 +362,11 @@ TEST(ExportC6, LeControleAvantExportRefuseEtNeFabriqueRien)
              c.Item(1)->Support->posy = "0.0";
          },
          "L'export de l'annexe C6 ne peut pas se faire car les informations suivantes ne sont pas renseignées : \r\n"
-         "Commune, Insee, Latitude et longitude P1, Latitude et longitude P2, "},
+         "Commune, Insee, Latitude et longitude P1, Latitude et longitude P2, \r\n"
+         "Renseignez la commune et le code Insee dans les données générales de l'étude (menu « Etude d'appui », "
+         "« Saisie des données », « Générales »).\r\n"
+         "Renseignez ce qui manque dans les données de chaque appui nommé : choisissez-le dans la liste des "
+         "appuis, puis menu « Etude d'appui », « Saisie des données », « Appui »."},
         {"a direction without cable",
          [](clsZORCol& c) {
              c.Item(1)->DirTV(1, 1)->Cable = "  ";
@@ -370,6 +374,12 @@ TEST(ExportC6, LeControleAvantExportRefuseEtNeFabriqueRien)
          },
          refus + "directions sans câble : P2, "},
         {"a bare pole", [](clsZORCol& c) { c.Item(1)->nbDirTV(1, 0); }, refus + "appuis sans direction ni forfait de branchement : P2, "},
+        // A pole made on the plan has no type yet: read back, its row would
+        // end the reading.
+        {"a pole without type", [](clsZORCol& c) { c.Item(0)->Support->RefMirald = " "; },
+         refus + "appuis sans type d'appui : P1, \r\nRenseignez ce qui manque dans les données de chaque appui nommé : "
+                 "choisissez-le dans la liste des appuis, puis menu « Etude d'appui », « Saisie des données », "
+                 "« Appui »."},
         // The current pole of a study read before still carries its header:
         // an empty export would replace the annex.
         {"no pole", [](clsZORCol& c) { c = clsZORCol(); },
@@ -407,9 +417,11 @@ TEST(ExportC6, AdressesEtMilieuxManquantsArretentAvantToutClasseur)
     EXPECT_FALSE(col->ExportResultatsC6(source));
     p3->Support->Adresse = "2 rue Haute";
     EXPECT_FALSE(col->ExportResultatsC6(source));
+    const QString aide = "\r\nRenseignez ce qui manque dans les données de chaque appui nommé : choisissez-le dans "
+                         "la liste des appuis, puis menu « Etude d'appui », « Saisie des données », « Appui ».";
     EXPECT_EQ(env.ui().messages,
-              (std::vector<QString>{"Attention, vous ne pouvez pas exporter l'annexe C6 car il y a des adresses manquantes : P3, ",
-                                    "Attention, vous ne pouvez pas exporter l'annexe C6 car il y a des milieux non renseignés : P1, "}));
+              (std::vector<QString>{"Attention, vous ne pouvez pas exporter l'annexe C6 car il y a des adresses manquantes : P3, " + aide,
+                                    "Attention, vous ne pouvez pas exporter l'annexe C6 car il y a des milieux non renseignés : P1, " + aide}));
     EXPECT_EQ(QDir(env.etudes()).entryList(QDir::Files), QStringList{"etude.xlsx"});
 }
 

@@ -9,6 +9,9 @@ Usage: etude_demo.py DOSSIER
         type, a "POT" type and a pole of the electricity network
   DOSSIER/Un appui.xlsx            one pole
   DOSSIER/Sans appui.xlsx          the header only
+  DOSSIER/Demande hauteur.xlsx     three poles with their field data: a
+        strategic "TRM" pole whose higher-pole request gives another reason,
+        a request on a "TDL" pole, a "TRM" pole without request
 """
 import os
 import sys
@@ -71,11 +74,29 @@ def sans_appui():
     return c6.trois(entete("Etude"))
 
 
+def demande_hauteur():
+    f = entete("Etude")
+    poles = [("H01", "TRM", "Poteau penché Demande hauteur supérieure cause: gabarit"),
+             ("H02", "TDL", "Demande hauteur supérieure cause: élagage"),
+             ("H03", "TRM", "Fixation à reprendre")]
+    r = 9
+    for i, (nom, strategique, commentaire) in enumerate(poles):
+        c6.appui(f, r, nom, "B38", "%d allée des Chênes" % (2 * i + 2), D="%.5f" % (47.39500 + 0.00025 * i),
+                 E="%.5f" % (0.69100 + 0.00025 * i), N="Oui", O="BMP", P="BGC", Q=strategique, R="INV", AI="Non",
+                 AJ="PB", AK="1", AL="Existante", AN="Oui", AO=commentaire)
+        voisins = [v for v in (i - 1, i + 1) if 0 <= v < len(poles)]
+        for k, v in enumerate(voisins):
+            c6.direction(f, r + k, MOYEN, "40", "0" if v > i else "200", "Standard", poles[v][0])
+        r += len(voisins)
+    return c6.trois(f)
+
+
 def main(dossier):
     os.makedirs(dossier, exist_ok=True)
     for nom, feuilles, quoi in (("Ligne des Tilleuls.xlsx", ligne(), "%d appuis le long d'une artère" % len(APPUIS)),
                                 ("Un appui.xlsx", un_appui(), "un appui"),
-                                ("Sans appui.xlsx", sans_appui(), "l'en-tête seul, sans appui")):
+                                ("Sans appui.xlsx", sans_appui(), "l'en-tête seul, sans appui"),
+                                ("Demande hauteur.xlsx", demande_hauteur(), "demandes de hauteur supérieure")):
         chemin = os.path.join(dossier, nom)
         c6.ecrit_classeur(chemin, feuilles)
         print("%s : %s" % (chemin, quoi))

@@ -49,8 +49,9 @@ QJsonObject support(const clsSupport& s)
     };
 }
 
-// What the reader set on one pole calculation, as members of its JSON object.
-QJsonObject lu(clsZOR& z)
+}
+
+QJsonObject lecturePole(clsZOR& z)
 {
     QJsonArray directions;
     for (int n = 0; n < clsZOR::NbNappes; ++n)
@@ -75,6 +76,8 @@ QJsonObject lu(clsZOR& z)
                                                                      : QJsonValue(QJsonValue::Null)}};
 }
 
+namespace {
+
 // Each pole object of the results array receives the members of its reading.
 QByteArray polesAvecLecture(const Etude& etude)
 {
@@ -83,7 +86,7 @@ QByteArray polesAvecLecture(const Etude& etude)
     int i = 0;
     for (QByteArray ligne : lignes) {
         if (ligne.endsWith('}') && i < etude.poles->Count()) {
-            const QByteArray membres = QJsonDocument(lu(*etude.poles->Item(i++))).toJson(QJsonDocument::Compact);
+            const QByteArray membres = QJsonDocument(lecturePole(*etude.poles->Item(i++))).toJson(QJsonDocument::Compact);
             ligne.chop(1);
             ligne += ',' + membres.mid(1);
         }

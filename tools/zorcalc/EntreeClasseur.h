@@ -23,11 +23,17 @@
 //
 // A reading that stopped on a row or ended on a failure keeps the poles read
 // so far, calculated: their JSON is written, but no export (lectureIncomplete).
+#include "model/clsZOR.h"
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
 namespace zorcalc {
+
+// What the reader set on one pole calculation ("clsZOR", "clsSupport",
+// "clsDirTV", "SupportRemplacement"), as in the output above.
+QJsonObject lecturePole(clsZOR& z);
 
 // The study argument: the first that is neither an option nor the value of
 // --db, --feuille or --journal; empty when there is none.

@@ -1,0 +1,527 @@
+// Opening a study in the main window, as the engineer does, keeps it as it
+// was read: each demonstration study, opened and imported, then every pole
+// shown in turn, holds what zorcalc reads from the same file, is not marked
+// changed, quits without a question and exports the comment it read.
+#include "EntreeClasseur.h"
+#include "FixtureMenu.h"
+#include "OutilsEcriture.h"
+#include "Programme.h"
+#include "model/Globals.h"
+#include "results/ZORSupportEnveloppe.h"
+#include "shell/CommandesFichier.h"
+#include "controls/Grille.h"
+#include "editing/ZOREditerSupport.h"
+#include "pdf/Graphique.h"
+#include "plan/VisuZORPlus.h"
+#include "results/Tableaux.h"
+#include "workbook/ChoixFeuille.h"
+#include "workbook/LecteurEtude.h"
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineF>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixture(const QString& nom) { return QStringLiteral(ZOR_FIXTURES_MENU "/") + nom; }
+
+class Ouverture : public FenetrePrincipaleTest {
+protected:
+    // A copy of a demonstration study in dossier, imported; its path.
+    QString importeCopie(const QTemporaryDir& dossier, const QString& demo)
+    {
+        const QString etude = dossier.filePath(demo);
+        EXPECT_TRUE(QFile::copy(fixture(demo), etude));
+        ui().fichiers.push_back(etude);
+        m().mnuFichierImport->trigger();
+        return etude;
+    }
+};
+
+// What zorcalc reads from a study workbook, pole by pole (the reading's
+// members only, the results apart), and its own export of the study.
+QJsonArray lectureZorcalc(const QString& base, const QString& etude, const QString& export_, int statut)
+{
+    const essai::Execution e = essai::lance(QStringLiteral(ZORCALC), {"--db", base, etude, "--export", export_});
+    EXPECT_EQ(e.statut, statut) << e.erreur.toStdString();
+    QJsonArray poles;
+    for (const QJsonValue& p : QJsonDocument::fromJson(e.sortie)["poles"].toArray()) {
+        const QJsonObject o = p.toObject();
+        poles.append(QJsonObject{{"clsZOR", o["clsZOR"]},
+                                 {"clsSupport", o["clsSupport"]},
+                                 {"clsDirTV", o["clsDirTV"]},
+                                 {"SupportRemplacement", o["SupportRemplacement"]}});
+    }
+    return poles;
+}
+
+QJsonArray lectureFenetre()
+{
+    QJsonArray poles;
+    for (const ZORPtr& z : *ggZORCol())
+        poles.append(zorcalc::lecturePole(*z));
+    return poles;
+}
+
+// Column AO (41) of the pole rows of a sheet, by pole name (column A).
+std::map<QString, QString> commentaires(const QJsonObject& description, const QString& feuille)
+{
+    std::map<QString, QString> ao;
+    for (int r = 9; r < 200; ++r) {
+        const QString nom = cell(description, feuille, "A" + QString::number(r))["valeur"].toString().trimmed();
+        if (!nom.isEmpty())
+            ao[nom] = cell(description, feuille, "AO" + QString::number(r))["valeur"].toString();
+    }
+    return ao;
+}
+
+}
+
+TEST_F(Ouverture, LEtudeOuverteEtMontreeResteCelleLue)
+{
+    const QStringList demos = {"Ligne des Tilleuls.xlsx", "Un appui.xlsx", "Sans appui.xlsx",
+                               "Demande hauteur.xlsx"};
+    for (const QString& demo : demos) {
+        for (const bool parOuvrir : {true, false}) {
+            SCOPED_TRACE((demo + (parOuvrir ? " (Ouvrir)" : " (Importer)")).toStdString());
+            QTemporaryDir dossier;
+            const QString etude = dossier.filePath(demo);
+            ASSERT_TRUE(QFile::copy(fixture(demo), etude));
+            // A study without a pole is read, but not exported.
+            const QJsonArray lu = lectureZorcalc(t->base().chemin(), etude, dossier.filePath("zorcalc.xlsx"),
+                                                 demo.startsWith("Sans") ? 1 : 0);
+
+            ggEtatEtude = 0;
+            ui().fichiers.push_back(etude);
+            if (parOuvrir)
+                m().bouton(QStringLiteral("ouvrir"))->trigger();
+            else
+                m().mnuFichierImport->trigger();
+            EXPECT_EQ(lectureFenetre(), lu);
+            EXPECT_EQ(ggEtatEtude, 0);
+            // Every pole shown in turn, the results window open.
+            if (ggZORCol()->Count() > 0) {
+                m().ZORCalculer->trigger();
+                for (int i = 0; i < ggZORCol()->Count(); ++i)
+                    m().BtnSupSuiv->click();
+                for (int i = 0; i < ggZORCol()->Count(); ++i)
+                    m().BtnSupPrec->click();
+            }
+            EXPECT_EQ(lectureFenetre(), lu);
+            EXPECT_EQ(ggEtatEtude, 0);
+            for (const ZORPtr& z : *ggZORCol())
+                if (z->Support->DemandeHauteur != 0) {
+                    m().ListeSup->setCurrentText(z->Support->Nom);
+                    m().ListeSup_Click();
+                    EXPECT_EQ(zorSupportEnveloppe().CauseDemandeHauteur->text(), z->Support->CauseDemandeHauteur);
+                    EXPECT_EQ(zorSupportEnveloppe().optDemandeHauteur->Value(), 1);
+                }
+            EXPECT_EQ(lectureFenetre(), lu);
+            EXPECT_EQ(ggEtatEtude, 0);
+
+            // Quitting asks nothing.
+            int questions = 0;
+            ui().modales.push_back([&](QDialog&) {
+                ++questions;
+                return int(QDialog::Rejected);
+            });
+            EXPECT_TRUE(commandesFichier::QuitterAccepte());
+            EXPECT_EQ(questions, 0);
+            ui().modales.clear();
+
+            // The export writes back the comments read, as zorcalc's does.
+            if (ggZORCol()->Count() == 0)
+                continue;
+            ASSERT_TRUE(commandesFichier::EnregistreEtude());
+            const QString annexe = dossier.filePath(ggZOR()->RefCommande.trimmed() + "_C6.xlsx");
+            const std::map<QString, QString> avant = commentaires(decrit(etude), "Etude");
+            EXPECT_EQ(commentaires(decrit(annexe), "Export 1"), avant);
+            EXPECT_EQ(commentaires(decrit(dossier.filePath("zorcalc.xlsx")), "Export 1"), avant);
+            ASSERT_EQ(ui().messages.size(), 1u);
+            EXPECT_TRUE(ui().messages[0].startsWith("Export terminé")) << ui().messages[0].toStdString();
+            ui().messages.clear();
+        }
+    }
+}
+
+// The user's tick of the higher-pole request on a strategic "TRM" pole still
+// gives the reason "TRM" and marks the study changed; unticked, the request
+// goes and the reason stays.
+TEST_F(Ouverture, DemandeHauteurCocheeParLUtilisateur)
+{
+    ui().fichiers.push_back(fixture("Demande hauteur.xlsx"));
+    m().mnuFichierImport->trigger();
+    m().ListeSup->setCurrentIndex(2);
+    m().ListeSup_Click();
+    ASSERT_EQ(ggZOR()->Support->Nom, "H03");
+    m().ZORCalculer->trigger();
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    ASSERT_EQ(f.optDemandeHauteur->Value(), 0);
+    f.optDemandeHauteur->click();
+    EXPECT_EQ(ggZOR()->Support->DemandeHauteur, 1);
+    EXPECT_EQ(ggZOR()->Support->CauseDemandeHauteur, "TRM");
+    EXPECT_EQ(f.CauseDemandeHauteur->text(), "TRM");
+    EXPECT_EQ(ggEtatEtude, 1);
+    f.optDemandeHauteur->click();
+    EXPECT_EQ(ggZOR()->Support->DemandeHauteur, 0);
+    EXPECT_EQ(ggZOR()->Support->CauseDemandeHauteur, "TRM");
+}
+
+namespace {
+
+// The pole rows of an annex sheet: each pole's name with its adjacent poles.
+std::map<QString, QStringList> appuisDeLaFeuille(const QJsonObject& description, const QString& feuille)
+{
+    std::map<QString, QStringList> appuis;
+    QString courant;
+    for (int r = 9; r < 200; ++r) {
+        const QString ligne = QString::number(r);
+        const QString nom = cell(description, feuille, "A" + ligne)["valeur"].toString().trimmed();
+        const QString adjacent = cell(description, feuille, "Y" + ligne)["valeur"].toString().trimmed();
+        if (!nom.isEmpty()) {
+            EXPECT_EQ(appuis.count(nom), 0u) << "two poles named " << nom.toStdString();
+            courant = nom;
+            appuis[nom];
+        }
+        if (!courant.isEmpty() && !adjacent.isEmpty())
+            appuis[courant] << adjacent;
+    }
+    return appuis;
+}
+
+// The line of a sheet in the sheet choice, counted from 1.
+void choisitFeuille(const QString& feuille)
+{
+    lecteur::choixFeuille() = [feuille](const QStringList& noms) {
+        QStringList offertes = noms;
+        offertes.removeAll(QStringLiteral("Bases"));
+        offertes.removeAll(QStringLiteral("Photos"));
+        return QString::number(offertes.indexOf(feuille) + 1);
+    };
+}
+
+}
+
+// A pole renamed to a name another pole has is refused, the editor open
+// with the name to correct; a free name goes through the list, the plan,
+// the export and the reading of the saved annex.
+TEST_F(Ouverture, RenommerUnAppui)
+{
+    QTemporaryDir dossier;
+    importeCopie(dossier, "Ligne des Tilleuls.xlsx");
+    m().BtnSupSuiv->click();
+    ASSERT_EQ(ggZOR()->Support->Nom, "T02");
+    m().ZOREditSupport->trigger();
+    ZOREditerSupport& e = zorEditerSupport();
+    ASSERT_TRUE(e.Charge());
+    for (const char* pris : {"T03", " t03 ", "T:03", "t06"}) {
+        SCOPED_TRACE(pris);
+        e.Nom->setText(QString::fromUtf8(pris));
+        e.BtnValider->click();
+        const QString nom = QString::fromUtf8(pris).trimmed();
+        const QString autre = nom.endsWith('6') ? "T06" : "T03";
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0], "Le nom " + nom + " est déjà celui de l'appui " + autre +
+                                        " de l'étude : veuillez donner à cet appui un autre nom SVP.");
+        ui().messages.clear();
+        EXPECT_TRUE(e.Charge()) << "the editor stays open";
+        EXPECT_EQ(e.Nom->text(), QString::fromUtf8(pris));
+        EXPECT_EQ(ggZOR()->Support->Nom, "T02");
+        EXPECT_EQ(ggEtatEtude, 0);
+    }
+    EXPECT_EQ(ggZORCol()->Item(0)->DirTV(0, 1)->SupportAdjacent, "T02");
+
+    // Its own name in another case is no other pole's.
+    e.Nom->setText("t02");
+    e.BtnValider->click();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_FALSE(e.Charge());
+    EXPECT_EQ(entrees(), QStringList({"T01", "t02", "T03", "T04", "T05", "T06"}));
+    EXPECT_EQ(ggEtatEtude, 1);
+    for (int i = 0; i < 4; ++i)
+        m().BtnSupSuiv->click();
+    EXPECT_EQ(ggZOR()->Support->Nom, "T06");
+    EXPECT_EQ(m().lblNumeroSup->text(), "6 / 6");
+
+    // Saved and read back: six poles, each once, T01 and T03 joined to t02.
+    ASSERT_TRUE(commandesFichier::EnregistreEtude());
+    const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
+    const std::map<QString, QStringList> appuis = appuisDeLaFeuille(decrit(annexe), "Export 1");
+    EXPECT_EQ(appuis.size(), 6u);
+    EXPECT_TRUE(appuis.at("T01").contains("t02"));
+    EXPECT_TRUE(appuis.at("T03").contains("t02"));
+    choisitFeuille("Export 1");
+    ui().messages.clear();
+    ui().fichiers.push_back(annexe);
+    m().mnuFichierImport->trigger();
+    EXPECT_EQ(entrees(), QStringList({"T01", "t02", "T03", "T04", "T05", "T06"}));
+    EXPECT_EQ(ggEtatEtude, 0);
+}
+
+// Enter in a text box of the pole editor presses no button: no photo is
+// asked for, the editor stays open.
+TEST_F(Ouverture, EntreeDansLEditeurDAppui)
+{
+    ui().fichiers.push_back(fixture("Un appui.xlsx"));
+    m().mnuFichierImport->trigger();
+    m().ZOREditSupport->trigger();
+    ZOREditerSupport& e = zorEditerSupport();
+    ASSERT_TRUE(e.isVisible());
+    ui().fichiers.push_back(fixture("photo.jpg"));
+    for (QLineEdit* texte : {e.Nom, e.Adresse, e.X}) {
+        texte->setFocus();
+        QTest::keyClick(texte, Qt::Key_Return);
+        QTest::keyClick(texte, Qt::Key_Enter);
+    }
+    EXPECT_EQ(ui().fichiers.size(), 1u) << "no file dialog";
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_TRUE(e.Charge());
+    EXPECT_EQ(ggEtatEtude, 0);
+    ui().fichiers.clear();
+}
+
+namespace {
+
+// The buttons Enter would press in a window: its default one, and those
+// that become it when they get the focus ("<image>" for a button that shows
+// only a picture).
+QStringList boutonsEntree(QWidget& fenetre)
+{
+    QStringList b;
+    for (QPushButton* p : fenetre.findChildren<QPushButton*>())
+        if (p->isDefault() || p->autoDefault())
+            b << (p->text().isEmpty() ? QStringLiteral("<image>") : p->text());
+    return b;
+}
+
+}
+
+// No window makes a button other than its validation the Enter key's.
+TEST_F(Ouverture, SeuleLaValidationEstLeBoutonParDefaut)
+{
+    std::map<QString, QStringList> vus;
+    auto note = [&](QDialog& d) {
+        d.show();
+        vus[d.windowTitle()] = boutonsEntree(d);
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    ui().fichiers.push_back(fixture("Ligne des Tilleuls.xlsx"));
+    m().mnuFichierImport->trigger();
+    // The modeless windows, each opened from its command.
+    for (QAction* a : {m().ZOREditSupport, m().ZOREditReseauxTV, m().ZOREditGenerales, m().mnuTabPose,
+                       m().mnuTensions})
+        a->trigger();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+            vus[d->windowTitle()] = boutonsEntree(*d);
+    // The modal ones, as the scripted user sees them.
+    ui().modales.push_back(note);
+    m().AjoutCable->trigger();
+    ui().modales.push_back(note);
+    m().FichierAPropos->trigger();
+    ui().modales.push_back(note);
+    m().bouton(QStringLiteral("export fiche"))->trigger();
+    ggEtatEtude = 1;
+    ui().modales.push_back(note);
+    commandesFichier::QuitterAccepte();
+    ui().modales.push_back(note);
+    commandesFichier::AfficheContinuer();
+    ggEtatEtude = 0;
+    ChoixFeuille choix;
+    ui().modales.push_back(note);
+    choix.AfficherFeuille({"Etude", "Bases", "Photos", "Export 1"});
+    ui().modales.clear();
+
+    const std::map<QString, QStringList> attendus = {
+        {"A PROPOS DE ZOR NX", {}},
+        {"Ajout d'un câble sur une artère", {}},
+        {"Choix appuis", {"&Valider"}},
+        {"Choix feuille à importer", {}},
+        {"Données de l'appui", {}},
+        {"Données des portées", {}},
+        {"Données générales de l'étude", {}},
+        {"Quitter COMAC", {}},
+        {"Tableaux de pose", {"<image>"}},
+        {"Tensions dans les câbles", {"<image>"}},
+        {"ZOR NX", {}},
+    };
+    EXPECT_EQ(vus, attendus);
+    EXPECT_TRUE(tableaudePose().BtnFermer->isDefault());
+}
+
+namespace {
+
+// Drawing-area pixel of a plan slot as the artery view draws it now.
+QPointF pixelDuPlan(VisuZORPlus& v, int s)
+{
+    const auto& g = v.geometrie;
+    return {(ggXPixels[size_t(s)] - g.XMinPixels) * v.Dessin->width() / (g.XMaxPixels - g.XMinPixels),
+            (ggYPixels[size_t(s)] - g.YMinPixels) * v.Dessin->height() / (g.YMaxPixels - g.YMinPixels)};
+}
+
+// A click of the fibre's path: the move that finds the pole under the mouse,
+// then the release that takes the point.
+void clicFibre(VisuZORPlus& v, QPointF p)
+{
+    v.Dessin_MouseMove(0, 0, p.x(), p.y());
+    v.Dessin_MouseUp(1, 0, p.x(), p.y());
+}
+
+// A point of the drawing area 20 pixels at least from every pole drawn.
+QPointF espaceLibre(VisuZORPlus& v, QPointF depuis)
+{
+    for (int dy = 0; dy < v.Dessin->height(); dy += 7)
+        for (int dx = 0; dx < v.Dessin->width(); dx += 7) {
+            const QPointF p = depuis + QPointF(dx, dy);
+            if (p.x() >= v.Dessin->width() - 5 || p.y() >= v.Dessin->height() - 5)
+                continue;
+            bool libre = true;
+            for (int s = 0; s < Graphique::PremierIndiceLibre(); ++s)
+                libre = libre && QLineF(p, pixelDuPlan(v, s)).length() > 20;
+            if (libre)
+                return p;
+        }
+    return depuis;
+}
+
+}
+
+// The poles a fibre laid by clicks creates are in the pole list with the
+// others, counted, reached by "<<", ">>" and the filter; the export names what
+// they lack and where to give it, and once given they are saved and read back.
+TEST_F(Ouverture, AppuisCreesParClics)
+{
+    QTemporaryDir dossier;
+    importeCopie(dossier, "Ligne des Tilleuls.xlsx");
+    m().ZORCalculer->trigger();
+    VisuZORPlus* v = VisuZORPlus::SiChargee();
+    ASSERT_NE(v, nullptr);
+    v->cbFibre->setCurrentIndex(v->cbFibre->findText("FO 12 ADSS"));
+    v->BtnAjoutFibre->click();
+    ASSERT_EQ(v->ModeSouris, 6);
+    const QPointF t01 = pixelDuPlan(*v, Graphique::IndiceSupport("T01"));
+    const QPointF a = espaceLibre(*v, QPointF(10, 10));
+    clicFibre(*v, t01);
+    clicFibre(*v, a);
+    clicFibre(*v, espaceLibre(*v, a + QPointF(40, 0)));
+    v->BtnAjoutFibre->click();
+    ASSERT_EQ(ggZORCol()->Count(), 8);
+
+    const QStringList tous = {"T01", "T02", "T03", "T04", "T05", "T06", "Compo 1", "Compo 2"};
+    EXPECT_EQ(entrees(), tous);
+    EXPECT_EQ(m().ListeSup->currentText(), "T01");
+    EXPECT_EQ(m().lblNumeroSup->text(), "1 / 8");
+    for (int i = 0; i < 8; ++i)
+        m().BtnSupSuiv->click();
+    EXPECT_EQ(ggZOR()->Support->Nom, "Compo 2");
+    EXPECT_EQ(m().lblNumeroSup->text(), "8 / 8");
+    m().BtnSupPrec->click();
+    EXPECT_EQ(ggZOR()->Support->Nom, "Compo 1");
+    m().MotCle->setText("compo");
+    EXPECT_EQ(entrees(), QStringList({"Compo 1", "Compo 2"}));
+    m().MotCle->clear();
+    EXPECT_EQ(entrees(), tous);
+
+    // The export says what the new poles lack and where to give it: their
+    // positions, then their type, address and environment.
+    EXPECT_FALSE(commandesFichier::EnregistreEtude());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0],
+              "L'export de l'annexe C6 ne peut pas se faire car les informations suivantes ne sont pas renseignées : "
+              "\r\nLatitude et longitude Compo 1, Latitude et longitude Compo 2, \r\n"
+              "Renseignez ce qui manque dans les données de chaque appui nommé : choisissez-le dans la liste des "
+              "appuis, puis menu « Etude d'appui », « Saisie des données », « Appui ».");
+    ui().messages.clear();
+    for (const char* compo : {"Compo 1", "Compo 2"}) {
+        m().ListeSup->setCurrentIndex(m().ListeSup->findText(compo));
+        m().ListeSup_Click();
+        m().ZOREditSupport->trigger();
+        ZOREditerSupport& e = zorEditerSupport();
+        e.X->setText("47.39150");
+        e.Y->setText("0.68800");
+        e.Adresse->setText("Chemin des Tilleuls");
+        e.ListeMilieu->setCurrentIndex(0);
+        // Its type: a wood pole of 8 m, the first type offered.
+        e.Nature->setCurrentIndex(e.Nature->findText("Bois"));
+        emit e.Nature->activated(e.Nature->currentIndex());
+        e.Hauteur->setCurrentIndex(e.Hauteur->findText("8"));
+        emit e.Hauteur->activated(e.Hauteur->currentIndex());
+        ASSERT_FALSE(e.TypeSupport->currentText().isEmpty());
+        e.BtnValider->click();
+        ASSERT_FALSE(e.Charge()) << (ui().messages.empty() ? std::string() : ui().messages[0].toStdString());
+    }
+    ASSERT_TRUE(commandesFichier::EnregistreEtude()) << ui().messages[0].toStdString();
+    ui().messages.clear();
+    const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
+    const std::map<QString, QStringList> appuis = appuisDeLaFeuille(decrit(annexe), "Export 1");
+    EXPECT_EQ(appuis.size(), 8u);
+    EXPECT_EQ(appuis.at("Compo 1"), QStringList({"T01", "Compo 2"}));
+    choisitFeuille("Export 1");
+    ui().fichiers.push_back(annexe);
+    m().mnuFichierImport->trigger();
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    EXPECT_EQ(entrees(), tous);
+    EXPECT_EQ(ggZORCol()->Item(6)->Support->posx, "47.39150");
+}
+
+// A pole created by a click never takes a name the study or its plan has
+// (compared as the per-pole files are): "compo 1" exists, the new pole is
+// "Compo 2".
+TEST_F(Ouverture, UnAppuiCreeNePrendPasUnNomPris)
+{
+    ui().fichiers.push_back(fixture("Ligne des Tilleuls.xlsx"));
+    m().mnuFichierImport->trigger();
+    ggZORCol()->Item(5)->Support->Nom = "compo 1";
+    VisuZORPlus* v = VisuZORPlus::SiChargee();
+    ASSERT_NE(v, nullptr);
+    v->cbFibre->setCurrentIndex(v->cbFibre->findText("FO 12 ADSS"));
+    v->BtnAjoutFibre->click();
+    clicFibre(*v, pixelDuPlan(*v, Graphique::IndiceSupport("T01")));
+    clicFibre(*v, espaceLibre(*v, QPointF(10, 10)));
+    v->BtnAjoutFibre->click();
+    ASSERT_EQ(ggZORCol()->Count(), 7);
+    EXPECT_EQ(ggZORCol()->Item(6)->Support->Nom, "Compo 2");
+}
+
+// Choosing a pole in the list clears the window's "Détails efforts avec
+// nouveau support": a change of the window, not of the study.
+TEST_F(Ouverture, ChoisirUnAppuiNeModifiePasLEtude)
+{
+    ui().fichiers.push_back(fixture("Demande hauteur.xlsx"));
+    m().mnuFichierImport->trigger();
+    m().ZORCalculer->trigger();
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    ASSERT_TRUE(f.OptionRemplacement[1]->Value()) << "a usable pole: reinforcement";
+    // The user replaces it all the same.
+    f.OptionRemplacement[0]->click();
+    Grille* g = f.ListeSupportsProposes;
+    int r = 1;
+    while (r < g->Rows() && g->RowHidden(r))
+        ++r;
+    ASSERT_LT(r, g->Rows()) << "a proposal to choose";
+    g->BasculeCase(r, 5);
+    f.BtnValiderchoix_Click();
+    ASSERT_TRUE(ggZOR()->SupportRemplacement);
+    ASSERT_EQ(f.optRemplacement->Value(), 1);
+    const QString reference = ggZOR()->Support->RefMirald;
+    ggEtatEtude = 0; // as once saved
+    ui().messages.clear();
+    m().ListeSup_Click();
+    EXPECT_TRUE(f.OptionRemplacement[1]->Value());
+    EXPECT_EQ(f.optRemplacement->Value(), 0);
+    EXPECT_EQ(ggEtatEtude, 0);
+    EXPECT_EQ(ggZOR()->Support->RefMirald, reference);
+    EXPECT_TRUE(ggZOR()->SupportRemplacement);
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+}
