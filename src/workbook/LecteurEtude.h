@@ -28,6 +28,11 @@ ChoixFeuilleFn& choixFeuille();
 // The default answer: the window ChoixFeuille.
 QString ChoixParFenetre(const QStringList& nomsFeuilles);
 
+// The raster calibration sheet, "Calage Raster": it holds no study, and
+// choosing it reads nothing but this message.
+QString FeuilleCalage();
+QString MessageFeuilleCalage();
+
 // Reads the sheet "Calage Raster" of the active workbook of xl (searched by
 // its exact name from the last sheet) into ggFichierRaster, ggCalageAppui,
 // ggCalageX and ggCalageY; without that sheet only ggFichierRaster is emptied.
