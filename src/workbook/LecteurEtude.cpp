@@ -1,5 +1,6 @@
 #include "workbook/LecteurEtude.h"
 #include "workbook/ChoixFeuille.h"
+#include "workbook/PhotosClasseur.h"
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
 #include "model/Helpers.h"
@@ -575,6 +576,7 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
     journal(QStringLiteral("stop 4"));
     LitCalageRaster(xl);
     gardePlan.valide();
+    RecuperePhotos(wb, etude, chemin);
     wb.Close(false);
     g_durees.lecture = chrono.nsecsElapsed();
 

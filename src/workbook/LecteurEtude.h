@@ -7,7 +7,9 @@
 // The reader checks the sheets, asks for the study sheet when the workbook
 // has more than three (lecteur::choixFeuille), reads the header, the poles
 // and their directions, fills the plan table, reads the calibration sheet
-// "Calage Raster" and calculates every pole. The file is only read. Every
+// "Calage Raster", copies the photos it embeds into the study's photo folder
+// when they are missing there (workbook/PhotosClasseur.h) and calculates
+// every pole. The workbook file is only read. Every
 // failure ends with "Erreur import liste appuis : " and its description; the
 // poles appended so far stay and are calculated, so that none shows a verdict
 // it was not calculated for. Poles sharing a name bring one warning.
