@@ -62,16 +62,7 @@ protected:
         ASSERT_TRUE(QFile::copy(fixtureEtude("normal"), source));
         litFichier(source);
         ASSERT_EQ(ggZORCol()->Count(), 3);
-        for (const ZORPtr& z : *ggZORCol()) {
-            clsSupport& S = *z->Support;
-            if (S.Milieu.isEmpty())
-                S.Milieu = "Urbain";
-            if (S.posx.isEmpty())
-                S.posx = "45.2";
-            if (S.posy.isEmpty())
-                S.posy = "4.5";
-            z->RefCommande = "A";
-        }
+        completePourLAnnexe("A");
         ggFichierListeAppuis = ggFichierEtude = source;
         ecrit(m_dossier.filePath("ETUDE_Photos/P1_2.jpg"), m_rouge);
         ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source));
