@@ -245,31 +245,41 @@ pugi::xml_document& Relations::docCree()
                              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
 }
 
+namespace {
+Relation relationDe(pugi::xml_node n, const std::string& source)
+{
+    Relation r;
+    r.id = n.attribute("Id").value();
+    r.type = n.attribute("Type").value();
+    r.externe = std::strcmp(n.attribute("TargetMode").value(), "External") == 0;
+    const std::string cible = n.attribute("Target").value();
+    r.cible = r.externe ? cible : resoudre(source, cible);
+    return r;
+}
+}
+
 std::vector<Relation> Relations::toutes() const
 {
     std::vector<Relation> out;
     pugi::xml_document* d = doc();
     if (!d)
         return out;
-    for (pugi::xml_node n = d->document_element().first_child(); n; n = n.next_sibling()) {
-        if (!xml::est(n, "Relationship"))
-            continue;
-        Relation r;
-        r.id = n.attribute("Id").value();
-        r.type = n.attribute("Type").value();
-        r.externe = std::strcmp(n.attribute("TargetMode").value(), "External") == 0;
-        const std::string cible = n.attribute("Target").value();
-        r.cible = r.externe ? cible : resoudre(m_source, cible);
-        out.push_back(std::move(r));
-    }
+    for (pugi::xml_node n = d->document_element().first_child(); n; n = n.next_sibling())
+        if (xml::est(n, "Relationship"))
+            out.push_back(relationDe(n, m_source));
     return out;
 }
 
 std::optional<Relation> Relations::parId(const std::string& id) const
 {
-    for (auto& r : toutes())
-        if (r.id == id)
-            return r;
+    // The relationships of a drawing are many (one per picture): the one
+    // asked for is found without building the others.
+    pugi::xml_document* d = doc();
+    if (!d)
+        return std::nullopt;
+    for (pugi::xml_node n = d->document_element().first_child(); n; n = n.next_sibling())
+        if (xml::est(n, "Relationship") && id == n.attribute("Id").value())
+            return relationDe(n, m_source);
     return std::nullopt;
 }
 
