@@ -1,4 +1,5 @@
 #include "classeur/Paquet.h"
+#include <unordered_set>
 #include "classeur/Outils.h"
 #include "model/Enregistrement.h"
 #include <QDir>
@@ -295,14 +296,15 @@ std::string Relations::ajouter(const std::string& type, const std::string& cible
 {
     pugi::xml_document& d = docCree();
     pugi::xml_node racine = d.document_element();
+    // The first free "rIdN": the ids taken are read once (a drawing holds
+    // one relationship per picture).
+    std::unordered_set<std::string> pris;
+    for (pugi::xml_node r = racine.first_child(); r; r = r.next_sibling())
+        pris.insert(r.attribute("Id").value());
     std::string id;
     for (int n = 1;; ++n) {
         id = "rId" + std::to_string(n);
-        bool pris = false;
-        for (pugi::xml_node r = racine.first_child(); r; r = r.next_sibling())
-            if (id == r.attribute("Id").value())
-                pris = true;
-        if (!pris)
+        if (!pris.contains(id))
             break;
     }
     pugi::xml_node r = xml::ajouter(racine, "Relationship");
