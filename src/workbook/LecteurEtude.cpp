@@ -566,6 +566,7 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
     Lecture lecture(etude, feuille);
     lecture.entete();
     lecture.lignes();
+    RecuperePhotos(wb, etude, chemin);
     const QStringList doubles = nomsEnDouble(etude);
     if (!doubles.isEmpty())
         ihm::ui().message(QStringLiteral("Attention, plusieurs appuis portent le même nom : ") + doubles.join(QStringLiteral(", ")) +
@@ -576,7 +577,6 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
     journal(QStringLiteral("stop 4"));
     LitCalageRaster(xl);
     gardePlan.valide();
-    RecuperePhotos(wb, etude, chemin);
     wb.Close(false);
     g_durees.lecture = chrono.nsecsElapsed();
 
