@@ -809,6 +809,23 @@ void Shape::Height(double points) const
     changerCadre(m_classeur, m_feuille, m_id, [&](Dessin::Cadre& c) { c.hauteur = points; });
 }
 
+classeur::Range Shape::TopLeftCell() const
+{
+    Dessin& d = dessinDe(m_classeur, m_feuille);
+    if (!d.existe(m_id))
+        echec(QStringLiteral("Cette forme a été supprimée."));
+    const auto [ligne, colonne] = d.celluleHautGauche(m_id);
+    return classeur::Range(Zone{m_classeur, m_feuille, {ligne, colonne, ligne, colonne}});
+}
+
+QByteArray Shape::OctetsImage() const
+{
+    Dessin& d = dessinDe(m_classeur, m_feuille);
+    if (!d.existe(m_id))
+        echec(QStringLiteral("Cette forme a été supprimée."));
+    return d.octetsImage(m_id);
+}
+
 int Shapes::Count() const
 {
     return int(dessinDe(m_classeur, m_feuille).formes().size());

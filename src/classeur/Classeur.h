@@ -291,6 +291,11 @@ public:
     void Width(double points) const;
     double Height() const;
     void Height(double points) const;
+    // The cell under the shape's top-left corner.
+    Range TopLeftCell() const;
+    // The bytes of a picture stored in the workbook, as stored (JPEG, PNG or
+    // any other format); empty for a shape that is not such a picture.
+    QByteArray OctetsImage() const;
 
 private:
     std::shared_ptr<detail::ClasseurDonnees> m_classeur;

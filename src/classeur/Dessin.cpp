@@ -358,6 +358,38 @@ QString formatImage(const QString& fichier)
     return ext;
 }
 
+std::pair<int, int> Dessin::celluleHautGauche(int id) const
+{
+    const pugi::xml_node a = ancreReelle(ancre(id));
+    if (a && !xml::est(a, "absoluteAnchor")) {
+        const pugi::xml_node de = xml::enfant(a, "from");
+        return {int(std::clamp<long long>(entier(de, "row"), 0, LignesMax - 1)) + 1,
+                int(std::clamp<long long>(entier(de, "col"), 0, ColonnesMax - 1)) + 1};
+    }
+    const Cadre c = cadre(id);
+    return {m_feuille.ligneA(c.haut).first, m_feuille.colonneA(c.gauche).first};
+}
+
+QByteArray Dessin::octetsImage(int id) const
+{
+    const pugi::xml_node a = ancreReelle(ancre(id));
+    if (!a || type(id) != msoPicture)
+        return {};
+    pugi::xml_node blip;
+    xml::parcourir(a, [&](pugi::xml_node e) {
+        if (!blip && xml::est(e, "blip"))
+            blip = e;
+    });
+    const std::string rid = xml::attributPrefixe(blip, "embed").value();
+    if (rid.empty())
+        return {};
+    Paquet& paquet = *m_feuille.classeur.paquet;
+    const auto rel = paquet.relations(m_partie).parId(rid);
+    if (!rel || rel->externe || !paquet.existe(rel->cible))
+        return {};
+    return paquet.lire(rel->cible);
+}
+
 int Dessin::ajouterImage(const QByteArray& octets, const QString& fichier, const Cadre& c)
 {
     verifierCadre(c);

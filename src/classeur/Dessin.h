@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace classeur::detail {
@@ -31,6 +32,11 @@ public:
     };
     Cadre cadre(int id) const;
     void placer(int id, const Cadre& c);
+    // Row and column (from 1) of the cell under the shape's top-left corner.
+    std::pair<int, int> celluleHautGauche(int id) const;
+    // The bytes of a picture stored in the workbook, as stored; empty for any
+    // other shape and for a picture linked to its file.
+    QByteArray octetsImage(int id) const;
     // A picture (JPEG or PNG bytes, or a file read when the workbook is written).
     int ajouterImage(const QByteArray& octets, const QString& fichier, const Cadre& c);
 

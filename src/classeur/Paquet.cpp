@@ -1,4 +1,5 @@
 #include "classeur/Paquet.h"
+#include <unordered_set>
 #include "classeur/Outils.h"
 #include "model/Enregistrement.h"
 #include <QDir>
@@ -245,31 +246,41 @@ pugi::xml_document& Relations::docCree()
                              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
 }
 
+namespace {
+Relation relationDe(pugi::xml_node n, const std::string& source)
+{
+    Relation r;
+    r.id = n.attribute("Id").value();
+    r.type = n.attribute("Type").value();
+    r.externe = std::strcmp(n.attribute("TargetMode").value(), "External") == 0;
+    const std::string cible = n.attribute("Target").value();
+    r.cible = r.externe ? cible : resoudre(source, cible);
+    return r;
+}
+}
+
 std::vector<Relation> Relations::toutes() const
 {
     std::vector<Relation> out;
     pugi::xml_document* d = doc();
     if (!d)
         return out;
-    for (pugi::xml_node n = d->document_element().first_child(); n; n = n.next_sibling()) {
-        if (!xml::est(n, "Relationship"))
-            continue;
-        Relation r;
-        r.id = n.attribute("Id").value();
-        r.type = n.attribute("Type").value();
-        r.externe = std::strcmp(n.attribute("TargetMode").value(), "External") == 0;
-        const std::string cible = n.attribute("Target").value();
-        r.cible = r.externe ? cible : resoudre(m_source, cible);
-        out.push_back(std::move(r));
-    }
+    for (pugi::xml_node n = d->document_element().first_child(); n; n = n.next_sibling())
+        if (xml::est(n, "Relationship"))
+            out.push_back(relationDe(n, m_source));
     return out;
 }
 
 std::optional<Relation> Relations::parId(const std::string& id) const
 {
-    for (auto& r : toutes())
-        if (r.id == id)
-            return r;
+    // The relationships of a drawing are many (one per picture): the one
+    // asked for is found without building the others.
+    pugi::xml_document* d = doc();
+    if (!d)
+        return std::nullopt;
+    for (pugi::xml_node n = d->document_element().first_child(); n; n = n.next_sibling())
+        if (xml::est(n, "Relationship") && id == n.attribute("Id").value())
+            return relationDe(n, m_source);
     return std::nullopt;
 }
 
@@ -285,14 +296,15 @@ std::string Relations::ajouter(const std::string& type, const std::string& cible
 {
     pugi::xml_document& d = docCree();
     pugi::xml_node racine = d.document_element();
+    // The first free "rIdN": the ids taken are read once (a drawing holds
+    // one relationship per picture).
+    std::unordered_set<std::string> pris;
+    for (pugi::xml_node r = racine.first_child(); r; r = r.next_sibling())
+        pris.insert(r.attribute("Id").value());
     std::string id;
     for (int n = 1;; ++n) {
         id = "rId" + std::to_string(n);
-        bool pris = false;
-        for (pugi::xml_node r = racine.first_child(); r; r = r.next_sibling())
-            if (id == r.attribute("Id").value())
-                pris = true;
-        if (!pris)
+        if (!pris.contains(id))
             break;
     }
     pugi::xml_node r = xml::ajouter(racine, "Relationship");

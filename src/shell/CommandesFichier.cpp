@@ -16,9 +16,35 @@ bool appuiNomme() { return ggZOR()->Support && !ggZOR()->Support->Nom.isEmpty();
 // A study read from a workbook is saved by the annex C6 export into it.
 bool etudeDeClasseur() { return !ggFichierListeAppuis.isEmpty(); }
 
-bool exportC6()
+// One file under two paths (through links) or one path.
+bool memeFichier(const QString& a, const QString& b)
 {
-    if (!ggZORCol()->ExportResultatsC6OK() || !ggZORCol()->ExportResultatsC6(ggFichierListeAppuis))
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo fa(a), fb(b);
+    if (fa.absoluteFilePath() == fb.absoluteFilePath())
+        return true;
+    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
+// An earlier annex is replaced only when the user says so.
+bool remplacementAccepte(const QString& remplacementAnnonce)
+{
+    const QString annexe = AnnexeRemplacee();
+    if (annexe.isEmpty() || memeFichier(annexe, remplacementAnnonce))
+        return true;
+    return ihm::ui().confirmer(QStringLiteral("Attention : le fichier « ") + QDir::toNativeSeparators(annexe) +
+                               QStringLiteral(" » existe déjà. Ce n'est pas le classeur de l'étude ouverte : c'est une "
+                                              "annexe enregistrée auparavant, avec son propre contenu.\r\n\r\n"
+                                              "OK : le remplacer par l'export de l'étude en cours.\r\n"
+                                              "Annuler : ne rien enregistrer."));
+}
+
+bool exportC6(const QString& remplacementAnnonce)
+{
+    if (!ggZORCol()->ExportResultatsC6OK() || !remplacementAccepte(remplacementAnnonce) ||
+        !ggZORCol()->ExportResultatsC6(ggFichierListeAppuis))
         return false;
     ggEtapeSaisie = 2;
     return true;
@@ -49,11 +75,11 @@ bool ExportExcelfichierSeul()
     return ggZOR()->ExportResultatsC6(nom);
 }
 
-bool EnregistreEtude()
+bool EnregistreEtude(const QString& remplacementAnnonce)
 {
     bool enregistre = false;
     if (etudeDeClasseur()) {
-        enregistre = exportC6();
+        enregistre = exportC6(remplacementAnnonce);
     } else if (appuiNomme()) {
         enregistre = ExportExcelfichierSeul();
     } else {
@@ -72,6 +98,23 @@ QString DescriptionEnregistrement()
     const QString nom = ggZOR()->Support ? ggZOR()->Support->Nom.trimmed() : QString();
     return (nom.isEmpty() ? QStringLiteral("l'appui en cours") : QStringLiteral("l'appui ") + nom) +
            QStringLiteral(" (le fichier sera choisi à l'enregistrement)");
+}
+
+QString AnnexeRemplacee()
+{
+    if (!etudeDeClasseur())
+        return {};
+    const QString cible = ecriture::FichierExportC6();
+    if (!QFileInfo::exists(cible) || memeFichier(cible, ggFichierListeAppuis))
+        return {};
+    return cible;
+}
+
+QString AvertissementRemplacement(const QString& annexe)
+{
+    return QStringLiteral("Ce fichier existe déjà et n'est pas celui de l'étude ouverte : l'enregistrer remplacera "
+                          "l'annexe « ") +
+           QFileInfo(annexe).fileName() + QStringLiteral(" » enregistrée auparavant.");
 }
 
 void AfficheContinuer()

@@ -15,11 +15,19 @@ bool ExportExcelfichierSeul();
 
 // The save of the study on display, as the export command makes it; a save
 // that succeeded clears the save state. False when nothing was saved (the
-// save has shown why, or the user cancelled the choice of its file).
-bool EnregistreEtude();
+// save has shown why, or the user cancelled the choice of its file, or the
+// replacing of an earlier annex). The annex C6 export asks before it replaces
+// an existing file that is not the workbook the study was read from, unless
+// that file is remplacementAnnonce (a save question has said so already).
+bool EnregistreEtude(const QString& remplacementAnnonce = QString());
 // What the save questions name: the file EnregistreEtude writes, or the pole
 // whose file is still to be chosen.
 QString DescriptionEnregistrement();
+// The existing file that EnregistreEtude would replace although the study
+// was not read from it (an annex saved earlier); empty when there is none.
+QString AnnexeRemplacee();
+// What the save questions add when the save replaces such a file.
+QString AvertissementRemplacement(const QString& annexe);
 
 // The save question asked before another study is opened or imported, when
 // the study on display has unsaved changes; ggAnnulation is -1 afterwards

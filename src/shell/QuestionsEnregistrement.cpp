@@ -25,6 +25,10 @@ QuestionEnregistrement::QuestionEnregistrement(const QString& titre, const QStri
     l->addWidget(lblBoite);
     l->addWidget(lblNomFichier);
     l->addWidget(Label1);
+    lblRemplacement = new QLabel(this);
+    lblRemplacement->setWordWrap(true);
+    lblRemplacement->hide();
+    l->addWidget(lblRemplacement);
     l->addSpacing(12);
     auto* boutons = new QHBoxLayout;
     BtnEnregistrer = new QPushButton(enregistrer, this);
@@ -41,13 +45,21 @@ QuestionEnregistrement::QuestionEnregistrement(const QString& titre, const QStri
     setMinimumWidth(520);
 }
 
-void QuestionEnregistrement::Form_Load() { lblNomFichier->setText(commandesFichier::DescriptionEnregistrement()); }
+void QuestionEnregistrement::Form_Load()
+{
+    lblNomFichier->setText(commandesFichier::DescriptionEnregistrement());
+    m_remplacementAnnonce = commandesFichier::AnnexeRemplacee();
+    lblRemplacement->setText(m_remplacementAnnonce.isEmpty()
+                                 ? QString()
+                                 : commandesFichier::AvertissementRemplacement(m_remplacementAnnonce));
+    lblRemplacement->setVisible(!m_remplacementAnnonce.isEmpty());
+}
 
 void QuestionEnregistrement::BtnEnregistrer_Click()
 {
     // A save refused, failed or whose file was not chosen has said so: the
     // user stays where he was.
-    if (!commandesFichier::EnregistreEtude())
+    if (!commandesFichier::EnregistreEtude(m_remplacementAnnonce))
         ggAnnulation = -1;
     accept();
 }

@@ -15,6 +15,8 @@ public:
     QLabel* lblBoite = nullptr;
     QLabel* lblNomFichier = nullptr;
     QLabel* Label1 = nullptr;
+    // Shown when "Enregistrer" replaces an annex saved earlier, naming it.
+    QLabel* lblRemplacement = nullptr;
     QPushButton* BtnEnregistrer = nullptr;
     QPushButton* BtnContinuer = nullptr;
     QPushButton* BtnAnnuler = nullptr;
@@ -32,6 +34,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     // So is the close box: closing the question never drops the changes.
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    // The earlier annex the question has said "Enregistrer" replaces.
+    QString m_remplacementAnnonce;
 };
 
 class Continuer : public QuestionEnregistrement {

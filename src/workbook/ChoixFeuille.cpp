@@ -1,5 +1,6 @@
 #include "workbook/ChoixFeuille.h"
 #include "model/Ihm.h"
+#include "workbook/LecteurEtude.h"
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -64,9 +65,17 @@ QString ChoixFeuille::AfficherFeuille(const QStringList& nomsFeuilles)
     for (const QString& nom : nomsFeuilles)
         if (nom != QLatin1String("Photos") && nom != QLatin1String("Bases"))
             ListeFeuilles->addItem(nom);
-    // The first line is offered selected, as it is shown.
+    // Offered selected: the newest export sheet, the last one whose name
+    // holds "Export " as the export numbers them, so that an annex saved and
+    // opened again reads the saved work; without one, the first line.
+    int ligne = 0;
+    for (int i = ListeFeuilles->count() - 1; i > 0; --i)
+        if (ListeFeuilles->item(i)->text().contains(QLatin1String("Export "))) {
+            ligne = i;
+            break;
+        }
     if (ListeFeuilles->count() > 0)
-        ListeFeuilles->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        ListeFeuilles->setCurrentRow(ligne, QItemSelectionModel::ClearAndSelect);
     BtnValider->setEnabled(!ListeFeuilles->selectedItems().isEmpty());
     ihm::ui().executer(*this);
     return QString::number(FeuilleChoisie);
@@ -77,6 +86,11 @@ void ChoixFeuille::BtnValider_Click()
     const QList<QListWidgetItem*> lignes = ListeFeuilles->selectedItems();
     if (lignes.isEmpty())
         return;
+    // The calibration sheet holds no study: the user chooses again.
+    if (lignes.first()->text() == lecteur::FeuilleCalage()) {
+        ihm::ui().message(lecteur::MessageFeuilleCalage());
+        return;
+    }
     FeuilleChoisie = ListeFeuilles->row(lignes.first()) + 1;
     accept();
 }

@@ -1,5 +1,6 @@
 #include "workbook/LecteurEtude.h"
 #include "workbook/ChoixFeuille.h"
+#include "workbook/PhotosClasseur.h"
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
 #include "model/Helpers.h"
@@ -669,13 +670,21 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
         ihm::ui().pointeur(ihm::Pointeur::Fleche);
         return;
     }
-    const classeur::Worksheet feuille = wb.Sheets(k == 1 ? 1 : k + 2);
+    const int position = k == 1 ? 1 : k + 2;
+    if (position <= n && noms[position - 1] == kCalageRaster) {
+        g_bilan = {Issue::Refus, MessageFeuilleCalage()};
+        ihm::ui().pointeur(ihm::Pointeur::Fleche);
+        ihm::ui().message(MessageFeuilleCalage());
+        return;
+    }
+    const classeur::Worksheet feuille = wb.Sheets(position);
     feuille.Activate();
     ggAvecRemplacement = false;
 
     Lecture lecture(etude, feuille);
     lecture.entete();
     lecture.lignes();
+    RecuperePhotos(wb, etude, chemin);
     const QStringList doubles = nomsEnDouble(etude);
     if (!doubles.isEmpty())
         ihm::ui().message(QStringLiteral("Attention, plusieurs appuis portent le même nom : ") + doubles.join(QStringLiteral(", ")) +
@@ -741,6 +750,14 @@ QString ChoixParFenetre(const QStringList& nomsFeuilles)
 {
     ChoixFeuille fenetre;
     return fenetre.AfficherFeuille(nomsFeuilles);
+}
+
+QString FeuilleCalage() { return kCalageRaster; }
+
+QString MessageFeuilleCalage()
+{
+    return QStringLiteral("La feuille « Calage Raster » contient le calage du fond de plan, pas une étude : "
+                          "veuillez choisir la feuille de l'étude ou sa dernière feuille « Export » SVP.");
 }
 
 ChoixFeuilleFn& choixFeuille()

@@ -7,7 +7,9 @@
 // The reader checks the sheets, asks for the study sheet when the workbook
 // has more than three (lecteur::choixFeuille), reads the header, the poles
 // and their directions, fills the plan table, reads the calibration sheet
-// "Calage Raster" and calculates every pole. The file is only read. Every
+// "Calage Raster", copies the photos it embeds into the study's photo folder
+// when they are missing there (workbook/PhotosClasseur.h) and calculates
+// every pole. The workbook file is only read. Every
 // failure ends with "Erreur import liste appuis : " and its description; the
 // poles appended so far stay, placed in the plan table with the calibration
 // of the sheet when it can be read, and are calculated, so that none shows a
@@ -30,6 +32,11 @@ using ChoixFeuilleFn = std::function<QString(const QStringList& nomsFeuilles)>;
 ChoixFeuilleFn& choixFeuille();
 // The default answer: the window ChoixFeuille.
 QString ChoixParFenetre(const QStringList& nomsFeuilles);
+
+// The raster calibration sheet, "Calage Raster": it holds no study, and
+// choosing it reads nothing but this message.
+QString FeuilleCalage();
+QString MessageFeuilleCalage();
 
 // Reads the sheet "Calage Raster" of the active workbook of xl (searched by
 // its exact name from the last sheet) into ggFichierRaster, ggCalageAppui,

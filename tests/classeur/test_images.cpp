@@ -89,6 +89,38 @@ TEST_F(Images, PhotosPlaceesAuxCellulesEtAnciennesFormesSupprimees)
     });
 }
 
+// A workbook's pictures read back: the cell under each top-left corner and
+// the bytes stored, before and after the workbook is saved and read again.
+TEST_F(Images, ImagesReluesAvecLeurCelluleEtLeursOctets)
+{
+    QFile f(photo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = f.readAll();
+    const QByteArray png = aide::image("PNG", 12, 20);
+    Workbook wb = xl.Workbooks().Add();
+    Worksheet ws = wb.Sheets(1);
+    ws.Rows(3).RowHeight(40);
+    ws.Shapes().AddPicture(photo, false, true, ws.Cells(5, 3).Left(), ws.Cells(5, 3).Top(), 240, 300);
+    ws.Shapes().AjouterImageOctets(png, ws.Cells(7, 2).Left() + 6, ws.Cells(7, 2).Top() + 2, 120, 200);
+    auto verifie = [&](const Worksheet& feuille) {
+        ASSERT_EQ(feuille.Shapes().Count(), 2);
+        const Range a = feuille.Shapes()(1).TopLeftCell(), b = feuille.Shapes()(2).TopLeftCell();
+        EXPECT_EQ(std::make_pair(a.Row(), a.Column()), std::make_pair(5, 3));
+        EXPECT_EQ(std::make_pair(b.Row(), b.Column()), std::make_pair(7, 2));
+        EXPECT_EQ(feuille.Shapes()(1).OctetsImage(), jpeg);
+        EXPECT_EQ(feuille.Shapes()(2).OctetsImage(), png);
+    };
+    verifie(ws);
+    const QString chemin = aide::sortie("images_relues.xlsx");
+    wb.SaveAs(chemin);
+    Workbook relu = xl.Workbooks().Add(chemin);
+    verifie(relu.Sheets(1));
+    const Shape effacee = relu.Sheets(1).Shapes()(1);
+    effacee.Delete();
+    EXPECT_EQ(aide::erreurDe([&] { effacee.OctetsImage(); }).numero(), 1004);
+    EXPECT_EQ(aide::erreurDe([&] { effacee.TopLeftCell(); }).numero(), 1004);
+}
+
 TEST_F(Images, ImagesSurUneFeuilleSansDessinEtErreurs)
 {
     Workbook wb = xl.Workbooks().Add();

@@ -7,8 +7,14 @@
 #include "shell/QuestionsEnregistrement.h"
 #include "classeur/Classeur.h"
 #include "results/ZORSupportEnveloppe.h"
+#include "editing/ZOREditerSupport.h"
+#include "workbook/ChoixFeuille.h"
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -306,4 +312,141 @@ TEST_F(MenuFichier, LaCaseDeFermetureDemandeAussi)
     EXPECT_EQ(questions, 2);
     EXPECT_FALSE(ggBaseOuverte());
     EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), QStringList{"ligne.xlsx"});
+}
+
+namespace {
+
+// The pictures a workbook embeds.
+std::vector<QByteArray> images(const QString& chemin)
+{
+    auto xl = classeur::Application::Nouvelle();
+    const classeur::Workbook wb = xl.Workbooks().Add(chemin);
+    std::vector<QByteArray> v;
+    for (const classeur::Shape& forme : wb.Sheets("Photos").Shapes().liste())
+        v.push_back(forme.OctetsImage());
+    return v;
+}
+
+}
+
+// Through the window: a study opened, a photo added, saved; the saved annex
+// opened again (its newest sheet offered), an address changed, saved: the
+// annex still embeds the photo, holds the address, and the pole editor
+// showed the photo of the annex read.
+TEST_F(MenuFichier, UneAnnexeRouverteGardeSaPhotoEtSesChangements)
+{
+    DossierProgramme appli;
+    QTemporaryDir dossier;
+    const QString photo = dossier.filePath("photo.jpg");
+    {
+        QImage im(40, 30, QImage::Format_RGB32);
+        im.fill(Qt::darkGreen);
+        ASSERT_TRUE(im.save(photo, "JPG"));
+    }
+    importeCopie(dossier, "Ligne des Tilleuls.xlsx");
+    ASSERT_EQ(ggZORCol()->Count(), 6);
+    const QString premier = ggZOR()->Support->Nom;
+    m().ZOREditSupport->trigger();
+    ui().fichiers.push_back(photo);
+    zorEditerSupport().BtnPhoto1[0]->click();
+    zorEditerSupport().BtnAnnuler->click();
+    const QString copie = dossier.filePath("LIGNE DES TILLEULS_Photos/" + premier + "_1.jpg");
+    ASSERT_TRUE(QFile::exists(copie));
+    m().bouton("export")->trigger();
+    const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
+    ASSERT_EQ(images(annexe), std::vector<QByteArray>{octets(copie)});
+
+    ui().messages.clear();
+    QString proposee;
+    ui().modales.push_back([&](QDialog& d) {
+        auto& c = dynamic_cast<ChoixFeuille&>(d);
+        proposee = c.ListeFeuilles->currentItem()->text();
+        c.BtnValider->click();
+        return d.result();
+    });
+    ui().fichiers.push_back(annexe);
+    m().mnuFichierImport->trigger();
+    EXPECT_EQ(proposee, "Export 1");
+    ASSERT_EQ(ggZORCol()->Count(), 6);
+    EXPECT_EQ(ggFichierListeAppuis, annexe);
+    EXPECT_EQ(ggEtatEtude, 0);
+    m().ZOREditSupport->trigger();
+    ZOREditerSupport& f = zorEditerSupport();
+    EXPECT_EQ(f.Nom->text(), premier);
+    EXPECT_FALSE(f.Photo[0]->pixmap().isNull()) << "the photo of the annex read";
+    f.Adresse->setText("12 rue des Photos");
+    f.BtnValider->click();
+    EXPECT_EQ(ggEtatEtude, 1);
+
+    m().bouton("export")->trigger();
+    EXPECT_TRUE(ui().confirmations.empty()) << "the annex read is saved over without a question";
+    EXPECT_EQ(ui().messages, std::vector<QString>{"Export terminé"});
+    EXPECT_EQ(ggEtatEtude, 0);
+    EXPECT_EQ(feuilles(annexe).last(), "Export 2");
+    EXPECT_EQ(images(annexe), std::vector<QByteArray>{octets(copie)});
+    auto xl = classeur::Application::Nouvelle();
+    EXPECT_EQ(xl.Workbooks().Add(annexe).Sheets("Export 2").Cells(9, 3).Text(), "12 rue des Photos");
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files),
+              QStringList({"CMD-TILLEULS_C6.xlsx", "Ligne des Tilleuls.xlsx", "photo.jpg"}));
+    EXPECT_EQ(appli.fichiers(), QStringList{"Appui-ZORNX.xlsx"});
+}
+
+// An annex saved earlier that is not the workbook of the study open (here:
+// the study read again from its own file, and exported before) is replaced
+// only once the user says so, naming the file: from the export command, and
+// from the save questions, which say it beforehand.
+TEST_F(MenuFichier, UneAnnexeAnterieureNEstRemplaceeQuApresQuestion)
+{
+    DossierProgramme appli;
+    QTemporaryDir dossier;
+    const QString ligne = importeCopie(dossier, "ligne.xlsx");
+    m().bouton("export")->trigger();
+    const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
+    ASSERT_TRUE(QFile::exists(annexe));
+    EXPECT_TRUE(ui().confirmations.empty()) << "no file to replace yet";
+
+    ui().fichiers.push_back(ligne);
+    m().mnuFichierImport->trigger();
+    ggZORCol()->Item(0)->Support->Adresse = "Nouvelle adresse";
+    MarqueEtudeModifiee();
+    const QByteArray avant = octets(annexe);
+    ui().messages.clear();
+
+    // Cancelled: nothing written, the study still changed.
+    ui().reponsesConfirmation.push_back(false);
+    m().bouton("export")->trigger();
+    ASSERT_EQ(ui().confirmations.size(), 1u);
+    EXPECT_TRUE(ui().confirmations[0].startsWith("Attention : le fichier « " + annexe + " » existe déjà."))
+        << ui().confirmations[0].toStdString();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(octets(annexe), avant);
+    EXPECT_EQ(ggEtatEtude, 1);
+    EXPECT_EQ(feuilles(annexe).last(), "Export 1");
+
+    // The questions before another study and before quitting say it.
+    QStringList avertissements;
+    auto repond = [&](QPushButton* QuestionEnregistrement::*bouton) {
+        ui().modales.push_back([&, bouton](QDialog& d) {
+            auto& q = dynamic_cast<QuestionEnregistrement&>(d);
+            d.show();
+            avertissements << (q.lblRemplacement->isVisible() ? q.lblRemplacement->text() : QString());
+            d.grab().save(dossierSortieTests() + "/question-remplacement.png");
+            (q.*bouton)->click();
+            return d.result();
+        });
+    };
+    repond(&QuestionEnregistrement::BtnAnnuler);
+    m().mnuFichierImport->trigger();
+    // "Enregistrer et quitter" after the warning: replaced without a second question.
+    repond(&QuestionEnregistrement::BtnEnregistrer);
+    m().FichierQuitter->trigger();
+    const QString attendu = "Ce fichier existe déjà et n'est pas celui de l'étude ouverte : l'enregistrer remplacera "
+                            "l'annexe « CMD-TILLEULS_C6.xlsx » enregistrée auparavant.";
+    EXPECT_EQ(avertissements, QStringList({attendu, attendu}));
+    EXPECT_EQ(ui().confirmations.size(), 1u);
+    EXPECT_EQ(ui().messages, std::vector<QString>{"Export terminé"});
+    auto xl = classeur::Application::Nouvelle();
+    EXPECT_EQ(xl.Workbooks().Add(annexe).Sheets("Export 1").Cells(9, 3).Text(), "Nouvelle adresse")
+        << "replaced by the export of the study open";
+    EXPECT_FALSE(ggBaseOuverte());
 }

@@ -68,3 +68,17 @@ bool generateur(const QStringList& arguments)
     const QStringList tout = QStringList{QStringLiteral(ZOR_GENERATEUR_ETUDE)} + arguments;
     return essai::lance(QStringLiteral(ZOR_PYTHON), tout).statut == 0;
 }
+
+void completePourLAnnexe(const QString& refCommande)
+{
+    for (const ZORPtr& z : *ggZORCol()) {
+        clsSupport& S = *z->Support;
+        if (S.Milieu.isEmpty())
+            S.Milieu = "Urbain";
+        if (S.posx.isEmpty())
+            S.posx = "45.2";
+        if (S.posy.isEmpty())
+            S.posy = "4.5";
+        z->RefCommande = refCommande;
+    }
+}

@@ -29,6 +29,11 @@ protected:
     QString m_log;
 };
 
+// Gives every pole of the current study what the annex C6 export needs and
+// the fixtures leave empty (environment, coordinates), and the order
+// reference that names the annex.
+void completePourLAnnexe(const QString& refCommande);
+
 // Path of a fixture workbook made by tools/etude_c6.
 QString fixtureEtude(const QString& nom);
 QByteArray octetsFichier(const QString& chemin);

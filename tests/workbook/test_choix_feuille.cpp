@@ -13,7 +13,8 @@ namespace {
 const QStringList kNoms = {"Etude", "Bases", "Photos", "Export 1", "Export 2", "Calage Raster"};
 
 // Shows the window through a scripted user who does what geste says.
-QString choix(const std::function<void(ChoixFeuille&)>& geste, QStringList* offertes = nullptr)
+QString choix(const std::function<void(ChoixFeuille&)>& geste, QStringList* offertes = nullptr,
+              std::vector<QString>* messages = nullptr, const QStringList& noms = kNoms)
 {
     AvecUiScriptee ui;
     ui->modales.push_back([&](QDialog& d) {
@@ -26,7 +27,10 @@ QString choix(const std::function<void(ChoixFeuille&)>& geste, QStringList* offe
         geste(c);
         return c.result();
     });
-    return lecteur::ChoixParFenetre(kNoms);
+    const QString r = lecteur::ChoixParFenetre(noms);
+    if (messages)
+        *messages = ui->messages;
+    return r;
 }
 
 void selectionne(ChoixFeuille& c, int ligne) { c.ListeFeuilles->setCurrentRow(ligne); }
@@ -58,14 +62,15 @@ TEST(ChoixFeuille, ReponsesSelonLeGeste)
         QString attendu;
     };
     const Cas cas[] = {
-        // The first line is shown selected: "Valider" reads it.
+        // The newest export sheet is shown selected: "Valider" reads it.
         {"Valider sans clic",
          [](ChoixFeuille& c) {
-             EXPECT_TRUE(c.ListeFeuilles->item(0)->isSelected());
+             EXPECT_TRUE(c.ListeFeuilles->item(2)->isSelected());
+             EXPECT_EQ(c.ListeFeuilles->currentRow(), 2);
              EXPECT_TRUE(c.BtnValider->isEnabled());
              QTest::mouseClick(c.BtnValider, Qt::LeftButton);
          },
-         "1"},
+         "3"},
         {"sans ligne sélectionnée, Valider ne peut pas être pressé",
          [](ChoixFeuille& c) {
              c.ListeFeuilles->clearSelection();
@@ -105,16 +110,73 @@ TEST(ChoixFeuille, ReponsesSelonLeGeste)
          "-1"},
         {"Entrée dans la liste ne valide pas",
          [](ChoixFeuille& c) {
-             selectionne(c, 3);
+             selectionne(c, 1);
              QTest::keyClick(c.ListeFeuilles, Qt::Key_Return);
              QTest::mouseClick(c.BtnValider, Qt::LeftButton);
          },
-         "4"},
+         "2"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         EXPECT_EQ(choix(c.geste), c.attendu);
     }
+}
+
+// The line offered selected is the newest export sheet, the last one whose
+// name holds "Export " (as the export numbers its sheets), whatever the
+// sheets after it; without an export sheet, the first line.
+TEST(ChoixFeuille, LaDerniereFeuilleDExportEstProposee)
+{
+    struct Cas {
+        QStringList noms;
+        QString proposee;
+        QString reponse;
+    };
+    const std::vector<Cas> cas = {
+        {kNoms, "Export 2", "3"},
+        {{"Etude", "Bases", "Photos", "Export 7", "Export 3", "Calage Raster"}, "Export 3", "3"},
+        {{"Etude", "Bases", "Photos", "Export 1", "Export 2", "Export 10"}, "Export 10", "4"},
+        {{"Etude", "Bases", "Photos", "Calage Raster"}, "Etude", "1"},
+        {{"Etude", "Bases", "Photos", "Notes", "Résumé"}, "Etude", "1"},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.noms.join(", ").toStdString());
+        QString proposee;
+        const QString r = choix(
+            [&](ChoixFeuille& c) {
+                proposee = c.ListeFeuilles->currentItem()->text();
+                EXPECT_EQ(c.ListeFeuilles->selectedItems().size(), 1);
+                c.BtnValider->click();
+            },
+            nullptr, nullptr, k.noms);
+        EXPECT_EQ(proposee, k.proposee);
+        EXPECT_EQ(r, k.reponse);
+    }
+}
+
+// "Calage Raster" holds no study: validating it says so and keeps the window
+// open for another choice; cancelled then, nothing is chosen.
+TEST(ChoixFeuille, LaFeuilleDeCalageNEstPasUneEtude)
+{
+    std::vector<QString> messages;
+    QString r = choix(
+        [](ChoixFeuille& c) {
+            selectionne(c, 3);
+            QTest::mouseClick(c.BtnValider, Qt::LeftButton);
+            EXPECT_TRUE(c.isVisible());
+            EXPECT_EQ(c.FeuilleChoisie, -1);
+            QListWidget* l = c.ListeFeuilles;
+            const QRect zone = l->visualItemRect(l->item(3));
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, zone.center());
+            QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, zone.center());
+            EXPECT_TRUE(c.isVisible());
+            selectionne(c, 1);
+            QTest::mouseClick(c.BtnValider, Qt::LeftButton);
+        },
+        nullptr, &messages);
+    EXPECT_EQ(r, "2");
+    EXPECT_EQ(messages, std::vector<QString>(2, lecteur::MessageFeuilleCalage()));
+    EXPECT_TRUE(messages[0].contains("Calage Raster"));
 }
 
 // The reader with the window: the third line of a five-sheet workbook reads

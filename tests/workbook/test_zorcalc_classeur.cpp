@@ -158,3 +158,24 @@ TEST_F(TestLecteur, EtudeDeCinqCentsAppuis)
     EXPECT_GE(ui().evenements, 500 * 8);   // one per row, then one per candidate of the searches
     EXPECT_EQ(journal().size(), 2 + 1 + 500 + 4000 * 2 + 2);
 }
+
+// Choosing the calibration sheet reads no study, and says why: the study
+// stays empty, the calibration as it was. zorcalc, which answers the choice
+// without the window, says it on its error output and writes nothing.
+TEST_F(TestLecteur, LaFeuilleDeCalageChoisieNEstPasLue)
+{
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+    ggCalageX = {1, 2, 3};
+    lit("calage");
+    EXPECT_EQ(ggZORCol()->Count(), 0);
+    EXPECT_EQ(ui().messages, std::vector<QString>{lecteur::MessageFeuilleCalage()});
+    EXPECT_EQ(lecteur::dernierBilan().issue, lecteur::Issue::Refus);
+    EXPECT_EQ(ggCalageX, (std::array<double, 3>{1, 2, 3}));
+    EXPECT_EQ(ui().pointeurs.back(), ihm::Pointeur::Fleche);
+
+    const essai::Execution e =
+        essai::lance(QStringLiteral(ZORCALC), {"--db", m_base->chemin(), fixtureEtude("calage"), "--feuille", "2"});
+    EXPECT_EQ(e.statut, 1);
+    EXPECT_TRUE(QString::fromUtf8(e.erreur).contains(lecteur::MessageFeuilleCalage())) << e.erreur.toStdString();
+    EXPECT_TRUE(e.sortie.isEmpty());
+}

@@ -37,16 +37,7 @@ TEST_F(TestLecteur, ZorcalcExporteLEtudeLue)
     lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("-1"); };
     litFichier(source);
     ASSERT_EQ(ggZORCol()->Count(), 3);
-    for (const ZORPtr& z : *ggZORCol()) {
-        clsSupport& S = *z->Support;
-        if (S.Milieu.isEmpty())
-            S.Milieu = "Urbain";
-        if (S.posx.isEmpty())
-            S.posx = "45.2";
-        if (S.posy.isEmpty())
-            S.posy = "4.5";
-        z->RefCommande = "complete";
-    }
+    completePourLAnnexe("complete");
     ggFichierListeAppuis = source;
     ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source));
     const QString etude = dossier.filePath("complete_C6.xlsx");

@@ -3,20 +3,25 @@
 # studies read one after the other, changed, saved through the save questions.
 # It checks that each save goes to the file the question names (the study's
 # own annex C6 workbook) and that nothing else is written anywhere: not into
-# the program's folder, not into another study's file.
+# the program's folder, not into another study's file. A last session follows
+# an annex through two saves: a photo added, the annex saved, opened again
+# (its newest sheet offered), an address changed, saved again: the annex keeps
+# the photo and the address; then the study opened from its own file again
+# cannot replace that annex without the question.
 #
 # Usage: tools/session_fenetre/session_enregistrement.sh BUILD_DIR DISPLAY_NUMBER
 #   BUILD_DIR       the build tree (BUILD_DIR/app/zornx, BUILD_DIR/test-output)
 #   DISPLAY_NUMBER  a free X display number: the script starts Xvfb and openbox
 #                   on it and stops them at the end
-# Needs Xvfb, openbox, xdotool, ImageMagick's import and python3 with openpyxl.
+# Needs Xvfb, openbox, xdotool, ImageMagick's import and convert and python3
+# with openpyxl.
 # Pictures of each step go to BUILD_DIR/test-output/session-enregistrement/.
 # The mouse positions are those of the program's windows on the 1600x1000
 # screen the script makes (the main window opens maximized, its dialogs are
 # centred).
 set -u
 if [ $# -ne 2 ]; then
-    sed -n '2,16p' "$0" >&2
+    sed -n '2,21p' "$0" >&2
     exit 2
 fi
 BUILD=$(cd "$1" && pwd)
@@ -27,13 +32,16 @@ ETUDES=$(mktemp -d /tmp/session-enregistrement.XXXXXX)
 APPLI="$BUILD/app"
 PY=/usr/bin/python3
 rm -rf "$SORTIE"
-mkdir -p "$SORTIE" "$ETUDES/ligne" "$ETUDES/deux" "$ETUDES/un"
+mkdir -p "$SORTIE" "$ETUDES/ligne" "$ETUDES/deux" "$ETUDES/un" "$ETUDES/photos"
 
 "$PY" "$SOURCE/tools/etude_demo/etude_demo.py" "$ETUDES/demo" >/dev/null
 cp "$ETUDES/demo/Ligne des Tilleuls.xlsx" "$ETUDES/ligne/"
 cp "$ETUDES/demo/Ligne des Tilleuls.xlsx" "$ETUDES/deux/Ligne bis.xlsx"
 cp "$ETUDES/demo/Un appui.xlsx" "$ETUDES/un/"
+cp "$ETUDES/demo/Ligne des Tilleuls.xlsx" "$ETUDES/photos/"
 rm -rf "$ETUDES/demo"
+PHOTO=$(mktemp -d /tmp/session-photo.XXXXXX)/poteau.jpg
+convert -size 320x240 gradient:darkgreen-yellow -pointsize 40 -fill white -annotate +60+130 'Poteau T01' "$PHOTO"
 
 Xvfb "$DISPLAY" -screen 0 1600x1000x24 >/dev/null 2>&1 &
 XVFB=$!
@@ -197,6 +205,77 @@ if [ "$ecrits" != "$attendus" ]; then
     echo "ÉCHEC : fichiers écrits : $ecrits" >&2
     ECHEC=1
 fi
+
+# ---- Session 3: a photo added to T01, the annex saved, opened again, an
+# address changed, saved again; then the study's own file read again and
+# changed: its export would replace that annex, and asks first.
+ANNEXE="$ETUDES/photos/CMD-TILLEULS_C6.xlsx"
+# The pole editor of the current pole (toolbar "&Appui"); the window manager
+# places it anew each time: its address box and "Photo 1" are clicked at
+# their places in the window.
+EDITEUR=
+editeur() {
+    clic 228 63 2
+    attend "Données de l'appui" && EDITEUR=$(xdotool search --name "Données de l'appui" | head -1)
+}
+dans_editeur() { xdotool mousemove --window "$EDITEUR" "$1" "$2" click 1; sleep "${3:-0.6}"; }
+adresse() { dans_editeur 299 73 0.3; xdotool key ctrl+a; xdotool type --delay 10 "$1"; sleep 0.3; }
+annexe_c6() { clic 540 63 6; }   # toolbar "A&nnexe C6"
+demarre
+importe "$ETUDES/photos/Ligne des Tilleuls.xlsx"
+editeur
+dans_editeur 545 749 1     # "Photo 1"
+choisit "Charge photo" "$PHOTO"
+image photo-ajoutee
+xdotool key alt+a          # "&Annuler": the photo stays, the pole is unchanged
+sleep 1
+annexe_c6
+attend "^ZOR NX$" && image annexe-enregistree
+xdotool key Return
+importe "$ANNEXE"
+attend "Choix feuille" && image choix-feuille-proposee
+xdotool key alt+v          # the sheet offered: the newest "Export"
+sleep 5
+editeur
+image photo-de-l-annexe-relue
+adresse "8 place de la Mairie"
+xdotool key alt+v          # "&Valider"
+sleep 4
+annexe_c6
+xdotool key Return
+sleep 1
+relu=$("$PY" - "$ANNEXE" <<'PYEOF'
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+print(wb.sheetnames[-1], "|", wb[wb.sheetnames[-1]]["C9"].value, "|", len(wb["Photos"]._images), "|", wb["Photos"]["A3"].value)
+PYEOF
+)
+note "Session 3 : annexe enregistrée deux fois : $relu"
+if [ "$relu" != "Export 2 | 8 place de la Mairie | 1 | T01_1.jpg" ]; then
+    echo "ÉCHEC : l'annexe relue puis enregistrée ne garde pas la photo et l'adresse : $relu" >&2
+    ECHEC=1
+fi
+empreinte=$(md5sum <"$ANNEXE")
+importe "$ETUDES/photos/Ligne des Tilleuls.xlsx"
+editeur
+adresse "3 rue des Ecoles"
+xdotool key alt+v
+sleep 4
+annexe_c6
+question "^ZOR NX$" question-remplacer-annexe
+xdotool key Escape         # "Annuler": nothing written
+sleep 1
+clic 32 66 2               # toolbar "&Quitter"
+question "Quitter COMAC" question-quitter-remplacement
+xdotool key alt+q          # "&Quitter sans enregistrer"
+termine
+if [ "$(md5sum <"$ANNEXE")" != "$empreinte" ]; then
+    echo "ÉCHEC : l'annexe enregistrée auparavant a été remplacée sans la question" >&2
+    ECHEC=1
+fi
+note "  l'annexe enregistrée auparavant est restée telle quelle : $([ "$(md5sum <"$ANNEXE")" = "$empreinte" ] && echo oui || echo non)"
+note "  dossiers de photos : $(cd "$ETUDES/photos" && find . -name '*.jpg' | sort | tr '\n' ' ')"
+rm -rf "$(dirname "$PHOTO")"
 note "Images et journal dans $SORTIE"
 rm -rf "$ETUDES"
 exit $ECHEC
