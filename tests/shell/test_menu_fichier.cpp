@@ -380,7 +380,7 @@ TEST_F(MenuFichier, UneAnnexeRouverteGardeSaPhotoEtSesChangements)
 
     m().bouton("export")->trigger();
     EXPECT_TRUE(ui().confirmations.empty()) << "the annex read is saved over without a question";
-    EXPECT_EQ(ui().messages, std::vector<QString>{"Export terminé"});
+    EXPECT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + annexe});
     EXPECT_EQ(ggEtatEtude, 0);
     EXPECT_EQ(feuilles(annexe).last(), "Export 2");
     EXPECT_EQ(images(annexe), std::vector<QByteArray>{octets(copie)});
@@ -444,7 +444,7 @@ TEST_F(MenuFichier, UneAnnexeAnterieureNEstRemplaceeQuApresQuestion)
                             "l'annexe « CMD-TILLEULS_C6.xlsx » enregistrée auparavant.";
     EXPECT_EQ(avertissements, QStringList({attendu, attendu}));
     EXPECT_EQ(ui().confirmations.size(), 1u);
-    EXPECT_EQ(ui().messages, std::vector<QString>{"Export terminé"});
+    EXPECT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + annexe});
     auto xl = classeur::Application::Nouvelle();
     EXPECT_EQ(xl.Workbooks().Add(annexe).Sheets("Export 1").Cells(9, 3).Text(), "Nouvelle adresse")
         << "replaced by the export of the study open";

@@ -101,7 +101,7 @@ TEST_F(PhotosLues, LaPhotoSurvitAuxEnregistrementsSuivants)
     ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
     EXPECT_EQ(images(c), std::vector<QByteArray>{m_rouge});
     EXPECT_EQ(octetsFichier(m_dossier.filePath("B_Photos/P1_2.jpg")), m_rouge);
-    EXPECT_EQ(QString::fromUtf8(e.erreur).trimmed(), "Export terminé");
+    EXPECT_TRUE(QString::fromUtf8(e.erreur).startsWith("Export terminé")) << e.erreur.toStdString();
 }
 
 // A photo the folder has already is the user's: it stays, and the export

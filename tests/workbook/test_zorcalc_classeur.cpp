@@ -160,7 +160,7 @@ TEST_F(TestLecteur, EtudeDeCinqCentsAppuis)
 }
 
 // Choosing the calibration sheet reads no study, and says why: the study
-// stays empty, the calibration as it was. zorcalc, which answers the choice
+// stays empty, and nothing of the study read before remains (no calibration). zorcalc, which answers the choice
 // without the window, says it on its error output and writes nothing.
 TEST_F(TestLecteur, LaFeuilleDeCalageChoisieNEstPasLue)
 {
@@ -170,7 +170,7 @@ TEST_F(TestLecteur, LaFeuilleDeCalageChoisieNEstPasLue)
     EXPECT_EQ(ggZORCol()->Count(), 0);
     EXPECT_EQ(ui().messages, std::vector<QString>{lecteur::MessageFeuilleCalage()});
     EXPECT_EQ(lecteur::dernierBilan().issue, lecteur::Issue::Refus);
-    EXPECT_EQ(ggCalageX, (std::array<double, 3>{1, 2, 3}));
+    EXPECT_EQ(ggCalageX, (std::array<double, 3>{kCalageNonDefini, kCalageNonDefini, kCalageNonDefini}));
     EXPECT_EQ(ui().pointeurs.back(), ihm::Pointeur::Fleche);
 
     const essai::Execution e =

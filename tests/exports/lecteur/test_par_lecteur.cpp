@@ -274,8 +274,8 @@ TEST_F(ParLecteur, PhotosQuiNeSontPasDesImages)
     // The annex C6: written with the good photos, the others named, then read again.
     ui->messages.clear();
     ASSERT_TRUE(ggZORCol()->ExportResultatsC6(ggFichierListeAppuis));
-    EXPECT_EQ(ui->messages, (std::vector<QString>{message, "Export terminé"}));
     const QString annexe = ecriture::FichierExportC6();
+    EXPECT_EQ(ui->messages, (std::vector<QString>{message, ecriture::MessageExportTermine("Annexe C6", annexe)}));
     const aide::Lu lu = aide::lire(annexe);
     const int iPhotos = int(lu.feuilles.indexOf("Photos"));
     ASSERT_GE(iPhotos, 0);
