@@ -445,6 +445,20 @@ void Range::WrapText(bool retour) const
                   [styles, retour](int s) { return styles->avecAlignement(s, "wrapText", retour ? "1" : nullptr); });
 }
 
+bool Range::ShrinkToFit() const
+{
+    Feuille& f = cellulesDe(m_z);
+    const std::string v = f.classeur.styles->alignement(f.style(m_z.rect.r1, m_z.rect.c1), "shrinkToFit");
+    return v == "1" || v == "true";
+}
+
+void Range::ShrinkToFit(bool reduire) const
+{
+    Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
+    changerFormat(m_z, reduire ? "reduire:1" : "reduire:0",
+                  [styles, reduire](int s) { return styles->avecAlignement(s, "shrinkToFit", reduire ? "1" : nullptr); });
+}
+
 void Range::Merge() const
 {
     cellulesDe(m_z).fusionner(m_z.rect);
@@ -916,6 +930,55 @@ void PageSetup::PaperSize(int code) const
         echec(QStringLiteral("Format de papier invalide (%1).").arg(code));
     pageDe(m_classeur, m_feuille).miseEnPage("paperSize", std::to_string(code).c_str());
 }
+
+// Print area and print titles are names of the workbook local to the sheet.
+QString PageSetup::nomDefini(const char* nom) const
+{
+    Feuille& f = pageDe(m_classeur, m_feuille);
+    const QString formule = f.classeur.nomDefini(nom, f.classeur.position(&f) - 1);
+    const int i = formule.lastIndexOf(QLatin1Char('!'));
+    return i < 0 ? formule : formule.mid(i + 1);
+}
+
+void PageSetup::nomDefini(const char* nom, const QString& adresse) const
+{
+    Feuille& f = pageDe(m_classeur, m_feuille);
+    Rect zone;
+    if (!adresse.isEmpty() && !lireZone(adresse, zone))
+        echec(QStringLiteral("Zone d'impression invalide : %1.").arg(cite(adresse)));
+    QString feuille = f.nom();
+    feuille.replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString formule = adresse.isEmpty() ? QString()
+                                              : QLatin1Char('\'') + feuille + QStringLiteral("'!") + adresse;
+    f.classeur.nomDefini(nom, f.classeur.position(&f) - 1, formule);
+}
+
+QString PageSetup::PrintArea() const { return nomDefini("_xlnm.Print_Area"); }
+void PageSetup::PrintArea(const QString& adresse) const { nomDefini("_xlnm.Print_Area", adresse); }
+QString PageSetup::PrintTitleRows() const { return nomDefini("_xlnm.Print_Titles"); }
+void PageSetup::PrintTitleRows(const QString& lignes) const { nomDefini("_xlnm.Print_Titles", lignes); }
+
+int PageSetup::FitToPagesWide() const
+{
+    const std::string v = pageDe(m_classeur, m_feuille).miseEnPage("fitToWidth");
+    return v.empty() ? 1 : std::atoi(v.c_str());
+}
+
+int PageSetup::FitToPagesTall() const
+{
+    const std::string v = pageDe(m_classeur, m_feuille).miseEnPage("fitToHeight");
+    return v.empty() ? 1 : std::atoi(v.c_str());
+}
+
+void PageSetup::ajuste(const char* attribut, int pages) const
+{
+    if (pages < 0 || pages > 32767)
+        echec(QStringLiteral("Nombre de pages d'impression invalide (%1).").arg(pages));
+    pageDe(m_classeur, m_feuille).ajusterAuxPages(attribut, pages);
+}
+
+void PageSetup::FitToPagesWide(int pages) const { ajuste("fitToWidth", pages); }
+void PageSetup::FitToPagesTall(int pages) const { ajuste("fitToHeight", pages); }
 
 int HPageBreaks::Count() const
 {
