@@ -110,13 +110,20 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
     const classeur::Worksheet feuille = AjouteFeuilleExport(wb, &numero);
     Utile::EcritLog(QStringLiteral("ExportResultatsC6, Crée feuille ") + QString::number(numero));
     CopieEntete(xl, wb, feuille, 8);
+    // Printed across, one page wide, the column titles over every page.
+    const auto page = feuille.PageSetup();
+    page.PaperSize(classeur::xlPaperA4);
+    page.Orientation(classeur::xlLandscape);
+    page.FitToPagesWide(1);
+    page.FitToPagesTall(0);
+    page.PrintTitleRows(QStringLiteral("$7:$8"));
 
     // Heading.
     const clsZOR& g = *ggZOR();
     const clsZORCol& options = *ggZORCol();
     auto cellule = [&](int r, int c) { return feuille.Cells(r, c); };
     cellule(1, 3).Value(g.RefCommande);
-    cellule(1, 6).Value(g.DateCommande);
+    EcritDate(cellule(1, 6), g.DateCommande);
     cellule(2, 3).Value(g.Operateur);
     cellule(2, 6).Value(g.SousTraitant);
     cellule(3, 3).Value(g.Commune);
