@@ -251,10 +251,13 @@ TEST_F(Formulaires, ImprimesParLibreOffice)
     EXPECT_TRUE(commande.contains("ANNEXE C7"));
     for (const QString& v : {kCommande, kDate, kCommune, kOperateur, kSousTraitant, s.Nom, s.RefMirald,
                              QStringLiteral("Remplacement"), QStringLiteral("M2-8"), QStringLiteral("Poteaux métal"),
-                             QStringLiteral("Poteaux composite"), QStringLiteral("FR 10 m")})
+                             QStringLiteral("Poteaux composite")})
         EXPECT_TRUE(commande.contains(v)) << v.toStdString() << "\n" << commande.toStdString();
+    // The headings wrap within their narrow columns.
+    EXPECT_TRUE(essai::textePdfSansBlancs(pdfC7, 1).contains("FR10m"));
+    EXPECT_TRUE(essai::textePdfSansBlancs(pdfC7, 2).contains("FR10m"));
     for (const QString& v : {QStringLiteral("RESTITUTIONS POTEAUX"), s.Nom + "/" + s.RefMirald,
-                             QStringLiteral("Composite"), QStringLiteral("FR 10 m")})
+                             QStringLiteral("Composite")})
         EXPECT_TRUE(restitution.contains(v)) << v.toStdString() << "\n" << restitution.toStdString();
 
     // The C4 record on one page, its entry boxes whole.

@@ -247,7 +247,8 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
     EXPECT_EQ(j.last(), "ExportResultatsC6, fin génération données");
 
     // Printed across, one page wide, the column titles over every page: the
-    // export sheet alone (the others printed as one cell each) is one page.
+    // export sheet is one page (in a copy whose other sheets print one cell
+    // each, a page apiece).
     const QJsonObject page = d["contenu"][X][QStringLiteral("page")].toObject();
     EXPECT_EQ(page["orientation"].toString(), "landscape");
     EXPECT_TRUE(page["ajuste"].toBool());
@@ -257,8 +258,10 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
     {
         classeur::Application xl = classeur::Application::Nouvelle();
         const classeur::Workbook wb = xl.Workbooks().Add(sortie);
-        for (int i = 1; i < wb.Sheets().Count(); ++i)
+        for (int i = 1; i < wb.Sheets().Count(); ++i) {
+            wb.Sheets(i).Cells(1, 1).Value(QStringLiteral("x"));
             wb.Sheets(i).PageSetup().PrintArea(QStringLiteral("$A$1"));
+        }
         const QString seule = env.etudes() + QStringLiteral("/export-c6-imprime.xlsx");
         wb.SaveAs(seule);
         const QStringList pdf = essai::imprimeClasseurs({seule}, dossierSortieTests() + QStringLiteral("/ecriture"));
