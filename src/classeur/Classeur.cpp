@@ -951,6 +951,7 @@ void PageSetup::nomDefini(const char* nom, const QString& adresse) const
     const QString formule = adresse.isEmpty() ? QString()
                                               : QLatin1Char('\'') + feuille + QStringLiteral("'!") + adresse;
     f.classeur.nomDefini(nom, f.classeur.position(&f) - 1, formule);
+    f.nouvelle = false;   // the name refers to the sheet: a rename must reach it
 }
 
 QString PageSetup::PrintArea() const { return nomDefini("_xlnm.Print_Area"); }

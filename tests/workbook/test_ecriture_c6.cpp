@@ -283,6 +283,34 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
 
 }
 
+TEST(ExportC6, DatesDeCommandeEnDatesAffichéesJourMoisAnnée)
+{
+    // A date in the forms' usual writings becomes a date shown dd/mm/yyyy;
+    // any other text stays as typed.
+    classeur::Application xl = classeur::Application::Nouvelle();
+    const classeur::Workbook wb = xl.Workbooks().Add();
+    const classeur::Worksheet f = wb.Sheets(1);
+    const struct {
+        const char* texte;
+        QDate date;
+    } cas[] = {{"15/03/2024", {2024, 3, 15}}, {"1/2/2026", {2026, 2, 1}}, {"2024-03-15", {2024, 3, 15}},
+               {" 15.03.2024 ", {2024, 3, 15}}, {"semaine 12", {}}, {"31/02/2024", {}}, {"", {}}};
+    for (const auto& c : cas) {
+        const classeur::Range r = f.Range(QStringLiteral("A1"));
+        r.ClearContents();
+        r.NumberFormat(QStringLiteral("General"));
+        ecriture::EcritDate(r, QString::fromUtf8(c.texte));
+        if (c.date.isValid()) {
+            EXPECT_EQ(r.Value().type(), classeur::Valeur::Type::Date) << c.texte;
+            EXPECT_EQ(r.Value().enDate(), c.date) << c.texte;
+            EXPECT_EQ(r.NumberFormat(), "dd/mm/yyyy") << c.texte;
+        } else {
+            EXPECT_EQ(r.Text(), QString::fromUtf8(c.texte)) << c.texte;
+            EXPECT_EQ(r.NumberFormat(), "General") << c.texte;
+        }
+    }
+}
+
 TEST(ExportC6, PartiesNonTouchéesIdentiquesEtSansPhotoQuandLeCheminEstCourt)
 {
     EnvEcriture env;
