@@ -95,6 +95,30 @@ QByteArray enPng(const QImage& image)
 
 }
 
+void DessinPourImpression(Canevas& dessin, Canevas& legende, const QSize& taille)
+{
+    // The plan window of the screen and 10 % around it, so that the grade
+    // labels printed about the ring's edge stay whole; the screen's window
+    // is left as it was.
+    const double fenetre[4] = {Graphique::XMin, Graphique::XMax, Graphique::YMin, Graphique::YMax};
+    const double rapport = Graphique::RapportHauteurLargeur;
+    dessin.resize(taille);
+    dessin.Resolution(ResolutionImpression);
+    legende.Resolution(ResolutionImpression);
+    try {
+        Graphique::CalculeFenetre(dessin);
+        Graphique::DefinitFenetre(Graphique::XMin * 1.1, Graphique::XMax * 1.1, Graphique::YMin * 1.1,
+                                  Graphique::YMax * 1.1);
+        Graphique::DessinePlan(dessin, false, 10, true, legende);
+    } catch (...) {
+        Graphique::DefinitFenetre(fenetre[0], fenetre[1], fenetre[2], fenetre[3]);
+        Graphique::RapportHauteurLargeur = rapport;
+        throw;
+    }
+    Graphique::DefinitFenetre(fenetre[0], fenetre[1], fenetre[2], fenetre[3]);
+    Graphique::RapportHauteurLargeur = rapport;
+}
+
 Images ImagesDuPole(const QString& nom)
 {
     Images images;
@@ -104,15 +128,9 @@ Images ImagesDuPole(const QString& nom)
             images.photos[k - 1] = photo;
     }
     if (zorSupportEnveloppeChargee()) {
-        // The results display's diagram and legend drawn again for print:
-        // the same layout, ResolutionImpression pixels a pixel of the screen.
         Canevas dessin, legende;
-        dessin.resize(zorSupportEnveloppe().Dessin->size());
-        dessin.Resolution(ResolutionImpression);
-        legende.Resolution(ResolutionImpression);
         saute([&] {
-            Graphique::CalculeFenetre(dessin);
-            Graphique::DessinePlan(dessin, false, 10, true, legende);
+            DessinPourImpression(dessin, legende, zorSupportEnveloppe().Dessin->size());
             images.dessin = enPng(dessin.Image());
             images.legende = enPng(legende.Image());
         });

@@ -7,10 +7,12 @@
 #include "classeur/Classeur.h"
 #include "workbook/EcritureEtude.h"
 #include <QByteArray>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 
+class Canevas;
 class clsSupport;
 class clsZOR;
 
@@ -46,6 +48,11 @@ constexpr double ResolutionImpression = 3;
 // The size in points of a picture of these pixels made as large as the box
 // allows without changing its shape.
 QSizeF TailleDansLaBoite(const QSize& pixels, double largeur, double hauteur);
+
+// The results display's diagram and legend of the current pole calculation
+// drawn again for print: the layout of a surface of the screen's size,
+// ResolutionImpression pixels a pixel of it.
+void DessinPourImpression(Canevas& dessin, Canevas& legende, const QSize& taille);
 
 // The pictures of the current pole calculation: its photos present in the
 // study's photo folder, and the results display's diagram and legend when

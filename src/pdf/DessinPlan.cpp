@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <vector>
 #include <cmath>
 
 namespace {
@@ -79,80 +78,6 @@ void placeTexte(Canevas& D, const QString& texte, double x, double y)
     D.Print(texte);
 }
 
-// A text's box on the plan (y upwards).
-struct Boite {
-    double x0, y0, x1, y1;
-    bool chevauche(const Boite& b) const { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
-    // Distance from the plan's centre to the nearest and the farthest point of the box.
-    double plusPres() const
-    {
-        const double x = std::clamp(0.0, x0, x1), y = std::clamp(0.0, y0, y1);
-        return std::hypot(x, y);
-    }
-    double plusLoin() const { return std::hypot(std::max(-x0, x1), std::max(-y0, y1)); }
-};
-
-// The box of a text w wide and h high centred at (cx, cy).
-Boite boiteCentree(double cx, double cy, double w, double h) { return {cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2}; }
-
-// Distance from the centre of a box w x h to its edge along the unit vector (ux, uy).
-double demiEtendue(double w, double h, double ux, double uy)
-{
-    const double ex = std::fabs(ux) > 1e-9 ? w / 2 / std::fabs(ux) : HUGE_VAL;
-    const double ey = std::fabs(uy) > 1e-9 ? h / 2 / std::fabs(uy) : HUGE_VAL;
-    return std::min(ex, ey);
-}
-
-// Area shared by two boxes.
-double recouvrement(const Boite& a, const Boite& b)
-{
-    const double l = std::min(a.x1, b.x1) - std::max(a.x0, b.x0), h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-    return l > 0 && h > 0 ? l * h : 0;
-}
-
-// The name of the pole at the end (X, Y) of a direction, clear of the
-// graduated circle (ticks from 0.95 p to 0.98 p, grade labels inside them)
-// and of the names already placed: beyond the end, outside the circle,
-// above or below the end, the first of these places, within the surface,
-// that touches nothing; else the one that touches least.
-void placeNom(Canevas& D, const QString& nom, double X, double Y, double p, const std::vector<Boite>& graduations,
-              std::vector<Boite>& noms)
-{
-    const double w = std::fabs(D.TextWidth(nom)), h = std::fabs(D.TextHeight(nom));
-    const double r = std::hypot(X, Y);
-    const double ux = r > 0 ? X / r : 0, uy = r > 0 ? Y / r : 1;
-    const double e = demiEtendue(w, h, ux, uy), ecart = 0.01 * p;
-    const double centres[4][2] = {{X + (e + ecart) * ux, Y + (e + ecart) * uy},
-                                  {(0.98 * p + e + ecart) * ux, (0.98 * p + e + ecart) * uy},
-                                  {X, Y + h / 2 + ecart + h / 2},
-                                  {X, Y - h / 2 - ecart - h / 2}};
-    double meilleur = HUGE_VAL, mx = 0, my = 0;
-    for (const auto& c : centres) {
-        double x = c[0] - w / 2, y = c[1] + h / 2;
-        dansLaSurface(x, y, w, h, D.ScaleLeft(), D.ScaleLeft() + D.ScaleWidth(), D.ScaleTop(),
-                      D.ScaleTop() + D.ScaleHeight());
-        const Boite b{x, y - h, x + w, y};
-        double gene = 0;
-        for (const Boite& g : graduations)
-            gene += 4 * recouvrement(b, g);
-        for (const Boite& n : noms)
-            gene += recouvrement(b, n);
-        if (p > 0 && b.plusLoin() >= 0.95 * p && b.plusPres() <= 0.98 * p)
-            gene += 0.05 * w * h;   // over the ticks: readable, but not clear
-        if (gene < meilleur) {
-            meilleur = gene;
-            mx = x;
-            my = y;
-        }
-        if (gene == 0)
-            break;
-    }
-    noms.push_back({mx, my - h, mx + w, my});
-    D.CurrentX = mx;
-    D.CurrentY = my;
-    D.Print(nom);
-}
-
 } // namespace
 
 namespace Graphique {
@@ -173,25 +98,17 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
     Legende.setFontName(QStringLiteral("Times New Roman"));
     Legende.setFontSize(10);
 
-    // Graduated circle in grades, just inside the longest span; each grade
-    // label inside its tick, whole on the surface.
+    // Graduated circle in grades, just inside the longest span.
     double p = 0;
     saute([&] { p = z->porteeMax(); });
-    std::vector<Boite> graduations, noms;
     for (int g = 0; g <= 390; g += 10) {
         const double a = g * ModMain::Pi / 200;
         saute([&] { Dessin.Line(0.95 * p * std::cos(a), 0.95 * p * std::sin(a), 0.98 * p * std::cos(a),
                                 0.98 * p * std::sin(a)); });
         if (g % 50 == 0) {
-            const QString texte = QLatin1Char(' ') + Texte::CStr(g) + QLatin1Char(' ');
-            const double w = std::fabs(Dessin.TextWidth(texte)), h = std::fabs(Dessin.TextHeight(texte));
-            const double r = 0.94 * p - demiEtendue(w, h, std::cos(a), std::sin(a));
-            double x = r * std::cos(a) - w / 2, y = r * std::sin(a) + h / 2;
-            dansLaSurface(x, y, w, h, Dessin.ScaleLeft(), Dessin.ScaleLeft() + Dessin.ScaleWidth(), Dessin.ScaleTop(),
-                          Dessin.ScaleTop() + Dessin.ScaleHeight());
-            graduations.push_back({x, y - h, x + w, y});
-            Dessin.CurrentX = x;
-            Dessin.CurrentY = y;
+            const double w = Dessin.TextWidth(QStringLiteral("100"));
+            Dessin.CurrentX = 0.98 * p * std::cos(a) - w / 2;
+            Dessin.CurrentY = 0.98 * p * std::sin(a);
             Dessin.Print(double(g));
         }
     }
@@ -261,7 +178,8 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
             // angle stay apart; the end circle and labels are not shifted.
             Dessin.Line(0, 1 - k, ModMain::Arrondi(X, 1), Y + 1 - k, couleur);
             Dessin.Circle(X, Y, 0.2, 0);
-            placeNom(Dessin, D.SupportAdjacent.trimmed(), X, Y, p, graduations, noms);
+            const QString adjacent = D.SupportAdjacent.trimmed();
+            placeTexte(Dessin, adjacent, X - Dessin.TextWidth(adjacent) / 2, Y);
             placeTexte(Dessin, texteTravee(D), X / 2 - Dessin.TextWidth(QStringLiteral("12345")) / 2, Y / 2);
             if (L) {
                 L->CurrentX = 15;

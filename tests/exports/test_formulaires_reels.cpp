@@ -10,6 +10,8 @@
 #include "Impression.h"
 #include "exports/ChoixPlusieursSupport.h"
 #include "exports/FicheAppui.h"
+#include "controls/Canevas.h"
+#include "pdf/Graphique.h"
 #include "classeur/OuvreExcel.h"
 #include "model/Globals.h"
 #include "results/ZORSupportEnveloppe.h"
@@ -125,6 +127,36 @@ TEST_F(FormulairesReels, SchemaEtLegendeNetsSansDeformation)
         EXPECT_NEAR(l / h, double(px.width()) / px.height(), 0.01) << i;
         EXPECT_GE(px.width() / (l / 72), 150) << px.width() << " px in " << l << " pt";
         EXPECT_GE(px.height() / (h / 72), 150) << px.height() << " px in " << h << " pt";
+    }
+}
+
+TEST_F(FormulairesReels, SchemaImprimeGradesEntiers)
+{
+    // The diagram drawn for the sheet: every grade label whole on it (the
+    // "300" under the ring was cut at the bottom), the screen's window kept.
+    for (const ZORPtr& z : {e.douze, e.trente}) {
+        ggZOR() = z;
+        Graphique::DefinitFenetre(-1, 2, -3, 4);
+        Canevas dessin, legende;
+        ficheAppui::DessinPourImpression(dessin, legende, QSize(281, 263));
+        EXPECT_EQ(Graphique::XMin, -1);
+        EXPECT_EQ(Graphique::YMax, 4);
+        EXPECT_EQ(dessin.Image().size(), QSize(843, 789));
+        const double gauche = dessin.ScaleLeft(), droite = gauche + dessin.ScaleWidth();
+        const double haut = dessin.ScaleTop(), bas = haut + dessin.ScaleHeight();
+        int grades = 0;
+        for (const auto& t : dessin.TextesImprimes()) {
+            bool nombre = false;
+            t.texte.trimmed().toInt(&nombre);
+            if (!nombre || !t.texte.startsWith(QLatin1Char(' ')))
+                continue;
+            ++grades;
+            EXPECT_GE(t.x, gauche) << t.texte.toStdString();
+            EXPECT_LE(t.x + dessin.TextWidth(t.texte), droite) << t.texte.toStdString();
+            EXPECT_GE(t.y - dessin.TextHeight(t.texte), bas) << t.texte.toStdString() << " cut at the bottom";
+            EXPECT_LE(t.y, haut) << t.texte.toStdString();
+        }
+        EXPECT_EQ(grades, 8);
     }
 }
 
