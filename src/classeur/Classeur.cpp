@@ -431,33 +431,28 @@ void Range::HorizontalAlignment(int alignement) const
     changerFormat(m_z, std::string("horizontal:") + (v ? v : ""), [styles, v](int s) { return styles->avecAlignement(s, "horizontal", v); });
 }
 
-bool Range::WrapText() const
+namespace {
+// An on/off attribute of the alignment (wrapText, shrinkToFit): read on the
+// first cell, set on every cell; cle names the change.
+bool alignementActif(const Zone& z, const char* attribut)
 {
-    Feuille& f = cellulesDe(m_z);
-    const std::string v = f.classeur.styles->alignement(f.style(m_z.rect.r1, m_z.rect.c1), "wrapText");
+    Feuille& f = cellulesDe(z);
+    const std::string v = f.classeur.styles->alignement(f.style(z.rect.r1, z.rect.c1), attribut);
     return v == "1" || v == "true";
 }
 
-void Range::WrapText(bool retour) const
+void activeAlignement(const Zone& z, const char* attribut, bool actif)
 {
-    Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
-    changerFormat(m_z, retour ? "retour:1" : "retour:0",
-                  [styles, retour](int s) { return styles->avecAlignement(s, "wrapText", retour ? "1" : nullptr); });
+    Styles* styles = cellulesAFormater(z).classeur.styles.get();
+    changerFormat(z, std::string(attribut) + (actif ? ":1" : ":0"),
+                  [styles, attribut, actif](int s) { return styles->avecAlignement(s, attribut, actif ? "1" : nullptr); });
+}
 }
 
-bool Range::ShrinkToFit() const
-{
-    Feuille& f = cellulesDe(m_z);
-    const std::string v = f.classeur.styles->alignement(f.style(m_z.rect.r1, m_z.rect.c1), "shrinkToFit");
-    return v == "1" || v == "true";
-}
-
-void Range::ShrinkToFit(bool reduire) const
-{
-    Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
-    changerFormat(m_z, reduire ? "reduire:1" : "reduire:0",
-                  [styles, reduire](int s) { return styles->avecAlignement(s, "shrinkToFit", reduire ? "1" : nullptr); });
-}
+bool Range::WrapText() const { return alignementActif(m_z, "wrapText"); }
+void Range::WrapText(bool retour) const { activeAlignement(m_z, "wrapText", retour); }
+bool Range::ShrinkToFit() const { return alignementActif(m_z, "shrinkToFit"); }
+void Range::ShrinkToFit(bool reduire) const { activeAlignement(m_z, "shrinkToFit", reduire); }
 
 void Range::Merge() const
 {
