@@ -8,6 +8,7 @@
 #include "BaseDeTest.h"
 #include "EtudeReelle.h"
 #include "Impression.h"
+#include "Programme.h"
 #include "exports/ChoixPlusieursSupport.h"
 #include "exports/FicheAppui.h"
 #include "controls/Canevas.h"
@@ -203,6 +204,10 @@ TEST_F(FormulairesReels, ImprimesEntiersParLibreOffice)
         essai::imprimeClasseurs({aide::sortie("reel-fiche-12.xlsx"), aide::sortie("reel-fiche-30.xlsx"), c7, c4},
                                  aide::sortie(""), anglais);
     ASSERT_EQ(pdfs.size(), 4);
+    for (const QString& pdf : pdfs) {
+        const essai::Execution q = essai::lance(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+        EXPECT_EQ(q.statut, 0) << pdf.toStdString() << "\n" << q.sortie.toStdString();
+    }
     auto sansBlancs = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s+"))); };
 
     // Pole sheets: two pages each, every value whole on the first.
