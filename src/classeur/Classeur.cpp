@@ -431,19 +431,28 @@ void Range::HorizontalAlignment(int alignement) const
     changerFormat(m_z, std::string("horizontal:") + (v ? v : ""), [styles, v](int s) { return styles->avecAlignement(s, "horizontal", v); });
 }
 
-bool Range::WrapText() const
+namespace {
+// An on/off attribute of the alignment (wrapText, shrinkToFit): read on the
+// first cell, set on every cell; cle names the change.
+bool alignementActif(const Zone& z, const char* attribut)
 {
-    Feuille& f = cellulesDe(m_z);
-    const std::string v = f.classeur.styles->alignement(f.style(m_z.rect.r1, m_z.rect.c1), "wrapText");
+    Feuille& f = cellulesDe(z);
+    const std::string v = f.classeur.styles->alignement(f.style(z.rect.r1, z.rect.c1), attribut);
     return v == "1" || v == "true";
 }
 
-void Range::WrapText(bool retour) const
+void activeAlignement(const Zone& z, const char* attribut, bool actif)
 {
-    Styles* styles = cellulesAFormater(m_z).classeur.styles.get();
-    changerFormat(m_z, retour ? "retour:1" : "retour:0",
-                  [styles, retour](int s) { return styles->avecAlignement(s, "wrapText", retour ? "1" : nullptr); });
+    Styles* styles = cellulesAFormater(z).classeur.styles.get();
+    changerFormat(z, std::string(attribut) + (actif ? ":1" : ":0"),
+                  [styles, attribut, actif](int s) { return styles->avecAlignement(s, attribut, actif ? "1" : nullptr); });
 }
+}
+
+bool Range::WrapText() const { return alignementActif(m_z, "wrapText"); }
+void Range::WrapText(bool retour) const { activeAlignement(m_z, "wrapText", retour); }
+bool Range::ShrinkToFit() const { return alignementActif(m_z, "shrinkToFit"); }
+void Range::ShrinkToFit(bool reduire) const { activeAlignement(m_z, "shrinkToFit", reduire); }
 
 void Range::Merge() const
 {
@@ -935,6 +944,56 @@ void PageSetup::PaperSize(int code) const
         echec(QStringLiteral("Format de papier invalide (%1).").arg(code));
     pageDe(m_classeur, m_feuille).miseEnPage("paperSize", std::to_string(code).c_str());
 }
+
+// Print area and print titles are names of the workbook local to the sheet.
+QString PageSetup::nomDefini(const char* nom) const
+{
+    Feuille& f = pageDe(m_classeur, m_feuille);
+    const QString formule = f.classeur.nomDefini(nom, f.classeur.position(&f) - 1);
+    const int i = formule.lastIndexOf(QLatin1Char('!'));
+    return i < 0 ? formule : formule.mid(i + 1);
+}
+
+void PageSetup::nomDefini(const char* nom, const QString& adresse) const
+{
+    Feuille& f = pageDe(m_classeur, m_feuille);
+    Rect zone;
+    if (!adresse.isEmpty() && !lireZone(adresse, zone))
+        echec(QStringLiteral("Zone d'impression invalide : %1.").arg(cite(adresse)));
+    QString feuille = f.nom();
+    feuille.replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString formule = adresse.isEmpty() ? QString()
+                                              : QLatin1Char('\'') + feuille + QStringLiteral("'!") + adresse;
+    f.classeur.nomDefini(nom, f.classeur.position(&f) - 1, formule);
+    f.nouvelle = false;   // the name refers to the sheet: a rename must reach it
+}
+
+QString PageSetup::PrintArea() const { return nomDefini("_xlnm.Print_Area"); }
+void PageSetup::PrintArea(const QString& adresse) const { nomDefini("_xlnm.Print_Area", adresse); }
+QString PageSetup::PrintTitleRows() const { return nomDefini("_xlnm.Print_Titles"); }
+void PageSetup::PrintTitleRows(const QString& lignes) const { nomDefini("_xlnm.Print_Titles", lignes); }
+
+int PageSetup::FitToPagesWide() const
+{
+    const std::string v = pageDe(m_classeur, m_feuille).miseEnPage("fitToWidth");
+    return v.empty() ? 1 : std::atoi(v.c_str());
+}
+
+int PageSetup::FitToPagesTall() const
+{
+    const std::string v = pageDe(m_classeur, m_feuille).miseEnPage("fitToHeight");
+    return v.empty() ? 1 : std::atoi(v.c_str());
+}
+
+void PageSetup::ajuste(const char* attribut, int pages) const
+{
+    if (pages < 0 || pages > 32767)
+        echec(QStringLiteral("Nombre de pages d'impression invalide (%1).").arg(pages));
+    pageDe(m_classeur, m_feuille).ajusterAuxPages(attribut, pages);
+}
+
+void PageSetup::FitToPagesWide(int pages) const { ajuste("fitToWidth", pages); }
+void PageSetup::FitToPagesTall(int pages) const { ajuste("fitToHeight", pages); }
 
 int HPageBreaks::Count() const
 {

@@ -233,6 +233,9 @@ public:
     void HorizontalAlignment(int alignement) const;
     bool WrapText() const;
     void WrapText(bool retour) const;
+    // The text made smaller until it fits the cell's width.
+    bool ShrinkToFit() const;
+    void ShrinkToFit(bool reduire) const;
     // Merges the range into one cell shown as its top-left cell; refused
     // when it overlaps a merged range.
     void Merge() const;
@@ -368,10 +371,26 @@ public:
     // The paper's code (xlPaperA4).
     int PaperSize() const;
     void PaperSize(int code) const;
+    // The part of the sheet printed ("$A$1:$X$123"), and the rows printed
+    // again at the top of every page ("$1:$8"); empty when unset.
+    QString PrintArea() const;
+    void PrintArea(const QString& adresse) const;
+    QString PrintTitleRows() const;
+    void PrintTitleRows(const QString& lignes) const;
+    // The sheet printed as many pages wide and tall as given, the scale made
+    // to fit (0: as many pages as the other direction needs); setting either
+    // replaces the zoom, as the zoom replaces them.
+    int FitToPagesWide() const;
+    void FitToPagesWide(int pages) const;
+    int FitToPagesTall() const;
+    void FitToPagesTall(int pages) const;
 
 private:
     double marge(int cote) const;
     void marge(int cote, double points) const;
+    QString nomDefini(const char* nom) const;
+    void nomDefini(const char* nom, const QString& adresse) const;
+    void ajuste(const char* attribut, int pages) const;
     std::shared_ptr<detail::ClasseurDonnees> m_classeur;
     std::shared_ptr<detail::Feuille> m_feuille;
 };

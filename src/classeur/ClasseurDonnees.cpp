@@ -226,6 +226,39 @@ void ClasseurDonnees::modifierClasseur()
     paquet->modifiee(partieClasseur);
 }
 
+QString ClasseurDonnees::nomDefini(const char* nom, int index) const
+{
+    for (pugi::xml_node d = xml::enfant(xml::enfant(racine, "definedNames"), "definedName"); d; d = d.next_sibling())
+        if (xml::est(d, "definedName") && std::strcmp(d.attribute("name").value(), nom) == 0
+            && d.attribute("localSheetId").as_int(-1) == index)
+            return xml::texte(d.child_value());
+    return QString();
+}
+
+void ClasseurDonnees::nomDefini(const char* nom, int index, const QString& formule)
+{
+    pugi::xml_node noms = xml::enfant(racine, "definedNames");
+    for (pugi::xml_node d = xml::enfant(noms, "definedName"); d; d = d.next_sibling())
+        if (xml::est(d, "definedName") && std::strcmp(d.attribute("name").value(), nom) == 0
+            && d.attribute("localSheetId").as_int(-1) == index) {
+            if (formule.isEmpty())
+                noms.remove_child(d);
+            else
+                d.text().set(xml::utf8(formule).c_str());
+            modifierClasseur();
+            return;
+        }
+    if (formule.isEmpty())
+        return;
+    if (!noms)
+        noms = xml::enfantOrdonne(racine, "definedNames", kOrdreClasseur);
+    pugi::xml_node d = xml::ajouter(noms, "definedName");
+    d.append_attribute("name") = nom;
+    d.append_attribute("localSheetId") = index;
+    d.text().set(xml::utf8(formule).c_str());
+    modifierClasseur();
+}
+
 std::shared_ptr<Feuille> ClasseurDonnees::ajouterFeuille(int index)
 {
     index = std::clamp(index, 0, int(feuilles.size()));

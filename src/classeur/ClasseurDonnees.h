@@ -63,6 +63,10 @@ public:
     void enregistrer(const QString& chemin);
     QByteArray enregistrerEnOctets();
     void modifierClasseur();
+    // A defined name local to the sheet at index (from 0): its formula, empty
+    // when absent; an empty formula removes it.
+    QString nomDefini(const char* nom, int index) const;
+    void nomDefini(const char* nom, int index, const QString& formule);
     Relations relations() { return paquet->relations(partieClasseur); }
 
     // Format changes of cells (alignment, wrapping, borders, fill, number

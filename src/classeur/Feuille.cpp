@@ -1474,6 +1474,19 @@ void Feuille::miseEnPage(const char* attribut, const char* valeur)
     modifier();
 }
 
+void Feuille::ajusterAuxPages(const char* attribut, int pages)
+{
+    charger();
+    marges();
+    pugi::xml_node pr = xml::enfantOrdonne(xml::enfantOrdonne(m_racine, "sheetPr", kOrdreFeuille), "pageSetUpPr",
+                                           {"tabColor", "outlinePr", "pageSetUpPr"});
+    xml::definir(pr, "fitToPage", "1");
+    pugi::xml_node ps = xml::enfantOrdonne(m_racine, "pageSetup", kOrdreFeuille);
+    ps.remove_attribute("scale");
+    xml::definir(ps, attribut, (long long)pages);
+    modifier();
+}
+
 std::vector<int> Feuille::sautsDePage()
 {
     charger();

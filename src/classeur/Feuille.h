@@ -92,6 +92,8 @@ public:
     // An attribute of pageSetup (orientation, paperSize), empty when unset.
     std::string miseEnPage(const char* attribut);
     void miseEnPage(const char* attribut, const char* valeur);
+    // Fitted to pages: the attribute fitToWidth or fitToHeight of pageSetup.
+    void ajusterAuxPages(const char* attribut, int pages);
     // Manual page breaks above rows.
     std::vector<int> sautsDePage();
     void sautDePage(int ligne);

@@ -67,7 +67,7 @@ bool coupe(QPointF& a, QPointF& b, const QRectF& r)
 }
 
 // The image with a wide border: what lies beyond it is never painted.
-QRectF zoneUtile(const QImage& image, double marge) { return QRectF(image.rect()).adjusted(-marge, -marge, marge, marge); }
+QRectF zoneUtile(const QRectF& image, double marge) { return image.adjusted(-marge, -marge, marge, marge); }
 
 } // namespace
 
@@ -108,6 +108,22 @@ double Canevas::ScaleHeight() const { return m_echellePixels ? height() : m_haut
 void Canevas::TailleTwips(int largeur, int hauteur)
 {
     resize(largeur / ecran::TwipsParPixel, hauteur / ecran::TwipsParPixel);
+}
+
+void Canevas::Resolution(double facteur)
+{
+    if (!(facteur >= 1 && facteur <= 16))
+        throw ErreurZor(ErreurZor::AppelIncorrect);
+    libere();
+    m_facteur = facteur;
+    m_image = QImage();
+    m_metriques = nullptr;
+    Cls();
+}
+
+QRectF Canevas::rectangleImage() const
+{
+    return QRectF(QPointF(0, 0), m_image.size().toSizeF() / m_facteur);
 }
 
 // Pixels a user unit; 0 for a surface without pixels on that axis.
@@ -228,14 +244,16 @@ void Canevas::choisitStylo(QPainter& p, int couleur, int largeur)
 
 void Canevas::assureImage()
 {
-    if (m_image.size() == size())
+    const QSize taille = m_facteur == 1 ? size() : (QSizeF(size()) * m_facteur).toSize();
+    if (m_image.size() == taille)
         return;
     libere();
-    QImage nouvelle(size(), QImage::Format_RGB32);
+    QImage nouvelle(taille, QImage::Format_RGB32);
     if (nouvelle.isNull()) {
         m_image = QImage();
         return;
     }
+    nouvelle.setDevicePixelRatio(m_facteur);
     nouvelle.setDotsPerMeterX(kPointsParMetre96Dpi);
     nouvelle.setDotsPerMeterY(kPointsParMetre96Dpi);
     nouvelle.fill(Couleur(m_fond));
@@ -256,8 +274,12 @@ const QImage& Canevas::Image()
 QPen Canevas::stylo(int couleur, int largeur) const
 {
     QPen pen(Couleur(couleur));
-    // A line one pixel wide is drawn by the painter's fast one-pixel path.
-    pen.setWidth(largeur <= 1 ? 0 : largeur);
+    // A line one pixel wide is drawn by the painter's fast one-pixel path;
+    // on a finer image, as wide as a pixel of the surface.
+    if (m_facteur != 1)
+        pen.setWidthF(std::max(1, largeur));
+    else
+        pen.setWidth(largeur <= 1 ? 0 : largeur);
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     if (largeur <= 1) { // dashes only on thin lines
@@ -326,7 +348,8 @@ void Canevas::Print(const QString& texte)
     const QFontMetricsF& fm = metriques();
     const QPointF coin = VersPixels(CurrentX, CurrentY);
     // Only a text that may reach the image is laid out and drawn.
-    const bool visible = coin.x() < m_image.width() && coin.y() < m_image.height() && coin.y() + fm.height() > 0
+    const QRectF image = rectangleImage();
+    const bool visible = coin.x() < image.width() && coin.y() < image.height() && coin.y() + fm.height() > 0
                       && coin.x() + texte.size() * fm.maxWidth() > 0;
     if (!m_image.isNull() && visible) {
         Police& pol = police();
@@ -383,8 +406,8 @@ void Canevas::Line(double x1, double y1, double x2, double y2, int couleur)
 {
     assureImage();
     QPointF a = VersPixels(x1, y1), b = VersPixels(x2, y2);
-    if (!m_image.isNull() && coupe(a, b, zoneUtile(m_image, 16))) {
-        if (DrawMode == ModeCopie && DrawWidth <= 1 && DrawStyle == TraitPlein)
+    if (!m_image.isNull() && coupe(a, b, zoneUtile(rectangleImage(), 16))) {
+        if (DrawMode == ModeCopie && DrawWidth <= 1 && DrawStyle == TraitPlein && m_facteur == 1)
             segment(a, b, Couleur(couleur).rgb());
         else {
             QPainter& p = peintre();
@@ -432,7 +455,7 @@ void Canevas::Boite(double x1, double y1, double x2, double y2, int couleur, boo
 {
     assureImage();
     QRectF boite = QRectF(VersPixels(x1, y1), VersPixels(x2, y2)).normalized();
-    const QRectF zone = zoneUtile(m_image, 16);
+    const QRectF zone = zoneUtile(rectangleImage(), 16);
     const bool visible = std::isfinite(boite.left()) && std::isfinite(boite.right()) && std::isfinite(boite.top())
                       && std::isfinite(boite.bottom()) && boite.right() >= zone.left() && boite.left() <= zone.right()
                       && boite.bottom() >= zone.top() && boite.top() <= zone.bottom();
@@ -463,7 +486,7 @@ void Canevas::Circle(double x, double y, double rayon, int couleur)
     assureImage();
     const double r = std::fabs(rayon * pixelsParUniteX());
     const QPointF centre = VersPixels(x, y);
-    if (!m_image.isNull() && std::isfinite(r) && zoneUtile(m_image, 16 + r).contains(centre)) {
+    if (!m_image.isNull() && std::isfinite(r) && zoneUtile(rectangleImage(), 16 + r).contains(centre)) {
         QPainter& p = peintre();
         prepare(p);
         choisitStylo(p, couleur, DrawWidth);
@@ -480,7 +503,7 @@ void Canevas::Circle(double x, double y, double rayon, int couleur)
 void Canevas::PSet(double x, double y, int couleur)
 {
     assureImage();
-    const QPointF pt = VersPixels(x, y);
+    const QPointF pt = VersPixels(x, y) * m_facteur;
     const int px = int(std::floor(pt.x())), py = int(std::floor(pt.y()));
     libere();
     if (!m_image.isNull() && m_image.rect().contains(px, py))

@@ -46,6 +46,10 @@ public:
     double ScaleHeight() const;
     // Size of the surface in twips.
     void TailleTwips(int largeur, int hauteur);
+    // Pixels of the image a pixel of the surface (1 by default): a drawing
+    // made for print keeps its layout and gains resolution. Clears it.
+    void Resolution(double facteur);
+    double Resolution() const { return m_facteur; }
 
     // --- Attributes (kept until changed) ----------------------------------
     int BackColor() const { return m_fond; }
@@ -100,7 +104,7 @@ public:
     void Refresh() { update(); }
 
     // --- Reading ------------------------------------------------------------
-    // The image as drawn so far (the size of the widget).
+    // The image as drawn so far (the size of the widget times the resolution).
     const QImage& Image();
     // Pixel of a user point, and user point of a pixel, in the current scale.
     QPointF VersPixels(double x, double y) const;
@@ -153,6 +157,8 @@ protected:
 private:
     struct Police;
     void assureImage();
+    // The image's rectangle in pixels of the surface.
+    QRectF rectangleImage() const;
     double pixelsParUniteX() const;
     double pixelsParUniteY() const;
     QPen stylo(int couleur, int largeur) const;
@@ -187,6 +193,7 @@ private:
     mutable Police* m_policeCourante = nullptr;
     mutable std::map<std::tuple<QString, double, bool, bool>, std::unique_ptr<Police>> m_cacheMetriques;
     mutable bool m_metriquesSurImage = false;
+    double m_facteur = 1;
     int m_fond = 0xFFFFFF;
     double m_gauche = 0;
     double m_haut = 0;

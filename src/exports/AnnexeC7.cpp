@@ -8,21 +8,28 @@
 #include "model/Globals.h"
 #include "model/Ihm.h"
 #include "classeur/OuvreExcel.h"
+#include "workbook/EcritureEtude.h"
 
 namespace {
 
 const char* const NomModeleC7 = "Annexe C7-Récapitulatif de commande et de restitutions poteaux.xlsx";
 
-// The columns of the template's two tables. The template frames the rows
-// that one page holds; a longer study's rows below them get the same frame.
+// The columns of the template's two tables. The template lays out the rows
+// that one page holds; a longer study's rows below them take the look of the
+// row above (font, alignment, frame, height), the first row of each table
+// being the template's.
+constexpr int PremiereLigne = 18;
 constexpr int ColonnesCommande = 15;
 constexpr int ColonnesRestitution = 27;
 
-void encadre(const classeur::Worksheet& f, int ligne, int nbColonnes)
+void commeLaLigneAuDessus(const classeur::Worksheet& f, int ligne, int nbColonnes)
 {
-    const auto r = f.Range(f.Cells(ligne, 1), f.Cells(ligne, nbColonnes));
-    r.Borders().LineStyle(classeur::xlContinuous);
-    r.VerticalAlignment(classeur::xlCenter);
+    if (ligne <= PremiereLigne)
+        return;
+    const auto dessus = f.Range(f.Cells(ligne - 1, 1), f.Cells(ligne - 1, nbColonnes));
+    dessus.Copy();
+    f.Range(f.Cells(ligne, 1), f.Cells(ligne, nbColonnes)).PasteSpecial(classeur::xlPasteFormats);
+    f.Rows(ligne).RowHeight(f.Rows(ligne - 1).RowHeight());
 }
 
 void ecritComptes(const classeur::Worksheet& f, int ligne, const std::vector<annexeC7::Compte>& comptes)
@@ -34,7 +41,7 @@ void ecritComptes(const classeur::Worksheet& f, int ligne, const std::vector<ann
 void ecritEntete(const classeur::Worksheet& f, const clsZOR& zor)
 {
     f.Cells(3, 4).Value(zor.RefCommande);
-    f.Cells(3, 8).Value(zor.DateCommande);
+    ecriture::EcritDate(f.Cells(3, 8), zor.DateCommande);
     f.Cells(4, 2).Value(zor.Commune);
     f.Cells(5, 11).Value(zor.Operateur);
     f.Cells(7, 11).Value(zor.SousTraitant);
@@ -43,21 +50,21 @@ void ecritEntete(const classeur::Worksheet& f, const clsZOR& zor)
 void ecritCommande(const classeur::Worksheet& f, int ligne, const clsZOR& zor)
 {
     const clsSupport& commande = *zor.SupportRemplacement;
+    commeLaLigneAuDessus(f, ligne, ColonnesCommande);
     // The apostrophe keeps the name a text whatever it looks like.
     f.Cells(ligne, 1).Value(QStringLiteral("'") + zor.Support->Nom);
     f.Cells(ligne, 2).Value(zor.Support->RefMirald);
     f.Cells(ligne, 3).Value(clsSupport::OptionRemplacementStr(zor.OptionRemplacement));
     f.Cells(ligne, 4).Value(commande.RefMirald);
     ecritComptes(f, ligne, annexeC7::ComptesCommande(commande));
-    encadre(f, ligne, ColonnesCommande);
 }
 
 void ecritRestitution(const classeur::Worksheet& f, int ligne, const clsZOR& zor)
 {
     const clsSupport& rendu = *zor.Support;
+    commeLaLigneAuDessus(f, ligne, ColonnesRestitution);
     f.Cells(ligne, 1).Value(QStringLiteral("'") + rendu.Nom + QLatin1Char('/') + rendu.RefMirald);
     ecritComptes(f, ligne, annexeC7::ComptesRestitution(rendu));
-    encadre(f, ligne, ColonnesRestitution);
 }
 
 }

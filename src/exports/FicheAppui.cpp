@@ -8,7 +8,9 @@
 #include "results/Photos.h"
 #include "results/ZORSupportEnveloppe.h"
 #include "refdb/lectbd.h"
+#include "pdf/Graphique.h"
 #include <QBuffer>
+#include <QImageReader>
 #include <QDate>
 #include <QLocale>
 
@@ -60,6 +62,18 @@ void efface(const Worksheet& f, const char* adresse, bool avecFond = true)
 
 QString ouiNon(int code) { return Utile::OuiNon(code); }
 
+// A picture at the top-left corner of its anchor cell, as large as its box
+// allows without changing its shape.
+void placeDansLaBoite(const Worksheet& f, const QByteArray& image, const char* ancre, double largeur,
+                      double hauteur)
+{
+    QBuffer tampon(const_cast<QByteArray*>(&image));
+    tampon.open(QIODevice::ReadOnly);
+    const QSizeF taille = TailleDansLaBoite(QImageReader(&tampon).size(), largeur, hauteur);
+    const auto cellule = f.Range(QString::fromLatin1(ancre));
+    f.Shapes().AjouterImageOctets(image, cellule.Left(), cellule.Top(), taille.width(), taille.height());
+}
+
 enum Colonne { A = 1, C = 3, D = 4, E = 5, G = 7, I = 9, J = 10, K = 11, M = 13, P = 16, U = 21, X = 24 };
 
 }
@@ -81,6 +95,30 @@ QByteArray enPng(const QImage& image)
 
 }
 
+void DessinPourImpression(Canevas& dessin, Canevas& legende, const QSize& taille)
+{
+    // The plan window of the screen and 10 % around it, so that the grade
+    // labels printed about the ring's edge stay whole; the screen's window
+    // is left as it was.
+    const double fenetre[4] = {Graphique::XMin, Graphique::XMax, Graphique::YMin, Graphique::YMax};
+    const double rapport = Graphique::RapportHauteurLargeur;
+    dessin.resize(taille);
+    dessin.Resolution(ResolutionImpression);
+    legende.Resolution(ResolutionImpression);
+    try {
+        Graphique::CalculeFenetre(dessin);
+        Graphique::DefinitFenetre(Graphique::XMin * 1.1, Graphique::XMax * 1.1, Graphique::YMin * 1.1,
+                                  Graphique::YMax * 1.1);
+        Graphique::DessinePlan(dessin, false, 10, true, legende);
+    } catch (...) {
+        Graphique::DefinitFenetre(fenetre[0], fenetre[1], fenetre[2], fenetre[3]);
+        Graphique::RapportHauteurLargeur = rapport;
+        throw;
+    }
+    Graphique::DefinitFenetre(fenetre[0], fenetre[1], fenetre[2], fenetre[3]);
+    Graphique::RapportHauteurLargeur = rapport;
+}
+
 Images ImagesDuPole(const QString& nom)
 {
     Images images;
@@ -96,10 +134,22 @@ Images ImagesDuPole(const QString& nom)
         }
     }
     if (zorSupportEnveloppeChargee()) {
-        images.dessin = enPng(zorSupportEnveloppe().Dessin->Image());
-        images.legende = enPng(zorSupportEnveloppe().DessinLegende->Image());
+        Canevas dessin, legende;
+        saute([&] {
+            DessinPourImpression(dessin, legende, zorSupportEnveloppe().Dessin->size());
+            images.dessin = enPng(dessin.Image());
+            images.legende = enPng(legende.Image());
+        });
     }
     return images;
+}
+
+QSizeF TailleDansLaBoite(const QSize& pixels, double largeur, double hauteur)
+{
+    if (pixels.isEmpty())
+        return {largeur, hauteur};
+    const double k = std::min(largeur / pixels.width(), hauteur / pixels.height());
+    return {pixels.width() * k, pixels.height() * k};
 }
 
 QString TexteFleche(double Fleche, double teta0, bool releve)
@@ -110,13 +160,23 @@ QString TexteFleche(double Fleche, double teta0, bool releve)
          + l.toString(teta0, 'g', 15) + QStringLiteral("°C");
 }
 
-bool Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
+QString NonImprime::texte(const QString& nom) const
+{
+    QStringList parties;
+    if (!directions.isEmpty())
+        parties << QStringLiteral("directions non imprimées ") + directions.join(QStringLiteral(", "));
+    if (!cables.isEmpty())
+        parties << QStringLiteral("câbles ajoutés non listés : ") + cables.join(QStringLiteral(", "));
+    return nom + QStringLiteral(" : ") + parties.join(QStringLiteral(" ; "));
+}
+
+NonImprime Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
 {
     const clsSupport& S = *zor.Support;
     const clsZORCol& etude = *ggZORCol();
     const bool calcule = CompteCommeCalcule(S);
     const SupportPtr& R = zor.SupportRemplacement;
-    bool complet = true;
+    NonImprime oublis;
 
     // 1. Name and page setup.
     saute([&] { f.Name(S.Nom); });
@@ -205,14 +265,8 @@ bool Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
         });
     }
     if (!images.dessin.isEmpty() && !images.legende.isEmpty()) {
-        saute([&] {
-            const auto ancre = f.Range(QStringLiteral("A103"));
-            f.Shapes().AjouterImageOctets(images.dessin, ancre.Left(), ancre.Top(), 270, 270);
-        });
-        saute([&] {
-            const auto ancre = f.Range(QStringLiteral("N109"));
-            f.Shapes().AjouterImageOctets(images.legende, ancre.Left(), ancre.Top(), 120, 200);
-        });
+        saute([&] { placeDansLaBoite(f, images.dessin, "A103", 270, 270); });
+        saute([&] { placeDansLaBoite(f, images.legende, "N109", 120, 200); });
     }
 
     // 7. Attachment heights.
@@ -241,30 +295,39 @@ bool Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
     if (!R)
         efface(f, "W26");
 
-    // 9. Directions level by level, and the added cables they list.
+    // 9. Directions level by level, and the added cables they list. A
+    // direction beyond the form's rows is told, not written; the cable it
+    // adds is still listed while the cable rows last.
     int ligne = PremiereLigneDirection;
-    int ligneCable = PremiereLigneCable;
+    size_t cables = 0;   // added-cable rows used
     QString dernierCable;
+    int numero = 0;
     for (int n = 0; n < clsZOR::NbNappes; ++n) {
         for (int d = 0; d < zor.nbDirTV(n); ++d) {
             const DirTVPtr& dir = const_cast<clsZOR&>(zor).DirTV(d, n);
-            if (ligne > DerniereLigneDirection) {
-                complet = false;
-                continue;
+            ++numero;
+            const bool imprimee = ligne <= DerniereLigneDirection;
+            if (imprimee) {
+                saute([&] { f.Cells(ligne, E).NumberFormat(QStringLiteral("@")); });
+                ecrit(f, ligne, E, dir->Cable);
+                saute([&] { f.Cells(ligne, E).Font().Bold(false); });
+                ecrit(f, ligne, G, dir->Portee);
+                ecrit(f, ligne, I, dir->Angle);
+                ecrit(f, ligne, K, TexteFleche(dir->Fleche, dir->teta0, false));
+                ecrit(f, ligne, M, dir->SupportAdjacent);
+            } else {
+                oublis.directions << QStringLiteral("n° %1 : %2 vers %3")
+                                         .arg(numero)
+                                         .arg(dir->Cable.trimmed(), dir->SupportAdjacent.trimmed());
             }
-            saute([&] { f.Cells(ligne, E).NumberFormat(QStringLiteral("@")); });
-            ecrit(f, ligne, E, dir->Cable);
-            saute([&] { f.Cells(ligne, E).Font().Bold(false); });
-            ecrit(f, ligne, G, dir->Portee);
-            ecrit(f, ligne, I, dir->Angle);
-            ecrit(f, ligne, K, TexteFleche(dir->Fleche, dir->teta0, false));
-            ecrit(f, ligne, M, dir->SupportAdjacent);
             if (dir->EstDirectionAjoutee && dir->Cable != dernierCable) {
-                saute([&] { f.Cells(ligne, E).Font().Bold(true); });
+                if (imprimee)
+                    saute([&] { f.Cells(ligne, E).Font().Bold(true); });
                 dernierCable = dir->Cable;
-                if (ligneCable > DerniereLigneCable) {
-                    complet = false;
+                if (cables >= std::size(LignesCables)) {
+                    oublis.cables << dir->Cable.trimmed();
                 } else {
+                    const int ligneCable = LignesCables[cables];
                     clsCable cable;
                     cable.Nom = dir->Cable;
                     lectbd::LitCable(cable);
@@ -272,9 +335,11 @@ bool Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
                     ecrit(f, ligneCable, J, cable.Description);
                     ecrit(f, ligneCable, U, ModMain::Arrondi(cable.Diac * 1000, 1));
                     ecrit(f, ligneCable, X, ModMain::Arrondi(cable.MCond * 1000, 1));
-                    ++ligneCable;
+                    ++cables;
                 }
             }
+            if (!imprimee)
+                continue;
             if (dir->ReleveFleche)
                 ecrit(f, ligne, K, TexteFleche(dir->Fleche, dir->teta0, true));
             ++ligne;
@@ -292,11 +357,11 @@ bool Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
             for (int b : {1, classeur::xlEdgeBottom, classeur::xlInsideHorizontal, classeur::xlEdgeRight})
                 reste.Borders(b).LineStyle(classeur::xlLineStyleNone);
         });
-    if (ligneCable <= DerniereLigneCable)
+    if (cables < std::size(LignesCables))
         saute([&] {
-            for (int r = ligneCable; r <= DerniereLigneCable; ++r)
+            for (size_t k = cables; k < std::size(LignesCables); ++k)
                 for (int c : {D, J, U, X})
-                    f.Cells(r, c).Value(QString());
+                    f.Cells(LignesCables[k], c).Value(QString());
         });
 
     // 10. The chosen pole's remaining effort, again, and its verdict.
@@ -322,7 +387,7 @@ bool Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
         fond(f, "U26", ecriture::CouleurVerdictExcel(S, true));
         fond(f, "S26", ecriture::CouleurVerdictExcel(S, false));
     }
-    return complet;
+    return oublis;
 }
 
 }

@@ -7,19 +7,22 @@
 #include "classeur/Classeur.h"
 #include "workbook/EcritureEtude.h"
 #include <QByteArray>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
+class Canevas;
 class clsSupport;
 class clsZOR;
 
 namespace ficheAppui {
 
-// Rows the form offers: directions 26 to 51, added cables 15 to 23.
+// Rows the form offers: directions 26 to 51; added cables 15 to 17, then 20
+// to 23 (rows 18 and 19 hold the options).
 constexpr int PremiereLigneDirection = 26;
 constexpr int DerniereLigneDirection = 51;
-constexpr int PremiereLigneCable = 15;
-constexpr int DerniereLigneCable = 23;
+constexpr int LignesCables[] = {15, 16, 17, 20, 21, 22, 23};
 
 // A studied pole whose remaining efforts and verdicts are written.
 bool CompteCommeCalcule(const clsSupport& S);
@@ -39,14 +42,36 @@ struct Images {
     QStringList photosEcartees;
 };
 
+// Pixels of the sheet's diagram and legend a pixel of the results display:
+// about 220 dots an inch in their boxes.
+constexpr double ResolutionImpression = 3;
+
+// The size in points of a picture of these pixels made as large as the box
+// allows without changing its shape.
+QSizeF TailleDansLaBoite(const QSize& pixels, double largeur, double hauteur);
+
+// The results display's diagram and legend of the current pole calculation
+// drawn again for print: the layout of a surface of the screen's size,
+// ResolutionImpression pixels a pixel of it.
+void DessinPourImpression(Canevas& dessin, Canevas& legende, const QSize& taille);
+
 // The pictures of the current pole calculation: its photos present in the
 // study's photo folder, and the results display's diagram and legend when
 // the results window is loaded. A photo file that is no picture a workbook
 // can carry (classeur::ControleImage) is left out, its cause noted.
 Images ImagesDuPole(const QString& nom);
 
-// Fills the sheet. False when the pole has more directions or added cables
-// than the form holds: those beyond are not written.
-bool Remplit(const classeur::Worksheet& feuille, const clsZOR& zor, const Images& images);
+// What a sheet has no room for: the directions beyond its rows ("n° 27 :
+// CU 7/10 vers X26") and the added cables beyond its rows, by name.
+struct NonImprime {
+    QStringList directions;
+    QStringList cables;
+    bool vide() const { return directions.isEmpty() && cables.isEmpty(); }
+    // "P3 : directions non imprimées n° 27 : ..., ... ; câbles ajoutés non listés : ..."
+    QString texte(const QString& nom) const;
+};
+
+// Fills the sheet; what does not fit is left out and told.
+NonImprime Remplit(const classeur::Worksheet& feuille, const clsZOR& zor, const Images& images);
 
 }

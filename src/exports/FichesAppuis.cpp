@@ -93,8 +93,9 @@ bool clsZORCol::ExportFicheAppui() const
         photosEcartees << images.photosEcartees;
         // A workbook without a sheet to fill: saved as it is.
         saute([&] {
-            if (!ficheAppui::Remplit(wb.Sheets(1), *zor, images))
-                incompletes << nom;
+            const ficheAppui::NonImprime oublis = ficheAppui::Remplit(wb.Sheets(1), *zor, images);
+            if (!oublis.vide())
+                incompletes << oublis.texte(nom);
         });
         try {
             wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook);
@@ -107,9 +108,8 @@ bool clsZORCol::ExportFicheAppui() const
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
     fichiers.signaleSautes();
     if (!incompletes.isEmpty())
-        ihm::ui().message(
-            QStringLiteral("Attention : fiches appuis incomplètes (plus de 26 directions ou de 9 câbles ajoutés) : ")
-            + incompletes.join(QStringLiteral(", ")));
+        ihm::ui().message(QStringLiteral("Attention : fiches appuis incomplètes, la fiche n'a pas de place pour :\r\n")
+                          + incompletes.join(QStringLiteral("\r\n")));
     photos::SignalePhotosEcartees(photosEcartees);
     echecs.signale(QStringLiteral("Attention : fiches appuis non écrites"));
     return echecs.vide();

@@ -117,13 +117,20 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
     const classeur::Worksheet feuille = AjouteFeuilleExport(wb, &numero);
     Utile::EcritLog(QStringLiteral("ExportResultatsC6, Crée feuille ") + QString::number(numero));
     CopieEntete(xl, wb, feuille, 8);
+    // Printed across, one page wide, the column titles over every page.
+    const auto page = feuille.PageSetup();
+    page.PaperSize(classeur::xlPaperA4);
+    page.Orientation(classeur::xlLandscape);
+    page.FitToPagesWide(1);
+    page.FitToPagesTall(0);
+    page.PrintTitleRows(QStringLiteral("$7:$8"));
 
     // Heading.
     const clsZOR& g = *ggZOR();
     const clsZORCol& options = *ggZORCol();
     auto cellule = [&](int r, int c) { return feuille.Cells(r, c); };
     EcritTexte(cellule(1, 3), g.RefCommande);
-    EcritTexte(cellule(1, 6), g.DateCommande);
+    EcritDate(cellule(1, 6), g.DateCommande);
     EcritTexte(cellule(2, 3), g.Operateur);
     EcritTexte(cellule(2, 6), g.SousTraitant);
     EcritTexte(cellule(3, 3), g.Commune);

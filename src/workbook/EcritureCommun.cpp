@@ -5,11 +5,34 @@
 #include "model/Helpers.h"
 #include "model/Ihm.h"
 #include "calc/ZORCalc.h"
+#include "classeur/Classeur.h"
+#include <QLocale>
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
 
 namespace ecriture {
+
+void EcritDate(const classeur::Range& cellule, const QString& texte)
+{
+    const QString t = texte.trimmed();
+    QDate date;
+    for (const char* format : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "dd.MM.yyyy", "dd-MM-yyyy"}) {
+        date = QDate::fromString(t, QString::fromLatin1(format));
+        if (date.isValid())
+            break;
+    }
+    for (const QLocale& l : {QLocale::system(), QLocale(QLocale::French), QLocale::c()})
+        for (auto forme : {QLocale::ShortFormat, QLocale::LongFormat})
+            if (!date.isValid())
+                date = l.toDate(t, forme);
+    if (date.isValid() && date.year() >= 1900) {
+        cellule.NumberFormat(QStringLiteral("dd/mm/yyyy"));
+        cellule.Value(date);
+    } else {
+        EcritTexte(cellule, texte);
+    }
+}
 
 bool AvecResultats(const clsSupport& S)
 {

@@ -8,6 +8,10 @@
 #include "model/Collections.h"
 #include <QString>
 
+namespace classeur {
+class Range;
+}
+
 // The writers themselves are the study's and the pole calculation's methods
 // (clsZORCol::ExportResultatsC6OK, clsZORCol::ExportResultatsC6,
 // clsZOR::ExportResultatsC6), defined here. What they share:
@@ -47,6 +51,11 @@ QString FichierExportC6();
 
 // True for a path in the application folder, which holds no study.
 bool DansDossierDuProgramme(const QString& chemin);
+
+// A date typed into a form ("15/03/2024", the machine's own short or long
+// form, "2024-03-15"): written as a date shown dd/mm/yyyy whatever the
+// language of the machine that prints it; any other text as it is.
+void EcritDate(const classeur::Range& cellule, const QString& texte);
 
 // Export number of a workbook's sheet name less its first seven characters:
 // the number the text begins with, to the nearest integer (halves to even).

@@ -219,6 +219,44 @@ TEST_F(Ecriture, MiseEnPageZoomEtMarges)
     });
 }
 
+TEST_F(Ecriture, ZoneDImpressionTitresAjustementEtReduction)
+{
+    // A form's print settings on sheets added here, named afterwards: the
+    // names follow the sheets, a blank in a name is quoted.
+    Workbook wb = xl.Workbooks().Add();
+    Worksheet fiche = wb.Sheets(1);
+    fiche.PageSetup().PrintArea(QStringLiteral("$A$1:$X$123"));
+    fiche.Name(QStringLiteral("Fiche d'appui"));
+    Worksheet table = wb.Sheets().Add(std::nullopt, fiche);
+    table.Name(QStringLiteral("Export 1"));
+    table.PageSetup().FitToPagesWide(1);
+    table.PageSetup().FitToPagesTall(0);
+    table.PageSetup().PrintTitleRows(QStringLiteral("$7:$8"));
+    table.PageSetup().PrintArea(QStringLiteral("$A:$O"));
+    table.PageSetup().PrintArea(QString());   // removed
+    fiche.Range("B2:D2").ShrinkToFit(true);
+    EXPECT_TRUE(fiche.Range("C2").ShrinkToFit());
+    EXPECT_FALSE(fiche.Range("B3").ShrinkToFit());
+    EXPECT_EQ(aide::erreurDe([&] { fiche.PageSetup().PrintArea(QStringLiteral("A1:")); }).numero(), 1004);
+    EXPECT_EQ(aide::erreurDe([&] { table.PageSetup().FitToPagesWide(-1); }).numero(), 1004);
+
+    Workbook relu = relire(wb);
+    EXPECT_EQ(relu.Sheets(1).PageSetup().PrintArea(), "$A$1:$X$123");
+    EXPECT_EQ(relu.Sheets(2).PageSetup().PrintArea(), "");
+    EXPECT_EQ(relu.Sheets(2).PageSetup().PrintTitleRows(), "$7:$8");
+    EXPECT_EQ(relu.Sheets(2).PageSetup().Zoom(), 0);
+    EXPECT_EQ(relu.Sheets(2).PageSetup().FitToPagesWide(), 1);
+    EXPECT_EQ(relu.Sheets(2).PageSetup().FitToPagesTall(), 0);
+    EXPECT_TRUE(relu.Sheets(1).Range("D2").ShrinkToFit());
+    const QString chemin = aide::sortie("impression.xlsx");
+    wb.SaveAs(chemin);
+    aide::verifierAvecOpenpyxl(chemin, QJsonObject{
+        {"noms", QJsonObject{{"Fiche d'appui/_xlnm.Print_Area", "'Fiche d''appui'!$A$1:$X$123"},
+                             {"Export 1/_xlnm.Print_Titles", "'Export 1'!$7:$8"}}},
+        {"mise_en_page", QJsonArray{QJsonObject{{"feuille", "Export 1"}, {"ajuste", true}}}},
+    });
+}
+
 TEST_F(Ecriture, FusionsTaillesEtSautsDePage)
 {
     // A form's fields: merged ranges (an overlapping one refused), a font

@@ -91,6 +91,11 @@ Lu lire(const QString& chemin)
         for (const QJsonValue& v : o.value(QStringLiteral("fusions")).toArray())
             fusions << v.toString();
         lu.fusions.push_back(fusions);
+        lu.pages.push_back(o.value(QStringLiteral("page")).toObject());
+        std::vector<std::pair<double, double>> tailles;
+        for (const QJsonValue& v : o.value(QStringLiteral("tailles")).toArray())
+            tailles.emplace_back(v.toArray().at(0).toDouble(), v.toArray().at(1).toDouble());
+        lu.tailles.push_back(tailles);
     }
     return lu;
 }

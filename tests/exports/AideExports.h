@@ -27,6 +27,11 @@ struct Lu {
     std::vector<int> zooms;
     std::vector<std::vector<double>> marges;   // inches: left, right, top, bottom, header, footer
     std::vector<QStringList> fusions;          // per sheet: merged ranges, "A1:B2"
+    // per sheet: orientation, ajuste (fitted to pages), large, haut (pages),
+    // zone (print area), titres (rows printed on every page)
+    std::vector<QJsonObject> pages;
+    // per sheet: each picture's width and height in points
+    std::vector<std::vector<std::pair<double, double>>> tailles;
     QJsonObject cellule(int feuille, const QString& adresse) const;
     // The value as a text ("" for an empty cell, numbers in their shortest form).
     QString valeur(int feuille, const QString& adresse) const;

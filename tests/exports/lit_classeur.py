@@ -14,6 +14,22 @@ import sys
 import warnings
 
 
+def page(ws):
+    """Orientation, fitting to pages, print area and print titles."""
+    pr = ws.sheet_properties.pageSetUpPr
+    return {"orientation": ws.page_setup.orientation or "",
+            "ajuste": bool(pr is not None and pr.fitToPage),
+            "large": ws.page_setup.fitToWidth, "haut": ws.page_setup.fitToHeight,
+            "zone": texte(ws.print_area), "titres": texte(ws.print_title_rows)}
+
+
+def texte(zone):
+    """A print range as openpyxl gives it (text or list of texts), as one text."""
+    if isinstance(zone, (list, tuple)):
+        return ",".join(zone)
+    return zone or ""
+
+
 def main(chemin):
     with warnings.catch_warnings():
         warnings.simplefilter("error")
@@ -39,6 +55,10 @@ def main(chemin):
                     d["f"] = c.number_format
                 if c.font is not None and c.font.b:
                     d["b"] = True
+                if c.font is not None and c.font.sz:
+                    d["s"] = float(c.font.sz)
+                if c.alignment is not None and c.alignment.shrink_to_fit:
+                    d["r"] = True
                 if c.border is not None and c.border.left is not None and c.border.left.style:
                     d["l"] = c.border.left.style
                 if c.alignment is not None and c.alignment.horizontal:
@@ -55,7 +75,11 @@ def main(chemin):
                          "fusions": [str(r) for r in ws.merged_cells.ranges],
                          "zoom": ws.page_setup.scale, "marges": [ws.page_margins.left, ws.page_margins.right,
                                                                 ws.page_margins.top, ws.page_margins.bottom,
-                                                                ws.page_margins.header, ws.page_margins.footer]})
+                                                                ws.page_margins.header, ws.page_margins.footer],
+                         "page": page(ws),
+                         "tailles": [[im.anchor.ext.width / 12700, im.anchor.ext.height / 12700]
+                                     for im in ws._images
+                                     if getattr(im.anchor, "ext", None) is not None]})
     json.dump({"feuilles": feuilles}, sys.stdout, ensure_ascii=False)
 
 

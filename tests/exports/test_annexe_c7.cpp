@@ -201,7 +201,9 @@ TEST_F(ExportC7, CompteursEnteteEtTexteDeColonneA)
     const aide::Lu lu = aide::lire(nom);
     ASSERT_EQ(lu.feuilles.size(), 2);
     EXPECT_EQ(lu.valeur(0, "D3"), "CMD-0042");
-    EXPECT_EQ(lu.valeur(0, "H3"), "01/02/2026");
+    // The order date, a date shown dd/mm/yyyy whatever the machine's language.
+    EXPECT_EQ(lu.valeur(0, "H3"), "2026-02-01T00:00:00");
+    EXPECT_EQ(lu.cellule(0, "H3").value("f").toString(), "dd/mm/yyyy");
     EXPECT_EQ(lu.valeur(0, "B4"), "Saint-Éloi");
     EXPECT_EQ(lu.valeur(0, "K5"), "Opérateur Un");
     EXPECT_EQ(lu.valeur(0, "K7"), "00123");

@@ -98,7 +98,7 @@ TEST_F(FicheAppui, PoleRemplaceSurTroisNiveaux)
     direction(*z, 1, "CU 7/10", 40, 250.5, 0.5);
     direction(*z, 2, "FO 12", 12.5, -50, 0.8);
     const auto wb = modele();
-    EXPECT_TRUE(ficheAppui::Remplit(wb.Sheets(1), *z, {}));
+    EXPECT_TRUE(ficheAppui::Remplit(wb.Sheets(1), *z, {}).vide());
     const aide::Lu lu = enregistre(wb, "fiche-trois-niveaux.xlsx");
     EXPECT_EQ(lu.feuilles[0], "=P1");
     EXPECT_EQ(lu.zooms[0], 93);
@@ -264,7 +264,7 @@ TEST_F(FicheAppui, RéécritureEtDébordement)
     for (int i = 0; i < 27; ++i)
         direction(*g, i / 20, "CU", 30, i, 0.5);
     const auto wb2 = modele();
-    EXPECT_FALSE(ficheAppui::Remplit(wb2.Sheets(1), *g, {}));
+    EXPECT_EQ(ficheAppui::Remplit(wb2.Sheets(1), *g, {}).directions, QStringList{"n° 27 : CU vers V6"});
     EXPECT_EQ(wb2.Sheets(1).Range("M51").Text(), "V5");   // the 26th direction
     EXPECT_EQ(wb2.Sheets(1).Range("M52").Text(), "M2-8");
     EXPECT_EQ(wb2.Sheets(1).Range("M53").Text(), "Remplacement");

@@ -8,7 +8,7 @@
 #include "exports/FicheAppui.h"
 #include "classeur/OuvreExcel.h"
 #include "model/Globals.h"
-#include "Programme.h"
+#include "Impression.h"
 #include "UiScriptee.h"
 #include <QBuffer>
 #include <QDate>
@@ -74,28 +74,6 @@ bool dansUneFusion(const QString& cellule, const QStringList& fusions, QString& 
         }
     }
     return false;
-}
-
-// The outside readers get a minute each.
-constexpr int kAttente = 60000;
-
-int pages(const QString& pdf)
-{
-    const auto r = essai::lance(QStringLiteral("pdfinfo"), {pdf}, kAttente);
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(r.sortie));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-// The text of one page (0 for all), its blanks and line breaks made single
-// blanks, so that a wrapped text reads whole.
-QString texte(const QString& pdf, int page = 0)
-{
-    QStringList args{QStringLiteral("-layout")};
-    if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    args << pdf << QStringLiteral("-");
-    return QString::fromUtf8(essai::lance(QStringLiteral("pdftotext"), args, kAttente).sortie)
-        .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
 }
 
 class Formulaires : public aide::TestExports {
@@ -195,7 +173,7 @@ TEST_F(Formulaires, ImprimesParLibreOffice)
         classeur::Application xl;
         lectbd::OuvreExcel(xl);
         const auto wb = xl.Workbooks().Add(aide::dossierModeles() + "/Fiche appui.xlsx");
-        EXPECT_TRUE(ficheAppui::Remplit(wb.Sheets(1), *z, images()));
+        EXPECT_TRUE(ficheAppui::Remplit(wb.Sheets(1), *z, images()).vide());
         QFile::remove(fiche);
         wb.SaveAs(fiche);
         wb.Close();
@@ -243,26 +221,13 @@ TEST_F(Formulaires, ImprimesParLibreOffice)
         }
     }
 
-    // The three workbooks in PDF, by one LibreOffice.
-    QTemporaryDir profil, pdfs;
-    const essai::Execution lo = essai::lance(QStringLiteral("soffice"),
-                                   {QStringLiteral("-env:UserInstallation=file://") + profil.path(),
-                                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                                    QStringLiteral("--outdir"), pdfs.path(), fiche, c7, c4},
-                                   180000);
-    ASSERT_EQ(lo.statut, 0) << lo.erreur.toStdString();
-    const QString pdfFiche = pdfs.filePath("formulaire-fiche.pdf"), pdfC7 = pdfs.filePath("formulaire-c7.pdf"),
-                  pdfC4 = pdfs.filePath("formulaire-c4.pdf");
-    // Each page as a picture, for a person to look at.
-    for (const QString& pdf : {pdfFiche, pdfC7, pdfC4}) {
-        const QString nom = QFileInfo(pdf).completeBaseName();
-        QFile::remove(aide::sortie(nom + ".pdf"));
-        QFile::copy(pdf, aide::sortie(nom + ".pdf"));
-        for (const QString& ancien : QDir(QFileInfo(aide::sortie(nom)).absolutePath()).entryList({nom + "-*.png"}))
-            QFile::remove(aide::sortie(ancien));
-        essai::lance(QStringLiteral("pdftoppm"),
-                     {QStringLiteral("-r"), QStringLiteral("70"), QStringLiteral("-png"), pdf, aide::sortie(nom)}, kAttente);
-    }
+    // The three workbooks in PDF, by one LibreOffice, their pages left as
+    // pictures for a person to look at.
+    const QStringList pdfs = essai::imprimeClasseurs({fiche, c7, c4}, aide::sortie(""));
+    ASSERT_EQ(pdfs.size(), 3);
+    const QString pdfFiche = pdfs[0], pdfC7 = pdfs[1], pdfC4 = pdfs[2];
+    const auto pages = [](const QString& pdf) { return essai::pagesPdf(pdf); };
+    const auto texte = [](const QString& pdf, int page = 0) { return essai::textePdf(pdf, page); };
 
     // The pole sheet: one page wide (the last column's heading on the page of
     // the title), the data on the first page, the photos on the second.
@@ -286,10 +251,13 @@ TEST_F(Formulaires, ImprimesParLibreOffice)
     EXPECT_TRUE(commande.contains("ANNEXE C7"));
     for (const QString& v : {kCommande, kDate, kCommune, kOperateur, kSousTraitant, s.Nom, s.RefMirald,
                              QStringLiteral("Remplacement"), QStringLiteral("M2-8"), QStringLiteral("Poteaux métal"),
-                             QStringLiteral("Poteaux composite"), QStringLiteral("FR 10 m")})
+                             QStringLiteral("Poteaux composite")})
         EXPECT_TRUE(commande.contains(v)) << v.toStdString() << "\n" << commande.toStdString();
+    // The headings wrap within their narrow columns.
+    EXPECT_TRUE(essai::textePdfSansBlancs(pdfC7, 1).contains("FR10m"));
+    EXPECT_TRUE(essai::textePdfSansBlancs(pdfC7, 2).contains("FR10m"));
     for (const QString& v : {QStringLiteral("RESTITUTIONS POTEAUX"), s.Nom + "/" + s.RefMirald,
-                             QStringLiteral("Composite"), QStringLiteral("FR 10 m")})
+                             QStringLiteral("Composite")})
         EXPECT_TRUE(restitution.contains(v)) << v.toStdString() << "\n" << restitution.toStdString();
 
     // The C4 record on one page, its entry boxes whole.

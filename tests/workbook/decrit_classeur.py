@@ -2,7 +2,8 @@
 """Describes a workbook as JSON on standard output, as openpyxl (an outside
 reader) sees it: sheet order, every cell that holds a value or a fill, with
 its value, type, number format, bold, fill and borders; row heights; pictures
-with their anchor, size and format. A warning while loading is a failure
+with their anchor, size and format; the page setup (orientation, fitting to
+pages, print titles). A warning while loading is a failure
 (exit status 1).
 
 Usage: decrit_classeur.py <workbook.xlsx>
@@ -67,8 +68,12 @@ def main(chemin):
         for lettre, d in ws.column_dimensions.items():
             if d.width is not None and d.customWidth:
                 largeurs[lettre] = d.width
+        pr = ws.sheet_properties.pageSetUpPr
+        page = {"orientation": ws.page_setup.orientation or "", "ajuste": bool(pr is not None and pr.fitToPage),
+                "large": ws.page_setup.fitToWidth, "haut": ws.page_setup.fitToHeight,
+                "titres": ws.print_title_rows or ""}
         sortie["contenu"][ws.title] = {"cellules": cellules, "hauteurs": hauteurs, "images": images,
-                                       "largeurs": largeurs}
+                                       "largeurs": largeurs, "page": page}
     json.dump(sortie, sys.stdout, ensure_ascii=False)
     return 0
 

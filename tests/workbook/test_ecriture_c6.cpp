@@ -5,6 +5,8 @@
 #include "model/Globals.h"
 #include "model/Helpers.h"
 #include "OutilsEcriture.h"
+#include "Impression.h"
+#include "classeur/Classeur.h"
 #include "calc/Crochets.h"
 #include "model/Erreur.h"
 #include "calc/Recherche.h"
@@ -116,8 +118,10 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
     EXPECT_EQ(d["contenu"][X][QStringLiteral("largeurs")]["C"].toDouble(),
               d["contenu"]["Etude"][QStringLiteral("largeurs")]["C"].toDouble());
     EXPECT_EQ(v("C1").toString(), "CMD-1");
-    EXPECT_EQ(v("F1").toString(), "12/03/2026");
-    EXPECT_EQ(type("F1"), "s");
+    // The order date, a date shown dd/mm/yyyy whatever the machine's language.
+    EXPECT_EQ(v("F1").toString(), "2026-03-12T00:00:00");
+    EXPECT_EQ(type("F1"), "d");
+    EXPECT_EQ(cell(d, X, "F1")[QStringLiteral("format")].toString(), "dd/mm/yyyy");
     EXPECT_EQ(v("C2").toString(), "Opérateur");
     EXPECT_EQ(v("G3").toString(), "62765");
     EXPECT_EQ(type("G3"), "s");
@@ -243,6 +247,29 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
     EXPECT_EQ(j.count("ExportResultatsC6, nappe Basse"), 2);
     EXPECT_EQ(j.last(), "ExportResultatsC6, fin génération données");
 
+    // Printed across, one page wide, the column titles over every page: the
+    // export sheet is one page (in a copy whose other sheets print one cell
+    // each, a page apiece).
+    const QJsonObject page = d["contenu"][X][QStringLiteral("page")].toObject();
+    EXPECT_EQ(page["orientation"].toString(), "landscape");
+    EXPECT_TRUE(page["ajuste"].toBool());
+    EXPECT_EQ(page["large"].toInt(), 1);
+    EXPECT_EQ(page["haut"].toInt(), 0);
+    EXPECT_TRUE(page["titres"].toString().endsWith("$7:$8")) << page["titres"].toString().toStdString();
+    {
+        classeur::Application xl = classeur::Application::Nouvelle();
+        const classeur::Workbook wb = xl.Workbooks().Add(sortie);
+        for (int i = 1; i < wb.Sheets().Count(); ++i) {
+            wb.Sheets(i).Cells(1, 1).Value(QStringLiteral("x"));
+            wb.Sheets(i).PageSetup().PrintArea(QStringLiteral("$A$1"));
+        }
+        const QString seule = env.etudes() + QStringLiteral("/export-c6-imprime.xlsx");
+        wb.SaveAs(seule);
+        const QStringList pdf = essai::imprimeClasseurs({seule}, dossierSortieTests() + QStringLiteral("/ecriture"));
+        ASSERT_EQ(pdf.size(), 1);
+        EXPECT_EQ(essai::pagesPdf(pdf[0]) - (wb.Sheets().Count() - 1), 1);
+    }
+
     // Exported again from the saved workbook: the old pictures give way to the new ones.
     ggFichierListeAppuis = sortie;
     env.ui().messages.clear();
@@ -255,6 +282,34 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
         medias += nom.startsWith("xl/media/");
     EXPECT_EQ(medias, 3) << "the deleted pictures leave the package";
 
+}
+
+TEST(ExportC6, DatesDeCommandeEnDatesAffichéesJourMoisAnnée)
+{
+    // A date in the forms' usual writings becomes a date shown dd/mm/yyyy;
+    // any other text stays as typed.
+    classeur::Application xl = classeur::Application::Nouvelle();
+    const classeur::Workbook wb = xl.Workbooks().Add();
+    const classeur::Worksheet f = wb.Sheets(1);
+    const struct {
+        const char* texte;
+        QDate date;
+    } cas[] = {{"15/03/2024", {2024, 3, 15}}, {"1/2/2026", {2026, 2, 1}}, {"2024-03-15", {2024, 3, 15}},
+               {" 15.03.2024 ", {2024, 3, 15}}, {"semaine 12", {}}, {"31/02/2024", {}}, {"", {}}};
+    for (const auto& c : cas) {
+        const classeur::Range r = f.Range(QStringLiteral("A1"));
+        r.ClearContents();
+        r.NumberFormat(QStringLiteral("General"));
+        ecriture::EcritDate(r, QString::fromUtf8(c.texte));
+        if (c.date.isValid()) {
+            EXPECT_EQ(r.Value().type(), classeur::Valeur::Type::Date) << c.texte;
+            EXPECT_EQ(r.Value().enDate(), c.date) << c.texte;
+            EXPECT_EQ(r.NumberFormat(), "dd/mm/yyyy") << c.texte;
+        } else {
+            EXPECT_EQ(r.Text(), QString::fromUtf8(c.texte)) << c.texte;
+            EXPECT_EQ(r.NumberFormat(), "General") << c.texte;
+        }
+    }
 }
 
 TEST(ExportC6, PartiesNonTouchéesIdentiquesEtSansPhotoQuandLeCheminEstCourt)

@@ -2,7 +2,8 @@
 // tick box is a framed, centred, bold cell, so that writing "" into it keeps
 // its look; every entry box is a range made one framed cell beside its label,
 // the written cell its top-left, as wide as the values it takes (addresses,
-// communes, subcontractors). The electrical distance box is filled in by
+// communes, subcontractors; a longer value is made smaller to be shown
+// whole). The electrical distance box is filled in by
 // hand: the program never writes it.
 #include "Modeles.h"
 #include "OutilsModeles.h"
@@ -79,6 +80,7 @@ void fabrique(const QString& chemin)
     // few hundredths wider), and the 45 rows 450 of its 523.
     page(f, classeur::xlLandscape, 0.4, 0.5, 0.2);
     f.PageSetup().Zoom(74);
+    f.PageSetup().PrintArea(QStringLiteral("$A$1:$U$45"));
     wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook);
     wb.Close();
 }

@@ -1,10 +1,12 @@
 // "Annexe C7-Récapitulatif de commande et de restitutions poteaux.xlsx": the
 // order sheet (poles to order, A4 portrait) and the restitution sheet (poles
-// returned, A4 landscape), each a table that prints on one page with its
-// heading. The program writes the header values D3, H3, B4, K5, K7 of the
-// first sheet and one row per pole from row 18 on each sheet; every other
-// cell is ours. The header fields are ranges made one cell, the written cell
-// their top-left.
+// returned, A4 landscape), each a table one page wide whose column headings
+// (rows 16 and 17) are printed again at the top of every page. The program
+// writes the header values D3, H3 (a date shown dd/mm/yyyy), B4, K5, K7 of
+// the first sheet and one row per pole from row 18 on each sheet; every
+// other cell is ours. The header fields are ranges made one cell, the
+// written cell their top-left; names, references and header values longer
+// than their cell are made smaller to be shown whole.
 #include "Modeles.h"
 #include "OutilsModeles.h"
 #include "classeur/OuvreExcel.h"
@@ -47,15 +49,25 @@ void tableau(const classeur::Worksheet& f, std::initializer_list<Zone> groupes, 
     const auto lignes = f.Range(f.Cells(PremiereLigne, 1), f.Cells(derniereLigne, nbColonnes));
     lignes.Borders().LineStyle(classeur::xlContinuous);
     lignes.VerticalAlignment(classeur::xlCenter);
+    lignes.ShrinkToFit(true);
+}
+
+// Printed columns, one page wide, and the headings over every page.
+void impression(const classeur::Worksheet& f, const QString& colonnes)
+{
+    f.PageSetup().FitToPagesWide(1);
+    f.PageSetup().FitToPagesTall(0);
+    f.PageSetup().PrintArea(colonnes);
+    f.PageSetup().PrintTitleRows(QStringLiteral("$16:$17"));
 }
 
 void feuilleCommande(const classeur::Worksheet& f)
 {
     f.Name(QStringLiteral("Commande"));
-    // 894 pixels, 671 points: 496 at 74 % between the 537 of the margins of a
-    // portrait page, with room for a spreadsheet whose font makes the columns a
-    // few hundredths wider.
-    largeursPixels(f, 1, {103, 89, 96, 89, 47, 47, 47, 47, 47, 47, 47, 47, 47, 47, 47});
+    // 954 pixels, 716 points, printed to the 537 between the margins of a
+    // portrait page (about 72 %). The pole's name takes a name of 40
+    // characters.
+    largeursPixels(f, 1, {262, 89, 96, 89, 38, 38, 38, 38, 38, 38, 38, 38, 38, 38, 38});
     gabarit(f, QStringLiteral("A1:O%1").arg(DerniereLigneCommande), DerniereLigneCommande);
     hauteurs(f, 12, 15, 4);
 
@@ -63,7 +75,13 @@ void feuilleCommande(const classeur::Worksheet& f)
     f.Range("A1").Font().Size(12);
     etiquettes(f, {{"A3:C3", "Réf. commande :"}, {"G3", "Date :"}, {"A4", "Commune :"},
                    {"I5:J5", "Opérateur :"}, {"I7:J7", "Sous-traitant :"}});
-    champs(f, {"D3:F3", "H3:J3", "B4:H4", "K5:O5", "K7:O7"});
+    champs(f, {"D3:F3", "H3:J3"});
+    // The commune, operator and subcontractor run over two lines.
+    for (const char* c : {"B4:H4", "K5:O5", "K7:O7"})
+        champLong(f, QString::fromLatin1(c));
+    for (int l : {4, 5, 7})
+        f.Rows(l).RowHeight(27);
+    f.Range("H3").NumberFormat(QStringLiteral("dd/mm/yyyy"));
     libelle(f, "A10", QStringLiteral("Poteaux à commander : une ligne par appui renforcé ou remplacé."));
     libelle(f, "A11", QStringLiteral("1 ou 2 : nombre de poteaux commandés dans la catégorie."));
 
@@ -76,17 +94,18 @@ void feuilleCommande(const classeur::Worksheet& f)
         .HorizontalAlignment(classeur::xlCenter);
 
     page(f, classeur::xlPortrait, 0.4, 0.5, 0.2);
-    f.PageSetup().Zoom(74);
+    impression(f, QStringLiteral("$A:$O"));
 }
 
 void feuilleRestitution(const classeur::Worksheet& f)
 {
     f.Name(QStringLiteral("Restitution"));
-    // 1 367 pixels, 1 025 points: 738 at 72 % between the 784 of the margins of
-    // a landscape page (the same room as above).
-    largeursPixels(f, 1, {145});
+    // 1 373 pixels, 1 030 points, printed to the 784 between the margins of a
+    // landscape page (about 74 %). The first column takes a name of 40
+    // characters and its reference.
+    largeursPixels(f, 1, {333});
     for (int c = 2; c <= 27; ++c)
-        largeursPixels(f, c, {47});
+        largeursPixels(f, c, {40});
     gabarit(f, QStringLiteral("A1:AA%1").arg(DerniereLigneRestitution), DerniereLigneRestitution);
     hauteurs(f, 5, 15, 4);
 
@@ -106,7 +125,7 @@ void feuilleRestitution(const classeur::Worksheet& f)
         .HorizontalAlignment(classeur::xlCenter);
 
     page(f, classeur::xlLandscape, 0.4, 0.5, 0.2);
-    f.PageSetup().Zoom(72);
+    impression(f, QStringLiteral("$A:$AA"));
 }
 
 void fabrique(const QString& chemin)

@@ -1,13 +1,16 @@
 // "Fiche appui.xlsx": the pole sheet, a form of 24 columns A to X printed on
 // A4 portrait at 93 %: the data on the first page, the photos and the pole's
-// diagram on the second. The program writes the values, the direction rows
-// 26 to 51, the added cables from row 15 in columns D, J, U and X, and the
-// pictures at A64, M64, A84, M84 (270 x 230 points), A103 (270 x 270) and
-// N109 (120 x 200), where the sheet is left empty. Every field is a range
-// made one cell whose top-left cell is the one written; the columns are as
-// wide as the values they hold, A to L and M to X each wider than a photo.
-// The form has no shapes: the program deletes them all before placing its
-// pictures.
+// diagram on the second, nothing beyond (the print area). The program writes
+// the values, the direction rows 26 to 51, the added cables in rows 15 to 17
+// and 20 to 23 in columns D, J, U and X, and the pictures at A64, M64, A84,
+// M84 (270 x 230 points), A103 (270 x 270) and N109 (120 x 200), where the
+// sheet is left empty. Every field is a range made one cell whose top-left
+// cell is the one written; the columns are as wide as the values they hold,
+// A to L and M to X each wider than a photo. The long texts of the heading
+// (names, operator, subcontractor, commune, centre, address) run over two or
+// three lines; every other field makes a longer value smaller to show it
+// whole. The form has no shapes: the program deletes them all before placing
+// its pictures.
 #include "Modeles.h"
 #include "OutilsModeles.h"
 #include "classeur/OuvreExcel.h"
@@ -16,7 +19,10 @@ namespace {
 
 using namespace modeles;
 
-constexpr double Ligne = 12.75;   // a line of the 10-point font
+constexpr double Ligne = 12;        // a line of the 10-point font
+constexpr double TroisLignes = 36;  // three lines of the 9-point font
+// The points of an A4 page's height between its margins, divided by the zoom.
+constexpr double HauteurPage = (842 - 2 * 54) / 0.93;
 
 void entete(const classeur::Worksheet& f)
 {
@@ -26,12 +32,20 @@ void entete(const classeur::Worksheet& f)
     champ(f, "T1:X1");
     f.Range("T1").NumberFormat(QStringLiteral("dd/mm/yyyy"));
     etiquettes(f, {
-        {"A3:C3", "Appui :"}, {"F3:I3", "Opérateur :"}, {"Q3:S3", "Sous-traitant :"},
-        {"A4:C4", "Commune :"}, {"N4:O4", "Centre :"}, {"T4:U4", "INSEE :"},
-        {"A5:C5", "Adresse :"}, {"N5:O5", "X :"}, {"N6:O6", "Y :"},
+        {"A3:C3", "Appui :"}, {"F3:I3", "Opérateur :"}, {"A4:C4", "Commune :"}, {"N4:O4", "Centre :"},
+        {"T4:U4", "INSEE :"}, {"A5:C5", "Adresse :"}, {"N5:O5", "X :"}, {"N6:O6", "Y :"},
         {"A7:D7", "FTTx mutualisé :"}, {"L7:P7", "FTTx amont :"}, {"S7:V7", "Branch. FTTx :"},
     });
-    champs(f, {"J2:O2", "D3:E3", "J3:P3", "T3:X3", "D4:M4", "P4:S4", "V4:X4", "D5:M5", "P5:S5", "P6:S6"});
+    // The subcontractor's label stands over its field, which runs to the
+    // right edge of the form.
+    etiquette(f, "T2:X2", QStringLiteral("Sous-traitant :"));
+    f.Range("T2:X2").VerticalAlignment(classeur::xlBottom);
+    for (const char* c : {"A3:C3", "A4:C4", "A5:C5"})
+        f.Range(QString::fromLatin1(c)).ShrinkToFit(true);
+    champs(f, {"J2:O2", "V4:X4", "P5:S5", "P6:S6"});
+    for (const char* c : {"D3:E3", "J3:S3", "T3:X3", "D4:M4", "P4:S4"})
+        champLong(f, QString::fromLatin1(c), 9);
+    champLong(f, QStringLiteral("D5:M6"));
     champs(f, {"E7:F7", "Q7:R7", "W7:X7"}, classeur::xlCenter);
 
     etiquette(f, "A8:X8", QStringLiteral("Contrôles terrain"));
@@ -56,6 +70,7 @@ void cables(const classeur::Worksheet& f)
 {
     etiquette(f, "A14:C14", QStringLiteral("Câbles ajoutés"));
     f.Range("A14").Font().Size(9);
+    f.Range("A14:C14").ShrinkToFit(true);
     const Zone titres[] = {{"D14:I14", "Câble"}, {"J14:T14", "Description"}, {"U14:W14", "Ø (mm)"}, {"X14", "g/m"}};
     for (const Zone& t : titres) {
         etiquette(f, QString::fromUtf8(t.plage), QString::fromUtf8(t.texte), classeur::xlCenter);
@@ -70,6 +85,7 @@ void cables(const classeur::Worksheet& f)
     etiquettes(f, {{"A18:C18", "Réhausse :"}, {"K18:M18", "Boîtier :"}, {"S18:T18", "Lovage :"},
                    {"E19:G19", "Nb boîtiers :"}, {"K19:O19", "Transition A/S :"}, {"S19:T19", "Dist. m :"}},
                classeur::xlRight);
+    f.Range("A18:C18").ShrinkToFit(true);
     champs(f, {"F18:G18", "N18:R18", "P19:R19"});
     champs(f, {"H19:I19", "W18", "W19"}, classeur::xlCenter);
 }
@@ -100,6 +116,7 @@ void directions(const classeur::Worksheet& f)
             const auto r = f.Range(f.Cells(l, 2 * i + 1), f.Cells(l, 2 * i + 2));
             r.Merge();
             r.VerticalAlignment(classeur::xlCenter);
+            r.ShrinkToFit(true);
             // Numbers and codes centred, names and texts from the left.
             if (i == 3 || i == 4 || i >= 7)
                 r.HorizontalAlignment(classeur::xlCenter);
@@ -141,20 +158,25 @@ void fabrique(const QString& chemin)
     // three remaining efforts. A to L and M to X are 388 and 360 pixels (a
     // photo is 360), 561 points in all: 522 printed at 93 % on the 559 of an
     // A4 page between its margins, with room for a spreadsheet whose font
-    // makes the columns some hundredths wider.
-    largeursPixels(f, 1, {28, 28, 26, 26, 58, 70, 18, 18, 16, 16, 43, 41,
+    // makes the columns some hundredths wider. Within a pair the first
+    // column is narrow where the heading needs the room of the second (the
+    // pole's name over D and E).
+    largeursPixels(f, 1, {28, 28, 12, 40, 90, 38, 18, 18, 16, 16, 43, 41,
                           52, 48, 20, 20, 20, 20, 48, 12, 36, 24, 30, 30});
     f.Range("A1:X123").Font().Size(10);
+    f.Range("A14:X51").Font().Size(9);
 
-    // The data (rows 1 to 62) take 785 points, the photos and the diagram
-    // (rows 63 to 123) 785: 789 fit a page at 93 %.
+    // The data (rows 1 to 62) fit the first page, the photos and the
+    // diagram (rows 63 to 123) the second: checked below.
     hauteurs(f, 1, 62, Ligne);
-    f.Rows(1).RowHeight(19);
+    f.Rows(1).RowHeight(17);
+    f.Rows(3).RowHeight(TroisLignes);
+    f.Rows(4).RowHeight(TroisLignes);
     f.Rows(8).RowHeight(15);
-    f.Rows(13).RowHeight(4);
+    f.Rows(13).RowHeight(2);
     f.Rows(25).RowHeight(2 * Ligne);
-    f.Rows(61).RowHeight(3);
-    f.Rows(62).RowHeight(3);
+    f.Rows(61).RowHeight(1);
+    f.Rows(62).RowHeight(1);
     f.Rows(63).RowHeight(14);
     hauteurs(f, 64, 83, 12);      // a photo of 230 points in 240
     hauteurs(f, 84, 101, 13);     // and in 234
@@ -166,8 +188,13 @@ void fabrique(const QString& chemin)
     directions(f);
     bas(f);
 
+    for (const auto& [premiere, derniere] : {std::pair{1, 62}, std::pair{63, 123}})
+        if (hauteurTotale(f, premiere, derniere) > HauteurPage)
+            throw ErreurZor(ErreurZor::ErreurApplication,
+                            QStringLiteral("Fiche appui : les lignes %1 à %2 dépassent la page.").arg(premiere).arg(derniere));
     page(f, classeur::xlPortrait, 0.25, 0.75, 22.0 / 72);
     f.PageSetup().Zoom(93);
+    f.PageSetup().PrintArea(QStringLiteral("$A$1:$X$123"));
     f.HPageBreaks().Add(f.Range("A63"));
     wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook);
     wb.Close();

@@ -83,14 +83,28 @@ inline void etiquette(const classeur::Worksheet& f, const QString& adresse, cons
 }
 
 // A field the program fills: the range made one cell (the written cell its
-// top-left), framed around, vertically centred.
+// top-left), framed around, vertically centred; a value longer than the
+// field is made smaller to be shown whole.
 inline void champ(const classeur::Worksheet& f, const QString& adresse, int alignement = classeur::xlLeft)
 {
     const auto r = f.Range(adresse);
     r.Merge();
     r.HorizontalAlignment(alignement);
     r.VerticalAlignment(classeur::xlCenter);
+    r.ShrinkToFit(true);
     contour(r);
+}
+
+// A field for long texts (names, addresses): its value runs on over the
+// lines the field's rows give it.
+inline void champLong(const classeur::Worksheet& f, const QString& adresse, double taille = 0)
+{
+    champ(f, adresse);
+    const auto r = f.Range(adresse);
+    r.ShrinkToFit(false);
+    r.WrapText(true);
+    if (taille > 0)
+        r.Font().Size(taille);
 }
 
 // Each label of the list over its range, and each field of the list.
@@ -105,6 +119,15 @@ inline void champs(const classeur::Worksheet& f, std::initializer_list<const cha
 {
     for (const char* p : plages)
         champ(f, QString::fromUtf8(p), alignement);
+}
+
+// The height of rows premiere to derniere, in points.
+inline double hauteurTotale(const classeur::Worksheet& f, int premiere, int derniere)
+{
+    double h = 0;
+    for (int l = premiere; l <= derniere; ++l)
+        h += f.Rows(l).RowHeight();
+    return h;
 }
 
 // A4 paper, the orientation and the margins in inches (left and right, top

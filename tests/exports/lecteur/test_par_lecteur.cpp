@@ -376,8 +376,8 @@ TEST_F(ParLecteur, FicheIncomplete)
     p3->nbDirTV(1, 27);
     RetientAppuisChoisis({"P3"});
     ASSERT_TRUE(ggZORCol()->ExportFicheAppui());
-    EXPECT_EQ(ui->messages, std::vector<QString>{"Attention : fiches appuis incomplètes (plus de 26 directions ou "
-                                                 "de 9 câbles ajoutés) : P3"});
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Attention : fiches appuis incomplètes, la fiche n'a pas de place "
+                                                 "pour :\r\nP3 : directions non imprimées n° 27 : CU 7/10 vers X26"});
     const aide::Lu lu = aide::lire(dossier.filePath("FicheAppui_P3.xlsx"));
     EXPECT_EQ(lu.valeur(0, "M51"), "X25");
     EXPECT_EQ(lu.valeur(0, "M52"), "");

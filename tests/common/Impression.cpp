@@ -1,0 +1,68 @@
+#include "Impression.h"
+#include "Programme.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace essai {
+
+namespace {
+// The outside readers get a minute each, LibreOffice three.
+constexpr int kAttente = 60000;
+
+QString texteBrut(const QString& pdf, int page, const char* mode = "-layout")
+{
+    QStringList args{QString::fromLatin1(mode)};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    args << pdf << QStringLiteral("-");
+    return QString::fromUtf8(lance(QStringLiteral("pdftotext"), args, kAttente).sortie);
+}
+}
+
+QStringList imprimeClasseurs(const QStringList& classeurs, const QString& dossier, const QProcessEnvironment& env)
+{
+    QTemporaryDir profil, pdfs;
+    lance(QStringLiteral("soffice"),
+          QStringList{QStringLiteral("-env:UserInstallation=file://") + profil.path(), QStringLiteral("--headless"),
+                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), pdfs.path()}
+              + classeurs,
+          180000, env.isEmpty() ? QProcessEnvironment::systemEnvironment() : env);
+    QDir().mkpath(dossier);
+    QStringList produits;
+    for (const QString& c : classeurs) {
+        const QString nom = QFileInfo(c).completeBaseName();
+        const QString pdf = QDir(dossier).filePath(nom + QStringLiteral(".pdf"));
+        QFile::remove(pdf);
+        if (!QFile::copy(pdfs.filePath(nom + QStringLiteral(".pdf")), pdf))
+            return {};
+        for (const QString& ancien : QDir(dossier).entryList({nom + QStringLiteral("-*.png")}))
+            QFile::remove(QDir(dossier).filePath(ancien));
+        lance(QStringLiteral("pdftoppm"),
+              {QStringLiteral("-r"), QStringLiteral("90"), QStringLiteral("-png"), pdf, QDir(dossier).filePath(nom)},
+              kAttente);
+        produits << pdf;
+    }
+    return produits;
+}
+
+int pagesPdf(const QString& pdf)
+{
+    const auto r = lance(QStringLiteral("pdfinfo"), {pdf}, kAttente);
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(r.sortie));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString textePdf(const QString& pdf, int page)
+{
+    return texteBrut(pdf, page).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+}
+
+QString textePdfSansBlancs(const QString& pdf, int page)
+{
+    return texteBrut(pdf, page, "-raw").remove(QRegularExpression(QStringLiteral("\\s+")));
+}
+
+}

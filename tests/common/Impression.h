@@ -1,0 +1,25 @@
+#pragma once
+// Workbooks printed as users print them: LibreOffice headless turns them into
+// PDF, poppler reads the pages back.
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace essai {
+
+// The workbooks printed to PDF by one LibreOffice (with the environment env,
+// the machine's when empty), each PDF left in dossier with its pages as PNG
+// pictures (<name>-<page>.png); gives the PDFs' paths in the order of the
+// workbooks, empty when one is missing.
+QStringList imprimeClasseurs(const QStringList& classeurs, const QString& dossier,
+                             const QProcessEnvironment& env = {});
+// pdfinfo's page count, -1 when unreadable.
+int pagesPdf(const QString& pdf);
+// The text of one page (0 for all) as pdftotext lays it out, its blanks and
+// line breaks made single blanks.
+QString textePdf(const QString& pdf, int page = 0);
+// The text in the order it is drawn (a cell's lines one after the other),
+// without any blank: a value wrapped over lines reads whole.
+QString textePdfSansBlancs(const QString& pdf, int page = 0);
+
+}
