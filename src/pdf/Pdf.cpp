@@ -97,6 +97,14 @@ void Pdf::CreeFichier()
     // and every byte reached the disk: an interrupted or failed document
     // never leaves a damaged file in place of the previous one.
     m_echecCreation.clear();
+    // Every document is named after the study (and the pole it shows): a
+    // link planted under that name never leads the document out of the
+    // study's folder.
+    const QString lien = NomFichier.isEmpty() ? QString() : enregistrement::LienHorsDossier(NomFichier);
+    if (!lien.isEmpty()) {
+        m_echecCreation = lien;
+        throw ErreurZor(ErreurZor::AccesChemin);
+    }
     if (NomFichier.isEmpty() || !fichier->ouvre()) {
         // Told by EndDoc, which the caller runs whatever happened.
         m_echecCreation = fichier->message();

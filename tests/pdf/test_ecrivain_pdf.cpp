@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -368,6 +369,49 @@ TEST(DocumentPdf, Echecs)
     EXPECT_THROW(p.SetCurrentX(1), ErreurZor);
     p.EndDoc();
     EXPECT_EQ(problemesPdf(f, 1), QString());
+}
+
+// A document named after the study is never written through a link that
+// leads out of the study's folder: nothing is made, the closing says which
+// link, and the file the link points at stays as it was.
+TEST(DocumentPdf, LienHorsDuDossierDeLEtude)
+{
+    AvecUiScriptee ui;
+    QTemporaryDir racine;
+    ASSERT_TRUE(QDir(racine.path()).mkpath("etude") && QDir(racine.path()).mkpath("autre"));
+    const QString dehors = racine.filePath("autre/Budget 2024.pdf");
+    QFile f(dehors);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("budget") == 6);
+    f.close();
+    const QString lien = racine.filePath("etude/Ligne.xlsx.resultatsT02.pdf");
+    ASSERT_TRUE(QFile::link("../autre/Budget 2024.pdf", lien));
+
+    Pdf p;
+    p.NomFichier = lien;
+    EXPECT_THROW(p.CreeFichier(), ErreurZor);
+    p.EndDoc();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->messages[0].startsWith("Erreur à la fermeture du fichier .pdf")) << ui->messages[0].toStdString();
+    EXPECT_TRUE(ui->messages[0].contains("hors de son dossier")) << ui->messages[0].toStdString();
+    QFile lu(dehors);
+    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lu.readAll(), QByteArray("budget"));
+    EXPECT_TRUE(QFileInfo(lien).isSymLink());
+
+    // A link within the study's folder is followed, as before.
+    const QString dedans = racine.filePath("etude/rapport.pdf");
+    QFile ancien(dedans);
+    ASSERT_TRUE(ancien.open(QIODevice::WriteOnly) && ancien.write("ancien") == 6);
+    ancien.close();
+    const QString lienDedans = racine.filePath("etude/Ligne.xlsx.resultatsT03.pdf");
+    ASSERT_TRUE(QFile::link("rapport.pdf", lienDedans));
+    ui->messages.clear();
+    p.NomFichier = lienDedans;
+    p.CreeFichier();
+    p.Imprime(QStringLiteral("T03"), 10, 10, 0, 0, 0);
+    p.EndDoc();
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(texteExtrait(dedans).contains("T03"));
 }
 
 TEST(DocumentPdf, Afficher)
