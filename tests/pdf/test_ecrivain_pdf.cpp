@@ -371,6 +371,13 @@ TEST(DocumentPdf, Echecs)
     EXPECT_EQ(problemesPdf(f, 1), QString());
 }
 
+// Writes a small file whole.
+static void ecritOctets(const QString& chemin, const QByteArray& octets)
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size()) << chemin.toStdString();
+}
+
 // A document named after the study is never written through a link that
 // leads out of the study's folder: nothing is made, the closing says which
 // link, and the file the link points at stays as it was.
@@ -380,9 +387,7 @@ TEST(DocumentPdf, LienHorsDuDossierDeLEtude)
     QTemporaryDir racine;
     ASSERT_TRUE(QDir(racine.path()).mkpath("etude") && QDir(racine.path()).mkpath("autre"));
     const QString dehors = racine.filePath("autre/Budget 2024.pdf");
-    QFile f(dehors);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("budget") == 6);
-    f.close();
+    ASSERT_NO_FATAL_FAILURE(ecritOctets(dehors, "budget"));
     const QString lien = racine.filePath("etude/Ligne.xlsx.resultatsT02.pdf");
     ASSERT_TRUE(QFile::link("../autre/Budget 2024.pdf", lien));
 
@@ -400,9 +405,7 @@ TEST(DocumentPdf, LienHorsDuDossierDeLEtude)
 
     // A link within the study's folder is followed, as before.
     const QString dedans = racine.filePath("etude/rapport.pdf");
-    QFile ancien(dedans);
-    ASSERT_TRUE(ancien.open(QIODevice::WriteOnly) && ancien.write("ancien") == 6);
-    ancien.close();
+    ASSERT_NO_FATAL_FAILURE(ecritOctets(dedans, "ancien"));
     const QString lienDedans = racine.filePath("etude/Ligne.xlsx.resultatsT03.pdf");
     ASSERT_TRUE(QFile::link("rapport.pdf", lienDedans));
     ui->messages.clear();
