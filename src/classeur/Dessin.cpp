@@ -313,6 +313,16 @@ std::optional<std::pair<qint64, qint64>> dimensionsJpeg(QFile& f)
     return std::nullopt;
 }
 
+// The format a picture's first bytes announce: "jpeg", "png", or empty.
+QString formatDesOctets(const QByteArray& debut)
+{
+    if (debut.startsWith("\xFF\xD8\xFF"))
+        return QStringLiteral("jpeg");
+    if (debut.startsWith("\x89PNG\r\n\x1A\n"))
+        return QStringLiteral("png");
+    return QString();
+}
+
 }
 
 // The picture's format ("jpeg" or "png") once the file passes ControleImage.
@@ -332,13 +342,11 @@ QString formatImage(const QString& fichier)
     if (!f.open(QIODevice::ReadOnly))
         echec(QStringLiteral("L'image %1 ne peut pas être lue.").arg(cite(fichier)));
     const QByteArray debut = f.read(24);
-    QString ext;
+    const QString ext = formatDesOctets(debut);
     std::optional<std::pair<qint64, qint64>> taille;
-    if (debut.startsWith("\xFF\xD8\xFF")) {
-        ext = QStringLiteral("jpeg");
+    if (ext == QLatin1String("jpeg")) {
         taille = dimensionsJpeg(f);
-    } else if (debut.startsWith("\x89PNG\r\n\x1A\n")) {
-        ext = QStringLiteral("png");
+    } else if (ext == QLatin1String("png")) {
         if (debut.size() == 24 && debut.mid(12, 4) == "IHDR")
             taille = std::pair<qint64, qint64>(be32(debut.constData() + 16), be32(debut.constData() + 20));
     } else {
@@ -393,14 +401,7 @@ QByteArray Dessin::octetsImage(int id) const
 int Dessin::ajouterImage(const QByteArray& octets, const QString& fichier, const Cadre& c)
 {
     verifierCadre(c);
-    QString ext;
-    if (!fichier.isEmpty()) {
-        ext = formatImage(fichier);
-    } else if (octets.startsWith("\xFF\xD8\xFF")) {
-        ext = QStringLiteral("jpeg");
-    } else if (octets.startsWith("\x89PNG\r\n\x1A\n")) {
-        ext = QStringLiteral("png");
-    }
+    const QString ext = fichier.isEmpty() ? formatDesOctets(octets) : formatImage(fichier);
     if (ext.isEmpty())
         echec(QStringLiteral("L'image à placer n'est ni un JPEG ni un PNG."));
     if (m_partie.empty())

@@ -8,7 +8,6 @@
 #include "model/Globals.h"
 #include "model/Ihm.h"
 #include "classeur/OuvreExcel.h"
-#include "workbook/EcritureEtude.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QDate>
 #include <QLocale>
+#include <QScopeGuard>
 
 namespace ficheAppui {
 
@@ -105,18 +106,14 @@ void DessinPourImpression(Canevas& dessin, Canevas& legende, const QSize& taille
     dessin.resize(taille);
     dessin.Resolution(ResolutionImpression);
     legende.Resolution(ResolutionImpression);
-    try {
-        Graphique::CalculeFenetre(dessin);
-        Graphique::DefinitFenetre(Graphique::XMin * 1.1, Graphique::XMax * 1.1, Graphique::YMin * 1.1,
-                                  Graphique::YMax * 1.1);
-        Graphique::DessinePlan(dessin, false, 10, true, legende);
-    } catch (...) {
+    const auto restaure = qScopeGuard([&] {
         Graphique::DefinitFenetre(fenetre[0], fenetre[1], fenetre[2], fenetre[3]);
         Graphique::RapportHauteurLargeur = rapport;
-        throw;
-    }
-    Graphique::DefinitFenetre(fenetre[0], fenetre[1], fenetre[2], fenetre[3]);
-    Graphique::RapportHauteurLargeur = rapport;
+    });
+    Graphique::CalculeFenetre(dessin);
+    Graphique::DefinitFenetre(Graphique::XMin * 1.1, Graphique::XMax * 1.1, Graphique::YMin * 1.1,
+                              Graphique::YMax * 1.1);
+    Graphique::DessinePlan(dessin, false, 10, true, legende);
 }
 
 Images ImagesDuPole(const QString& nom)
