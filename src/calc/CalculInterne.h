@@ -43,6 +43,7 @@ long& echecsCalcul();
 inline void compteEchec() { ++echecsCalcul(); }
 // A catalogue row whose value the calculation needs is no number: its
 // description (DefautCatalogue of the record) is shown, the failure counted.
+// An empty description (a sound row) does nothing.
 void SignaleDefautCatalogue(const QString& defaut);
 
 // The failure of a statement that reaches a pole that is not there.

@@ -92,9 +92,8 @@ void CalculSupport(clsZOR& zor, clsSupport& pole)
         calc::LitSupport(propre);
         calc::LitSupport(pole);
         // The studied pole's height counts in replacement mode too.
-        if (!propre.DefautCatalogue.isEmpty())
-            calc::SignaleDefautCatalogue(propre.DefautCatalogue);
-        if (&pole != &propre && !pole.DefautCatalogue.isEmpty())
+        calc::SignaleDefautCatalogue(propre.DefautCatalogue);
+        if (&pole != &propre)
             calc::SignaleDefautCatalogue(pole.DefautCatalogue);
 
         pole.EffortMaxi = 0;

@@ -45,6 +45,8 @@ double diviser(double a, double b)
 
 void SignaleDefautCatalogue(const QString& defaut)
 {
+    if (defaut.isEmpty())
+        return;
     compteEchec();
     ihm::ui().message(QStringLiteral("Erreur : ") + defaut);
 }
@@ -163,12 +165,10 @@ void PrepareCalcul(clsZOR& zor, clsSupport& support)
             *cable = clsCable();
             cable->Nom = D.Cable;
             // A direction without a cable name asks the catalogue nothing.
-            if (!calc::LitCable(*cable)) {
-                if (!D.Cable.trimmed().isEmpty())
-                    compteEchec();
-            } else if (!cable->DefautCatalogue.isEmpty()) {
+            if (calc::LitCable(*cable))
                 SignaleDefautCatalogue(cable->DefautCatalogue);
-            }
+            else if (!D.Cable.trimmed().isEmpty())
+                compteEchec();
 
             SI_FINI(ggES[d][n], cable->Sec * cable->E);
             SI_FINI(ggPoidsLineique[d][n], cable->MCond * 9.81);
