@@ -100,7 +100,7 @@ void Pdf::CreeFichier()
     // Every document is named after the study (and the pole it shows): a
     // link planted under that name never leads the document out of the
     // study's folder.
-    const QString lien = NomFichier.isEmpty() ? QString() : enregistrement::LienHorsDossier(NomFichier);
+    const QString lien = enregistrement::LienHorsDossier(NomFichier);
     if (!lien.isEmpty()) {
         m_echecCreation = lien;
         throw ErreurZor(ErreurZor::AccesChemin);
