@@ -256,13 +256,22 @@ QString NomFichierValide(const QString& texte)
         t.remove(c);
     // Control characters too (a line break typed in a cell): no file of the
     // operator's systems may carry them.
-    t.removeIf([](QChar c) { return c.unicode() < 32; });
+    t.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 32 || u == 0x7f || u == 0x061c || u == 0x200e || u == 0x200f || (u >= 0x202a && u <= 0x202e) ||
+               (u >= 0x2066 && u <= 0x2069);
+    });
     return t;
+}
+
+QString CleNomAppui(const QString& nom)
+{
+    return NomFichierValide(nom).trimmed().normalized(QString::NormalizationForm_C).toCaseFolded();
 }
 
 bool MemeFichierAppui(const QString& nom1, const QString& nom2)
 {
-    return NomFichierValide(nom1).compare(NomFichierValide(nom2), Qt::CaseInsensitive) == 0;
+    return CleNomAppui(nom1) == CleNomAppui(nom2);
 }
 
 bool NomFichierInterdit(const QString& nom)

@@ -54,11 +54,17 @@ bool FichierPresent(const QString& chemin);
 QString OuiNon(int valeur);
 int CodeOuiNon(const QString& texte);
 bool EstClasseFiltree(const QString& classe);
-// The text without the characters no file name may hold: / \\ : * ? " < > |
-// and the control characters.
+// The text without the characters no file name may hold: / \\ : * ? " < > |,
+// the control characters and the bidirectional controls (which would show a
+// name reversed in a file list).
 QString NomFichierValide(const QString& texte);
-// True when two pole names would give one per-pole export file: equal once
-// the characters file names refuse are removed, case apart.
+// The one rule by which two pole names are the same pole's: the name cleaned
+// as a file name, trimmed of white space (no-break spaces included), composed
+// (NFC) and case-folded. Per-pole files, photos, the rename check and the
+// reader all compare names by this key.
+QString CleNomAppui(const QString& nom);
+// True when two pole names have one key (CleNomAppui): they would give one
+// per-pole export file and one set of photos.
 bool MemeFichierAppui(const QString& nom1, const QString& nom2);
 // True when the name holds a character no file name may hold (a control
 // character or one of / \\ : * ? " < > |).

@@ -132,6 +132,8 @@ TEST(Fichiers, NomsEtChemins)
     EXPECT_EQ(Utile::NomFichierValide("a/b\\c:d*e?f\"g<h>i|j"), "abcdefghij");
     // Control characters too (a line break typed in a cell); other characters stay.
     EXPECT_EQ(Utile::NomFichierValide(QStringLiteral("T03\nbis\t\x01\x1f é.~")), "T03bis é.~");
+    // Bidirectional controls would show "FicheAppui_T<RLO>gpj.exe" reversed in a file list.
+    EXPECT_EQ(Utile::NomFichierValide(QStringLiteral("T\u202Egpj.exe\u2066x\u200F")), "Tgpj.exex");
     EXPECT_EQ(Utile::NomFichierSeul("/tmp/etude/x.xlsx"), "x.xlsx");
     EXPECT_EQ(Utile::NomFichierSeul("C:\\etudes\\x.xls"), "x.xls");
     EXPECT_EQ(Utile::NomFichierSeul("x.xls"), "x.xls");
@@ -141,6 +143,26 @@ TEST(Fichiers, NomsEtChemins)
     EXPECT_EQ(Utile::RepertoireFichier("C:\\etudes\\x.xls"), "C:\\etudes\\");
     EXPECT_EQ(Utile::ZLSIfNull(QVariant()), "");
     EXPECT_EQ(Utile::ZLSIfNull(QVariant("t")), "t");
+}
+
+TEST(Fichiers, UneSeuleRegleDuNomDAppui)
+{
+    struct Cas {
+        QString a, b;
+        bool meme;
+    };
+    const Cas cas[] = {
+        {"P1", "p1", true},
+        {"T:02", "T02", true},
+        {QStringLiteral("T01\u00A0"), "T01", true},
+        {" T01 ", "T01", true},
+        {QStringLiteral("Pe\u0301rigord"), QStringLiteral("Périgord"), true},
+        {QStringLiteral("T\u202E01"), "T01", true},
+        {"T01", "T01bis", false},
+        {"T 01", "T01", false},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(Utile::MemeFichierAppui(c.a, c.b), c.meme) << c.a.toStdString() << " / " << c.b.toStdString();
 }
 
 TEST(Fichiers, ArborescenceEtPresence)
