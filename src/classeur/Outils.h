@@ -27,6 +27,7 @@ struct Limites {
     qint64 partieMax = 64LL << 20;          // bytes of one decompressed part
     qint64 totalMax = 512LL << 20;          // bytes decompressed from one file
     qint64 elementsMax = 12'000'000;        // tags of one XML part
+    qint64 elementsTotalMax = 16'000'000;   // tags of all the XML parts read from one file
     int profondeurMax = 100;                // nesting of elements
     qint64 entreesMax = 100'000;            // entries of the package
 };

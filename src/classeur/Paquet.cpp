@@ -617,10 +617,20 @@ std::unique_ptr<pugi::xml_document> Paquet::analyser(const QByteArray& octets, c
                              "fichier anormal, il n'est pas lu.")
                   .arg(cite(m_nom), cite(nomPartie))
                   .arg(limites().elementsMax));
+    if (m_totalBalises + balises > limites().elementsTotalMax)
+        echec(QStringLiteral("Le classeur %1 est trop volumineux pour être lu : ses parties XML comptent plus de %2 balises "
+                             "(limite atteinte à la partie %3) : fichier anormal, il n'est pas lu.")
+                  .arg(cite(m_nom))
+                  .arg(limites().elementsTotalMax)
+                  .arg(cite(nomPartie)));
+    m_totalBalises += balises;
     auto doc = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result r =
         doc->load_buffer(octets.constData(), size_t(octets.size()),
                          pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
+    if (r.status == pugi::status_out_of_memory)
+        echec(QStringLiteral("Le classeur %1 est trop volumineux pour la mémoire disponible (partie %2) : il n'est pas lu.")
+                  .arg(cite(m_nom), cite(nomPartie)));
     if (!r)
         endommage(m_nom, QStringLiteral("la partie %1 n'est pas un XML valide (octet %2)").arg(cite(nomPartie)).arg(r.offset));
     if (!doc->document_element())

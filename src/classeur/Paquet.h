@@ -128,6 +128,10 @@ private:
     std::vector<std::unique_ptr<Entree>> m_entrees;
     std::unordered_map<std::string, Entree*> m_parNom;   // lower-cased names
     long long m_totalLu = 0;
+    // Tags of the XML parts analysed so far: the documents stay in memory
+    // while the workbook is open, so the whole reading is bounded, not each
+    // part alone.
+    mutable long long m_totalBalises = 0;
 };
 
 }

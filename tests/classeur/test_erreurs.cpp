@@ -3,6 +3,7 @@
 #include "AideClasseur.h"
 #include "DisquePlein.h"
 #include "classeur/OuvreExcel.h"
+#include "classeur/Outils.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -73,6 +74,43 @@ TEST(Erreurs, FichiersPiegesRefusesSansExplosionDeMemoireNiDeTemps)
     // The same cell twice.
     Workbook doublon = xl.Workbooks().Add(aide::fixture("doublon.xlsx"));
     EXPECT_TRUE(aide::erreurDe([&] { doublon.Sheets(2).Cells(1, 1).Text(); }).description().contains("deux fois la cellule A1"));
+}
+
+// Parts that each stay under their own limit still add up: the whole reading
+// is bounded, and the message says the file is too large, not that its XML is
+// invalid.
+TEST(Erreurs, LaLectureEntiereEstBornee)
+{
+    Application xl;
+    lectbd::OuvreExcel(xl);
+    Workbook wb = xl.Workbooks().Add();
+    while (wb.Sheets().Count() < 3)
+        wb.Sheets().Add(std::nullopt, wb.Sheets(wb.Sheets().Count()));
+    for (int f = 1; f <= 3; ++f)
+        for (int i = 1; i <= 200; ++i)
+            wb.Sheets(f).Cells(i, 1).Value(i);
+    const QByteArray octets = wb.EnregistrerEnOctets();
+    using detail::Limites;
+    using detail::limites;
+    const Limites avant = limites();
+    struct Retour {
+        Limites l;
+        ~Retour() { limites() = l; }
+    } retour{avant};
+    limites().elementsMax = 2000;          // each sheet: about 1000 tags
+    limites().elementsTotalMax = 2500;
+    Workbook lu = xl.Workbooks().AjouterDepuisOctets(octets, "en mémoire");
+    const ErreurZor e = aide::erreurDe([&] {
+        for (int f = 1; f <= 3; ++f)
+            lu.Sheets(f).Cells(200, 1).Text();
+    });
+    EXPECT_TRUE(e.description().contains("est trop volumineux pour être lu")) << e.description().toStdString();
+    EXPECT_TRUE(e.description().contains("plus de 2500 balises")) << e.description().toStdString();
+    // The same file within the bound reads whole.
+    limites().elementsTotalMax = 100000;
+    Workbook entier = xl.Workbooks().AjouterDepuisOctets(octets, "en mémoire");
+    for (int f = 1; f <= 3; ++f)
+        EXPECT_EQ(entier.Sheets(f).Cells(200, 1).Text(), "200");
 }
 
 // The file beside the target exceeds what the process may write: the save
