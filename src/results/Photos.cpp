@@ -4,10 +4,13 @@
 #include "model/Helpers.h"
 #include "model/Ihm.h"
 #include "model/Texte.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace photos {
 
@@ -72,6 +75,45 @@ void CopiePhoto(const QString& source, const QString& cible)
         throw ErreurZor(out.erreurSysteme() == ENOSPC || out.erreurSysteme() == EFBIG ? ErreurZor::DisquePlein
                                                                                       : ErreurZor::ErreurEntreeSortie,
                         out.message());
+}
+
+namespace {
+
+// One folder under two paths (through links) or one path.
+bool memeDossier(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo fa(a), fb(b);
+    if (QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath()))
+        return true;
+    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
+}
+
+QString MetDeCotePhotosRemplacees(const QString& cible, const QString& fichierEtude)
+{
+    const QString dossier = RepertoirePhotos(cible);
+    if (dossier.isEmpty() || memeDossier(dossier, RepertoirePhotos(fichierEtude)))
+        return QString();
+    const QFileInfo fi(dossier);
+    if (fi.isSymLink() || !fi.isDir() ||
+        QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
+        return QString();
+    const QString base = QDir::cleanPath(fi.absoluteFilePath()) + QStringLiteral(" remplacées ") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH'h'mm'm'ss's'"));
+    QString aPart = base;
+    struct stat st;
+    for (int n = 2; ::lstat(QFile::encodeName(aPart).constData(), &st) == 0; ++n)
+        aPart = base + QStringLiteral(" (%1)").arg(n);
+    if (std::rename(QFile::encodeName(dossier).constData(), QFile::encodeName(aPart).constData()) != 0)
+        return QStringLiteral("Attention : les photos de l'annexe remplacée n'ont pas pu être mises à part (%1) : elles "
+                              "restent dans le dossier « %2 » et seront reprises avec l'annexe.")
+            .arg(enregistrement::Cause(errno), QDir::toNativeSeparators(dossier));
+    return QStringLiteral("Les photos de l'annexe remplacée sont conservées à part dans le dossier « %1 ».")
+        .arg(QDir::toNativeSeparators(aPart));
 }
 
 }

@@ -20,5 +20,13 @@ void SignalePhotosEcartees(const QStringList& causes);
 // the earlier file only once whole on the disk. Raises ErreurZor naming the
 // file and the cause on failure, the earlier file untouched.
 void CopiePhoto(const QString& source, const QString& cible);
+// The photo folder belongs to the workbook file it is named after. When the
+// annex cible has just been written from a study whose photo folder is
+// another one, the photos in the folder of cible are those of what the file
+// held before: they are set aside, the folder renamed beside itself
+// ("<folder> remplacées <date>"), never deleted, so that the annex read again
+// gets back the photos it embeds. The line telling where they went (or why
+// they stay), empty when there was nothing to set aside.
+QString MetDeCotePhotosRemplacees(const QString& cible, const QString& fichierEtude);
 
 }

@@ -105,7 +105,7 @@ QString AnnexeRemplacee()
     if (!etudeDeClasseur())
         return {};
     const QString cible = ecriture::FichierExportC6();
-    if (!QFileInfo::exists(cible) || memeFichier(cible, ggFichierListeAppuis))
+    if (!QFileInfo::exists(cible) || memeFichier(cible, ggFichierListeAppuis) || ecriture::EstFichierDeLEtude(cible))
         return {};
     return cible;
 }

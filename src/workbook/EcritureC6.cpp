@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <cmath>
 
 using namespace ecriture;
@@ -112,6 +113,20 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
     const classeur::Worksheet photos = wb.Sheets(iPhotos);
     for (const auto& forme : photos.Shapes().liste())
         forme.Delete();
+    // Their captions go with them: the sheet names only the pictures this
+    // export places.
+    {
+        static const QRegularExpression legende(QStringLiteral("^.+_[1-4]\\.jpg$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const classeur::Range tenu = photos.UsedRange();
+        const int derniere = tenu.Row() + tenu.RowsCount() - 1;
+        for (int r = std::max(tenu.Row(), 1); r <= derniere; ++r)
+            for (int k = 1; k <= 4; ++k)
+                saute([&] {
+                    if (legende.match(photos.Cells(r, k).Text().trimmed()).hasMatch())
+                        photos.Cells(r, k).ClearContents();
+                });
+    }
 
     int numero = 0;
     const classeur::Worksheet feuille = AjouteFeuilleExport(wb, &numero);
@@ -385,8 +400,14 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
         MessageErreurExport(e);
         return false;
     }
+    NoteFichierDeLEtude(cible);
+    // The annex now holds this study: its photo folder follows.
+    const QString photosRemplacees = photos::MetDeCotePhotosRemplacees(cible, ggFichierEtude);
     photos::SignalePhotosEcartees(photosEcartees);
-    ihm::ui().message(MessageExportTermine(QStringLiteral("Annexe C6"), cible));
+    QString termine = MessageExportTermine(QStringLiteral("Annexe C6"), cible);
+    if (!photosRemplacees.isEmpty())
+        termine += QStringLiteral("\r\n") + photosRemplacees;
+    ihm::ui().message(termine);
     return true;
 }
 

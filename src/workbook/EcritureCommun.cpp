@@ -13,6 +13,48 @@
 
 namespace ecriture {
 
+namespace {
+
+QStringList& fichiersDeLEtude()
+{
+    static QStringList fichiers;
+    return fichiers;
+}
+
+// One file under two paths (through links) or one path.
+bool memeFichier(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath()))
+        return true;
+    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
+}
+
+void NoteFichierDeLEtude(const QString& chemin)
+{
+    if (!chemin.isEmpty() && !EstFichierDeLEtude(chemin))
+        fichiersDeLEtude() << QFileInfo(chemin).absoluteFilePath();
+}
+
+bool EstFichierDeLEtude(const QString& chemin)
+{
+    if (chemin.isEmpty())
+        return false;
+    for (const QString& f : fichiersDeLEtude())
+        if (memeFichier(f, chemin))
+            return true;
+    return false;
+}
+
+void NouvelleEtude(const QString& fichierLu)
+{
+    fichiersDeLEtude().clear();
+    NoteFichierDeLEtude(fichierLu);
+}
+
 void EcritDate(const classeur::Range& cellule, const QString& texte)
 {
     const QString t = texte.trimmed();

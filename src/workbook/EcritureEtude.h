@@ -49,6 +49,13 @@ bool EstFichierDuProgramme(const QString& chemin);
 // "<order reference>_C6.xlsx" beside it when the study has an order reference.
 QString FichierExportC6();
 
+// The files of the study open: the one it was read from and those it has been
+// saved to since. A save asks before replacing any other file, never one of
+// these. Reading a study starts the list again with its file.
+void NoteFichierDeLEtude(const QString& chemin);
+bool EstFichierDeLEtude(const QString& chemin);
+void NouvelleEtude(const QString& fichierLu);
+
 // True for a path in the application folder, which holds no study.
 bool DansDossierDuProgramme(const QString& chemin);
 

@@ -1,4 +1,5 @@
 #include "workbook/LecteurEtude.h"
+#include "workbook/EcritureEtude.h"
 #include "workbook/ChoixFeuille.h"
 #include "workbook/PhotosClasseur.h"
 #include "model/Globals.h"
@@ -583,18 +584,40 @@ QString messageVersion()
 }
 
 // The names borne by more than one pole, each once, in study order.
-QStringList nomsEnDouble(const clsZORCol& etude)
+QStringList nomsEnDouble(const clsZORCol& etude, bool* ecritsAutrement)
 {
-    QSet<QString> vus, doubles;
-    QStringList noms;
+    // The poles grouped by the key of their name: two names of one key give
+    // one file name, one photo and one place on the plan.
+    QHash<QString, int> groupe;
+    std::vector<QStringList> groupes;
+    std::vector<int> nombres;
     for (const ZORPtr& z : etude) {
         const QString& nom = z->Support->Nom;
-        if (!vus.contains(nom))
-            vus.insert(nom);
-        else if (!doubles.contains(nom)) {
-            doubles.insert(nom);
-            noms << nom;
+        const QString cle = Utile::CleNomAppui(nom);
+        auto it = groupe.find(cle);
+        if (it == groupe.end()) {
+            it = groupe.insert(cle, int(groupes.size()));
+            groupes.push_back({});
+            nombres.push_back(0);
         }
+        ++nombres[it.value()];
+        if (!groupes[it.value()].contains(nom))
+            groupes[it.value()] << nom;
+    }
+    QStringList noms;
+    *ecritsAutrement = false;
+    for (size_t i = 0; i < groupes.size(); ++i) {
+        if (nombres[i] < 2)
+            continue;
+        if (groupes[i].size() == 1) {
+            noms << groupes[i][0];
+            continue;
+        }
+        *ecritsAutrement = true;
+        QStringList cites;
+        for (const QString& n : groupes[i])
+            cites << QStringLiteral("« ") + n + QStringLiteral(" »");
+        noms << cites.join(QStringLiteral(" et "));
     }
     return noms;
 }
@@ -685,10 +708,22 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
     lecture.entete();
     lecture.lignes();
     RecuperePhotos(wb, etude, chemin);
-    const QStringList doubles = nomsEnDouble(etude);
-    if (!doubles.isEmpty())
-        ihm::ui().message(QStringLiteral("Attention, plusieurs appuis portent le même nom : ") + doubles.join(QStringLiteral(", ")) +
-                          QStringLiteral(" ; le plan et les exports par appui ne les distinguent pas, veuillez revoir vos données SVP"));
+    bool ecritsAutrement = false;
+    const QStringList doubles = nomsEnDouble(etude, &ecritsAutrement);
+    if (!doubles.isEmpty()) {
+        constexpr int kMax = 20;
+        QString liste = QStringList(doubles.mid(0, kMax)).join(QStringLiteral(", "));
+        if (doubles.size() > kMax)
+            liste += QStringLiteral(", ... et %1 autres").arg(doubles.size() - kMax);
+        QString message = QStringLiteral("Attention, plusieurs appuis portent le même nom : ") + liste +
+                          QStringLiteral(" ; le plan et les exports par appui ne les distinguent pas, veuillez revoir vos "
+                                         "données SVP");
+        if (ecritsAutrement)
+            message += QStringLiteral("\r\nDes noms qui ne diffèrent que par les majuscules, des blancs ou des caractères "
+                                      "interdits dans les noms de fichiers (/ \\ : * ? \" < > |) désignent le même appui "
+                                      "pour ses fichiers et ses photos.");
+        ihm::ui().message(message);
+    }
 
     remplitTablePlan(etude);
     avancement.planRempli = true;
@@ -824,6 +859,7 @@ void clsZORCol::CreationCollection(const QString& NomFichier)
     // events do with the current study meanwhile.
     const std::shared_ptr<clsZORCol> garde = weak_from_this().lock();
     lecteur::Avancement avancement;
+    ecriture::NouvelleEtude(NomFichier);
     try {
         lecteur::litClasseur(*this, garde, NomFichier, avancement);
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 #include "model/Enregistrement.h"
 #include "model/Erreur.h"
 #include "model/Ihm.h"
+#include "model/Texte.h"
 #include "refdb/Journal.h"
 #include "results/Photos.h"
 #include <QDir>
@@ -42,17 +43,26 @@ public:
     NouvellesPhotos& operator=(const NouvellesPhotos&) = delete;
 
     // Writes the photo into its temporary; the cause in words when it cannot.
+    // A folder that cannot be made or written refuses every photo alike: its
+    // cause is kept (dossierRefuse) and no further photo is tried.
     QString ecrit(const QString& legende, const QString& cible, const QByteArray& octets)
     {
+        if (!m_dossierRefuse.isEmpty())
+            return m_dossierRefuse;
         if (!m_dossierPret) {
-            if (!QDir().mkpath(m_dossier))
-                return QStringLiteral("le dossier ne peut pas être créé");
+            if (!QDir().mkpath(m_dossier)) {
+                m_dossierRefuse = causeDossier();
+                return m_dossierRefuse;
+            }
             m_dossierPret = true;
         }
         QByteArray temporaire = QFile::encodeName(m_dossier + QStringLiteral("/.photo-XXXXXX"));
         const int fd = ::mkstemp(temporaire.data());
-        if (fd < 0)
-            return enregistrement::Cause(errno);
+        if (fd < 0) {
+            m_dossierRefuse = QStringLiteral("le dossier ne peut pas être écrit (") + enregistrement::Cause(errno) +
+                              QLatin1Char(')');
+            return m_dossierRefuse;
+        }
         // The rights of any new file, not those of a temporary.
         const mode_t masque = ::umask(0);
         ::umask(masque);
@@ -117,7 +127,27 @@ public:
         return nommees;
     }
 
+    // Why the folder refuses the photos; empty while it takes them.
+    const QString& dossierRefuse() const { return m_dossierRefuse; }
+
 private:
+    // Why the photo folder cannot be made: a file holds its name, or the
+    // folder above it cannot be written.
+    QString causeDossier() const
+    {
+        const QFileInfo fi(m_dossier);
+        if (fi.exists() && !fi.isDir())
+            return QStringLiteral("le dossier ne peut pas être créé (un fichier porte son nom)");
+        QString parent = fi.absolutePath();
+        while (!QFileInfo(parent).exists() && QFileInfo(parent).absolutePath() != parent)
+            parent = QFileInfo(parent).absolutePath();
+        if (::faccessat(AT_FDCWD, QFile::encodeName(parent).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+            return QStringLiteral("le dossier ne peut pas être créé : le dossier « ") + QDir::toNativeSeparators(parent) +
+                   QStringLiteral(" » ne peut pas être écrit (") + enregistrement::Cause(errno) + QLatin1Char(')');
+        return QStringLiteral("le dossier ne peut pas être créé");
+    }
+
+    QString m_dossierRefuse;
     struct Attente {
         QString legende;
         QByteArray temporaire, cible;
@@ -169,6 +199,8 @@ int RecuperePhotos(const classeur::Workbook& wb, const clsZORCol& etude, const Q
                 continue;
             }
             const QString cause = nouvelles.ecrit(legende, cible, octets);
+            if (!nouvelles.dossierRefuse().isEmpty())
+                break;
             if (!cause.isEmpty())
                 echecs << legende + QStringLiteral(" : ") + cause;
         } catch (const std::exception& e) {
@@ -179,10 +211,14 @@ int RecuperePhotos(const classeur::Workbook& wb, const clsZORCol& etude, const Q
     const int copiees = nouvelles.nomme(echecs);
     if (copiees > 0)
         Utile::EcritLog(QStringLiteral("import liste appuis, photos copiées : ") + QString::number(copiees));
-    if (!echecs.isEmpty())
-        ihm::ui().message(QStringLiteral("Attention : des photos du classeur n'ont pas pu être copiées dans le dossier des "
+    const QString debut = QStringLiteral("Attention : des photos du classeur n'ont pas pu être copiées dans le dossier des "
                                          "photos « ") +
-                          QDir::toNativeSeparators(dossier) + QStringLiteral(" » :\r\n") + echecs.join(QStringLiteral("\r\n")));
+                          QDir::toNativeSeparators(dossier) + QStringLiteral(" »");
+    if (!nouvelles.dossierRefuse().isEmpty())
+        ihm::ui().message(debut + QStringLiteral(" : ") + nouvelles.dossierRefuse() +
+                          QStringLiteral("."));
+    else if (!echecs.isEmpty())
+        ihm::ui().message(debut + QStringLiteral(" :\r\n") + Texte::Lignes(echecs));
     return copiees;
 }
 

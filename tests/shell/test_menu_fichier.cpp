@@ -450,3 +450,154 @@ TEST_F(MenuFichier, UneAnnexeAnterieureNEstRemplaceeQuApresQuestion)
         << "replaced by the export of the study open";
     EXPECT_FALSE(ggBaseOuverte());
 }
+
+namespace {
+
+// Answers the sheet choice of an annex with its newest sheet.
+void choisitDerniereFeuille(UiScriptee& ui)
+{
+    ui.modales.push_back([](QDialog& d) {
+        dynamic_cast<ChoixFeuille&>(d).BtnValider->click();
+        return d.result();
+    });
+}
+
+QStringList sousDossiers(const QTemporaryDir& dossier)
+{
+    return QDir(dossier.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+}
+
+// The photo folder goes with the annex file: an annex written from one study
+// (its first pole with a photo), opened (the photo put back beside it), then
+// replaced by another study of the same order and pole names. The second
+// study's first pole shows and embeds no photo of the first one, at this save
+// and at those after it, and the first study's photo is kept aside, the
+// message naming where.
+TEST_F(MenuFichier, UneAnnexeRemplaceeParUneAutreEtudeNeGardePasSesPhotos)
+{
+    DossierProgramme appli;
+    QTemporaryDir dossier;
+    importeCopie(dossier, "ligne.xlsx");
+    const QString premier = ggZOR()->Support->Nom;
+    const QString photo = dossier.filePath("LIGNE_Photos/" + premier + "_1.jpg");
+    {
+        QDir().mkpath(dossier.filePath("LIGNE_Photos"));
+        QImage im(40, 30, QImage::Format_RGB32);
+        im.fill(Qt::darkGreen);
+        ASSERT_TRUE(im.save(photo, "JPG"));
+    }
+    m().bouton("export")->trigger();
+    const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
+    ASSERT_EQ(images(annexe), std::vector<QByteArray>{octets(photo)});
+
+    // The annex opened: its photo comes back beside it.
+    choisitDerniereFeuille(ui());
+    ui().fichiers.push_back(annexe);
+    m().mnuFichierImport->trigger();
+    ASSERT_TRUE(QFile::exists(dossier.filePath("CMD-TILLEULS_C6_Photos/" + premier + "_1.jpg")));
+
+    // Another study of the same order, saved over the annex after the question.
+    importeCopie(dossier, "autre.xlsx");
+    ASSERT_EQ(ggZOR()->Support->Nom, premier);
+    ui().messages.clear();
+    ui().reponsesConfirmation.push_back(true);
+    m().bouton("export")->trigger();
+    EXPECT_EQ(ui().confirmations.size(), 1u);
+    EXPECT_TRUE(images(annexe).empty());
+    EXPECT_FALSE(QFileInfo::exists(dossier.filePath("CMD-TILLEULS_C6_Photos")));
+    QStringList aPart = sousDossiers(dossier).filter("CMD-TILLEULS_C6_Photos remplacées ");
+    ASSERT_EQ(aPart.size(), 1) << sousDossiers(dossier).join(" | ").toStdString();
+    EXPECT_EQ(octets(dossier.filePath(aPart[0] + "/" + premier + "_1.jpg")), octets(photo)) << "kept, not deleted";
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0], "Export terminé\r\nAnnexe C6 enregistrée : " + annexe +
+                                    "\r\nLes photos de l'annexe remplacée sont conservées à part dans le dossier « " +
+                                    dossier.filePath(aPart[0]) + " ».");
+
+    // Opened again, changed, saved twice: no photo of the first study.
+    choisitDerniereFeuille(ui());
+    ui().fichiers.push_back(annexe);
+    m().mnuFichierImport->trigger();
+    ASSERT_EQ(ggZOR()->Support->Nom, premier);
+    m().ZOREditSupport->trigger();
+    EXPECT_TRUE(zorEditerSupport().Photo[0]->pixmap().isNull()) << "the photo of the study replaced";
+    zorEditerSupport().Adresse->setText("2 rue Neuve");
+    zorEditerSupport().BtnValider->click();
+    for (int fois = 0; fois < 2; ++fois) {
+        ui().messages.clear();
+        m().bouton("export")->trigger();
+        EXPECT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + annexe});
+        EXPECT_TRUE(images(annexe).empty());
+    }
+    EXPECT_EQ(sousDossiers(dossier).filter("remplacées").size(), 1);
+}
+
+// An annex of the same name found beside the study (another one's) is
+// replaced after the question; once the study has saved it, that file is its
+// own: the later saves and the quit question ask nothing about it.
+TEST_F(MenuFichier, LAnnexeQueLEtudeAEnregistreeNEstPlusMiseEnQuestion)
+{
+    DossierProgramme appli;
+    QTemporaryDir dossier;
+    const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_FIXTURES_MENU "/Ligne des Tilleuls.xlsx"), annexe));
+    importeCopie(dossier, "ligne.xlsx");
+    ui().reponsesConfirmation.push_back(true);
+    m().bouton("export")->trigger();
+    ASSERT_EQ(ui().confirmations.size(), 1u);
+    EXPECT_TRUE(ui().confirmations[0].startsWith("Attention : le fichier « " + annexe + " » existe déjà."));
+    for (const QString adresse : {"1 rue Une", "2 rue Deux"}) {
+        ggZORCol()->Item(0)->Support->Adresse = adresse;
+        MarqueEtudeModifiee();
+        m().bouton("export")->trigger();
+        EXPECT_EQ(ggEtatEtude, 0);
+    }
+    EXPECT_EQ(ui().confirmations.size(), 1u) << "no question about the file the study saved";
+
+    ggZORCol()->Item(0)->Support->Adresse = "3 rue Trois";
+    MarqueEtudeModifiee();
+    QString avertissement = "?";
+    ui().modales.push_back([&](QDialog& d) {
+        auto& q = dynamic_cast<QuestionEnregistrement&>(d);
+        d.show();
+        avertissement = q.lblRemplacement->isVisible() ? q.lblRemplacement->text() : QString();
+        q.BtnEnregistrer->click();
+        return d.result();
+    });
+    m().FichierQuitter->trigger();
+    EXPECT_EQ(avertissement, QString());
+    EXPECT_EQ(ui().confirmations.size(), 1u);
+    EXPECT_FALSE(ggBaseOuverte());
+    auto xl = classeur::Application::Nouvelle();
+    EXPECT_EQ(xl.Workbooks().Add(annexe).Sheets("Export 1").Cells(9, 3).Text(), "3 rue Trois");
+}
+
+// A received study whose pole names differ only by case, by a character file
+// names refuse or by a trailing no-break space: the reading names each pair,
+// since such poles share their files and their photos.
+TEST_F(MenuFichier, LesNomsDeMemeCleSontNommesALaLecture)
+{
+    QTemporaryDir dossier;
+    const QString recu = dossier.filePath("recu.xlsx");
+    {
+        auto xl = classeur::Application::Nouvelle();
+        const classeur::Workbook wb = xl.Workbooks().Add(QStringLiteral(ZOR_FIXTURES_MENU "/Ligne des Tilleuls.xlsx"));
+        const classeur::Worksheet etude = wb.Sheets(1);
+        const std::vector<std::pair<int, QString>> noms = {
+            {9, "P1"}, {10, "T:02"}, {14, "p1"}, {18, "T02"}, {20, "T03"}, {22, QString("T03") + QChar(0x00A0)}};
+        for (const auto& [ligne, nom] : noms)
+            etude.Cells(ligne, 1).Value("'" + nom);
+        wb.SaveAs(recu);
+    }
+    ui().fichiers.push_back(recu);
+    m().mnuFichierImport->trigger();
+    ASSERT_EQ(ggZORCol()->Count(), 6);
+    const QStringList messages = QStringList(ui().messages.begin(), ui().messages.end()).filter("plusieurs appuis");
+    ASSERT_EQ(messages.size(), 1) << QStringList(ui().messages.begin(), ui().messages.end()).join("\n").toStdString();
+    EXPECT_EQ(messages[0], "Attention, plusieurs appuis portent le même nom : « P1 » et « p1 », « T:02 » et « T02 », « T03 » et "
+                           "« T03\u00A0 » ; le plan et les exports par appui ne les distinguent pas, veuillez revoir vos "
+                           "données SVP\r\nDes noms qui ne diffèrent que par les majuscules, des blancs ou des caractères "
+                           "interdits dans les noms de fichiers (/ \\ : * ? \" < > |) désignent le même appui pour ses "
+                           "fichiers et ses photos.");
+}

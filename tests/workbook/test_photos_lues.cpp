@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 namespace {
 
@@ -159,12 +160,123 @@ TEST_F(PhotosLues, UneCopieImpossibleEstNommeeEtLaLectureContinue)
     EXPECT_EQ(lecteur::dernierBilan().issue, lecteur::Issue::Complete);
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0], "Attention : des photos du classeur n'ont pas pu être copiées dans le dossier des photos « " +
-                                    m_dossier.filePath("D_Photos") + " » :\r\nP1_2.jpg : le dossier ne peut pas être créé");
+                                    m_dossier.filePath("D_Photos") +
+                                    " » : le dossier ne peut pas être créé (un fichier porte son nom).");
     EXPECT_EQ(octetsFichier(m_dossier.filePath("D_Photos")), "pas un dossier");
 
     // zorcalc says the same on its error output and exports the study.
     const essai::Execution e = exporte(d, 2, m_dossier.filePath("E.xlsx"));
     EXPECT_EQ(e.statut, 0);
-    EXPECT_TRUE(QString::fromUtf8(e.erreur).contains("P1_2.jpg : le dossier ne peut pas être créé")) << e.erreur.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(e.erreur).contains("D_Photos » : le dossier ne peut pas être créé (un fichier porte son nom)."))
+        << e.erreur.toStdString();
     EXPECT_TRUE(images(m_dossier.filePath("E.xlsx")).empty());
+}
+
+namespace {
+
+// Runs as an ordinary user while it lives when the tests run as root (root
+// writes anywhere, even in a folder without the write right).
+struct CommeUtilisateur {
+    const bool root = ::geteuid() == 0;
+    CommeUtilisateur()
+    {
+        if (root && (::setegid(65534) != 0 || ::seteuid(65534) != 0))
+            ADD_FAILURE() << "seteuid";
+    }
+    ~CommeUtilisateur()
+    {
+        if (root && (::seteuid(0) != 0 || ::setegid(0) != 0))
+            ADD_FAILURE() << "seteuid(0)";
+    }
+};
+
+}
+
+// A received annex of several photos opened from a folder that cannot be
+// written (a share open for reading only), with or without its photo folder:
+// one line says why the photos stay out, whatever their number, at each
+// opening; the study is read whole.
+TEST_F(PhotosLues, UnDossierQuiNePeutPasEtreEcritEstDitUneFois)
+{
+    for (const QString& nom : {"P1_1", "P2_1", "P2_3", "P3_4"})
+        ecrit(m_dossier.filePath("ETUDE_Photos/" + nom + ".jpg"), m_rouge);
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_dossier.filePath("etude.xlsx")));
+    ASSERT_EQ(images(m_annexe).size(), 5u);
+    const QFile::Permissions lecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                       QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(m_dossier.path(), lecture | QFile::WriteOwner));
+    struct Cas {
+        QString partage;
+        bool dossierPhotos;
+        QString cause;
+    };
+    const QString recu = m_dossier.filePath("recu"), recu2 = m_dossier.filePath("recu2");
+    const std::vector<Cas> cas = {
+        {recu, false, "le dossier ne peut pas être créé : le dossier « " + recu + " » ne peut pas être écrit (accès refusé)"},
+        {recu2, true, "le dossier ne peut pas être écrit (accès refusé)"},
+    };
+    for (const Cas& c : cas) {
+        ASSERT_TRUE(QDir().mkpath(c.partage));
+        const QString annexe = c.partage + "/A_C6.xlsx";
+        ASSERT_TRUE(QFile::copy(m_annexe, annexe));
+        if (c.dossierPhotos)
+            ASSERT_TRUE(QDir().mkpath(c.partage + "/A_C6_Photos"));
+        QFile::setPermissions(c.partage + "/A_C6_Photos", lecture);
+        QFile::setPermissions(c.partage, lecture);
+        lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+        for (int fois = 0; fois < 2; ++fois) {
+            ui().messages.clear();
+            {
+                CommeUtilisateur utilisateur;
+                litFichier(annexe);
+            }
+            EXPECT_EQ(ggZORCol()->Count(), 3);
+            ASSERT_EQ(ui().messages.size(), 1u);
+            EXPECT_EQ(ui().messages[0].toStdString(), ("Attention : des photos du classeur n'ont pas pu être copiées "
+                                                       "dans le dossier des photos « " + c.partage + "/A_C6_Photos » : " +
+                                                       c.cause + ".").toStdString());
+        }
+        EXPECT_EQ(fichiers(c.partage + "/A_C6_Photos"), QStringList());
+        QFile::setPermissions(c.partage, lecture | QFile::WriteOwner);
+    }
+}
+
+namespace {
+
+// The texts of columns A to D of the sheet "Photos" that name a photo file.
+QStringList legendes(const QString& classeur)
+{
+    auto xl = classeur::Application::Nouvelle();
+    const classeur::Worksheet photos = xl.Workbooks().Add(classeur).Sheets("Photos");
+    QStringList l;
+    for (int r = 1; r <= 20; ++r)
+        for (int k = 1; k <= 4; ++k)
+            if (photos.Cells(r, k).Text().contains(".jpg"))
+                l << photos.Cells(r, k).Address().remove(QChar(0x24)) + "=" + photos.Cells(r, k).Text();
+    return l;
+}
+
+}
+
+// The annex read, one photo deleted, a pole renamed (its photo file keeps the
+// old name), saved over itself, twice: the sheet "Photos" names only the
+// pictures it holds.
+TEST_F(PhotosLues, LesLegendesSuiventLesPhotosPlacees)
+{
+    ecrit(m_dossier.filePath("ETUDE_Photos/P2_4.jpg"), m_rouge);
+    ecrit(m_dossier.filePath("ETUDE_Photos/P3_1.jpg"), m_rouge);
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_dossier.filePath("etude.xlsx")));
+    ASSERT_EQ(legendes(m_annexe), QStringList({"B3=P1_2.jpg", "D5=P2_4.jpg", "A7=P3_1.jpg"}));
+
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+    litFichier(m_annexe);
+    ASSERT_EQ(ggZORCol()->Count(), 3);
+    ggFichierEtude = ggFichierListeAppuis = m_annexe;
+    ASSERT_TRUE(QFile::remove(m_dossier.filePath("A_C6_Photos/P1_2.jpg")));
+    ggZORCol()->Item(2)->Support->Nom = "Q3";
+    for (int fois = 0; fois < 2; ++fois) {
+        ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_annexe));
+        EXPECT_EQ(legendes(m_annexe), QStringList{"D5=P2_4.jpg"});
+        EXPECT_EQ(images(m_annexe).size(), 1u);
+    }
 }
