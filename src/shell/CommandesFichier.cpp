@@ -2,10 +2,15 @@
 #include "workbook/EcritureEtude.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
+#include "model/Enregistrement.h"
 #include "model/Ihm.h"
 #include "shell/QuestionsEnregistrement.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace commandesFichier {
 
@@ -41,11 +46,54 @@ bool remplacementAccepte(const QString& remplacementAnnonce)
                                               "Annuler : ne rien enregistrer."));
 }
 
+// Why the annex cannot be written where it goes (its folder, or the file
+// itself, without the write right: a share open for reading only); empty
+// when it can.
+QString dossierNonEcrit(const QString& cible)
+{
+    const QFileInfo fi(cible);
+    const QByteArray dossier = QFile::encodeName(fi.absolutePath());
+    if (::faccessat(AT_FDCWD, dossier.constData(), W_OK | X_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS))
+        return enregistrement::Cause(errno);
+    if (fi.exists() && ::faccessat(AT_FDCWD, QFile::encodeName(fi.absoluteFilePath()).constData(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS))
+        return enregistrement::Cause(errno);
+    return QString();
+}
+
+// After a save refused by its folder: the user may save the annex in another
+// one. The file chosen, empty when he does not.
+QString autreFichier(const QString& cible)
+{
+    const QString cause = dossierNonEcrit(cible);
+    if (cause.isEmpty())
+        return QString();
+    if (!ihm::ui().confirmer(QStringLiteral("Le dossier « ") + QDir::toNativeSeparators(QFileInfo(cible).absolutePath()) +
+                             QStringLiteral(" » ne peut pas être écrit (") + cause +
+                             QStringLiteral(") : l'annexe n'y est pas enregistrée.\r\n\r\n"
+                                            "OK : enregistrer l'annexe dans un autre dossier.\r\n"
+                                            "Annuler : ne rien enregistrer.")))
+        return QString();
+    QString nom = ihm::ui().fichierEnregistrer(QStringLiteral("Enregistrer l'annexe C6 dans un autre dossier"),
+                                               QStringLiteral("Annexe C6 (*.xlsx)"),
+                                               QDir(QDir::homePath()).filePath(QFileInfo(cible).fileName()));
+    if (!nom.isEmpty() && QFileInfo(nom).suffix().isEmpty())
+        nom += QStringLiteral(".xlsx");
+    return nom;
+}
+
 bool exportC6(const QString& remplacementAnnonce)
 {
-    if (!ggZORCol()->ExportResultatsC6OK() || !remplacementAccepte(remplacementAnnonce) ||
-        !ggZORCol()->ExportResultatsC6(ggFichierListeAppuis))
+    if (!ggZORCol()->ExportResultatsC6OK() || !remplacementAccepte(remplacementAnnonce))
         return false;
+    if (!ggZORCol()->ExportResultatsC6(ggFichierListeAppuis)) {
+        const QString autre = autreFichier(ecriture::FichierExportC6());
+        if (autre.isEmpty() || !ggZORCol()->ExportResultatsC6(ggFichierListeAppuis, autre))
+            return false;
+        // The later saves of this study go there too.
+        ecriture::ChoisitFichierExportC6(autre);
+    }
     ggEtapeSaisie = 2;
     return true;
 }

@@ -420,6 +420,8 @@ QString ecriture::MessageExportTermine(const QString& annexe, const QString& che
 
 QString ecriture::FichierExportC6()
 {
+    if (!fichierChoisi().isEmpty() && !ggFichierListeAppuis.isEmpty())
+        return fichierChoisi();
     if (ggZOR()->RefCommande.isEmpty())
         return ggFichierListeAppuis;
     return Utile::RepertoireFichier(ggFichierListeAppuis) + Utile::NomFichierValide(ggZOR()->RefCommande) +

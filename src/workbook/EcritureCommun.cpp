@@ -49,8 +49,21 @@ bool EstFichierDeLEtude(const QString& chemin)
     return false;
 }
 
+QString& fichierChoisi()
+{
+    static QString chemin;
+    return chemin;
+}
+
+void ChoisitFichierExportC6(const QString& chemin)
+{
+    fichierChoisi() = chemin;
+    NoteFichierDeLEtude(chemin);
+}
+
 void NouvelleEtude(const QString& fichierLu)
 {
+    fichierChoisi().clear();
     fichiersDeLEtude().clear();
     NoteFichierDeLEtude(fichierLu);
 }

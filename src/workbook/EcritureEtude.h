@@ -46,8 +46,13 @@ QString MessageExportTermine(const QString& annexe, const QString& chemin);
 bool EstFichierDuProgramme(const QString& chemin);
 
 // The file the annex C6 export of the study writes: the study workbook, or
-// "<order reference>_C6.xlsx" beside it when the study has an order reference.
+// "<order reference>_C6.xlsx" beside it when the study has an order reference;
+// the file chosen elsewhere (ChoisitFichierExportC6) once the study's folder
+// could not be written.
 QString FichierExportC6();
+// The file the later saves of the study open write, chosen by the user when
+// its own folder could not be written; forgotten when a study is read.
+void ChoisitFichierExportC6(const QString& chemin);
 
 // The files of the study open: the one it was read from and those it has been
 // saved to since. A save asks before replacing any other file, never one of

@@ -6,6 +6,10 @@
 
 namespace ecriture {
 
+// The file chosen for the saves of the study open when its folder could not
+// be written (ChoisitFichierExportC6); empty otherwise.
+QString& fichierChoisi();
+
 // "Erreur export liste appuis : " and the description, through the seam.
 void MessageErreurExport(const std::exception& e);
 void MessageErreurExport(const QString& description);

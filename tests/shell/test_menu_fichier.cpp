@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -600,4 +601,93 @@ TEST_F(MenuFichier, LesNomsDeMemeCleSontNommesALaLecture)
                            "données SVP\r\nDes noms qui ne diffèrent que par les majuscules, des blancs ou des caractères "
                            "interdits dans les noms de fichiers (/ \\ : * ? \" < > |) désignent le même appui pour ses "
                            "fichiers et ses photos.");
+}
+
+namespace {
+
+// Runs as an ordinary user while it lives when the tests run as root (root
+// writes anywhere, even in a folder without the write right).
+struct CommeUtilisateur {
+    const bool root = ::geteuid() == 0;
+    CommeUtilisateur()
+    {
+        if (root && (::setegid(65534) != 0 || ::seteuid(65534) != 0))
+            ADD_FAILURE() << "seteuid";
+    }
+    ~CommeUtilisateur()
+    {
+        if (root && (::seteuid(0) != 0 || ::setegid(0) != 0))
+            ADD_FAILURE() << "seteuid(0)";
+    }
+};
+
+}
+
+// A received study in a folder that cannot be written: the save fails and
+// keeps the earlier file, then offers another folder, saves there, and the
+// later saves of the study, the quit question's included, go there.
+TEST_F(MenuFichier, UnDossierQuiNePeutPasEtreEcritLaisseEnregistrerAilleurs)
+{
+    DossierProgramme appli;
+    QTemporaryDir dossier;
+    const QFile::Permissions lecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                       QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(dossier.path(), lecture | QFile::WriteOwner);
+    QFile::setPermissions(appli.dossier.path(), lecture | QFile::WriteOwner);
+    const QString recu = dossier.filePath("recu"), ailleurs = dossier.filePath("ailleurs");
+    ASSERT_TRUE(QDir().mkpath(recu));
+    ASSERT_TRUE(QDir().mkpath(ailleurs));
+    QFile::setPermissions(ailleurs, lecture | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+    const QString etude = recu + "/ligne.xlsx";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_FIXTURES_MENU "/Ligne des Tilleuls.xlsx"), etude));
+    const QString annexe = recu + "/CMD-TILLEULS_C6.xlsx";
+    ASSERT_TRUE(QFile::copy(etude, annexe));
+    const QByteArray avant = octets(annexe);
+    QFile::setPermissions(recu, lecture);
+    const QString autre = ailleurs + "/CMD-TILLEULS_C6.xlsx";
+    {
+        CommeUtilisateur utilisateur;
+        ui().fichiers.push_back(etude);
+        m().mnuFichierImport->trigger();
+        ASSERT_EQ(ggZORCol()->Count(), 6);
+        ggZORCol()->Item(0)->Support->Adresse = "1 rue Une";
+        MarqueEtudeModifiee();
+        ui().messages.clear();
+        ui().reponsesConfirmation.push_back(true);  // the annex found there replaced
+        ui().reponsesConfirmation.push_back(true);  // saved elsewhere
+        ui().fichiers.push_back(autre);
+        m().bouton("export")->trigger();
+        ASSERT_EQ(ui().confirmations.size(), 2u);
+        EXPECT_EQ(ui().confirmations[1], "Le dossier « " + recu + " » ne peut pas être écrit (accès refusé) : l'annexe n'y "
+                                         "est pas enregistrée.\r\n\r\nOK : enregistrer l'annexe dans un autre dossier.\r\n"
+                                         "Annuler : ne rien enregistrer.");
+        ASSERT_EQ(ui().messages.size(), 2u);
+        EXPECT_TRUE(ui().messages[0].contains("accès refusé")) << ui().messages[0].toStdString();
+        EXPECT_EQ(ui().messages[1], "Export terminé\r\nAnnexe C6 enregistrée : " + autre);
+        EXPECT_EQ(ggEtatEtude, 0);
+
+        // The next save and the quit question go to the file chosen.
+        ggZORCol()->Item(0)->Support->Adresse = "2 rue Deux";
+        MarqueEtudeModifiee();
+        ui().messages.clear();
+        m().bouton("export")->trigger();
+        EXPECT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + autre});
+        ggZORCol()->Item(0)->Support->Adresse = "3 rue Trois";
+        MarqueEtudeModifiee();
+        QString fichier;
+        ui().modales.push_back([&](QDialog& d) {
+            auto& q = dynamic_cast<QuestionEnregistrement&>(d);
+            fichier = q.lblNomFichier->text();
+            q.BtnEnregistrer->click();
+            return d.result();
+        });
+        m().FichierQuitter->trigger();
+        EXPECT_EQ(fichier, autre);
+        EXPECT_EQ(ui().confirmations.size(), 2u);
+        EXPECT_FALSE(ggBaseOuverte());
+    }
+    QFile::setPermissions(recu, lecture | QFile::WriteOwner);
+    EXPECT_EQ(octets(annexe), avant) << "the earlier file kept";
+    auto xl = classeur::Application::Nouvelle();
+    EXPECT_EQ(xl.Workbooks().Add(autre).Sheets("Export 1").Cells(9, 3).Text(), "3 rue Trois");
 }
