@@ -79,6 +79,7 @@ bool clsZORCol::ExportAnnexeC7(const QString& NomFichier) const
         signaleErreur(QStringLiteral("Erreur export annexe C7 : "), e);
         return false;
     }
+    ecriture::NoteFichierDeLEtude(NomFichier);
 
     // The order counter is raised before each order row, the restitution
     // counter after each restitution row: both sheets start at row 18.
@@ -105,6 +106,7 @@ bool clsZORCol::ExportAnnexeC7(const QString& NomFichier) const
         signaleErreur(QStringLiteral("Erreur export annexe C7 : "), e);
         return false;
     }
+    ecriture::NoteFichierDeLEtude(NomFichier);
     // Shown to the user as the spreadsheet application would have shown it;
     // a machine without a viewer still has the file.
     ihm::ui().ouvrirDocument(NomFichier);

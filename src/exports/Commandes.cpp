@@ -9,6 +9,9 @@
 #include <functional>
 #include "model/Globals.h"
 #include "model/Helpers.h"
+#include "workbook/EcritureEtude.h"
+#include <QDir>
+#include <QFileInfo>
 
 namespace exports {
 
@@ -94,6 +97,15 @@ void ExportExcelfichierAnnexeC7()
         ihm::ui().message(QStringLiteral("Erreur export annexe C7 : ") + lien);
         return;
     }
+    // A file of that name the study has not written itself (another study's
+    // annex, or one edited by hand) is replaced only once the user says so.
+    if (QFileInfo::exists(nom) && !ecriture::EstFichierDeLEtude(nom) &&
+        !ihm::ui().confirmer(QStringLiteral("Attention : le fichier « ") + QDir::toNativeSeparators(nom) +
+                             QStringLiteral(" » existe déjà : c'est une annexe C7 enregistrée auparavant, avec son propre "
+                                            "contenu.\r\n\r\n"
+                                            "OK : le remplacer par l'export de l'étude en cours.\r\n"
+                                            "Annuler : ne rien enregistrer.")))
+        return;
     ggZORCol()->ExportAnnexeC7(nom);
 }
 

@@ -691,3 +691,42 @@ TEST_F(MenuFichier, UnDossierQuiNePeutPasEtreEcritLaisseEnregistrerAilleurs)
     auto xl = classeur::Application::Nouvelle();
     EXPECT_EQ(xl.Workbooks().Add(autre).Sheets("Export 1").Cells(9, 3).Text(), "3 rue Trois");
 }
+
+// An annex C7 of the study's name already there (another study's, or edited
+// by hand) is replaced only once the user says so, as the annex C6; the file
+// the study has written itself is written again without a question until
+// another study is opened.
+TEST_F(MenuFichier, UneAnnexeC7AnterieureNEstRemplaceeQuApresQuestion)
+{
+    QTemporaryDir dossier;
+    const QString repInitial = ggRepInitial;
+    ggRepInitial = QStringLiteral(ZOR_APPDIR);
+    const QString c7 = dossier.filePath("CMD-TILLEULS_C7.xlsx");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_FIXTURES_MENU "/Un appui.xlsx"), c7));
+    const QByteArray aLaMain = octets(c7);
+    const QString ligne = importeCopie(dossier, "ligne.xlsx");
+    ui().messages.clear();
+    const QString question = "Attention : le fichier « " + c7 + " » existe déjà : c'est une annexe C7 enregistrée "
+                             "auparavant, avec son propre contenu.\r\n\r\nOK : le remplacer par l'export de l'étude en "
+                             "cours.\r\nAnnuler : ne rien enregistrer.";
+    ui().reponsesConfirmation.push_back(false);
+    m().bouton("annexeC7")->trigger();
+    EXPECT_EQ(ui().confirmations, std::vector<QString>{question});
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(octets(c7), aLaMain);
+
+    ui().reponsesConfirmation.push_back(true);
+    m().bouton("annexeC7")->trigger();
+    m().bouton("annexeC7")->trigger();
+    EXPECT_EQ(ui().confirmations.size(), 2u) << "no question about the file the study wrote";
+    EXPECT_EQ(ui().messages, std::vector<QString>(2, "Export terminé\r\nAnnexe C7 enregistrée : " + c7));
+    EXPECT_NE(octets(c7), aLaMain);
+
+    // Opened again: a file the study open has not written.
+    ui().fichiers.push_back(ligne);
+    m().mnuFichierImport->trigger();
+    ui().reponsesConfirmation.push_back(false);
+    m().bouton("annexeC7")->trigger();
+    EXPECT_EQ(ui().confirmations.size(), 3u);
+    ggRepInitial = repInitial;
+}
