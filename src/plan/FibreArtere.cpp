@@ -74,6 +74,8 @@ void VisuZORPlus::BtnAjoutFibre_Click()
     AjoutFibreEnCours = true;
     BtnAjoutFibre->setText(QStringLiteral("Fin ajout Fibre"));
     lblCreation->show();
+    // The resizing hint would run into the instruction's second line.
+    lblRedimensionner->hide();
     OptVisu[0]->hide();
     OptVisu[1]->hide();
     ModeSouris = 6;
@@ -255,6 +257,7 @@ void VisuZORPlus::FinAjoutFibre()
     ModeSouris = 0;
     BtnAjoutFibre->setText(QStringLiteral("Ajouter Fibre"));
     lblCreation->hide();
+    lblRedimensionner->show();
     OptVisu[0]->show();
     OptVisu[1]->show();
 }

@@ -480,3 +480,42 @@ TEST_F(FibreArtere, NomsDesAppuisAbandonnesRendus)
     for (int a = 0; a < v.cbArteres->count(); ++a)
         EXPECT_FALSE(v.cbArteres->itemText(a).contains("Compo 1")) << v.cbArteres->itemText(a).toStdString();
 }
+
+// The instruction shown while a fibre is added hides no part of the drawing
+// (where the poles are) nor any control, and shows its whole text; the view
+// enlarged keeps it so.
+TEST_F(FibreArtere, ConsigneHorsDuDessin)
+{
+    VisuZORPlus& v = ouvre();
+    auto* sw = qobject_cast<QMdiSubWindow*>(v.exterieur());
+    ASSERT_NE(sw, nullptr);
+    const auto verifie = [&](const char* etat) {
+        SCOPED_TRACE(etat);
+        QCoreApplication::processEvents();
+        QLabel* l = v.lblCreation;
+        ASSERT_TRUE(l->isVisible());
+        EXPECT_EQ(l->text(), QStringLiteral(" Ajout de fibre : cliquez sur les emplacements des supports sur la vue "
+                                            "graphique, double-click pour terminer "));
+        const auto rect = [&](const QWidget* w) { return QRect(w->mapTo(&v, QPoint(0, 0)), w->size()); };
+        const QRect r = rect(l);
+        EXPECT_FALSE(r.intersects(rect(v.Dessin)));
+        EXPECT_TRUE(v.rect().contains(r)) << r.right() << " " << v.width();
+        EXPECT_LE(l->heightForWidth(l->width()), l->height()) << "text cut";
+        for (const QWidget* w : v.findChildren<QWidget*>())
+            if (w != l && w->isVisible() && w->parentWidget() == l->parentWidget())
+                EXPECT_FALSE(r.intersects(rect(w))) << w->metaObject()->className() << " "
+                                                   << w->objectName().toStdString();
+        EXPECT_FALSE(r.intersects(rect(v.lblRedimensionner)) && v.lblRedimensionner->isVisible());
+    };
+    demarre(v);
+    verifie("taille d'origine");
+    image(v, "consigne-ajout-fibre.png");
+    v.BtnAnnulerAjout_Click();
+    EXPECT_FALSE(v.lblCreation->isVisible());
+    EXPECT_TRUE(v.lblRedimensionner->isVisible());
+    menuPrincipal().resize(1300, 950);
+    sw->showMaximized();
+    demarre(v);
+    verifie("agrandie");
+    v.BtnAnnulerAjout_Click();
+}
