@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -35,6 +37,19 @@ bool nomPris(const QString& nom)
         if (!n.isEmpty() && Utile::MemeFichierAppui(n, nom))
             return true;
     return false;
+}
+
+// The arteries are walked up to the last name of the plan: a name written
+// or given back here moves that end (the full table stays full).
+void recompteNomsPlan()
+{
+    if (ggNbNomsAppuis < 0)
+        return;
+    int n = 0;
+    for (int i = 0; i < kNbSlotsPlan - 1; ++i)
+        if (!ggNomsAppuis[size_t(i)].isEmpty())
+            n = i + 1;
+    ggNbNomsAppuis = n < kNbSlotsPlan - 1 ? n : -1;
 }
 
 } // namespace
@@ -59,11 +74,14 @@ void VisuZORPlus::BtnAjoutFibre_Click()
     AjoutFibreEnCours = true;
     BtnAjoutFibre->setText(QStringLiteral("Fin ajout Fibre"));
     lblCreation->show();
+    // The resizing hint would run into the instruction's second line.
+    lblRedimensionner->hide();
     OptVisu[0]->hide();
     OptVisu[1]->hide();
     ModeSouris = 6;
     NumeroCompo = 0;
     PointsFibre.clear();
+    SlotsCrees.clear();
     BtnUndo->show();
     BtnAnnulerAjout->show();
     DernierClicX = 999999;
@@ -127,6 +145,8 @@ void VisuZORPlus::CollectePoint(double x, double y)
         p.X = Dessin->width() > 0 ? x / Dessin->width() * (double(g.XMaxPixels) - g.XMinPixels) + g.XMinPixels : 0;
         p.Y = Dessin->height() > 0 ? y / Dessin->height() * (double(g.YMaxPixels) - g.YMinPixels) + g.YMinPixels : 0;
         ggNomsAppuis[size_t(libre)] = nom;
+        SlotsCrees.push_back(libre);
+        recompteNomsPlan();
         Dessin->CurrentX = x - Dessin->TextWidth(QStringLiteral("12345")) / 2;
         Dessin->CurrentY = y;
         Dessin->ForeColor = kNomSansCalcul;
@@ -193,8 +213,40 @@ void VisuZORPlus::BtnAnnulerAjout_Click()
     DernierClicX = 999999;
     DernierClicY = 999999;
     PointsFibre.clear();
+    LibereNomsCrees({});
     FinAjoutFibre();
     BtnVisuglobale_click();
+}
+
+void VisuZORPlus::LibereNomsCrees(const std::vector<PointFibre>& gardes)
+{
+    for (const int s : SlotsCrees) {
+        if (s < 0 || s >= kNbSlotsPlan)
+            continue;
+        QString& nom = ggNomsAppuis[size_t(s)];
+        const bool garde = std::any_of(gardes.begin(), gardes.end(), [&](const PointFibre& p) { return p.nom == nom; });
+        if (!nom.isEmpty() && !garde && !ggZORCol()->Item(nom, true))
+            nom.clear();
+    }
+    if (!SlotsCrees.empty())
+        recompteNomsPlan();
+    SlotsCrees.clear();
+}
+
+void VisuZORPlus::MontreArtereDe(const QString& nom)
+{
+    const int s = Graphique::IndiceSupport(nom);
+    for (int a = 0; a < ggNbArteres && a < cbArteres->count(); ++a)
+        if (s >= ggPremierAppuiArtere[size_t(a)] && s <= ggDernierAppuiArtere[size_t(a)]) {
+            if (a != cbArteres->currentIndex()) {
+                {
+                    const QSignalBlocker bloque(cbArteres);
+                    cbArteres->setCurrentIndex(a);
+                }
+                cbArteres_Click();
+            }
+            return;
+        }
 }
 
 void VisuZORPlus::FinAjoutFibre()
@@ -205,6 +257,7 @@ void VisuZORPlus::FinAjoutFibre()
     ModeSouris = 0;
     BtnAjoutFibre->setText(QStringLiteral("Ajouter Fibre"));
     lblCreation->hide();
+    lblRedimensionner->show();
     OptVisu[0]->show();
     OptVisu[1]->show();
 }
@@ -215,13 +268,22 @@ void VisuZORPlus::TermineAjoutFibre()
     const std::vector<PointFibre> points = std::move(PointsFibre);
     PointsFibre.clear();
     const int n = int(points.size());
+    // The names of the points undone are given back now; a refused adding
+    // below gives back all of them.
+    const std::vector<int> crees = SlotsCrees;
+    LibereNomsCrees(points);
+    const auto refuse = [&] {
+        SlotsCrees = crees;
+        LibereNomsCrees({});
+        BtnVisuglobale_click();
+    };
 
     // Everything is checked before anything is added.
     for (const PointFibre& p : points)
         if (!p.mesure) {
             ihm::ui().message(QStringLiteral("Le calage du fond de plan a une échelle nulle : la fibre ne peut pas "
                                              "être mesurée. Aucun câble n'a été ajouté."));
-            BtnVisuglobale_click();
+            refuse();
             return;
         }
     std::map<std::pair<QString, int>, int> directions;
@@ -237,7 +299,7 @@ void VisuZORPlus::TermineAjoutFibre()
             ihm::ui().message(QStringLiteral("L'appui ") + p.nom.trimmed() +
                               QStringLiteral(" ne peut pas recevoir plus de 41 directions sur la nappe ") +
                               ggNomsNappes[size_t(r)] + QStringLiteral(". Aucun câble n'a été ajouté."));
-            BtnVisuglobale_click();
+            refuse();
             return;
         }
     }
@@ -290,4 +352,8 @@ void VisuZORPlus::TermineAjoutFibre()
     if (ggEnveloppeOuverte && plan::crochets().ListeSup_Click)
         plan::crochets().ListeSup_Click();
     Form_Load();
+    // The artery of the fibre is shown: one drawn apart from the others is
+    // an artery of its own.
+    if (!points.empty())
+        MontreArtereDe(points.front().nom);
 }

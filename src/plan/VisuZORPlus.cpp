@@ -141,12 +141,25 @@ void VisuZORPlus::construit()
     BtnAnnulerAjout = bouton(c, QStringLiteral("&Tout annuler"), QStringLiteral("Annule l'ajout de la fibre complète"),
                              8030, 810, 1300);
 
-    lblCreation = etiquette(this,
+    // The instruction of a fibre being added, on the free end of the lists'
+    // line, out of the drawing: it hides no pole of the plan.
+    constexpr int kGaucheCreation = 4380, kHautCreation = 1200;
+    lblCreation = etiquette(c,
                             QStringLiteral(" Ajout de fibre : cliquez sur les emplacements des supports sur la vue "
                                            "graphique, double-click pour terminer "),
-                            kGaucheDessin, kHautDessin, kLargeurDessin, 2 * kHauteurLigne);
+                            kGaucheCreation, kHautCreation, kLargeurFenetre - kGaucheCreation - 300,
+                            kHauteurConteneur - kHautCreation);
     lblCreation->setWordWrap(true);
+    lblCreation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblCreation->setAutoFillBackground(true);
+    {
+        // The whole text in its place, whatever the screen's font.
+        QFont f = lblCreation->font();
+        while (f.pointSizeF() > 6 && lblCreation->heightForWidth(lblCreation->width()) > lblCreation->height()) {
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+            lblCreation->setFont(f);
+        }
+    }
     lblCreation->hide();
 
     // Calibration frame, hidden until asked for.

@@ -91,6 +91,8 @@ public:
     void TermineAjoutFibre();
     // Back to idle after an adding: buttons, caption, options, mouse mode.
     void FinAjoutFibre();
+    // Shows the artery that holds the pole of that name (the first when none does).
+    void MontreArtereDe(const QString& nom);
     // True when (x, y) lies strictly inside the square of side cote centred
     // on (xc, yc), compared in single precision: the edge is outside.
     static bool PointDansCarre(float x, float y, double xc, double yc, double cote);
@@ -162,9 +164,15 @@ public:
         double xm = 0, ym = 0;
     };
     std::vector<PointFibre> PointsFibre;
+    // Gives back the plan names of the adding's new poles that none of the
+    // points kept names: an abandoned adding, or the points undone, leave no
+    // name taken.
+    void LibereNomsCrees(const std::vector<PointFibre>& gardes);
     // At most 501 points.
     static constexpr int kNbPointsFibreMax = 501;
     int NumeroCompo = 0;
+    // The plan slots given to the new poles of the adding in progress.
+    std::vector<int> SlotsCrees;
     int SupportSurvole = 0;
     bool SurvolSupport = false, SurvolPrecedent = false;
     // The mapping of the last whole view and the calibration it applied.

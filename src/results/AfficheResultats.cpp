@@ -324,15 +324,16 @@ void AfficheResultats()
 
     if (S.EffortAComparer != 0) {
         // Available rates (a rate whose divisor is 0 keeps its text).
+        // Each rate stands beside the effort of the same pole: the studied
+        // pole's also in the replacement display, so that no rate of a pole
+        // shown earlier stays beside this one's effort.
         etape(f, [&] {
-            if (remplacement) {
-                if (SR && SR->EffortAComparer != 0)
-                    f->TauxDisponibleRemplacement->setCaption(
-                        R(100 - SR->EffortMaxi / 1000 / SR->EffortAComparer * 100));
-            } else {
-                f->TauxDisponible->setCaption(R(100 - S.EffortMaxi / 1000 / S.EffortAComparer * 100));
-            }
+            if (remplacement && SR)
+                f->TauxDisponibleRemplacement->setCaption(
+                    SR->EffortAComparer != 0 ? R(100 - SR->EffortMaxi / 1000 / SR->EffortAComparer * 100)
+                                             : QString());
         });
+        etape(f, [&] { f->TauxDisponible->setCaption(R(100 - S.EffortMaxi / 1000 / S.EffortAComparer * 100)); });
         etape(f, [&] {
             if (S.EffortAComparerSansFibre != 0)
                 f->TauxDisponibleAvantFibre->setCaption(
@@ -355,7 +356,9 @@ void AfficheResultats()
         // of its own: clear what the previous pole left so that nothing of it
         // is shown, or exported, as this pole's.
         etape(f, [&] {
-            (remplacement ? f->TauxDisponibleRemplacement : f->TauxDisponible)->setCaption(QString());
+            f->TauxDisponible->setCaption(QString());
+            if (remplacement)
+                f->TauxDisponibleRemplacement->setCaption(QString());
             f->TauxDisponibleAvantFibre->setCaption(QString());
         });
         etape(f, [&] { f->ListeResultats->setRows(1); });

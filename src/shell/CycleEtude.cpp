@@ -17,6 +17,8 @@
 #include "plan/VisuZORPlus.h"
 #include "results/ZORSupportEnveloppe.h"
 #include "editing/Commandes.h"
+#include "pdf/Graphique.h"
+#include "workbook/LecteurEtude.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -32,6 +34,43 @@ void decharge(QWidget* fenetre)
     fenetre->close();
     delete fenetre;
 }
+
+// What a cancelled opening gives back: the study on display with its files,
+// its save state, its plan table and its raster calibration, all of which the
+// reading starts by emptying.
+struct EtudeAffichee {
+    ZORColPtr etude = ggZORCol();
+    ZORPtr zor = ggZOR();
+    QString fichierEtude = ggFichierEtude, fichierListeAppuis = ggFichierListeAppuis;
+    decltype(ggEtatEtude) etat = ggEtatEtude;
+    bool avecRemplacement = ggAvecRemplacement;
+    decltype(ggNomsAppuis) noms = ggNomsAppuis;
+    decltype(ggXAppuis) x = ggXAppuis;
+    decltype(ggYAppuis) y = ggYAppuis;
+    int nbNoms = ggNbNomsAppuis;
+    QString raster = ggFichierRaster;
+    decltype(ggCalageAppui) calageAppui = ggCalageAppui;
+    decltype(ggCalageX) calageX = ggCalageX;
+    decltype(ggCalageY) calageY = ggCalageY;
+
+    void retablit() const
+    {
+        ggZORCol() = etude;
+        ggZOR() = zor;
+        ggFichierEtude = fichierEtude;
+        ggFichierListeAppuis = fichierListeAppuis;
+        ggEtatEtude = etat;
+        ggAvecRemplacement = avecRemplacement;
+        ggNomsAppuis = noms;
+        ggXAppuis = x;
+        ggYAppuis = y;
+        ggNbNomsAppuis = nbNoms;
+        ggFichierRaster = raster;
+        ggCalageAppui = calageAppui;
+        ggCalageX = calageX;
+        ggCalageY = calageY;
+    }
+};
 
 QString legende()
 {
@@ -78,15 +117,23 @@ void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
     calc::MessagesUniques commande; // each message once for the whole command
     // 1. A new study, read from the workbook and recalculated pole by pole.
     // The study on display goes with its files and its save state: nothing
-    // saved from here on reaches the files of the study before.
+    // saved from here on reaches the files of the study before. An opening
+    // cancelled in the sheet choice leaves it as it was.
+    const EtudeAffichee avant;
     ggZORCol() = std::make_shared<clsZORCol>();
     ggFichierEtude = chemin;
     ggFichierListeAppuis.clear();
     ggEtatEtude = 0;
     {
         const ZORColPtr etude = ggZORCol();
+        lecteur::oublieBilan();
         if (lectureEtude)
             lectureEtude(*etude, chemin);
+        if (etude->Count() == 0 && lecteur::dernierBilan().issue == lecteur::Issue::Annulee) {
+            avant.retablit();
+            setFrameListeSupVisible(ggZORCol()->Count() >= 1);
+            return;
+        }
     }
     // The results window, open from the study before, shows the network
     // options of the study read.

@@ -35,10 +35,9 @@ ChoixFeuille::ChoixFeuille(QWidget* parent) : QDialog(parent)
     BtnValider->setObjectName(QStringLiteral("BtnValider"));
     BtnAnnuler = new QPushButton(QStringLiteral("&Annuler"), Options);
     BtnAnnuler->setObjectName(QStringLiteral("BtnAnnuler"));
-    // Enter in the list does not validate by itself: only the button and a
-    // double click do.
-    BtnValider->setAutoDefault(false);
-    BtnAnnuler->setAutoDefault(false);
+    // Enter validates the line selected (the one offered at opening unless
+    // the user chose another), as the button does.
+    BtnValider->setDefault(true);
     auto* boutons = new QHBoxLayout(Options);
     boutons->addStretch();
     boutons->addWidget(BtnValider);

@@ -747,6 +747,8 @@ const Durees& dernieresDurees() { return g_durees; }
 
 const Bilan& dernierBilan() { return g_bilan; }
 
+void oublieBilan() { g_bilan = {}; }
+
 namespace {
 
 // After a failure, the poles kept are placed in the plan table, the

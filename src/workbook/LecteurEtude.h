@@ -70,5 +70,8 @@ struct Bilan {
     QString message;
 };
 const Bilan& dernierBilan();
+// Forgets the last reading's outcome (before a reading whose reader may be
+// another than this one).
+void oublieBilan();
 
 }

@@ -122,8 +122,8 @@ TEST_F(FibreArtere, CasLimitesDuTrace)
     EXPECT_FALSE(v.BtnUndo->isVisible());
     EXPECT_EQ(ggZORCol()->Count(), nb);
 
-    // Three points: Compo (free space), A, Compo; the first Compo name the
-    // abandoned adding left in the plan is skipped.
+    // Three points: Compo (free space), Compo, A; the abandoned adding left
+    // no name taken: the numbering starts again at Compo 1.
     demarre(v, CatalogueEssai::Fibre, 1);
     ggZORCol()->Item("A", true)->HAccro(1, 0);
     ggZORCol()->Item("A", true)->Support->HSol = 2;
@@ -133,27 +133,27 @@ TEST_F(FibreArtere, CasLimitesDuTrace)
     clicAppui(v, "A");
     v.BtnAjoutFibre_Click();
     EXPECT_EQ(ggZORCol()->Count(), nb + 2);
+    const ZORPtr c1 = ggZORCol()->Item("Compo 1", true);
     const ZORPtr c2 = ggZORCol()->Item("Compo 2", true);
-    const ZORPtr c3 = ggZORCol()->Item("Compo 3", true);
-    ASSERT_TRUE(c2 && c3);
-    EXPECT_FALSE(ggZORCol()->Item("Compo 1", true));
-    EXPECT_EQ(c2->Support->Hauteur, 7);
-    EXPECT_EQ(c2->Support->Classe, QStringLiteral("F"));
-    ASSERT_EQ(c2->nbDirTV(1), 1);
-    ASSERT_EQ(c3->nbDirTV(1), 2);
-    EXPECT_EQ(c2->DirTV(0, 1)->SupportAdjacent, QStringLiteral("Compo 3"));
-    EXPECT_EQ(c3->DirTV(0, 1)->SupportAdjacent, QStringLiteral("Compo 2"));
-    EXPECT_EQ(c3->DirTV(1, 1)->SupportAdjacent, QStringLiteral("A"));
-    EXPECT_FALSE(c3->DirTV(1, 1)->EstDirectionAjoutee);
+    ASSERT_TRUE(c1 && c2);
+    EXPECT_FALSE(ggZORCol()->Item("Compo 3", true));
+    EXPECT_EQ(c1->Support->Hauteur, 7);
+    EXPECT_EQ(c1->Support->Classe, QStringLiteral("F"));
+    ASSERT_EQ(c1->nbDirTV(1), 1);
+    ASSERT_EQ(c2->nbDirTV(1), 2);
+    EXPECT_EQ(c1->DirTV(0, 1)->SupportAdjacent, QStringLiteral("Compo 2"));
+    EXPECT_EQ(c2->DirTV(0, 1)->SupportAdjacent, QStringLiteral("Compo 1"));
+    EXPECT_EQ(c2->DirTV(1, 1)->SupportAdjacent, QStringLiteral("A"));
+    EXPECT_FALSE(c2->DirTV(1, 1)->EstDirectionAjoutee);
     // The same vertical line of the screen: straight down, then straight up.
-    EXPECT_EQ(c2->DirTV(0, 1)->Angle, -100);
-    EXPECT_EQ(c3->DirTV(0, 1)->Angle, 100);
+    EXPECT_EQ(c1->DirTV(0, 1)->Angle, -100);
+    EXPECT_EQ(c2->DirTV(0, 1)->Angle, 100);
     const ZORPtr A = ggZORCol()->Item("A", true);
     ASSERT_EQ(A->nbDirTV(1), dirA + 1);
-    EXPECT_EQ(A->DirTV(dirA, 1)->SupportAdjacent, QStringLiteral("Compo 3"));
+    EXPECT_EQ(A->DirTV(dirA, 1)->SupportAdjacent, QStringLiteral("Compo 2"));
     EXPECT_EQ(A->DirTV(dirA, 1)->Cable, CatalogueEssai::Fibre);
     EXPECT_DOUBLE_EQ(A->HAccro(1), 1.9);
-    EXPECT_EQ(c2->HAccro(1), 4.7);
+    EXPECT_EQ(c1->HAccro(1), 4.7);
     EXPECT_EQ(ggEtatEtude, 1) << "a fibre added is a change to save";
     EXPECT_FALSE(v.AjoutFibreEnCours);
 
@@ -411,4 +411,111 @@ TEST_F(FibreArtere, PlanImprimeSansDossierNOuvrePasDeFichier)
     EXPECT_TRUE(ui->documentsOuverts.empty());
     EXPECT_FALSE(ui->messages.empty());
     EXPECT_FALSE(QFile::exists(ggFichierListeAppuis + QStringLiteral(".Graphique.pdf")));
+}
+
+// A fibre drawn apart from the poles of the study is an artery of its own,
+// listed and drawn as soon as it is finished.
+TEST_F(FibreArtere, FibreIsoleeListeeEtDessinee)
+{
+    VisuZORPlus& v = ouvre();
+    const int arteres = v.cbArteres->count();
+    demarre(v);
+    const QPoint p1(40, 300), p2(260, 300);
+    clic(v, p1);
+    clic(v, p2);
+    v.BtnAjoutFibre_Click();
+    ASSERT_TRUE(ggZORCol()->Item("Compo 1", true) && ggZORCol()->Item("Compo 2", true));
+    ASSERT_EQ(v.cbArteres->count(), arteres + 1);
+    EXPECT_EQ(v.cbArteres->itemText(arteres), QString::number(arteres + 1) + " : Compo 1 à Compo 2");
+    EXPECT_EQ(v.cbArteres->currentIndex(), arteres);
+    // Both poles placed in the artery shown, the span between them drawn.
+    const int s1 = Graphique::IndiceSupport("Compo 1"), s2 = Graphique::IndiceSupport("Compo 2");
+    for (int s : {s1, s2}) {
+        EXPECT_TRUE(Graphique::EstPlace(s));
+        EXPECT_GE(s, ggPremierAppuiArtere[size_t(ggArtereCourante)]);
+        EXPECT_LE(s, ggDernierAppuiArtere[size_t(ggArtereCourante)]);
+    }
+    const QPoint e1 = ecran(v, s1), e2 = ecran(v, s2);
+    const QImage dessin = v.Dessin->Image();
+    const QPoint milieu = (e1 + e2) / 2;
+    int encre = 0;
+    for (int y = milieu.y() - 2; y <= milieu.y() + 2; ++y)
+        for (int x = milieu.x() - 2; x <= milieu.x() + 2; ++x)
+            if (dessin.rect().contains(x, y) && dessin.pixel(x, y) != dessin.pixel(0, 0))
+                ++encre;
+    EXPECT_GT(encre, 0) << "no span drawn between " << e1.x() << "," << e1.y() << " and " << e2.x() << "," << e2.y();
+    image(v, "fibre-isolee.png");
+}
+
+// "Tout annuler" and the points undone leave no name of a new pole taken: the
+// next new pole is Compo 1 again, and the plan lists no pole that is not made.
+TEST_F(FibreArtere, NomsDesAppuisAbandonnesRendus)
+{
+    VisuZORPlus& v = ouvre();
+    const auto nomsCompo = [] {
+        QStringList l;
+        for (const QString& n : ggNomsAppuis)
+            if (n.startsWith("Compo"))
+                l << n;
+        return l;
+    };
+    demarre(v);
+    for (int x : {40, 120, 200})
+        clic(v, QPoint(x, 300));
+    EXPECT_EQ(nomsCompo(), (QStringList{"Compo 1", "Compo 2", "Compo 3"}));
+    QTest::mouseClick(v.BtnAnnulerAjout, Qt::LeftButton);
+    EXPECT_TRUE(nomsCompo().isEmpty());
+
+    // Undone during an adding: the number is not given again meanwhile, and
+    // the name is given back at the end.
+    demarre(v);
+    clic(v, QPoint(40, 300));
+    v.BtnUndo_Click();
+    clic(v, QPoint(120, 300));
+    clic(v, QPoint(200, 300));
+    v.BtnAjoutFibre_Click();
+    EXPECT_FALSE(ggZORCol()->Item("Compo 1", true));
+    ASSERT_TRUE(ggZORCol()->Item("Compo 2", true) && ggZORCol()->Item("Compo 3", true));
+    EXPECT_EQ(nomsCompo(), (QStringList{"Compo 2", "Compo 3"}));
+    for (int a = 0; a < v.cbArteres->count(); ++a)
+        EXPECT_FALSE(v.cbArteres->itemText(a).contains("Compo 1")) << v.cbArteres->itemText(a).toStdString();
+}
+
+// The instruction shown while a fibre is added hides no part of the drawing
+// (where the poles are) nor any control, and shows its whole text; the view
+// enlarged keeps it so.
+TEST_F(FibreArtere, ConsigneHorsDuDessin)
+{
+    VisuZORPlus& v = ouvre();
+    auto* sw = qobject_cast<QMdiSubWindow*>(v.exterieur());
+    ASSERT_NE(sw, nullptr);
+    const auto verifie = [&](const char* etat) {
+        SCOPED_TRACE(etat);
+        QCoreApplication::processEvents();
+        QLabel* l = v.lblCreation;
+        ASSERT_TRUE(l->isVisible());
+        EXPECT_EQ(l->text(), QStringLiteral(" Ajout de fibre : cliquez sur les emplacements des supports sur la vue "
+                                            "graphique, double-click pour terminer "));
+        const auto rect = [&](const QWidget* w) { return QRect(w->mapTo(&v, QPoint(0, 0)), w->size()); };
+        const QRect r = rect(l);
+        EXPECT_FALSE(r.intersects(rect(v.Dessin)));
+        EXPECT_TRUE(v.rect().contains(r)) << r.right() << " " << v.width();
+        EXPECT_LE(l->heightForWidth(l->width()), l->height()) << "text cut";
+        for (const QWidget* w : v.findChildren<QWidget*>())
+            if (w != l && w->isVisible() && w->parentWidget() == l->parentWidget())
+                EXPECT_FALSE(r.intersects(rect(w))) << w->metaObject()->className() << " "
+                                                   << w->objectName().toStdString();
+        EXPECT_FALSE(r.intersects(rect(v.lblRedimensionner)) && v.lblRedimensionner->isVisible());
+    };
+    demarre(v);
+    verifie("taille d'origine");
+    image(v, "consigne-ajout-fibre.png");
+    v.BtnAnnulerAjout_Click();
+    EXPECT_FALSE(v.lblCreation->isVisible());
+    EXPECT_TRUE(v.lblRedimensionner->isVisible());
+    menuPrincipal().resize(1300, 950);
+    sw->showMaximized();
+    demarre(v);
+    verifie("agrandie");
+    v.BtnAnnulerAjout_Click();
 }

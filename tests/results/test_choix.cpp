@@ -565,3 +565,32 @@ TEST(Choix, EffortsParCableDuPoteauDesLignes)
     f.BtnSupportInitial_Click();
     verifie("retour à l'appui initial", *zor->Support, f.TauxDisponible);
 }
+
+TEST(Choix, TauxDisponibleDuPoteauAfficheEnRemplacement)
+{
+    EtudeTest e;
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    // A second pole with a confirmed replacement.
+    const ZORPtr t02 = appuiTest(QStringLiteral("T02"), QStringLiteral("B37"),
+                                 {{0, 0, 55, "FO 48 ADSS"}, {1, 0, 50, "CU 112P 4/10"}, {2, 0, 45, "CU 56P 6/10"}});
+    calculeEtAffiche(t02);
+    f.OptionRemplacement[0]->setValue(true);
+    f.ListeSupportsProposes->BasculeCase(1, 5);
+    ASSERT_TRUE(t02->SupportRemplacement);
+    // A first pole shown as studied, then the second in the replacement display.
+    const ZORPtr t01 = appuiMixte();
+    calculeEtAffiche(t01);
+    const QString tauxT01 = f.TauxDisponible->Caption();
+    ASSERT_FALSE(tauxT01.isEmpty());
+    calculeEtAffiche(t02);
+    ASSERT_TRUE(ggAvecRemplacement);
+    const clsSupport& S = *t02->Support;
+    const QString tauxT02 = Texte::CStr(ModMain::Arrondi(100 - S.EffortMaxi / 1000 / S.EffortAComparer * 100, 0));
+    ASSERT_NE(tauxT02, tauxT01);
+    EXPECT_EQ(f.NumSup->Caption(), "T02");
+    EXPECT_EQ(f.EffortDisponible->Caption(), Texte::CStr(S.EffortDisponible));
+    EXPECT_EQ(f.TauxDisponible->Caption(), tauxT02) << "the rate shown beside the effort is the pole's own";
+    const clsSupport& SR = *t02->SupportRemplacement;
+    EXPECT_EQ(f.TauxDisponibleRemplacement->Caption(),
+              Texte::CStr(ModMain::Arrondi(100 - SR.EffortMaxi / 1000 / SR.EffortAComparer * 100, 0)));
+}

@@ -9,6 +9,7 @@
 #include "model/Globals.h"
 #include "results/ZORSupportEnveloppe.h"
 #include "shell/CommandesFichier.h"
+#include "shell/QuestionsEnregistrement.h"
 #include "controls/Grille.h"
 #include "editing/ZOREditerSupport.h"
 #include "pdf/Graphique.h"
@@ -25,6 +26,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineF>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -524,4 +526,90 @@ TEST_F(Ouverture, ChoisirUnAppuiNeModifiePasLEtude)
     EXPECT_EQ(ggZOR()->Support->RefMirald, reference);
     EXPECT_TRUE(ggZOR()->SupportRemplacement);
     EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+}
+
+// An opening cancelled in the sheet choice, by its button or by Escape, leaves
+// the study on display as it was: its poles, its list, its files, its plan;
+// Enter reads the sheet offered.
+TEST_F(Ouverture, ChoixDeFeuilleAnnuleGardeLEtudeAffichee)
+{
+    QTemporaryDir dossier;
+    importeCopie(dossier, "Ligne des Tilleuls.xlsx");
+    ASSERT_GT(ggZORCol()->Count(), 1);
+    // Its annex, saved, holds a fourth sheet: opening it asks for the sheet.
+    ASSERT_TRUE(commandesFichier::EnregistreEtude());
+    ui().messages.clear();
+    const QString annexe = dossier.filePath(ggZOR()->RefCommande.trimmed() + "_C6.xlsx");
+    ASSERT_TRUE(QFile::exists(annexe));
+    // The study opened again from its own file, then changed.
+    const QString etude = dossier.filePath("Ligne des Tilleuls.xlsx");
+    ui().fichiers.push_back(etude);
+    m().bouton(QStringLiteral("ouvrir"))->trigger();
+    ggZORCol()->Item(0)->Support->Adresse = QStringLiteral("changée");
+    ggEtatEtude = 1;
+
+    const ZORColPtr affichee = ggZORCol();
+    const QStringList liste = entrees();
+    const QString titre = m().windowTitle();
+    const QString fichierEtude = ggFichierEtude, fichierListe = ggFichierListeAppuis;
+    const auto noms = ggNomsAppuis;
+    lecteur::choixFeuille() = lecteur::ChoixParFenetre;
+    const std::pair<const char*, std::function<void(ChoixFeuille&)>> gestes[] = {
+        {"Annuler", [](ChoixFeuille& c) { QTest::mouseClick(c.BtnAnnuler, Qt::LeftButton); }},
+        {"Échap", [](ChoixFeuille& c) { QTest::keyClick(c.ListeFeuilles, Qt::Key_Escape); }},
+    };
+    for (const auto& [nom, geste] : gestes) {
+        SCOPED_TRACE(nom);
+        // Going on without saving the change, then the annex chosen.
+        ui().modales.push_back([](QDialog& d) {
+            auto* q = dynamic_cast<Continuer*>(&d);
+            EXPECT_TRUE(q);
+            if (q)
+                q->BtnContinuer_Click();
+            return d.result();
+        });
+        bool offert = false;
+        ui().modales.push_back([&](QDialog& d) {
+            auto* c = dynamic_cast<ChoixFeuille*>(&d);
+            offert = c != nullptr;
+            if (!c)
+                return int(QDialog::Rejected);
+            c->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(c));
+            geste(*c);
+            return c->result();
+        });
+        ui().fichiers.push_back(annexe);
+        m().bouton(QStringLiteral("ouvrir"))->trigger();
+        ASSERT_TRUE(offert);
+        EXPECT_EQ(ggZORCol(), affichee);
+        EXPECT_EQ(ggZORCol()->Item(0)->Support->Adresse, QStringLiteral("changée"));
+        EXPECT_EQ(entrees(), liste);
+        EXPECT_TRUE(m().frameListeSupVisible());
+        EXPECT_EQ(m().windowTitle(), titre);
+        EXPECT_EQ(ggFichierEtude, fichierEtude);
+        EXPECT_EQ(ggFichierListeAppuis, fichierListe);
+        EXPECT_EQ(ggEtatEtude, 1);
+        EXPECT_TRUE(ggNomsAppuis == noms);
+        ui().modales.clear();
+    }
+    // Enter: the annex's newest sheet is read in place of the study.
+    ui().modales.push_back([](QDialog& d) {
+        dynamic_cast<Continuer&>(d).BtnContinuer_Click();
+        return d.result();
+    });
+    ui().modales.push_back([](QDialog& d) {
+        auto& c = dynamic_cast<ChoixFeuille&>(d);
+        c.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&c));
+        QTest::keyClick(c.ListeFeuilles, Qt::Key_Return);
+        return c.result();
+    });
+    ui().fichiers.push_back(annexe);
+    m().bouton(QStringLiteral("ouvrir"))->trigger();
+    EXPECT_NE(ggZORCol(), affichee);
+    EXPECT_EQ(entrees(), liste);
+    EXPECT_EQ(ggFichierListeAppuis, annexe);
+    EXPECT_EQ(ggEtatEtude, 0);
+    lecteur::choixFeuille() = nullptr;
 }

@@ -108,13 +108,21 @@ TEST(ChoixFeuille, ReponsesSelonLeGeste)
              c.close();
          },
          "-1"},
-        {"Entrée dans la liste ne valide pas",
+        {"Entrée valide la feuille proposée",
+         [](ChoixFeuille& c) { QTest::keyClick(c.ListeFeuilles, Qt::Key_Return); },
+         "3"},
+        {"Entrée valide la feuille choisie",
          [](ChoixFeuille& c) {
              selectionne(c, 1);
-             QTest::keyClick(c.ListeFeuilles, Qt::Key_Return);
-             QTest::mouseClick(c.BtnValider, Qt::LeftButton);
+             QTest::keyClick(c.ListeFeuilles, Qt::Key_Enter);
          },
          "2"},
+        {"Échap sur le bouton Valider",
+         [](ChoixFeuille& c) {
+             c.BtnValider->setFocus();
+             QTest::keyClick(c.BtnValider, Qt::Key_Escape);
+         },
+         "-1"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
