@@ -6,6 +6,7 @@
 #include "UiScriptee.h"
 #include "model/Globals.h"
 #include "model/Texte.h"
+#include "pdf/Pdf.h"
 #include "plan/RapportsResultats.h"
 #include "shell/MenuPrincipal.h"
 #include <QAction>
@@ -183,6 +184,55 @@ TEST_F(Rapports, TexteLongEntierDansSaColonne)
     }
     EXPECT_EQ(desc, QString(description).remove(' '));
     EXPECT_EQ(comp, QString(complet).remove(' '));
+}
+
+TEST_F(Rapports, LigneHauteEnBasDePage)
+{
+    // A row whose name needs many lines, coming near the foot of a page,
+    // starts the next page when it would not end on this one: no text and no
+    // rule near the paper's edge, the name whole on one page.
+    for (const int longueur : {90, 120})
+        for (const int avant : {16, 17, 18}) {
+            ReinitialiseEtatPartage();
+            ggFichierListeAppuis = dossier.filePath(QStringLiteral("bas-%1-%2.xlsx").arg(longueur).arg(avant));
+            for (int i = 0; i < avant; ++i)
+                appui(QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0')), "EDF BT", 1000, 2);
+            QString nom;
+            while (nom.size() < longueur)
+                nom += QStringLiteral("Poteau de la rue Longue ");
+            nom = nom.left(longueur - 1) + QLatin1Char('Z');
+            appui(nom, "EDF BT", 1000, 2);
+            appui(QStringLiteral("DERNIER"), "EDF BT", 1000, 2);
+            ASSERT_TRUE(rapports::ResultatsTousSupports());
+            const QString f = ggFichierListeAppuis + ".resultats.pdf";
+            const std::vector<MotPdf> mots = motsPdf(f);
+            int pages = 0;
+            for (const MotPdf& m : mots)
+                pages = std::max(pages, m.page);
+            const QString cas = QStringLiteral("resultats-bas-%1-%2.pdf").arg(longueur).arg(avant);
+            verifie(f, pages, cas);
+            const std::string ici = cas.toStdString();
+            constexpr double marge = 50; // points above the paper's foot
+            const MotPdf* debut = nullptr;
+            for (const MotPdf& m : mots) {
+                EXPECT_LT(m.y1, Pdf::Height() - marge) << ici << " " << m.texte.toStdString() << " " << m.y1;
+                if (!debut && m.texte == QLatin1String("Poteau") && m.x0 < 75)
+                    debut = &m;
+            }
+            ASSERT_TRUE(debut) << ici;
+            QString lu;
+            for (const MotPdf& m : mots)
+                if (m.page == debut->page && m.y0 > debut->y0 - 1 && m.x0 < 75 &&
+                    m.texte != QLatin1String("DERNIER"))
+                    lu += m.texte;
+            EXPECT_EQ(lu, QString(nom).remove(QLatin1Char(' '))) << ici;
+            for (int p = 1; p <= pages; ++p)
+                for (const QString& l : lignesFlux(fluxObjet(f, 2 * p + 4))) {
+                    const QStringList e = l.split(QLatin1Char(' '));
+                    if (e.size() == 3 && (e[2] == QLatin1String("m") || e[2] == QLatin1String("l")))
+                        EXPECT_GT(e[1].toDouble(), marge) << ici << " page " << p << " : " << l.toStdString();
+                }
+        }
 }
 
 TEST_F(Rapports, SansEtude)
