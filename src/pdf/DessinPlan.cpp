@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -30,6 +31,18 @@ constexpr int kRouge = CouleursNappes::Ajoutee;
 QString texteLegende(const clsDirTV& D, const char* avant, const char* apres)
 {
     return D.Cable.trimmed() + QLatin1String(avant) + Texte::CStr(D.Angle) + QLatin1String(apres);
+}
+
+// The same line within largeur: a cable name too long loses its end, marked
+// with an ellipsis, and the angle stays whole (it tells the cable's way).
+QString legendeCoupee(const clsDirTV& D, const char* avant, const char* apres, double largeur,
+                      const std::function<double(const QString&)>& mesure)
+{
+    const QString entiere = texteLegende(D, avant, apres);
+    if (mesure(entiere) <= largeur)
+        return entiere;
+    const QString angle = QLatin1String(avant) + Texte::CStr(D.Angle) + QLatin1String(apres);
+    return Texte::CoupeAvecPoints(D.Cable.trimmed(), largeur - mesure(angle), mesure) + angle;
 }
 
 QString texteTravee(const clsDirTV& D) { return Texte::Str(D.Portee) + QStringLiteral(" m"); }
@@ -203,14 +216,13 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
                 // Cut at the box's edge, its end marked.
                 L->CurrentX = 15;
                 L->CurrentY = d + 2;
-                L->Print(Texte::CoupeAvecPoints(texteLegende(D, "/ ", " gr."), 100 - 15,
-                                         [&](const QString& t) { return L->TextWidth(t); }));
+                L->Print(legendeCoupee(D, "/ ", " gr.", 100 - 15, [&](const QString& t) { return L->TextWidth(t); }));
             }
             if (AvecListeDirections) {
                 Legende.CurrentX = 15;
                 Legende.CurrentY = j;
-                Legende.Print(Texte::CoupeAvecPoints(texteLegende(D, "/ ", " gr."), 100 - 15,
-                                              [&](const QString& t) { return Legende.TextWidth(t); }));
+                Legende.Print(
+                    legendeCoupee(D, "/ ", " gr.", 100 - 15, [&](const QString& t) { return Legende.TextWidth(t); }));
                 ++j;
             }
         });
@@ -367,9 +379,8 @@ void DessinePlanPdf()
             pdf.SetFontSize(8);
             saute([&] {
                 // Cut at its column, its end marked.
-                const QString texte =
-                    Texte::CoupeAvecPoints(texteLegende(D, " (", " gr)"), largeurColonne * 0.95,
-                                    [&](const QString& t) { return pdf.LargeurAffichee(t); });
+                const QString texte = legendeCoupee(D, " (", " gr)", largeurColonne * 0.95,
+                                                    [&](const QString& t) { return pdf.LargeurAffichee(t); });
                 pdf.SetCurrentX(colonne);
                 pdf.SetCurrentY(top - (0.8 * listees + 1.2) * H / 40);
                 pdf.Imprime(texte, -1, -1, 0, 0, 0);

@@ -295,6 +295,39 @@ TEST_F(PlanAppui, PlanEnPdf)
     EXPECT_DOUBLE_EQ(Graphique::RapportHauteurLargeur, Pdf::Height() / Pdf::Width());
 }
 
+TEST_F(PlanAppui, LegendeCoupeeGardeLAngle)
+{
+    // A cable name too long for its legend line loses its end, marked, and
+    // the angle stays: on the surface's legends and on the page.
+    const QString long_ = QStringLiteral("CABLE AU NOM BIEN TROP LONG POUR TENIR DANS SA COLONNE DE LEGENDE");
+    ggZOR()->DirTV(0, 0)->Cable = long_;
+    std::array<Canevas, 4> boites;
+    for (auto& b : boites)
+        b.resize(160, 100);
+    VuesPlan::crochets().LegendeTV = [&](int k) { return &boites[size_t(k)]; };
+    Graphique::DessinePlan(dessin, true, 10, true, legende);
+    const auto coupee = [&](const QString& t, const QString& fin) {
+        return t.endsWith(fin) && t.contains(QChar(0x2026)) && long_.startsWith(t.left(t.indexOf(QChar(0x2026))));
+    };
+    bool vuBoite = false, vuListe = false;
+    for (const auto& t : boites[0].TextesImprimes())
+        vuBoite |= coupee(t.texte, QStringLiteral("/ 0 gr."));
+    for (const auto& t : legende.TextesImprimes())
+        vuListe |= coupee(t.texte, QStringLiteral("/ 0 gr."));
+    EXPECT_TRUE(vuBoite);
+    EXPECT_TRUE(vuListe);
+
+    ggFichierEtude = QDir(dossierSortieTests()).filePath("appui cable long.zor");
+    Graphique::DessinePlanPdf();
+    const QString f = ggFichierEtude + ".graphique.pdf";
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    imagesPdf(f, "plan-appui-cable-long");
+    const QString texte = texteExtrait(f);
+    EXPECT_TRUE(texte.contains(QRegularExpression(QStringLiteral("CABLE AU NOM[A-Z ]*\\x{2026} \\(0 gr\\)"))))
+        << texte.toStdString();
+    EXPECT_TRUE(texte.contains(CatalogueEssai::Reseau + " (150 gr)"));
+}
+
 TEST_F(PlanAppui, PlanEnPdfPoteauElectrique)
 {
     ggFichierEtude = QDir(dossierSortieTests()).filePath("appui ERDF.zor");
