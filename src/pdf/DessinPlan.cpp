@@ -108,12 +108,22 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
     saute([&] { Dessin.Cls(); });
     Dessin.setFontBold(false);
 
-    // Legend box: 16 text lines.
+    // Legend box: 16 text lines at 10 points; more lines, smaller, when the
+    // list of the directions needs them, so that every one has its line.
+    int lignesLegende = 16;
+    if (AvecListeDirections) {
+        int listees = 0;
+        for (int k = 0; k <= 3; ++k)
+            if (Niveau == 10 || Niveau == k)
+                saute([&] { listees += std::max(0, z->nbDirTV(k)); });
+        // The three level headings from line 1, then a line per direction.
+        lignesLegende = std::max(lignesLegende, 1 + 3 + listees);
+    }
     Legende.TailleTwips(2400, 3400);
-    saute([&] { Legende.Scale(0, 0, 100, 16); });
+    saute([&] { Legende.Scale(0, 0, 100, lignesLegende); });
     Legende.Cls();
     Legende.setFontName(QStringLiteral("Times New Roman"));
-    Legende.setFontSize(10);
+    Legende.setFontSize(10.0 * 16 / lignesLegende);
 
     // Graduated circle in grades, just inside the longest span.
     double p = 0;
