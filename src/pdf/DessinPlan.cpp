@@ -218,7 +218,7 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
             Dessin.Line(0, 1 - k, ModMain::Arrondi(X, 1), Y + 1 - k, couleur);
             Dessin.Circle(X, Y, 0.2, 0);
             if (dessinee < places.noms.size()) {
-                imprimeA(Dessin, D.SupportAdjacent.trimmed(), places.noms[dessinee]);
+                imprimeA(Dessin, places.textesNoms[dessinee], places.noms[dessinee]);
                 imprimeA(Dessin, texteTravee(D), places.travees[dessinee]);
             }
             ++dessinee;
@@ -381,7 +381,7 @@ void DessinePlanPdf()
                 });
             };
             if (i < places.noms.size()) {
-                imprimeA(D.SupportAdjacent.trimmed(), places.noms[i]);
+                imprimeA(places.textesNoms[i], places.noms[i]);
                 imprimeA(texteTravee(D), places.travees[i]);
             }
             ++i;
