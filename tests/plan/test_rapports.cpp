@@ -8,6 +8,8 @@
 #include "model/Texte.h"
 #include "pdf/Pdf.h"
 #include "plan/RapportsResultats.h"
+#include <QWidget>
+#include "pdf/Graphique.h"
 #include "shell/MenuPrincipal.h"
 #include <QAction>
 #include <QFileInfo>
@@ -233,6 +235,44 @@ TEST_F(Rapports, LigneHauteEnBasDePage)
                         EXPECT_GT(e[1].toDouble(), marge) << ici << " page " << p << " : " << l.toStdString();
                 }
         }
+}
+
+TEST_F(Rapports, AccentsDecomposesDansChaquePdf)
+{
+    // Names typed or received with their accents as separate marks print as
+    // the accented letters in every document, never as "?".
+    const QString decompose = QStringLiteral("EDF-Pe\u0301rigord-0003");
+    const QString compose = QStringLiteral("EDF-P\u00e9rigord-0003");
+    ASSERT_NE(decompose, compose);
+    ggFichierListeAppuis = dossier.filePath("accents.xlsx");
+    const ZORPtr z = appui(decompose, "EDF BT", 1000, 2);
+    z->Commune = QStringLiteral("Ve\u0301zac");
+    const DirTVPtr& D = z->DirTV(0, 1);
+    D->Cable = CatalogueEssai::Cuivre;
+    D->Portee = 30;
+    D->Angle = 50;
+    D->SupportAdjacent = QStringLiteral("Voisin-Cha\u0302teau");
+    z->nbDirTV(1, 1);
+
+    ASSERT_TRUE(rapports::ResultatsTousSupports());
+    const QString tous = verifie(ggFichierListeAppuis + ".resultats.pdf", 1, "resultats-accents.pdf");
+    ggZOR() = z;
+    ASSERT_TRUE(rapports::ResultatsSupportEnCours());
+    const QString un = verifie(rapports::FichierResultatsAppui(decompose), 1, "resultats-appui-accents.pdf");
+    ggFichierEtude = dossier.filePath("accents.zor");
+    QWidget surface;
+    surface.resize(400, 400);
+    Graphique::CalculeFenetre(surface);
+    Graphique::DessinePlanPdf();
+    const QString plan = verifie(Graphique::FichierPlanPdf(), 1, "plan-appui-accents.pdf");
+    for (const auto& [texte, attendus] :
+         {std::pair{tous, QStringList{"Périgord", "Vézac"}},
+          std::pair{un, QStringList{compose, "Vézac"}},
+          std::pair{plan, QStringList{compose, "Vézac", "Voisin-Château"}}}) {
+        for (const QString& a : attendus)
+            EXPECT_TRUE(texte.contains(a)) << a.toStdString() << "\n" << texte.toStdString();
+        EXPECT_FALSE(texte.contains(QLatin1Char('?'))) << texte.toStdString();
+    }
 }
 
 TEST_F(Rapports, SansEtude)

@@ -211,7 +211,8 @@ TEST_F(VisuArtere, LibellesDesTraveesParallelesEmpilesACoteDeLaTravee)
 TEST_F(VisuArtere, LegendeSousUnLongEnTete)
 {
     // A long study path takes several header lines: the legend's titles
-    // stand below the header as printed, over none of its words.
+    // stand below the header as printed, over none of its words. Its
+    // accents, typed as separate marks, print as accented letters.
     // An artery running south from its first pole.
     using namespace CatalogueEssai;
     const ZORPtr n1 = essai::appui("N1", "BOIS 8", 0xC000, 0xC000, 0xC000);
@@ -228,7 +229,7 @@ TEST_F(VisuArtere, LegendeSousUnLongEnTete)
     QTemporaryDir dossier;
     QString chemin = dossier.path();
     for (int i = 0; chemin.size() < 180; ++i)
-        chemin += QStringLiteral("/Dossier des etudes d'appuis numero %1").arg(i);
+        chemin += QStringLiteral("/Dossier des e\u0301tudes d'appuis nume\u0301ro %1").arg(i);
     ASSERT_TRUE(QDir().mkpath(chemin));
     // The file name's parts between "_" each take a header line too.
     ggFichierListeAppuis = chemin + QStringLiteral("/Etude_C6_Commune_de_Vaulx_rue_des_Lilas_tranche_2_lot_B_v3.xlsx");
@@ -260,6 +261,9 @@ TEST_F(VisuArtere, LegendeSousUnLongEnTete)
                 EXPECT_FALSE(chevauchent(m, t)) << t.texte.toStdString() << " / " << m.texte.toStdString();
     }
     EXPECT_EQ(titres, 3);
+    const QString texte = texteExtrait(pdf);
+    EXPECT_TRUE(texte.contains(QStringLiteral("études"))) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QLatin1Char('?'))) << texte.toStdString();
 }
 
 TEST_F(VisuArtere, LegendesTraveesEtNoms)
