@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -30,6 +31,18 @@ constexpr int kRouge = CouleursNappes::Ajoutee;
 QString texteLegende(const clsDirTV& D, const char* avant, const char* apres)
 {
     return D.Cable.trimmed() + QLatin1String(avant) + Texte::CStr(D.Angle) + QLatin1String(apres);
+}
+
+// The same line within largeur: a cable name too long loses its end, marked
+// with an ellipsis, and the angle stays whole (it tells the cable's way).
+QString legendeCoupee(const clsDirTV& D, const char* avant, const char* apres, double largeur,
+                      const std::function<double(const QString&)>& mesure)
+{
+    const QString entiere = texteLegende(D, avant, apres);
+    if (mesure(entiere) <= largeur)
+        return entiere;
+    const QString angle = QLatin1String(avant) + Texte::CStr(D.Angle) + QLatin1String(apres);
+    return Texte::CoupeAvecPoints(D.Cable.trimmed(), largeur - mesure(angle), mesure) + angle;
 }
 
 QString texteTravee(const clsDirTV& D) { return Texte::Str(D.Portee) + QStringLiteral(" m"); }
@@ -95,12 +108,22 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
     saute([&] { Dessin.Cls(); });
     Dessin.setFontBold(false);
 
-    // Legend box: 16 text lines.
+    // Legend box: 16 text lines at 10 points; more lines, smaller, when the
+    // list of the directions needs them, so that every one has its line.
+    int lignesLegende = 16;
+    if (AvecListeDirections) {
+        int listees = 0;
+        for (int k = 0; k <= 3; ++k)
+            if (Niveau == 10 || Niveau == k)
+                saute([&] { listees += std::max(0, z->nbDirTV(k)); });
+        // The three level headings from line 1, then a line per direction.
+        lignesLegende = std::max(lignesLegende, 1 + 3 + listees);
+    }
     Legende.TailleTwips(2400, 3400);
-    saute([&] { Legende.Scale(0, 0, 100, 16); });
+    saute([&] { Legende.Scale(0, 0, 100, lignesLegende); });
     Legende.Cls();
     Legende.setFontName(QStringLiteral("Times New Roman"));
-    Legende.setFontSize(10);
+    Legende.setFontSize(10.0 * 16 / lignesLegende);
 
     // Graduated circle in grades, just inside the longest span.
     double p = 0;
@@ -195,7 +218,7 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
             Dessin.Line(0, 1 - k, ModMain::Arrondi(X, 1), Y + 1 - k, couleur);
             Dessin.Circle(X, Y, 0.2, 0);
             if (dessinee < places.noms.size()) {
-                imprimeA(Dessin, D.SupportAdjacent.trimmed(), places.noms[dessinee]);
+                imprimeA(Dessin, places.textesNoms[dessinee], places.noms[dessinee]);
                 imprimeA(Dessin, texteTravee(D), places.travees[dessinee]);
             }
             ++dessinee;
@@ -203,14 +226,13 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
                 // Cut at the box's edge, its end marked.
                 L->CurrentX = 15;
                 L->CurrentY = d + 2;
-                L->Print(Texte::CoupeAvecPoints(texteLegende(D, "/ ", " gr."), 100 - 15,
-                                         [&](const QString& t) { return L->TextWidth(t); }));
+                L->Print(legendeCoupee(D, "/ ", " gr.", 100 - 15, [&](const QString& t) { return L->TextWidth(t); }));
             }
             if (AvecListeDirections) {
                 Legende.CurrentX = 15;
                 Legende.CurrentY = j;
-                Legende.Print(Texte::CoupeAvecPoints(texteLegende(D, "/ ", " gr."), 100 - 15,
-                                              [&](const QString& t) { return Legende.TextWidth(t); }));
+                Legende.Print(
+                    legendeCoupee(D, "/ ", " gr.", 100 - 15, [&](const QString& t) { return Legende.TextWidth(t); }));
                 ++j;
             }
         });
@@ -359,7 +381,7 @@ void DessinePlanPdf()
                 });
             };
             if (i < places.noms.size()) {
-                imprimeA(D.SupportAdjacent.trimmed(), places.noms[i]);
+                imprimeA(places.textesNoms[i], places.noms[i]);
                 imprimeA(texteTravee(D), places.travees[i]);
             }
             ++i;
@@ -367,9 +389,8 @@ void DessinePlanPdf()
             pdf.SetFontSize(8);
             saute([&] {
                 // Cut at its column, its end marked.
-                const QString texte =
-                    Texte::CoupeAvecPoints(texteLegende(D, " (", " gr)"), largeurColonne * 0.95,
-                                    [&](const QString& t) { return pdf.LargeurAffichee(t); });
+                const QString texte = legendeCoupee(D, " (", " gr)", largeurColonne * 0.95,
+                                                    [&](const QString& t) { return pdf.LargeurAffichee(t); });
                 pdf.SetCurrentX(colonne);
                 pdf.SetCurrentY(top - (0.8 * listees + 1.2) * H / 40);
                 pdf.Imprime(texte, -1, -1, 0, 0, 0);

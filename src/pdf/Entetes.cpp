@@ -68,8 +68,10 @@ void ImprimeEnteteEtude()
     ggPdf().SetFontBold(false);
     ggPdf().ImprimeCoupe(QStringLiteral("Etude "), ggFichierEtude + QStringLiteral(", "));
     ligneVide();
-    // The pole the page shows.
-    ggPdf().ImprimeCoupe(QStringLiteral("     Appui : "), ggZOR()->Support->Nom.trimmed());
+    // The pole the page shows, when it has a name.
+    const QString appui = ggZOR()->Support->Nom.trimmed();
+    if (!appui.isEmpty())
+        ggPdf().ImprimeCoupe(QStringLiteral("     Appui : "), appui);
     ggPdf().ImprimeCoupe(QStringLiteral("     Ville, lieu-dit : "), ggZOR()->Commune.trimmed());
     ligneHypotheses(QStringLiteral("     Hypothèses de calcul : "));
     ligneVide();

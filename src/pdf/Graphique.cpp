@@ -300,4 +300,28 @@ void AjusteFenetrePdf()
     AjusteFenetre();
 }
 
+EtatPlan EtatPlanCourant()
+{
+    EtatPlan e;
+    e.XMin = XMin;
+    e.XMax = XMax;
+    e.YMin = YMin;
+    e.YMax = YMax;
+    e.Rapport = RapportHauteurLargeur;
+    e.X = ggXAppuis;
+    e.Y = ggYAppuis;
+    return e;
+}
+
+void PoseEtatPlan(const EtatPlan& e)
+{
+    XMin = e.XMin;
+    XMax = e.XMax;
+    YMin = e.YMin;
+    YMax = e.YMax;
+    RapportHauteurLargeur = e.Rapport;
+    ggXAppuis = e.X;
+    ggYAppuis = e.Y;
+}
+
 } // namespace Graphique

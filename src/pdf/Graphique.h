@@ -107,6 +107,17 @@ void DefinitFenetre(double x1, double x2, double y1, double y2);
 // Fits the window to the page of the PDF writer.
 void AjusteFenetrePdf();
 
+// What a single-pole plan surface shows: the window, the ratio it is fitted
+// to and the plan points. The plan table is shared with the artery plan,
+// which places its poles in the same slots: a view keeps its own copy and
+// puts it back before drawing or printing.
+struct EtatPlan {
+    double XMin = 0, XMax = 0, YMin = 0, YMax = 0, Rapport = 0;
+    std::array<double, kNbSlotsPlan> X{}, Y{};
+};
+EtatPlan EtatPlanCourant();
+void PoseEtatPlan(const EtatPlan& e);
+
 // ---------------------------------------------------------------------------
 // Drawing
 

@@ -27,6 +27,17 @@ constexpr std::array<std::array<int, 3>, 16> kPalette = {{
 // The integer nearest to v, halves to the even integer.
 double plusProche(double v) { return std::nearbyint(v); }
 
+// A text with its accents composed: a letter typed or received as a base
+// letter followed by a combining accent becomes the one accented letter
+// that the file's character set holds (and counts as one character).
+QString compose(const QString& t)
+{
+    for (QChar c : t)
+        if (c.unicode() >= 0x300)
+            return t.normalized(QString::NormalizationForm_C);
+    return t;
+}
+
 // A page coordinate as the file writes it: a decimal integer.
 void ajouteEntier(QByteArray& out, double v)
 {
@@ -336,7 +347,7 @@ void Pdf::Imprime(const QString& Texte, double X, double Y, int Rouge, int Vert,
         exigeDocument();
         static const QString kSuffixe = QStringLiteral("_LIGNE");
         const bool suffixe = Texte.size() >= 6 && Texte.right(6).toUpper() == kSuffixe;
-        const QString texte = suffixe ? Texte.left(Texte.size() - 6) : Texte;
+        const QString texte = compose(suffixe ? Texte.left(Texte.size() - 6) : Texte);
 
         if (X >= 0 || Y >= 0) {
             if (XMax == XMin)
@@ -435,7 +446,7 @@ void Pdf::SetFontName(const QString& name)
 
 double Pdf::TextWidth(const QString& Texte) const
 {
-    return Texte.size() * m_police.taille / 2 * ScaleWidth / kLargeurPage;
+    return compose(Texte).size() * m_police.taille / 2 * ScaleWidth / kLargeurPage;
 }
 
 namespace {
@@ -472,7 +483,7 @@ int chasse(QChar c, bool gras)
 double Pdf::LargeurPoints(const QString& Texte, double taille, bool gras)
 {
     long somme = 0;
-    for (QChar c : Texte)
+    for (QChar c : compose(Texte))
         somme += chasse(c, gras);
     return double(somme) * taille / 1000;
 }
@@ -485,7 +496,7 @@ QStringList Pdf::CoupeEnLignes(const QString& texte, double premiere, double sui
                c == QLatin1Char('_');
     };
     QStringList lignes;
-    QString reste = texte;
+    QString reste = compose(texte);
     while (!reste.isEmpty()) {
         const double largeur = lignes.isEmpty() ? premiere : suivantes;
         if (mesure(reste) <= largeur) {

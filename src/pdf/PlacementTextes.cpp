@@ -19,7 +19,7 @@ PlacementTextes::PlacementTextes(double x0, double x1, double y0, double y1)
 
 void PlacementTextes::occupe(const BoiteTexte& b) { m_occupees.push_back(b); }
 
-BoiteTexte PlacementTextes::place(int n, const std::function<BoiteTexte(int)>& candidat)
+bool PlacementTextes::placeLibre(int n, const std::function<BoiteTexte(int)>& candidat, BoiteTexte& trouvee)
 {
     const auto libre = [&](const BoiteTexte& b) {
         if (b.x < m_gauche || b.x + b.w > m_droite || b.y > m_haut || b.y - b.h < m_bas)
@@ -34,10 +34,19 @@ BoiteTexte PlacementTextes::place(int n, const std::function<BoiteTexte(int)>& c
         b.x = std::max(m_gauche, std::min(b.x, m_droite - b.w));
         if (libre(b)) {
             m_occupees.push_back(b);
-            return b;
+            trouvee = b;
+            return true;
         }
     }
-    BoiteTexte b = candidat(0);
+    return false;
+}
+
+BoiteTexte PlacementTextes::place(int n, const std::function<BoiteTexte(int)>& candidat)
+{
+    BoiteTexte b;
+    if (placeLibre(n, candidat, b))
+        return b;
+    b = candidat(0);
     b.x = std::max(m_gauche, std::min(b.x, m_droite - b.w));
     b.y = std::min(m_haut, std::max(b.y, m_bas + b.h));
     m_occupees.push_back(b);
@@ -80,23 +89,43 @@ PlacesPlan PlaceTextesPlan(const std::vector<TextesDirection>& directions, doubl
     };
     // A text repeated at the same place (a pole reached on two levels, two
     // spans alike on one angle) is one text.
-    std::map<std::tuple<QString, qint64, qint64>, QPointF> dejaPlaces;
+    std::map<std::tuple<QString, qint64, qint64>, std::pair<QPointF, QString>> dejaPlaces;
     const auto cle = [](const QString& t, const BoiteTexte& b) {
         return std::make_tuple(t, qint64(std::llround(b.x * 1000)), qint64(std::llround(b.y * 1000)));
     };
     // Each text keeps a blank's width clear on either side, so that two
     // texts on one line never read as one.
     const double e = 0.25 * h;
-    const auto placeTexte = [&](const QString& texte, const BoiteTexte& propre, double ux, double uy) {
+    // The place of a text and the text printed there: with raccourcir, a
+    // text that finds no free place whole is cut, its end marked, to the
+    // longest start of it that finds one (still centred on its own place).
+    const auto placeTexte = [&](const QString& texte, const BoiteTexte& propre, double ux, double uy,
+                                bool raccourcir) -> std::pair<QPointF, QString> {
         if (texte.trimmed().isEmpty())
-            return QPointF(propre.x, propre.y);
+            return {QPointF(propre.x, propre.y), texte};
         const auto k = cle(texte, propre);
         const auto it = dejaPlaces.find(k);
         if (it != dejaPlaces.end())
             return it->second;
-        const BoiteTexte large{propre.x - e, propre.y, propre.w + 2 * e, propre.h};
-        const BoiteTexte b = places.place(2 * kPas + 1, [&](int i) { return glisse(large, ux, uy, i); });
-        return dejaPlaces[k] = QPointF(b.x + e, b.y);
+        const auto candidats = [&](const BoiteTexte& b) {
+            const BoiteTexte large{b.x - e, b.y, b.w + 2 * e, b.h};
+            return [&, large](int i) { return glisse(large, ux, uy, i); };
+        };
+        BoiteTexte b;
+        if (places.placeLibre(2 * kPas + 1, candidats(propre), b))
+            return dejaPlaces[k] = {QPointF(b.x + e, b.y), texte};
+        if (raccourcir) {
+            const QString points(QChar(0x2026));
+            const double milieu = propre.x + propre.w / 2;
+            for (QString debut = texte.trimmed().chopped(1); !debut.trimmed().isEmpty(); debut.chop(1)) {
+                const QString court = debut.trimmed() + points;
+                const double w = largeur(court);
+                if (places.placeLibre(2 * kPas + 1, candidats({milieu - w / 2, propre.y, w, propre.h}), b))
+                    return dejaPlaces[k] = {QPointF(b.x + e, b.y), court};
+            }
+        }
+        b = places.place(1, candidats(propre));
+        return dejaPlaces[k] = {QPointF(b.x + e, b.y), texte};
     };
 
     PlacesPlan r;
@@ -105,13 +134,16 @@ PlacesPlan PlaceTextesPlan(const std::vector<TextesDirection>& directions, doubl
         const double w = largeur(d.nom);
         const double l = std::hypot(d.X, d.Y);
         const double ux = l > 0 ? d.X / l : 0, uy = l > 0 ? d.Y / l : -1;
-        r.noms.push_back(placeTexte(d.nom, {d.X - w / 2, d.Y, w, h}, ux, uy));
+        const auto [coin, texte] = placeTexte(d.nom, {d.X - w / 2, d.Y, w, h}, ux, uy, true);
+        r.noms.push_back(coin);
+        r.textesNoms.push_back(texte);
     }
     // Then the spans, stacked under (or over) their own place.
     alterne = true;
     const double w5 = largeur(QStringLiteral("12345"));
     for (const TextesDirection& d : directions)
-        r.travees.push_back(placeTexte(d.travee, {d.X / 2 - w5 / 2, d.Y / 2, largeur(d.travee), h}, 0, -2));
+        r.travees.push_back(
+            placeTexte(d.travee, {d.X / 2 - w5 / 2, d.Y / 2, largeur(d.travee), h}, 0, -2, false).first);
     return r;
 }
 

@@ -30,6 +30,9 @@ public:
     // and over no box occupied; when none does, the first one moved just
     // enough to lie within the surface. The box is occupied then.
     BoiteTexte place(int n, const std::function<BoiteTexte(int)>& candidat);
+    // The first such box that lies within the surface and over no box
+    // occupied, occupied then; nothing when none does.
+    bool placeLibre(int n, const std::function<BoiteTexte(int)>& candidat, BoiteTexte& b);
 
 private:
     double m_gauche, m_droite, m_bas, m_haut;
@@ -44,10 +47,14 @@ struct TextesDirection {
     double X = 0, Y = 0;
 };
 
-// Top-left corners of the names and span labels, direction by direction.
+// Top-left corners of the names and span labels, direction by direction,
+// and the names as they are printed: a name that finds no free place whole
+// is shortened, its end marked with an ellipsis, to the longest start of it
+// that finds one.
 struct PlacesPlan {
     std::vector<QPointF> noms;
     std::vector<QPointF> travees;
+    std::vector<QString> textesNoms;
 };
 
 // The places of the plan's texts on a surface (x0 to x1, y0 to y1). p is the

@@ -52,11 +52,20 @@ void DessineArterePdf(const GeometrieArtere& g)
     saute([&] { pdf.CreeFichier(); });
     saute([] { Utile::ImprimeEntetePlan(); });
     double y0 = Ymax + 2 * dy / 3;
+    double finEntete = -1; // share of the page's height the header takes
     saute([&] {
-        if (pdf.ScaleHeight != 0)
-            y0 = Ymax + 2 * dy / 3 - H * pdf.CurrentY / pdf.ScaleHeight;
+        if (pdf.ScaleHeight != 0) {
+            finEntete = pdf.CurrentY / pdf.ScaleHeight;
+            y0 = Ymax + 2 * dy / 3 - H * finEntete;
+        }
     });
     saute([&] { pdf.SetScale(Xmin - dx, Ymax + dy, Xmax + dx, Ymin - dy); });
+    // Never above the header's last line as printed (a long study path
+    // takes more lines): the titles' line then comes right under it.
+    saute([&] {
+        if (finEntete >= 0)
+            y0 = std::min(y0, pdf.YMin + (pdf.YMax - pdf.YMin) * finEntete + 0.2 * H / 40);
+    });
     saute([&] { pdf.SetFontSize(10); });
     saute([&] { pdf.SetFontBold(false); });
 

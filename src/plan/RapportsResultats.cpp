@@ -51,6 +51,8 @@ struct Tableau {
     float HLigne = 0;
     float Y0 = 0;
     float y1 = 0;
+    // No row printed yet on the current page.
+    bool pageVide = true;
 };
 
 // Frame and column titles of the page being closed, from Y0 down to y1.
@@ -77,11 +79,19 @@ void debutLignes(Tableau& t) { ggPdf().SetCurrentY(t.Y0 + 3.5f * t.HLigne); }
 
 // After each row: a page whose last rule is not well inside it is closed
 // with its frame and titles, and a new page begins under the version header.
+void fermePage(Tableau& t);
 void TestFinPageResultats(Tableau& t)
 {
     Pdf& pdf = ggPdf();
     if (pdf.CurrentY > 15 && pdf.CurrentY < 85)
         return;
+    fermePage(t);
+}
+
+// Closes the page with its frame and titles; the table goes on on a new page.
+void fermePage(Tableau& t)
+{
+    Pdf& pdf = ggPdf();
     pdf.SetDrawWidth(2);
     t.y1 = float(pdf.CurrentY);
     cadreEtTitres(t);
@@ -89,8 +99,14 @@ void TestFinPageResultats(Tableau& t)
     ModMain::ImprimeEnteteVersion();
     pdf.SetCurrentY(11);
     t.Y0 = float(pdf.CurrentY);
+    t.pageVide = true;
     debutLignes(t);
 }
+
+// Lowest place of a row's rule: where a one-line row after a rule just above
+// the page's limit puts it. A taller row that would go below it starts the
+// next page.
+float basMaxLigne(const Tableau& t) { return 85 + 2.5f * t.HLigne; }
 
 // Numbers of the table: rounded to 2 decimals, point, no blank.
 QString nombreTableau(double x) { return Texte::StrSansBlanc(ModMain::Arrondi(x, 2)); }
@@ -194,27 +210,35 @@ bool ResultatsTousSupports()
             const clsSupport& s = *z->Support;
             // Every text of the row starts on one baseline, a line below the
             // rule above it; the names go on more lines when they need them
-            // and the row grows when they need more than two.
-            // (at the page point the writer puts it on).
-            pdf.SetCurrentY(pdf.CurrentY + t.HLigne);
-            const float base = float(pdf.ConversionCurrentYPdfEnUtilisateur());
+            // and the row grows when they need more than two. The row is laid
+            // out first: one that would not end on the page starts the next.
             const float taille = pdf.FontSize();
-            float bas = base + 1.5f * t.HLigne;
-            const auto cellule = [&](int k, const QString& texteCellule, float tailleCellule) {
+            const auto dansCellule = [&](int k, const QString& texteCellule, float tailleCellule) {
                 // Each text ends a little before the rule of the next column.
                 const double largeur = (double(t.X[size_t(k) + 1] - 1 - t.X[size_t(k)]) - 0.3) * Pdf::Width() /
                                        pdf.ScaleWidth;
-                const Cellule c = dansColonne(texteCellule, largeur, tailleCellule);
-                const float interligne = t.HLigne * 1.1f * c.taille / 10;
+                return dansColonne(texteCellule, largeur, tailleCellule);
+            };
+            const Cellule cellules[3] = {dansCellule(0, s.Nom, taille), dansCellule(1, s.Description, taille - 2),
+                                         dansCellule(2, s.NomComplet, taille)};
+            const auto interligne = [&](const Cellule& c) { return t.HLigne * 1.1f * c.taille / 10; };
+            float hauteur = 1.5f * t.HLigne;
+            for (const Cellule& c : cellules)
+                hauteur = std::max(hauteur, float(c.lignes.size() - 1) * interligne(c) + 0.4f * t.HLigne);
+            if (!t.pageVide && float(pdf.CurrentY) + t.HLigne + hauteur > basMaxLigne(t))
+                fermePage(t);
+            // (at the page point the writer puts it on).
+            pdf.SetCurrentY(pdf.CurrentY + t.HLigne);
+            const float base = float(pdf.ConversionCurrentYPdfEnUtilisateur());
+            float bas = base + 1.5f * t.HLigne;
+            for (int k = 0; k < 3; ++k) {
+                const Cellule& c = cellules[k];
                 pdf.SetFontSize(c.taille);
                 for (int i = 0; i < c.lignes.size(); ++i)
-                    pdf.Imprime(c.lignes.at(i) + kLigne, t.X[size_t(k)], base + float(i) * interligne, 0, 0, 0);
+                    pdf.Imprime(c.lignes.at(i) + kLigne, t.X[size_t(k)], base + float(i) * interligne(c), 0, 0, 0);
                 pdf.SetFontSize(taille);
-                bas = std::max(bas, base + float(c.lignes.size() - 1) * interligne + 0.4f * t.HLigne);
-            };
-            cellule(0, s.Nom, taille);
-            cellule(1, s.Description, taille - 2);
-            cellule(2, s.NomComplet, taille);
+                bas = std::max(bas, base + float(c.lignes.size() - 1) * interligne(c) + 0.4f * t.HLigne);
+            }
             const QString verdict = s.EffortAComparer * 1000 < s.EffortMaxi ? QStringLiteral("INSUFFISANT")
                                                                              : QStringLiteral("Satisfaisant");
             const std::pair<int, QString> chiffres[3] = {
@@ -222,6 +246,7 @@ bool ResultatsTousSupports()
             for (const auto& [k, valeur] : chiffres)
                 pdf.Imprime(valeur + kLigne, t.X[size_t(k)], base, 0, 0, 0);
             pdf.ligne(t.X[0] - 1, bas, t.X[7] - 1, bas, 0);
+            t.pageVide = false;
             TestFinPageResultats(t);
         }
 

@@ -102,21 +102,49 @@ VisuZOR::VisuZOR()
 
 template <class F> void VisuZOR::protege(F&& f) { VuePlan::protege(ModeSouris, *Dessin, std::forward<F>(f)); }
 
+template <class F> void VisuZOR::surSonPlan(F&& f)
+{
+    if (m_surPlan > 0) {
+        f();
+        return;
+    }
+    const auto autresX = ggXAppuis;
+    const auto autresY = ggYAppuis;
+    if (m_plan)
+        Graphique::PoseEtatPlan(*m_plan);
+    struct Fin {
+        VisuZOR& v;
+        const std::array<double, kNbSlotsPlan>& x;
+        const std::array<double, kNbSlotsPlan>& y;
+        ~Fin()
+        {
+            --v.m_surPlan;
+            v.m_plan = std::make_unique<Graphique::EtatPlan>(Graphique::EtatPlanCourant());
+            ggXAppuis = x;
+            ggYAppuis = y;
+        }
+    } fin{*this, autresX, autresY};
+    ++m_surPlan;
+    f();
+}
+
 
 void VisuZOR::Form_Load()
 {
-    exterieur()->move(ecran::px(10), 0);
-    // The fixed layout: the window at its design size.
-    exterieur()->resize(ecran::px(kLargeurFenetre), ecran::px(kHauteurFenetre));
-    NappeAffichee = 10;
-    ggVisuOuverte = true;
-    // Writing the box runs Alpha_Change when its text changes.
-    Alpha->setText(Texte::CStr(ModMain::Arrondi(ggZOR()->AngleRef, 1)).trimmed());
-    Graphique::CalculeFenetre(*Dessin);
-    dessine();
-    ModeSouris = 0;
-    ihm::ui().pointeur(ihm::Pointeur::Defaut);
-    Dessin->setCursor(Qt::ArrowCursor);
+    surSonPlan([&] {
+        exterieur()->move(ecran::px(10), 0);
+        // The fixed layout: the window at its design size.
+        exterieur()->resize(ecran::px(kLargeurFenetre), ecran::px(kHauteurFenetre));
+        NappeAffichee = 10;
+        ggVisuOuverte = true;
+        // Writing the box runs Alpha_Change when its text changes.
+        Alpha->setText(Texte::CStr(ModMain::Arrondi(ggZOR()->AngleRef, 1)).trimmed());
+        Graphique::CalculeFenetre(*Dessin);
+        dessine();
+        ModeSouris = 0;
+        ihm::ui().pointeur(ihm::Pointeur::Defaut);
+        Dessin->setCursor(Qt::ArrowCursor);
+    });
 }
 
 void VisuZOR::dessine()
@@ -127,21 +155,27 @@ void VisuZOR::dessine()
 
 void VisuZOR::Alpha_Change()
 {
-    ggZOR()->AngleRef = ModMain::ValeurTexte(Alpha->text());
-    BtnVisuglobale_click();
+    surSonPlan([&] {
+        ggZOR()->AngleRef = ModMain::ValeurTexte(Alpha->text());
+        BtnVisuglobale_click();
+    });
 }
 
 void VisuZOR::BtnVisuglobale_click()
 {
-    Graphique::CalculeFenetre(*Dessin);
-    dessine();
-    BtnZoomMoins_Click();
+    surSonPlan([&] {
+        Graphique::CalculeFenetre(*Dessin);
+        dessine();
+        BtnZoomMoins_Click();
+    });
 }
 
 void VisuZOR::BtnZoomMoins_Click()
 {
-    Graphique::ZoomMoins();
-    dessine();
+    surSonPlan([&] {
+        Graphique::ZoomMoins();
+        dessine();
+    });
 }
 
 void VisuZOR::BtnZoomPlus_Click() { ElastiqueZoom::arme(ModeSouris, *Dessin); }
@@ -159,35 +193,43 @@ void VisuZOR::Dessin_MouseMove(int, int, double x, double y)
 
 void VisuZOR::Dessin_MouseUp(int, int, double, double)
 {
-    if (ModeSouris != 4)
-        return;
-    ModeSouris = 0;
-    ElastiqueZoom::termine(*Dessin);
-    if (zoom.largeur() >= CoteMinimumZoom && zoom.hauteur() >= CoteMinimumZoom) {
-        const double x = std::min(zoom.ZoomX1, zoom.ZoomX2), y = std::min(zoom.ZoomY1, zoom.ZoomY2);
-        Graphique::DefinitFenetre(x, x + zoom.largeur(), y, y + zoom.hauteur());
-        Dessin->unsetCursor();
-        Graphique::AjusteFenetre();
-        dessine();
-    } else {
-        ihm::ui().message(QStringLiteral("Zoom maximum autorisé de 5 m de côté"));
-        ModeSouris = 3;
-    }
+    surSonPlan([&] {
+        if (ModeSouris != 4)
+            return;
+        ModeSouris = 0;
+        ElastiqueZoom::termine(*Dessin);
+        if (zoom.largeur() >= CoteMinimumZoom && zoom.hauteur() >= CoteMinimumZoom) {
+            const double x = std::min(zoom.ZoomX1, zoom.ZoomX2), y = std::min(zoom.ZoomY1, zoom.ZoomY2);
+            Graphique::DefinitFenetre(x, x + zoom.largeur(), y, y + zoom.hauteur());
+            Dessin->unsetCursor();
+            Graphique::AjusteFenetre();
+            dessine();
+        } else {
+            ihm::ui().message(QStringLiteral("Zoom maximum autorisé de 5 m de côté"));
+            ModeSouris = 3;
+        }
+    });
 }
 
 void VisuZOR::LegendeTV_Click(int index)
 {
-    NappeAffichee = index;
-    dessine();
+    surSonPlan([&] {
+        NappeAffichee = index;
+        dessine();
+    });
 }
 
 void VisuZOR::Dessin_Click()
 {
-    NappeAffichee = 10;
-    dessine();
+    surSonPlan([&] {
+        NappeAffichee = 10;
+        dessine();
+    });
 }
 
 void VisuZOR::BtnImprimer_Click()
 {
-    saute([] { Graphique::DessinePlanPdf(); });
+    // The plan as this view shows it, whatever another view left in the
+    // shared table meanwhile.
+    surSonPlan([] { saute([] { Graphique::DessinePlanPdf(); }); });
 }

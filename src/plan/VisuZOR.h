@@ -5,9 +5,11 @@
 // print to PDF. One instance, loaded on first reference and unloaded when
 // closed; ggVisuOuverte tells the other windows that it is loaded.
 #include "controls/FenetreUnique.h"
+#include "pdf/Graphique.h"
 #include "plan/VuePlan.h"
 #include <array>
 #include <functional>
+#include <memory>
 
 class Canevas;
 class QFrame;
@@ -72,4 +74,10 @@ private:
     void Form_Load();
     void dessine();
     template <class F> void protege(F&& f);
+    // Runs f on this view's own window and plan points, put back in the
+    // shared table first; what f leaves there becomes the view's, and the
+    // points the table held before are given back to it.
+    template <class F> void surSonPlan(F&& f);
+    std::unique_ptr<Graphique::EtatPlan> m_plan;
+    int m_surPlan = 0;
 };

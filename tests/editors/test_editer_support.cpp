@@ -271,6 +271,14 @@ TEST_F(Support, ImpressionF9)
     const double largeur = 6 * 16 / 2.0 * 97 / 610;
     EXPECT_EQ(xMin, std::floor((100 - largeur) / 2 * 610 / 97));
 
+    // A description with its accents typed as separate marks: the accented
+    // letters on the sheet, no "?".
+    f.Description->setText(QStringLiteral("Bois pre\u0301fe\u0301re\u0301"));
+    QTest::keyClick(f.RefMirald, Qt::Key_F9);
+    const QString accents = sortieCommande("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(accents.contains(QStringLiteral("Bois préféré"))) << accents.toStdString();
+    EXPECT_FALSE(accents.contains(QLatin1Char('?'))) << accents.toStdString();
+
     // A file that cannot be written: the writer's closing message only, nothing opened.
     ui().documentsOuverts.clear();
     ggFichierEtude = base().dossier() + "/absent/etude";

@@ -22,6 +22,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -262,5 +263,28 @@ TEST_F(FormulairesReels, ImprimesEntiersParLibreOffice)
                              EtudeReelle::Adresse, EtudeReelle::Commune, EtudeReelle::Centre})
         EXPECT_TRUE(c4Texte.contains(sansBlancs(v))) << v.toStdString() << "\n" << c4Texte.toStdString();
 }
+
+TEST_F(FormulairesReels, LegendeDuSchemaPourChaqueDirection)
+{
+    // The sheet's legend lists every direction of the 30-direction pole, each
+    // line inside the picture: none stops short at the box's sixteenth line.
+    ggZOR() = e.trente;
+    Canevas dessin, legende;
+    ficheAppui::DessinPourImpression(dessin, legende, QSize(281, 263));
+    EXPECT_TRUE(legende.Image().save(aide::sortie("legende-trente-directions.png")));
+    const double bas = legende.ScaleTop() + legende.ScaleHeight();
+    std::vector<int> numeros;
+    for (const auto& t : legende.TextesImprimes()) {
+        EXPECT_LE(t.y + legende.TextHeight(t.texte), bas + 1e-9) << t.texte.toStdString();
+        bool nombre = false;
+        const int n = t.texte.trimmed().toInt(&nombre);
+        if (nombre)
+            numeros.push_back(n);
+    }
+    std::vector<int> attendus(30);
+    std::iota(attendus.begin(), attendus.end(), 1);
+    EXPECT_EQ(numeros, attendus);
+}
+
 
 }

@@ -209,6 +209,50 @@ TEST_F(PlanAppui, NomsEntiersAuBordDuPlan)
     }
 }
 
+TEST_F(PlanAppui, NomSansPlaceLibreRaccourci)
+{
+    // A neighbour's name that finds no free place whole on the surface is
+    // shortened, its end marked, where a place is free: never printed over
+    // the ring's values or the pole's symbol.
+    QString nom = QStringLiteral("VOISIN");
+    while (nom.size() < 160)
+        nom += QStringLiteral(" TRES");
+    nom += QStringLiteral(" LOIN");
+    ggZOR()->DirTV(0, 0)->SupportAdjacent = nom;
+    Graphique::DessinePlan(dessin, false, 10, false, legende);
+    EXPECT_TRUE(dessin.Image().save(QDir(dossierSortieTests()).filePath("plan-appui-nom-raccourci.png")));
+    struct Boite {
+        double x0, x1, y0, y1;
+    };
+    const auto boite = [&](const Canevas::TexteImprime& t) {
+        return Boite{t.x, t.x + std::fabs(dessin.TextWidth(t.texte)), t.y - std::fabs(dessin.TextHeight(t.texte)), t.y};
+    };
+    const auto chevauche = [](const Boite& a, const Boite& b) {
+        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+    };
+    const Canevas::TexteImprime* voisin = nullptr;
+    std::vector<Boite> grades;
+    for (const auto& t : dessin.TextesImprimes()) {
+        bool nombre = false;
+        t.texte.trimmed().toInt(&nombre);
+        if (nombre && t.texte.startsWith(QLatin1Char(' ')))
+            grades.push_back(boite(t));
+        if (t.texte.startsWith(QLatin1String("VOISIN")))
+            voisin = &t;
+    }
+    ASSERT_NE(voisin, nullptr);
+    EXPECT_EQ(grades.size(), 8u);
+    const QString court = voisin->texte;
+    ASSERT_TRUE(court.endsWith(QChar(0x2026))) << court.toStdString();
+    EXPECT_TRUE(nom.startsWith(court.chopped(1))) << court.toStdString();
+    const Boite b = boite(*voisin);
+    for (const Boite& g : grades)
+        EXPECT_FALSE(chevauche(b, g)) << court.toStdString();
+    EXPECT_FALSE(chevauche(b, {-3.2, 3.2, -3.2, 3.2})) << court.toStdString();
+    EXPECT_GE(b.x0, std::min(dessin.ScaleLeft(), dessin.ScaleLeft() + dessin.ScaleWidth()) - 1e-9);
+    EXPECT_LE(b.x1, std::max(dessin.ScaleLeft(), dessin.ScaleLeft() + dessin.ScaleWidth()) + 1e-9);
+}
+
 TEST_F(PlanAppui, UnSeulNiveauEtLegendesParNiveau)
 {
     std::array<Canevas, 4> boites;
@@ -293,6 +337,39 @@ TEST_F(PlanAppui, PlanEnPdf)
 
     // The window stays fitted to the page.
     EXPECT_DOUBLE_EQ(Graphique::RapportHauteurLargeur, Pdf::Height() / Pdf::Width());
+}
+
+TEST_F(PlanAppui, LegendeCoupeeGardeLAngle)
+{
+    // A cable name too long for its legend line loses its end, marked, and
+    // the angle stays: on the surface's legends and on the page.
+    const QString long_ = QStringLiteral("CABLE AU NOM BIEN TROP LONG POUR TENIR DANS SA COLONNE DE LEGENDE");
+    ggZOR()->DirTV(0, 0)->Cable = long_;
+    std::array<Canevas, 4> boites;
+    for (auto& b : boites)
+        b.resize(160, 100);
+    VuesPlan::crochets().LegendeTV = [&](int k) { return &boites[size_t(k)]; };
+    Graphique::DessinePlan(dessin, true, 10, true, legende);
+    const auto coupee = [&](const QString& t, const QString& fin) {
+        return t.endsWith(fin) && t.contains(QChar(0x2026)) && long_.startsWith(t.left(t.indexOf(QChar(0x2026))));
+    };
+    bool vuBoite = false, vuListe = false;
+    for (const auto& t : boites[0].TextesImprimes())
+        vuBoite |= coupee(t.texte, QStringLiteral("/ 0 gr."));
+    for (const auto& t : legende.TextesImprimes())
+        vuListe |= coupee(t.texte, QStringLiteral("/ 0 gr."));
+    EXPECT_TRUE(vuBoite);
+    EXPECT_TRUE(vuListe);
+
+    ggFichierEtude = QDir(dossierSortieTests()).filePath("appui cable long.zor");
+    Graphique::DessinePlanPdf();
+    const QString f = ggFichierEtude + ".graphique.pdf";
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    imagesPdf(f, "plan-appui-cable-long");
+    const QString texte = texteExtrait(f);
+    EXPECT_TRUE(texte.contains(QRegularExpression(QStringLiteral("CABLE AU NOM[A-Z ]*\\x{2026} \\(0 gr\\)"))))
+        << texte.toStdString();
+    EXPECT_TRUE(texte.contains(CatalogueEssai::Reseau + " (150 gr)"));
 }
 
 TEST_F(PlanAppui, PlanEnPdfPoteauElectrique)

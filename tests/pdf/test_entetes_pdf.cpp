@@ -98,6 +98,16 @@ TEST_F(EntetesPdf, Etude)
     ggFichierEtude.clear();
     const auto t2 = textes(document("entete-etude-sans-fichier.pdf", ModMain::ImprimeEnteteEtude));
     EXPECT_EQ(t2[3].first, "Etude , ");
+
+    // A pole without a name: no "Appui" line, the town right after the study.
+    for (const char* sansNom : {"", "   "}) {
+        ggZOR()->Support->Nom = QString::fromLatin1(sansNom);
+        const auto t3 = textes(document("entete-etude-sans-nom.pdf", ModMain::ImprimeEnteteEtude));
+        for (const auto& [texte, pos] : t3)
+            EXPECT_FALSE(texte.contains("Appui")) << texte.toStdString();
+        ASSERT_GT(t3.size(), 4u);
+        EXPECT_EQ(t3[4].first, "     Ville, lieu-dit : Bézu-la-Forêt");
+    }
 }
 
 TEST_F(EntetesPdf, Plan)

@@ -283,11 +283,13 @@ TEST_F(FormesReelles, PlanDUnAppui)
         QCoreApplication::processEvents();
         EXPECT_TRUE(v.exterieur()->grab().save(sortiePdf(image + QStringLiteral("-ecran.png"))));
         Canevas& dessin = *v.Dessin;
-        // The level's legend: a cable name too long for its box cut there.
+        // The level's legend: a cable name too long for its box cut there,
+        // its end marked, the angle kept after it.
         bool coupe = false;
         for (const auto& t : v.LegendeTV[1]->TextesImprimes()) {
             EXPECT_LE(v.LegendeTV[1]->TextWidth(t.texte) + t.x, 100 + 1e-9) << t.texte.toStdString();
-            coupe = coupe || (t.texte.startsWith(QStringLiteral("L1092")) && t.texte.endsWith(QChar(0x2026)));
+            coupe = coupe || (t.texte.startsWith(QStringLiteral("L1092")) && t.texte.contains(QChar(0x2026)) &&
+                              t.texte.endsWith(QStringLiteral(" gr.")));
         }
         EXPECT_TRUE(coupe);
         struct Boite {

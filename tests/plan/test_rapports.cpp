@@ -6,7 +6,10 @@
 #include "UiScriptee.h"
 #include "model/Globals.h"
 #include "model/Texte.h"
+#include "pdf/Pdf.h"
 #include "plan/RapportsResultats.h"
+#include <QWidget>
+#include "pdf/Graphique.h"
 #include "shell/MenuPrincipal.h"
 #include <QAction>
 #include <QFileInfo>
@@ -183,6 +186,93 @@ TEST_F(Rapports, TexteLongEntierDansSaColonne)
     }
     EXPECT_EQ(desc, QString(description).remove(' '));
     EXPECT_EQ(comp, QString(complet).remove(' '));
+}
+
+TEST_F(Rapports, LigneHauteEnBasDePage)
+{
+    // A row whose name needs many lines, coming near the foot of a page,
+    // starts the next page when it would not end on this one: no text and no
+    // rule near the paper's edge, the name whole on one page.
+    for (const int longueur : {90, 120})
+        for (const int avant : {16, 17, 18}) {
+            ReinitialiseEtatPartage();
+            ggFichierListeAppuis = dossier.filePath(QStringLiteral("bas-%1-%2.xlsx").arg(longueur).arg(avant));
+            for (int i = 0; i < avant; ++i)
+                appui(QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0')), "EDF BT", 1000, 2);
+            QString nom;
+            while (nom.size() < longueur)
+                nom += QStringLiteral("Poteau de la rue Longue ");
+            nom = nom.left(longueur - 1) + QLatin1Char('Z');
+            appui(nom, "EDF BT", 1000, 2);
+            appui(QStringLiteral("DERNIER"), "EDF BT", 1000, 2);
+            ASSERT_TRUE(rapports::ResultatsTousSupports());
+            const QString f = ggFichierListeAppuis + ".resultats.pdf";
+            const std::vector<MotPdf> mots = motsPdf(f);
+            int pages = 0;
+            for (const MotPdf& m : mots)
+                pages = std::max(pages, m.page);
+            const QString cas = QStringLiteral("resultats-bas-%1-%2.pdf").arg(longueur).arg(avant);
+            verifie(f, pages, cas);
+            const std::string ici = cas.toStdString();
+            constexpr double marge = 50; // points above the paper's foot
+            const MotPdf* debut = nullptr;
+            for (const MotPdf& m : mots) {
+                EXPECT_LT(m.y1, Pdf::Height() - marge) << ici << " " << m.texte.toStdString() << " " << m.y1;
+                if (!debut && m.texte == QLatin1String("Poteau") && m.x0 < 75)
+                    debut = &m;
+            }
+            ASSERT_TRUE(debut) << ici;
+            QString lu;
+            for (const MotPdf& m : mots)
+                if (m.page == debut->page && m.y0 > debut->y0 - 1 && m.x0 < 75 &&
+                    m.texte != QLatin1String("DERNIER"))
+                    lu += m.texte;
+            EXPECT_EQ(lu, QString(nom).remove(QLatin1Char(' '))) << ici;
+            for (int p = 1; p <= pages; ++p)
+                for (const QString& l : lignesFlux(fluxObjet(f, 2 * p + 4))) {
+                    const QStringList e = l.split(QLatin1Char(' '));
+                    if (e.size() == 3 && (e[2] == QLatin1String("m") || e[2] == QLatin1String("l")))
+                        EXPECT_GT(e[1].toDouble(), marge) << ici << " page " << p << " : " << l.toStdString();
+                }
+        }
+}
+
+TEST_F(Rapports, AccentsDecomposesDansChaquePdf)
+{
+    // Names typed or received with their accents as separate marks print as
+    // the accented letters in every document, never as "?".
+    const QString decompose = QStringLiteral("EDF-Pe\u0301rigord-0003");
+    const QString compose = QStringLiteral("EDF-P\u00e9rigord-0003");
+    ASSERT_NE(decompose, compose);
+    ggFichierListeAppuis = dossier.filePath("accents.xlsx");
+    const ZORPtr z = appui(decompose, "EDF BT", 1000, 2);
+    z->Commune = QStringLiteral("Ve\u0301zac");
+    const DirTVPtr& D = z->DirTV(0, 1);
+    D->Cable = CatalogueEssai::Cuivre;
+    D->Portee = 30;
+    D->Angle = 50;
+    D->SupportAdjacent = QStringLiteral("Voisin-Cha\u0302teau");
+    z->nbDirTV(1, 1);
+
+    ASSERT_TRUE(rapports::ResultatsTousSupports());
+    const QString tous = verifie(ggFichierListeAppuis + ".resultats.pdf", 1, "resultats-accents.pdf");
+    ggZOR() = z;
+    ASSERT_TRUE(rapports::ResultatsSupportEnCours());
+    const QString un = verifie(rapports::FichierResultatsAppui(decompose), 1, "resultats-appui-accents.pdf");
+    ggFichierEtude = dossier.filePath("accents.zor");
+    QWidget surface;
+    surface.resize(400, 400);
+    Graphique::CalculeFenetre(surface);
+    Graphique::DessinePlanPdf();
+    const QString plan = verifie(Graphique::FichierPlanPdf(), 1, "plan-appui-accents.pdf");
+    for (const auto& [texte, attendus] :
+         {std::pair{tous, QStringList{"Périgord", "Vézac"}},
+          std::pair{un, QStringList{compose, "Vézac"}},
+          std::pair{plan, QStringList{compose, "Vézac", "Voisin-Château"}}}) {
+        for (const QString& a : attendus)
+            EXPECT_TRUE(texte.contains(a)) << a.toStdString() << "\n" << texte.toStdString();
+        EXPECT_FALSE(texte.contains(QLatin1Char('?'))) << texte.toStdString();
+    }
 }
 
 TEST_F(Rapports, SansEtude)

@@ -208,6 +208,64 @@ TEST_F(VisuArtere, LibellesDesTraveesParallelesEmpilesACoteDeLaTravee)
             EXPECT_TRUE(mots[i].y1 <= mots[j].y0 || mots[j].y1 <= mots[i].y0) << i << " " << j;
 }
 
+TEST_F(VisuArtere, LegendeSousUnLongEnTete)
+{
+    // A long study path takes several header lines: the legend's titles
+    // stand below the header as printed, over none of its words. Its
+    // accents, typed as separate marks, print as accented letters.
+    // An artery running south from its first pole.
+    using namespace CatalogueEssai;
+    const ZORPtr n1 = essai::appui("N1", "BOIS 8", 0xC000, 0xC000, 0xC000);
+    essai::direction(n1, 0, "N2", 300, 60, Cuivre);
+    const ZORPtr n2 = essai::appui("N2", "BOIS 8", 0xC000, 0xC000, 0xC000);
+    essai::direction(n2, 0, "N1", 100, 60, Cuivre);
+    essai::direction(n2, 1, "N3", 300, 45, Cuivre);
+    const ZORPtr n3 = essai::appui("N3", "BOIS 8", 0xC000, 0xC000, 0xC000);
+    essai::direction(n3, 1, "N2", 100, 45, Cuivre);
+    int slot = 0;
+    for (const char* n : {"N1", "N2", "N3"})
+        ggNomsAppuis[size_t(slot++)] = QString::fromUtf8(n);
+    ggNbNomsAppuis = slot;
+    QTemporaryDir dossier;
+    QString chemin = dossier.path();
+    for (int i = 0; chemin.size() < 180; ++i)
+        chemin += QStringLiteral("/Dossier des e\u0301tudes d'appuis nume\u0301ro %1").arg(i);
+    ASSERT_TRUE(QDir().mkpath(chemin));
+    // The file name's parts between "_" each take a header line too.
+    ggFichierListeAppuis = chemin + QStringLiteral("/Etude_C6_Commune_de_Vaulx_rue_des_Lilas_tranche_2_lot_B_v3.xlsx");
+    ASSERT_GE(ggFichierListeAppuis.size(), 250);
+    VisuZORPlus& v = ouvre();
+    v.BtnImprimer_Click();
+    const QString pdf = ggFichierListeAppuis + QStringLiteral(".Graphique.pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(problemesPdf(pdf, 1), QString());
+    QFile::remove(sortiePdf("artere-long-en-tete.pdf"));
+    QFile::copy(pdf, sortiePdf("artere-long-en-tete.pdf"));
+    imagesPdf(pdf, "artere-long-en-tete");
+    const std::vector<MotPdf> mots = motsPdf(pdf);
+    double basEntete = 0;
+    for (const MotPdf& m : mots)
+        if (m.texte.startsWith(QLatin1String("calcul")) || m.texte.contains(QLatin1String("Dossier")) ||
+            m.texte == QLatin1String("Etude"))
+            basEntete = std::max(basEntete, m.y1);
+    ASSERT_GT(basEntete, 0);
+    int titres = 0;
+    for (const MotPdf& t : mots) {
+        if (t.texte != QLatin1String("Haute") && t.texte != QLatin1String("Standard") &&
+            t.texte != QLatin1String("Basse"))
+            continue;
+        ++titres;
+        EXPECT_GT(t.y0, basEntete - 0.5) << t.texte.toStdString();
+        for (const MotPdf& m : mots)
+            if (&m != &t)
+                EXPECT_FALSE(chevauchent(m, t)) << t.texte.toStdString() << " / " << m.texte.toStdString();
+    }
+    EXPECT_EQ(titres, 3);
+    const QString texte = texteExtrait(pdf);
+    EXPECT_TRUE(texte.contains(QStringLiteral("études"))) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QLatin1Char('?'))) << texte.toStdString();
+}
+
 TEST_F(VisuArtere, LegendesTraveesEtNoms)
 {
     essai::etudeArtere();

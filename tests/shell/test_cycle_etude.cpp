@@ -2,16 +2,21 @@
 // command and the hosted windows, on studies built in memory.
 #include "editing/ZOREditerDirTV.h"
 #include "FixtureMenu.h"
+#include "UiScriptee.h"
 #include "model/Globals.h"
 #include "shell/QuestionsEnregistrement.h"
 #include "calc/Crochets.h"
 #include "results/Tableaux.h"
+#include "pdf/VuesPlan.h"
+#include "plan/Plan.h"
 #include "plan/VisuZOR.h"
 #include "plan/VisuZORPlus.h"
 #include "editing/ZOREditerDirTV.h"
 #include "results/ZORSupportEnveloppe.h"
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -280,6 +285,49 @@ TEST_F(CycleEtude, VuesGraphiquesEtTableauxUneInstanceChacune)
         EXPECT_FALSE(tensionsCablesChargee());
     }
     EXPECT_TRUE(t->ui().messages.empty()) << (t->ui().messages.empty() ? std::string() : t->ui().messages[0].toStdString());
+}
+
+// The pole plan prints the plan it shows, also when the artery plan open
+// beside it has since placed its poles in the plan table: after ">>" the
+// file is the one "Visu Globale" then printing gives.
+TEST_F(CycleEtude, PlanDeLAppuiImprimeCommeAffiche)
+{
+    const QString ligne = QStringLiteral("/tmp/etudes/Ligne Sud.xlsx");
+    const char* fo = "FO 12 ADSS";
+    t->etudes[ligne] = {
+        [=] { return appuiTest("S1", "B37", {{1, 0, 40, fo, 0, "S2"}, {1, 300, 15, fo, 0, ""}}); },
+        [=] {
+            return appuiTest("S2", "B37",
+                             {{1, 200, 40, fo, 0, "S1"}, {1, 100, 25, fo, 0, ""}, {1, 0, 30, fo, 0, "S3"}});
+        },
+        [=] { return appuiTest("S3", "B37", {{1, 200, 30, fo, 0, "S2"}, {1, 50, 20, fo, 0, ""}}); }};
+    plan::Installe(); // the views refresh on a pole change, as the program wires them
+    struct Debranche {
+        ~Debranche() { VuesPlan::crochets() = VuesPlan::Crochets{}; }
+    } debranche;
+    importe(ligne);
+    m().ZORVisualiser->trigger();
+    m().bouton(QStringLiteral("artere"))->trigger();
+    VisuZOR* v = VisuZOR::SiChargee();
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(VisuZORPlus::SiChargee(), nullptr);
+    m().BtnSupSuiv->click();
+    ASSERT_EQ(ggZOR()->Support->Nom, QStringLiteral("S2"));
+
+    const QString etude = QDir(dossierSortieTests()).filePath(QStringLiteral("plan-appui-suivant"));
+    const auto imprime = [&] {
+        ggFichierEtude = etude;
+        QFile::remove(etude + ".graphique.pdf");
+        v->BtnImprimer->click();
+        QFile f(etude + ".graphique.pdf");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray apresSuivant = imprime();
+    QFile::copy(etude + ".graphique.pdf", etude + "-sans-visu-globale.pdf");
+    v->BtnVisuGlobale->click();
+    const QByteArray apresVisuGlobale = imprime();
+    ASSERT_FALSE(apresVisuGlobale.isEmpty());
+    EXPECT_TRUE(apresSuivant == apresVisuGlobale);
 }
 
 TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
