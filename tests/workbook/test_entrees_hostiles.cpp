@@ -5,6 +5,7 @@
 #include "Programme.h"
 #include "calc/ZORCalc.h"
 #include "model/Globals.h"
+#include "refdb/lectbd.h"
 #include "workbook/LecteurEtude.h"
 #include <QTemporaryDir>
 
@@ -355,9 +356,13 @@ TEST_F(TestLecteur, ClasseurSansSesTextes)
 }
 
 // A catalogue value the calculation needs that is no number (edited with
-// sqlite3: Null, letters, a decimal comma) makes the calculation of every
-// pole that uses it incomplete, red, with one message naming the table, the
-// row and the column. A column the calculation does not use changes nothing.
+// sqlite3: Null, letters, a decimal comma, a binary value), or a number it
+// cannot use (a section, modulus, mass, diameter or pole height of 0 or
+// less, a sag of the sag table of 0 or longer than its span), makes the
+// calculation of every pole that uses it incomplete, red, with one message
+// naming the table, the row and the column, shown whole. A column the
+// calculation does not use changes nothing; the breaking load, only shown,
+// says it reads 0 when it is no number.
 TEST_F(TestLecteur, ValeurDuCatalogueQuiNEstPasUnNombre)
 {
     // P2 and P3 are green, P1 (pulled one way only) amber.
@@ -376,7 +381,9 @@ TEST_F(TestLecteur, ValeurDuCatalogueQuiNEstPasUnNombre)
         const char* colonne;
         const char* valeur;   // SQL
         QString raison;       // empty: the column changes nothing
+        bool incomplet = true;
     };
+    const QString inutilisable = QStringLiteral(" ne peut servir au calcul : la valeur doit être plus grande que 0");
     const Cas cas[] = {
         {"Câble", "Nom", "CU 7/10", "Masse linéique", "NULL", "la valeur est vide"},
         {"Câble", "Nom", "CU 7/10", "Diamètre", "'abc'", "« abc » n'est pas un nombre"},
@@ -385,6 +392,20 @@ TEST_F(TestLecteur, ValeurDuCatalogueQuiNEstPasUnNombre)
         {"Support", "RefMirald", "NX8-0", "Tau en DP", "NULL", "la valeur est vide"},
         {"Hypothèse", "Nom", "A1", "Pression de Vent conducteurs", "'abc'", "« abc » n'est pas un nombre"},
         {"Hypothèse", "Nom", "B1", "Température", "NULL", "la valeur est vide"},
+        {"Câble", "Nom", "CU 7/10", "Diamètre", "X'41004243'", "une valeur binaire de 4 octets n'est pas un nombre"},
+        {"Câble", "Nom", "CU 7/10", "Module d'Young", "CAST(X'320043' AS TEXT)", "« 2\\x00C » n'est pas un nombre"},
+        {"Câble", "Nom", "CU 7/10", "Section réelle", "0", "« 0 »" + inutilisable},
+        {"Câble", "Nom", "CU 7/10", "Module d'Young", "0", "« 0 »" + inutilisable},
+        {"Câble", "Nom", "CU 7/10", "Masse linéique", "0", "« 0 »" + inutilisable},
+        {"Câble", "Nom", "CU 7/10", "Diamètre", "-12", "« -12 »" + inutilisable},
+        {"Support", "RefMirald", "NX8-0", "Hauteur totale", "0", "« 0 »" + inutilisable},
+        // Spans of 30 m take rows 1 (20 m) and 2 (30 m) of the sag table.
+        {"Fleche", "Numero", "2", "Fleche", "0", "la flèche « 0 » de la portée de 30 m ne peut servir au calcul"},
+        // A sag too large to round is loaded as 0.
+        {"Fleche", "Numero", "1", "Fleche", "1e308", "la flèche « 0 » de la portée de 20 m ne peut servir au calcul"},
+        {"Fleche", "Numero", "2", "Fleche", "45", "la flèche « 45 » de la portée de 30 m ne peut servir au calcul"},
+        {"Câble", "Nom", "CU 7/10", "Charge de rupture nominale", "'abc'", "« abc » n'est pas un nombre", false},
+        {"Fleche", "Numero", "4", "Fleche", "0", {}},
         {"Câble", "Nom", "CU 7/10", "Charge de rupture nominale", "NULL", {}},
         {"Support", "RefMirald", "NX8-0", "Nom", "NULL", {}},
     };
@@ -395,6 +416,7 @@ TEST_F(TestLecteur, ValeurDuCatalogueQuiNEstPasUnNombre)
             m_base->ferme();
             const essai::Execution e = essai::lance(QStringLiteral("sqlite3"), {m_base->chemin(), sql});
             m_base->ouvre();
+            lectbd::ChargeReglages();
             ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
         };
         const QString ou = QStringLiteral(" WHERE \"%1\" = '%2'").arg(QString::fromUtf8(c.cle), QString::fromUtf8(c.ligne));
@@ -407,12 +429,18 @@ TEST_F(TestLecteur, ValeurDuCatalogueQuiNEstPasUnNombre)
         ASSERT_EQ(ggZORCol()->Count(), 3);
         for (int i = 0; i < 3; ++i) {
             const clsSupport& s = *ggZORCol()->Item(i)->Support;
-            EXPECT_EQ(s.CalculIncomplet, !c.raison.isEmpty()) << s.Nom.toStdString();
-            EXPECT_EQ(ZORCalc::Verdict(s, true), c.raison.isEmpty() ? verdicts[size_t(i)] : CouleursVerdict::Rouge)
+            const bool incomplet = !c.raison.isEmpty() && c.incomplet;
+            EXPECT_EQ(s.CalculIncomplet, incomplet) << s.Nom.toStdString();
+            EXPECT_EQ(ZORCalc::Verdict(s, true), incomplet ? CouleursVerdict::Rouge : verdicts[size_t(i)])
                 << s.Nom.toStdString();
         }
         if (c.raison.isEmpty())
             EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().toStdString();
+        else if (!c.incomplet)
+            EXPECT_EQ(ui().messages, std::vector<QString>{QStringLiteral("Erreur : catalogue, table « %1 », ligne « %2 », "
+                                                                         "colonne « %3 » : %4 ; elle est lue 0")
+                                                              .arg(QString::fromUtf8(c.table), QString::fromUtf8(c.ligne),
+                                                                   QString::fromUtf8(c.colonne), c.raison)});
         else
             EXPECT_EQ(ui().messages, std::vector<QString>{QStringLiteral("Erreur : catalogue, table « %1 », ligne « %2 », "
                                                                          "colonne « %3 » : %4 ; le calcul des appuis qui "
