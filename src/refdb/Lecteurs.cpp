@@ -148,6 +148,20 @@ double zeroSiDefaut(const QVariant& v)
     return ok && std::isfinite(x) ? x : 0;
 }
 
+// A value only shown or filtered on, not calculated with, that is no number
+// reads 0 (Null too, silently): said once for the row as the database holds
+// it (fraiche: the row was read from it now).
+double zeroSignale(const LigneLue& l, int k, bool fraiche, const QString& table, const QString& ligne,
+                   const QStringList& colonnes)
+{
+    if (fraiche && !l[k].isNull())
+        if (const QString raison = pasUnNombre(l, k); !raison.isEmpty())
+            ihm::ui().message(QStringLiteral("Erreur : catalogue, table « %1 », ligne « %2 », colonne « %3 » : %4 ; la "
+                                             "valeur est lue 0")
+                                  .arg(table, ligne, colonnes[k], raison));
+    return zeroSiDefaut(l[k]);
+}
+
 // The first of the columns ks of the row that is no number, or among the
 // columns positifs one that is not above 0, described; empty when they all
 // are usable.
@@ -189,7 +203,7 @@ const QStringList kColonnesSupport = {
 // The record's DefautCatalogue tells the first value the calculation needs
 // that the last row does not give as a number: height, nominal effort and
 // Tau, and for a wood pole its efforts under the DP hypothesis.
-int copieLignesSupport(const std::vector<LigneLue>& lignes, clsSupport& s)
+int copieLignesSupport(const std::vector<LigneLue>& lignes, clsSupport& s, bool fraiches)
 {
     for (const LigneLue& l : lignes) {
         s.DefautCatalogue = premierDefaut(l, {2, 3, 5}, {2}, QStringLiteral("Support"), s.RefMirald, kColonnesSupport);
@@ -205,7 +219,9 @@ int copieLignesSupport(const std::vector<LigneLue>& lignes, clsSupport& s)
         champ([&] { s.TauDP = lectbd::NombreNonNul(l[7]); });
         champ([&] { s.ElementBase = ouiNon(l[8]); });
         champ([&] { s.Image = Utile::ZLSIfNull(l[9]); });
-        champ([&] { s.ElementRemplacement = int(Utile::ZeroIfNull(l[10])); });
+        champ([&] {
+            s.ElementRemplacement = int(zeroSignale(l, 10, fraiches, QStringLiteral("Support"), s.RefMirald, kColonnesSupport));
+        });
         if (s.DefautCatalogue.isEmpty() && s.EstBois())
             s.DefautCatalogue = defautBois;
     }
@@ -246,19 +262,13 @@ bool LitCable(clsCable& cable)
             champ([&] { cable.MCond = zeroSiDefaut(l[5]); });
             champ([&] { cable.E = zeroSiDefaut(l[6]) * 10000000; });
             champ([&] { cable.Alpha = zeroSiDefaut(l[7]); });
-            champ([&] { cable.Rupt = zeroSiDefaut(l[8]) * 10; });
+            // The breaking load is only shown.
+            champ([&] { cable.Rupt = zeroSignale(l, 8, lue, QStringLiteral("Câble"), cable.Nom, kColonnesCable) * 10; });
             champ([&] {
                 if (!l[9].isNull())
                     cable.Description = l[9].toString();
             });
             champ([&] { cable.ElementBase = ouiNon(l[10]); });
-            // The breaking load is only shown: one that is no number reads 0
-            // (Null too, silently), said once for the row as it is stored.
-            if (lue && !l[8].isNull())
-                if (const QString raison = pasUnNombre(l, 8); !raison.isEmpty())
-                    ihm::ui().message(QStringLiteral("Erreur : catalogue, table « Câble », ligne « %1 », colonne « %2 » : "
-                                                     "%3 ; elle est lue 0")
-                                          .arg(cable.Nom, kColonnesCable[8], raison));
         }
     } catch (const std::exception&) {
         trouve = false;
@@ -303,12 +313,13 @@ bool LitSupport(clsSupport& support)
     try {
         // The nature is read back from the row: bind a copy of it.
         const QString ref = support.RefMirald, nature = support.Nature;
-        if (copieLignesSupport(lignesMemo(g_supportsNature, qMakePair(ref, nature), TableSup(), kSqlSupportNature,
-                                          kColonnesSupport, {ref, nature}),
-                               support) > 0)
+        bool fraiches = false;
+        const auto& memeNature = lignesMemo(g_supportsNature, qMakePair(ref, nature), TableSup(), kSqlSupportNature,
+                                            kColonnesSupport, {ref, nature}, &fraiches);
+        if (copieLignesSupport(memeNature, support, fraiches) > 0)
             return true;
-        return copieLignesSupport(lignesMemo(g_supports, ref, TableSup(), kSqlSupport, kColonnesSupport, {ref}),
-                                  support) > 0;
+        const auto& toutes = lignesMemo(g_supports, ref, TableSup(), kSqlSupport, kColonnesSupport, {ref}, &fraiches);
+        return copieLignesSupport(toutes, support, fraiches) > 0;
     } catch (const std::exception&) {
         return false;
     }

@@ -361,8 +361,8 @@ TEST_F(TestLecteur, ClasseurSansSesTextes)
 // less, a sag of the sag table of 0 or longer than its span), makes the
 // calculation of every pole that uses it incomplete, red, with one message
 // naming the table, the row and the column, shown whole. A column the
-// calculation does not use changes nothing; the breaking load, only shown,
-// says it reads 0 when it is no number.
+// calculation does not use changes nothing; one only shown or filtered on
+// (breaking load, replacement flag) says it reads 0 when it is no number.
 TEST_F(TestLecteur, ValeurDuCatalogueQuiNEstPasUnNombre)
 {
     // P2 and P3 are green, P1 (pulled one way only) amber.
@@ -405,6 +405,7 @@ TEST_F(TestLecteur, ValeurDuCatalogueQuiNEstPasUnNombre)
         {"Fleche", "Numero", "1", "Fleche", "1e308", "la flèche « 0 » de la portée de 20 m ne peut servir au calcul"},
         {"Fleche", "Numero", "2", "Fleche", "45", "la flèche « 45 » de la portée de 30 m ne peut servir au calcul"},
         {"Câble", "Nom", "CU 7/10", "Charge de rupture nominale", "'abc'", "« abc » n'est pas un nombre", false},
+        {"Support", "RefMirald", "NX8-0", "ElementRemplacement", "'oui'", "« oui » n'est pas un nombre", false},
         {"Fleche", "Numero", "4", "Fleche", "0", {}},
         {"Câble", "Nom", "CU 7/10", "Charge de rupture nominale", "NULL", {}},
         {"Support", "RefMirald", "NX8-0", "Nom", "NULL", {}},
@@ -438,7 +439,7 @@ TEST_F(TestLecteur, ValeurDuCatalogueQuiNEstPasUnNombre)
             EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().toStdString();
         else if (!c.incomplet)
             EXPECT_EQ(ui().messages, std::vector<QString>{QStringLiteral("Erreur : catalogue, table « %1 », ligne « %2 », "
-                                                                         "colonne « %3 » : %4 ; elle est lue 0")
+                                                                         "colonne « %3 » : %4 ; la valeur est lue 0")
                                                               .arg(QString::fromUtf8(c.table), QString::fromUtf8(c.ligne),
                                                                    QString::fromUtf8(c.colonne), c.raison)});
         else
