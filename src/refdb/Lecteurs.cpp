@@ -206,7 +206,12 @@ const QStringList kColonnesSupport = {
 int copieLignesSupport(const std::vector<LigneLue>& lignes, clsSupport& s, bool fraiches)
 {
     for (const LigneLue& l : lignes) {
-        s.DefautCatalogue = premierDefaut(l, {2, 3, 5}, {2}, QStringLiteral("Support"), s.RefMirald, kColonnesSupport);
+        // A pole of no height carries nothing, except the point without pole
+        // whose height above ground is typed in.
+        const bool sansHauteur = s.RefMirald.trimmed() == QLatin1String("INEXISTANT");
+        s.DefautCatalogue = sansHauteur
+                                ? premierDefaut(l, {2, 3, 5}, {}, QStringLiteral("Support"), s.RefMirald, kColonnesSupport)
+                                : premierDefaut(l, {2, 3, 5}, {2}, QStringLiteral("Support"), s.RefMirald, kColonnesSupport);
         // Those of a wood pole count once its nature is known.
         const QString defautBois = premierDefaut(l, {6, 7}, {}, QStringLiteral("Support"), s.RefMirald, kColonnesSupport);
         champ([&] { s.Classe = lectbd::TexteNonNul(l[0]); });

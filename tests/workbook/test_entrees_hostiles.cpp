@@ -452,3 +452,46 @@ TEST_F(TestLecteur, ValeurDuCatalogueQuiNEstPasUnNombre)
                    .arg(colonne, table, ou));
     }
 }
+
+// The point without pole has no height of its own in the catalogue: a height
+// of 0 there is no fault, whereas any other pole type of no height is one.
+TEST_F(TestLecteur, HauteurNulleDuPointSansAppui)
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath("etude.xlsx");
+    QString erreur;
+    ASSERT_TRUE(python(QStringLiteral("f = c6.entete(c6.Feuille('Etude'))\n"
+                                      "c6.appui(f, 9, 'P1', sys.argv[3])\n"
+                                      "c6.direction(f, 9, 'CU 7/10', '30', '0')\n"
+                                      "c6.ecrit_classeur(sys.argv[2], c6.trois(f))\n"),
+                       {chemin, "INEXISTANT"}, &erreur))
+        << erreur.toStdString();
+    m_base->ferme();
+    const essai::Execution e = essai::lance(
+        QStringLiteral("sqlite3"),
+        {m_base->chemin(), QStringLiteral("INSERT INTO \"Support\" (\"RefMirald\", \"Classe\", \"Nature\", \"Hauteur totale\", "
+                                          "\"Effort nominal\", \"Tau\", \"Effort transversal en DP\", \"Tau en DP\") "
+                                          "VALUES ('INEXISTANT', 'NX', 'AU', 0, 2, 0, 1, 0), ('AU0-0', 'NX', 'AU', 0, 2, 0, 1, 0)")});
+    m_base->ouvre();
+    ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
+
+    litFichier(chemin);
+    ASSERT_EQ(ggZORCol()->Count(), 1);
+    EXPECT_FALSE(ggZORCol()->Item(0)->Support->CalculIncomplet);
+    for (const QString& m : ui().messages)
+        EXPECT_FALSE(m.startsWith("Erreur : catalogue")) << m.toStdString();
+
+    ASSERT_TRUE(python(QStringLiteral("f = c6.entete(c6.Feuille('Etude'))\n"
+                                      "c6.appui(f, 9, 'P1', sys.argv[3])\n"
+                                      "c6.direction(f, 9, 'CU 7/10', '30', '0')\n"
+                                      "c6.ecrit_classeur(sys.argv[2], c6.trois(f))\n"),
+                       {chemin, "AU0-0"}, &erreur))
+        << erreur.toStdString();
+    ui().messages.clear();
+    litFichier(chemin);
+    ASSERT_EQ(ggZORCol()->Count(), 1);
+    EXPECT_TRUE(ggZORCol()->Item(0)->Support->CalculIncomplet);
+    EXPECT_EQ(ui().messages, std::vector<QString>{"Erreur : catalogue, table « Support », ligne « AU0-0 », colonne « Hauteur "
+                                                  "totale » : « 0 » ne peut servir au calcul : la valeur doit être plus "
+                                                  "grande que 0 ; le calcul des appuis qui l'utilisent est incomplet"});
+}
