@@ -7,7 +7,9 @@
 #include "model/Helpers.h"
 #include "model/EtatVectoriel.h"
 #include "model/Ihm.h"
+#include "model/Texte.h"
 #include "refdb/Base.h"
+#include "refdb/lectbd.h"
 #include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
@@ -173,6 +175,10 @@ void PrepareCalcul(clsZOR& zor, clsSupport& support)
             SI_FINI(ggES[d][n], cable->Sec * cable->E);
             SI_FINI(ggPoidsLineique[d][n], cable->MCond * 9.81);
 
+            // A default sag is taken from the sag table: one it cannot give
+            // leaves the span without tension.
+            if (!D.ReleveFleche || D.Fleche == 0)
+                SignaleDefautCatalogue(lecture::DefautFlecheInitiale(D.Portee, cable->TypeCable));
             if (D.Fleche != 0)
                 SI_FINI(D.Fleche, ModMain::Arrondi(D.Fleche, 2));
             else
@@ -392,6 +398,37 @@ double FlecheInitiale(double Portee, const QString& TypeCable)
         signaleErreur(QStringLiteral("Erreur détermination conditions initiales : "), e);
         return 0;
     }
+}
+
+QString DefautFlecheInitiale(double Portee, const QString& TypeCable)
+{
+    const bool erdf = cableERDF(TypeCable);
+    const TablesFleches t = TablesFleches::enMemoire();
+    const auto& P = t.portees;
+    const auto& S = erdf ? t.flechesERDF : t.fleches;
+    if (!(Portee > 0))
+        return {};
+    int premiere = -1;
+    if (Portee <= P[0])
+        premiere = 0;
+    else if (Portee > P[5])
+        premiere = 4;
+    else
+        for (int i = 0; i <= 4 && premiere < 0; ++i)
+            if (P[i] <= Portee && Portee <= P[i + 1])
+                premiere = i;
+    if (premiere < 0)
+        return {};
+    const int derniere = Portee <= P[0] ? 0 : premiere + 1;
+    for (int k = premiere; k <= derniere; ++k) {
+        const double f = S[size_t(k)];
+        if (!(f > 0) || !std::isfinite(f) || f > P[size_t(k)])
+            return lectbd::DefautCatalogue(erdf ? QStringLiteral("FlecheERDF") : QStringLiteral("Fleche"), QString::number(k),
+                                           QStringLiteral("Fleche"),
+                                           QStringLiteral("la flèche « %1 » de la portée de %2 m ne peut servir au calcul")
+                                               .arg(Texte::CStr(f), Texte::CStr(P[size_t(k)])));
+    }
+    return {};
 }
 
 int SuitTablesFleches(const TablesFleches& avant)

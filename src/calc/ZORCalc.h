@@ -49,6 +49,11 @@ namespace lecture {
 // Default sag in metres of a span of a cable of the given catalogue type,
 // from the standard sag table (the electricity-network one for "I" and "N").
 double FlecheInitiale(double Portee, const QString& TypeCable);
+// The first row of the sag table that the default sag of this span takes
+// whose sag cannot serve (not above 0, or longer than the row's span),
+// described as lectbd::DefautCatalogue describes it; empty when there is
+// none, or for a span of 0 or less.
+QString DefautFlecheInitiale(double Portee, const QString& TypeCable);
 
 // The sag tables in memory: the spans shared by both, the standard sags and
 // the electricity-network ones.

@@ -240,6 +240,13 @@ Valeur Valeur::erreur(const QString& code)
     return v;
 }
 
+Valeur Valeur::texteManquant()
+{
+    Valeur v = texte(QString());
+    v.m_manquant = true;
+    return v;
+}
+
 QString Valeur::enTexte() const
 {
     switch (m_type) {

@@ -115,10 +115,14 @@ public:
     static Valeur date(double serie);
     static Valeur booleen(bool b);
     static Valeur erreur(const QString& code);
+    // A text cell whose shared text the workbook does not hold (an index
+    // past its table of texts, or no table at all): read as an empty text.
+    static Valeur texteManquant();
 
     Type type() const { return m_type; }
     bool estVide() const { return m_type == Type::Vide; }
     bool estErreur() const { return m_type == Type::Erreur; }
+    bool estTexteManquant() const { return m_manquant; }
     // The number of a number or a date (its day count since 30/12/1899).
     double valeurNumerique() const { return m_nombre; }
     // The text of a text cell, the code ("#N/A") of an error value.
@@ -139,6 +143,7 @@ private:
     Type m_type = Type::Vide;
     double m_nombre = 0;
     QString m_texte;
+    bool m_manquant = false;
 };
 
 class Font {

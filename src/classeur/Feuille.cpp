@@ -552,7 +552,7 @@ Valeur Feuille::valeurDe(pugi::xml_node c)
             int index = -1;
             std::from_chars(texte, texte + std::strlen(texte), index);
             const QString* s = classeur.chaines->texte(index);
-            return s ? Valeur::texte(*s) : Valeur::texte(QString());
+            return s ? Valeur::texte(*s) : Valeur::texteManquant();
         }
         if (std::strcmp(t, "str") == 0)
             return v ? Valeur::texte(xml::decoderEchappements(texte)) : Valeur();

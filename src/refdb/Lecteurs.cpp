@@ -4,6 +4,7 @@
 #include "model/Ihm.h"
 #include "refdb/lectbd.h"
 #include <cmath>
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -79,13 +80,20 @@ private:
     QHash<Cle, std::vector<LigneLue>> m_lignes;
 };
 
+// *lues tells whether the rows were read from the database now, rather than
+// given again.
 template <class Cle>
 const std::vector<LigneLue>& lignesMemo(Memo<Cle>& memo, const Cle& cle, TableBD& table, const QString& sql,
-                                        const QStringList& colonnes, const QVariantList& valeurs)
+                                        const QStringList& colonnes, const QVariantList& valeurs, bool* lues = nullptr)
 {
+    if (lues)
+        *lues = false;
     if (const auto* l = memo.cherche(cle))
         return *l;
-    return memo.garde(cle, lignes(table, sql, colonnes, valeurs));
+    const auto& r = memo.garde(cle, lignes(table, sql, colonnes, valeurs));
+    if (lues)
+        *lues = true;
+    return r;
 }
 
 // Each field on its own (saute): a value that cannot be converted leaves its
@@ -95,10 +103,26 @@ template <class F> void champ(F&& f) { saute(f); }
 // Yes/no column as the records hold it: -1 for yes, 0 for no.
 int ouiNon(const QVariant& v) { return lectbd::NombreNonNul(v) != 0 ? -1 : 0; }
 
+// A catalogue value as a message shows it: a binary value by its size, a
+// text with its control characters written out (a NUL would end the message).
+QString montre(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("une valeur binaire de %1 octets").arg(v.toByteArray().size());
+    QString t;
+    for (QChar c : v.toString()) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            t += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            t += c;
+    }
+    return QStringLiteral("« %1 »").arg(t);
+}
+
 // Why the value of column k, which the calculation needs, is no number it can
-// use (a Null, a text such as "2,0" typed in a database tool); empty when it
-// is one.
-QString pasUnNombre(const LigneLue& l, int k)
+// use (a Null, a text such as "2,0" typed in a database tool, a binary value;
+// with positif, a number that is not above 0); empty when it is one.
+QString pasUnNombre(const LigneLue& l, int k, bool positif = false)
 {
     if (!l.presentes.at(size_t(k)))
         return QStringLiteral("la colonne manque à la table");
@@ -106,10 +130,12 @@ QString pasUnNombre(const LigneLue& l, int k)
     if (v.isNull())
         return QStringLiteral("la valeur est vide");
     bool ok = false;
-    const double x = v.toDouble(&ok);
-    if (ok && std::isfinite(x))
-        return {};
-    return QStringLiteral("« %1 » n'est pas un nombre").arg(v.toString());
+    const double x = v.typeId() == QMetaType::QByteArray ? 0 : v.toDouble(&ok);
+    if (!ok || !std::isfinite(x))
+        return QStringLiteral("%1 n'est pas un nombre").arg(montre(v));
+    if (positif && !(x > 0))
+        return QStringLiteral("%1 ne peut servir au calcul : la valeur doit être plus grande que 0").arg(montre(v));
+    return {};
 }
 
 // A value that the record's DefautCatalogue describes when it is no number:
@@ -118,26 +144,35 @@ QString pasUnNombre(const LigneLue& l, int k)
 double zeroSiDefaut(const QVariant& v)
 {
     bool ok = false;
-    const double x = v.toDouble(&ok);
+    const double x = v.typeId() == QMetaType::QByteArray ? 0 : v.toDouble(&ok);
     return ok && std::isfinite(x) ? x : 0;
 }
 
-// The description of such a value, naming its table, row and column.
-QString defautCatalogue(const QString& table, const QString& ligne, const QString& colonne, const QString& raison)
+// A value only shown or filtered on, not calculated with, that is no number
+// reads 0 (Null too, silently): said once for the row as the database holds
+// it (fraiche: the row was read from it now).
+double zeroSignale(const LigneLue& l, int k, bool fraiche, const QString& table, const QString& ligne,
+                   const QStringList& colonnes)
 {
-    return QStringLiteral("catalogue, table « %1 », ligne « %2 », colonne « %3 » : %4 ; le calcul des appuis qui "
-                          "l'utilisent est incomplet")
-        .arg(table, ligne, colonne, raison);
+    if (fraiche && !l[k].isNull())
+        if (const QString raison = pasUnNombre(l, k); !raison.isEmpty())
+            ihm::ui().message(QStringLiteral("Erreur : catalogue, table « %1 », ligne « %2 », colonne « %3 » : %4 ; la "
+                                             "valeur est lue 0")
+                                  .arg(table, ligne, colonnes[k], raison));
+    return zeroSiDefaut(l[k]);
 }
 
-// The first of the columns ks of the row that is no number, described; empty
-// when they all are.
-QString premierDefaut(const LigneLue& l, std::initializer_list<int> ks, const QString& table, const QString& ligne,
-                      const QStringList& colonnes)
+// The first of the columns ks of the row that is no number, or among the
+// columns positifs one that is not above 0, described; empty when they all
+// are usable.
+QString premierDefaut(const LigneLue& l, std::initializer_list<int> ks, std::initializer_list<int> positifs,
+                      const QString& table, const QString& ligne, const QStringList& colonnes)
 {
-    for (int k : ks)
-        if (const QString raison = pasUnNombre(l, k); !raison.isEmpty())
-            return defautCatalogue(table, ligne, colonnes[k], raison);
+    for (int k : ks) {
+        const bool positif = std::find(positifs.begin(), positifs.end(), k) != positifs.end();
+        if (const QString raison = pasUnNombre(l, k, positif); !raison.isEmpty())
+            return lectbd::DefautCatalogue(table, ligne, colonnes[k], raison);
+    }
     return {};
 }
 
@@ -168,12 +203,17 @@ const QStringList kColonnesSupport = {
 // The record's DefautCatalogue tells the first value the calculation needs
 // that the last row does not give as a number: height, nominal effort and
 // Tau, and for a wood pole its efforts under the DP hypothesis.
-int copieLignesSupport(const std::vector<LigneLue>& lignes, clsSupport& s)
+int copieLignesSupport(const std::vector<LigneLue>& lignes, clsSupport& s, bool fraiches)
 {
     for (const LigneLue& l : lignes) {
-        s.DefautCatalogue = premierDefaut(l, {2, 3, 5}, QStringLiteral("Support"), s.RefMirald, kColonnesSupport);
+        // A pole of no height carries nothing, except the point without pole
+        // whose height above ground is typed in.
+        const bool sansHauteur = s.RefMirald.trimmed() == QLatin1String("INEXISTANT");
+        s.DefautCatalogue = sansHauteur
+                                ? premierDefaut(l, {2, 3, 5}, {}, QStringLiteral("Support"), s.RefMirald, kColonnesSupport)
+                                : premierDefaut(l, {2, 3, 5}, {2}, QStringLiteral("Support"), s.RefMirald, kColonnesSupport);
         // Those of a wood pole count once its nature is known.
-        const QString defautBois = premierDefaut(l, {6, 7}, QStringLiteral("Support"), s.RefMirald, kColonnesSupport);
+        const QString defautBois = premierDefaut(l, {6, 7}, {}, QStringLiteral("Support"), s.RefMirald, kColonnesSupport);
         champ([&] { s.Classe = lectbd::TexteNonNul(l[0]); });
         champ([&] { s.Nature = lectbd::TexteNonNul(l[1]); });
         champ([&] { s.Hauteur = lectbd::NombreNonNul(l[2]); });
@@ -184,7 +224,9 @@ int copieLignesSupport(const std::vector<LigneLue>& lignes, clsSupport& s)
         champ([&] { s.TauDP = lectbd::NombreNonNul(l[7]); });
         champ([&] { s.ElementBase = ouiNon(l[8]); });
         champ([&] { s.Image = Utile::ZLSIfNull(l[9]); });
-        champ([&] { s.ElementRemplacement = int(Utile::ZeroIfNull(l[10])); });
+        champ([&] {
+            s.ElementRemplacement = int(zeroSignale(l, 10, fraiches, QStringLiteral("Support"), s.RefMirald, kColonnesSupport));
+        });
         if (s.DefautCatalogue.isEmpty() && s.EstBois())
             s.DefautCatalogue = defautBois;
     }
@@ -206,13 +248,17 @@ bool LitCable(clsCable& cable)
         return false;
     bool trouve = false;
     try {
-        const auto& r = lignesMemo(g_cables, cable.Nom, TableCable(), kSqlCable, kColonnesCable, {cable.Nom});
+        bool lue = false;
+        const auto& r = lignesMemo(g_cables, cable.Nom, TableCable(), kSqlCable, kColonnesCable, {cable.Nom}, &lue);
         if (!r.empty()) {
             trouve = true;
             const LigneLue& l = r.front();
             // Section, diameter, mass, modulus and expansion carry the
             // calculation; the breaking load is only shown.
-            cable.DefautCatalogue = premierDefaut(l, {3, 4, 5, 6, 7}, QStringLiteral("Câble"), cable.Nom, kColonnesCable);
+            // Section, diameter, mass and modulus of 0 carry nothing: the
+            // calculation would leave out the cable's pull or its wind.
+            cable.DefautCatalogue =
+                premierDefaut(l, {3, 4, 5, 6, 7}, {3, 4, 5, 6}, QStringLiteral("Câble"), cable.Nom, kColonnesCable);
             champ([&] { cable.Id = int(lectbd::NombreNonNul(l[0])); });
             champ([&] { cable.Nom = lectbd::TexteNonNul(l[1]); });
             champ([&] { cable.TypeCable = lectbd::TexteNonNul(l[2]); });
@@ -221,7 +267,8 @@ bool LitCable(clsCable& cable)
             champ([&] { cable.MCond = zeroSiDefaut(l[5]); });
             champ([&] { cable.E = zeroSiDefaut(l[6]) * 10000000; });
             champ([&] { cable.Alpha = zeroSiDefaut(l[7]); });
-            champ([&] { cable.Rupt = Utile::ZeroIfNull(l[8]) * 10; });
+            // The breaking load is only shown.
+            champ([&] { cable.Rupt = zeroSignale(l, 8, lue, QStringLiteral("Câble"), cable.Nom, kColonnesCable) * 10; });
             champ([&] {
                 if (!l[9].isNull())
                     cable.Description = l[9].toString();
@@ -251,7 +298,7 @@ bool LitHypothese(clsHypo& hypo)
     auto nombre = [&](int k) {
         if (const QString raison = pasUnNombre(l, k); !raison.isEmpty())
             throw ErreurZor(ErreurZor::TypeIncompatible,
-                            defautCatalogue(QStringLiteral("Hypothèse"), ligne, kColonnesHypo[k], raison));
+                            lectbd::DefautCatalogue(QStringLiteral("Hypothèse"), ligne, kColonnesHypo[k], raison));
         return lectbd::NombreNonNul(l[k]);
     };
     hypo.Nom = lectbd::TexteNonNul(l[0]);
@@ -271,15 +318,23 @@ bool LitSupport(clsSupport& support)
     try {
         // The nature is read back from the row: bind a copy of it.
         const QString ref = support.RefMirald, nature = support.Nature;
-        if (copieLignesSupport(lignesMemo(g_supportsNature, qMakePair(ref, nature), TableSup(), kSqlSupportNature,
-                                          kColonnesSupport, {ref, nature}),
-                               support) > 0)
+        bool fraiches = false;
+        const auto& memeNature = lignesMemo(g_supportsNature, qMakePair(ref, nature), TableSup(), kSqlSupportNature,
+                                            kColonnesSupport, {ref, nature}, &fraiches);
+        if (copieLignesSupport(memeNature, support, fraiches) > 0)
             return true;
-        return copieLignesSupport(lignesMemo(g_supports, ref, TableSup(), kSqlSupport, kColonnesSupport, {ref}),
-                                  support) > 0;
+        const auto& toutes = lignesMemo(g_supports, ref, TableSup(), kSqlSupport, kColonnesSupport, {ref}, &fraiches);
+        return copieLignesSupport(toutes, support, fraiches) > 0;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+QString DefautCatalogue(const QString& table, const QString& ligne, const QString& colonne, const QString& raison)
+{
+    return QStringLiteral("catalogue, table « %1 », ligne « %2 », colonne « %3 » : %4 ; le calcul des appuis qui "
+                          "l'utilisent est incomplet")
+        .arg(table, ligne, colonne, raison);
 }
 
 QString TrouveClasse(const QString& reference, QString& description, QString& refMirald)

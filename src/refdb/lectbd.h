@@ -28,6 +28,11 @@ bool LitSupport(clsSupport& support);
 // Class of the first visible row of that reference, trimmed; also gives its
 // Description and RefMirald. Empty when there is none.
 QString TrouveClasse(const QString& reference, QString& description, QString& refMirald);
+// A catalogue value the calculation cannot use, described with its table,
+// row and column for the message "Erreur : " + this text: "catalogue, table
+// « T », ligne « L », colonne « C » : " + raison + " ; le calcul des appuis
+// qui l'utilisent est incomplet".
+QString DefautCatalogue(const QString& table, const QString& ligne, const QString& colonne, const QString& raison);
 
 // ---- Settings, version upgrade, sag tables (run once at start-up) -------
 

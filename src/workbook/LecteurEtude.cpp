@@ -6,6 +6,7 @@
 #include "pdf/Graphique.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
+#include "model/Texte.h"
 #include "refdb/Journal.h"
 #include "classeur/OuvreExcel.h"
 #include "calc/Recherche.h"
@@ -13,6 +14,7 @@
 #include "results/ZORSupportEnveloppe.h"
 #include "refdb/lectbd.h"
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -36,6 +38,8 @@ constexpr int kDerniereLigne = 10000;
 // it were a span or an angle.
 constexpr int kAngleMaxi = 4000;
 constexpr int kPorteeMaxi = 10000;
+// The temperature of a measured sag: beyond, no climate has it.
+constexpr int kTemperatureMaxi = 100;
 
 // Columns of the study sheet.
 enum Colonne {
@@ -54,6 +58,47 @@ QString sansBlancs(const QString& s)
     while (fin > debut && s[fin - 1] == QLatin1Char(' '))
         --fin;
     return s.mid(debut, fin - debut);
+}
+
+// The text of a cell (classeur::Range::Text); a text cell whose text the
+// workbook lacks (its table of shared texts missing or too short) fails with
+// the cell named rather than reading as an empty cell.
+QString texteDe(const classeur::Range& cellule)
+{
+    QString t = cellule.Text();
+    if (t.isEmpty() && cellule.Value().estTexteManquant())
+        throw ErreurZor(ErreurZor::TypeIncompatible,
+                        QStringLiteral("la cellule %1 de la feuille « %2 » renvoie à un texte que le classeur ne contient "
+                                       "pas : sa table des textes partagés (xl/sharedStrings.xml) manque ou est "
+                                       "incomplète, les textes du classeur manquent.")
+                            .arg(cellule.Address().remove(QLatin1Char('$')), cellule.Worksheet().Name()));
+    return t;
+}
+
+// Whether the text begins with a number as ModMain::NombreEnTete reads it
+// (blanks skipped, a sign, then a digit or a point and a digit): otherwise
+// it reads as 0 without holding one.
+bool commenceParUnNombre(const QString& texte, bool virguleEnPoint)
+{
+    bool signe = false, point = false;
+    for (QChar c : texte) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'))
+            continue;
+        if (c == QLatin1Char(',') && virguleEnPoint)
+            c = QLatin1Char('.');
+        if (c.isDigit() && c.unicode() < 128)
+            return true;
+        if (c == QLatin1Char('.') && !point) {
+            point = true;
+            continue;
+        }
+        if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && !signe && !point) {
+            signe = true;
+            continue;
+        }
+        return false;
+    }
+    return false;
 }
 
 Durees g_durees;
@@ -99,7 +144,7 @@ public:
     const QString& adressesManquantes() const { return m_adressesManquantes; }
 
 private:
-    QString texte(int r, int c) const { return m_f.Cells(r, c).Text(); }
+    QString texte(int r, int c) const { return texteDe(m_f.Cells(r, c)); }
     QString texteSansBlancs(int r, int c) const { return sansBlancs(texte(r, c)); }
     int ouiNon(int r, int c) const { return Utile::CodeOuiNon(texte(r, c)); }
     // "Non" when the cell is empty once trimmed, the cell text otherwise.
@@ -109,15 +154,30 @@ private:
         return sansBlancs(t).isEmpty() ? QStringLiteral("Non") : t;
     }
 
-    // A decimal number of the row (T, U, W) read as ModMain::ValeurTexte reads
-    // it; one beyond the bounds a study can hold, or too large for a number,
-    // ends the reading with the cell named.
-    double nombreBorne(int r, int c, const QString& texte, double mini, double maxi, const QString& attendu) const;
-    // Refuses, with the cell named, a number that is too large to be one.
-    void refuseSiTropGrand(int r, int c, const QString& texte, bool virguleEnPoint) const;
+    // What a number cell of a direction must hold: its bounds, whether a
+    // comma is its decimal separator (ModMain::ValeurTexte) or ends it
+    // (ModMain::Val), and how the refusal says it.
+    struct NombreAttendu {
+        double mini;
+        double maxi;
+        bool virguleEnPoint;
+        QString libelle;
+    };
+    // The number of the cell as the reader takes it from its text (an empty
+    // cell gives 0), that text in *texteLu. A cell that holds no number (a
+    // text without a number at its head, "NaN", a boolean, an error value, a
+    // text the workbook lacks) or a number beyond the bounds ends the reading
+    // with the cell named.
+    double nombreCellule(int r, int c, const NombreAttendu& attendu, QString* texteLu = nullptr) const;
     [[noreturn]] void refuseNombre(int r, int c, const QString& texte, const QString& attendu) const;
-    // Rows past the last one read: says which poles are left out.
-    void coupe(int r, const QString& nom);
+    // The reading ended at row r, past the row limit or on a row without
+    // cable or lump sum: when rows after it hold data (a pole name, a cable,
+    // a span, an angle or an adjacent pole), says which poles are left out.
+    void ditNonLus(int r, bool limite);
+    // The first row from r on, up to the sheet's last, that holds data; 0
+    // when none does.
+    int ligneDeDonnees(int r) const;
+    bool cellulePleine(int r, int c) const;
     // The pole whose rows are being read goes into the study once they are:
     // the one that the row limit cuts is left out.
     void ajoutePoleLu();
@@ -202,16 +262,18 @@ void Lecture::lignes()
 {
     try {
         for (int r = kPremiereLigne; r <= kDerniereLigne + 1; ++r) {
+            if (r > kDerniereLigne) {
+                ditNonLus(r, true);
+                break;
+            }
             const QString cable = texteSansBlancs(r, S).toUpper();
             const int forfaitTV = texteSansBlancs(r, Z).toUpper() == QLatin1String("OUI") ? 1 : 0;
             const int forfaitFO = texteSansBlancs(r, AA).toUpper() == QLatin1String("OUI") ? 1 : 0;
-            if (cable.isEmpty() && forfaitTV == 0 && forfaitFO == 0)
-                break;
-            const QString nom = texteSansBlancs(r, A);
-            if (r > kDerniereLigne) {
-                coupe(r, nom);
+            if (cable.isEmpty() && forfaitTV == 0 && forfaitFO == 0) {
+                ditNonLus(r, false);
                 break;
             }
+            const QString nom = texteSansBlancs(r, A);
             try {
                 if (!nom.isEmpty()) {
                     ajoutePoleLu();
@@ -239,21 +301,58 @@ void Lecture::lignes()
     ajoutePoleLu();
 }
 
-void Lecture::coupe(int r, const QString& nom)
+bool Lecture::cellulePleine(int r, int c) const
 {
-    // A direction row past the limit belongs to the pole being read: it is
+    const classeur::Valeur v = m_f.Cells(r, c).Value();
+    if (v.type() == classeur::Valeur::Type::Texte)
+        return v.estTexteManquant() || !sansBlancs(v.chaine()).isEmpty();
+    return !v.estVide();
+}
+
+int Lecture::ligneDeDonnees(int r) const
+{
+    const classeur::Range utilisee = m_f.UsedRange();
+    // Rows formatted to the bottom of the sheet are not all looked at: as
+    // many rows again as the reader reads.
+    const int derniere = std::min(utilisee.Row() + utilisee.RowsCount() - 1, 2 * kDerniereLigne);
+    for (; r <= derniere; ++r)
+        for (int c : {A, S, T, U, Y})
+            if (cellulePleine(r, c))
+                return r;
+    return 0;
+}
+
+void Lecture::ditNonLus(int r, bool limite)
+{
+    const int suite = ligneDeDonnees(r);
+    if (suite == 0)
+        return;
+    const classeur::Valeur valeurNom = m_f.Cells(suite, A).Value();
+    const QString nom = sansBlancs(valeurNom.estErreur() ? valeurNom.chaine() : valeurNom.enTexte());
+    // A direction row after the end belongs to the pole being read: it is
     // not calculated without it, but left out with the poles after it.
     const bool poleCoupe = nom.isEmpty() && m_poleLu;
     const QString premier = poleCoupe ? m_poleLu->Support->Nom : nom;
-    const int lignePremier = poleCoupe ? m_lignePoleLu : r;
+    const int lignePremier = poleCoupe ? m_lignePoleLu : suite;
     if (poleCoupe)
         m_poleLu = nullptr;
+    const QString nonLus =
+        premier.isEmpty()
+            ? QStringLiteral("Les lignes qui suivent, à partir de la ligne %1, ne sont pas lues").arg(ligneTexte(suite))
+            : QStringLiteral("L'appui %1 (ligne %2)%3 et les appuis qui le suivent ne sont pas lus")
+                  .arg(premier, ligneTexte(lignePremier),
+                       !poleCoupe ? QString()
+                       : limite   ? QStringLiteral(", coupé par cette limite,")
+                                  : QStringLiteral(", coupé par cette ligne,"));
     const QString message =
-        QStringLiteral("Attention : la feuille « %1 » a des données au-delà de la ligne %2, la dernière que ZOR NX lit : "
-                       "la lecture s'arrête à la ligne %3. L'appui %4 (ligne %5)%6 et les appuis qui le suivent ne sont "
-                       "pas lus : veuillez partager l'étude en plusieurs classeurs SVP.")
-            .arg(m_f.Name(), ligneTexte(kDerniereLigne), ligneTexte(lignePremier - 1), premier, ligneTexte(lignePremier),
-                 poleCoupe ? QStringLiteral(", coupé par cette limite,") : QString());
+        limite ? QStringLiteral("Attention : la feuille « %1 » a des données au-delà de la ligne %2, la dernière que ZOR NX "
+                                "lit : la lecture s'arrête à la ligne %3. %4 : veuillez partager l'étude en plusieurs "
+                                "classeurs SVP.")
+                     .arg(m_f.Name(), ligneTexte(kDerniereLigne), ligneTexte(std::min(lignePremier - 1, kDerniereLigne)), nonLus)
+               : QStringLiteral("Attention : la ligne %1 de la feuille « %2 » n'a ni câble ni forfait de branchement : ZOR "
+                                "NX y voit la fin des données et la lecture s'arrête à la ligne %3. %4 : veuillez "
+                                "supprimer ou compléter cette ligne SVP.")
+                     .arg(ligneTexte(r), m_f.Name(), ligneTexte(std::min(r, lignePremier) - 1), nonLus);
     ihm::ui().message(message);
     g_bilan = {Issue::Arret, message};
 }
@@ -265,20 +364,19 @@ void Lecture::refuseNombre(int r, int c, const QString& texte, const QString& at
                         .arg(m_f.Cells(r, c).Address().remove(QLatin1Char('$')), m_f.Name(), attendu, texte));
 }
 
-void Lecture::refuseSiTropGrand(int r, int c, const QString& texte, bool virguleEnPoint) const
+double Lecture::nombreCellule(int r, int c, const NombreAttendu& attendu, QString* texteLu) const
 {
+    const classeur::Range cellule = m_f.Cells(r, c);
+    const QString t = texteDe(cellule);
+    if (texteLu)
+        *texteLu = t;
+    if (cellule.Value().type() == classeur::Valeur::Type::Booleen ||
+        (!sansBlancs(t).isEmpty() && !commenceParUnNombre(t, attendu.virguleEnPoint)))
+        refuseNombre(r, c, t, attendu.libelle);
     bool depasse = false;
-    ModMain::NombreEnTete(texte, virguleEnPoint, &depasse);
-    if (depasse)
-        refuseNombre(r, c, texte, QStringLiteral("un nombre"));
-}
-
-double Lecture::nombreBorne(int r, int c, const QString& texte, double mini, double maxi, const QString& attendu) const
-{
-    bool depasse = false;
-    const double x = ModMain::NombreEnTete(texte, true, &depasse);
-    if (depasse || x < mini || x > maxi)
-        refuseNombre(r, c, texte, attendu);
+    const double x = ModMain::NombreEnTete(t, attendu.virguleEnPoint, &depasse);
+    if (depasse || !(x >= attendu.mini && x <= attendu.maxi))
+        refuseNombre(r, c, t, attendu.libelle);
     return x;
 }
 
@@ -400,11 +498,11 @@ void Lecture::direction(int r, const QString& nom)
     z.nbDirTV(niveau, d + 1);
 
     clsDirTV& dir = *z.DirTV(d, niveau);
-    const QString texteAngle = texte(r, U);
-    dir.Angle = nombreBorne(r, U, texteAngle, -kAngleMaxi, kAngleMaxi,
-                            QStringLiteral("un angle de %1 à %2 grades").arg(-kAngleMaxi).arg(kAngleMaxi));
-    dir.Portee = nombreBorne(r, T, texte(r, T), 0, kPorteeMaxi,
-                             QStringLiteral("une portée de 0 à %1 m").arg(kPorteeMaxi));
+    QString texteAngle;
+    dir.Angle = nombreCellule(r, U, {-kAngleMaxi, kAngleMaxi, true,
+                                     QStringLiteral("un angle de %1 à %2 grades").arg(-kAngleMaxi).arg(kAngleMaxi)},
+                              &texteAngle);
+    dir.Portee = nombreCellule(r, T, {0, kPorteeMaxi, true, QStringLiteral("une portée de 0 à %1 m").arg(kPorteeMaxi)});
     dir.SupportAdjacent = texteSansBlancs(r, Y);
     dir.Cable = texteSansBlancs(r, S);
 
@@ -418,15 +516,15 @@ void Lecture::direction(int r, const QString& nom)
 
     dir.EstDirectionAjoutee = m_f.Range(QStringLiteral("S%1:S%1").arg(r)).Font().Bold();
 
-    const QString texteFleche = texte(r, W);
-    refuseSiTropGrand(r, W, texteFleche, true);
-    const double fleche = ModMain::ValeurTexte(texteFleche);
+    // A measured sag lies between 0 and its span, at a temperature some
+    // climate has.
+    const double fleche = nombreCellule(
+        r, W, {0, dir.Portee, true, QStringLiteral("une flèche de 0 à %1 m (la portée)").arg(Texte::CStr(dir.Portee))});
     if (fleche > 0) {
         dir.ReleveFleche = true;
         dir.Fleche = fleche;
-        const QString texteTemperature = texte(r, X);
-        refuseSiTropGrand(r, X, texteTemperature, false);
-        dir.teta0 = ModMain::Val(texteTemperature);
+        dir.teta0 = nombreCellule(r, X, {-kTemperatureMaxi, kTemperatureMaxi, false,
+                                         QStringLiteral("une température de %1 à %2 °C").arg(-kTemperatureMaxi).arg(kTemperatureMaxi)});
     } else {
         dir.ReleveFleche = false;
         dir.Fleche = lecture::FlecheInitiale(dir.Portee, cable.TypeCable);
@@ -674,7 +772,7 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
         ihm::ui().message(messageFormat());
         return;
     }
-    if (sansBlancs(wb.Sheets(2).Cells(1, S).Text()) != QStringLiteral("ZORNX ") + QLatin1String(ggVersion))
+    if (sansBlancs(texteDe(wb.Sheets(2).Cells(1, S))) != QStringLiteral("ZORNX ") + QLatin1String(ggVersion))
         ihm::ui().message(messageVersion());
 
     int k = 1;

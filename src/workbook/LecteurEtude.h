@@ -15,7 +15,12 @@
 // of the sheet when it can be read, and are calculated, so that none shows a
 // verdict it was not calculated for. However a reading ends, nothing of the
 // study read before stays in the plan table or the calibration. Poles sharing
-// a name bring one warning.
+// a name bring one warning. A span, angle, sag or temperature cell that holds
+// no number, or one no line can have, and a text cell whose text the workbook
+// lacks, are failures that name the cell. When the reading ends (a row without
+// cable or lump sum, or the row limit) before rows that still hold data, it
+// says so, naming the first pole left out; a pole whose rows go on past that
+// end is left out rather than calculated without them.
 #include "classeur/Classeur.h"
 #include <QString>
 #include <QStringList>

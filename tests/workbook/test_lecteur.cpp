@@ -115,7 +115,7 @@ TEST_F(TestLecteur, EtudeComplete)
     EXPECT_DOUBLE_EQ(haute.Angle, 250.5);
     const clsDirTV& basse = dir(p1, 0, 2);
     EXPECT_EQ(basse.Cable, "COAX 11");
-    EXPECT_DOUBLE_EQ(basse.Portee, 0);   // "lettres"
+    EXPECT_DOUBLE_EQ(basse.Portee, 0);   // empty
     EXPECT_DOUBLE_EQ(basse.Angle, -50);
     EXPECT_FALSE(basse.ReleveFleche);
     EXPECT_EQ(basse.SupportAdjacent, "");

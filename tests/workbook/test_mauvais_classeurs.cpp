@@ -64,9 +64,17 @@ TEST_F(TestLecteur, FormatsEtArretsSurDonnees)
          {"P1", "P2"}},
         {"hbt", {"Attention, appui P1 : le voisinage électrique HTB ne doit plus être utilisé, merci de préciser"},
          {"P1", "P2"}},
-        {"fin_donnees", {}, {}},
+        // Row 9 ends the data: the poles below are said not to be read.
+        {"fin_donnees",
+         {"Attention : la ligne 9 de la feuille « Etude » n'a ni câble ni forfait de branchement : ZOR NX y voit la fin "
+          "des données et la lecture s'arrête à la ligne 8. L'appui P1 (ligne 9) et les appuis qui le suivent ne sont "
+          "pas lus : veuillez supprimer ou compléter cette ligne SVP."},
+         {}},
         {"sans_adresse",
-         {"Attention, vous ne pourrez pas exporter l'annexe C6 car il y a des adresses manquantes : P1, P2, "},
+         {"Attention : la ligne 11 de la feuille « Etude » n'a ni câble ni forfait de branchement : ZOR NX y voit la "
+          "fin des données et la lecture s'arrête à la ligne 10. L'appui P3 (ligne 11) et les appuis qui le suivent ne "
+          "sont pas lus : veuillez supprimer ou compléter cette ligne SVP.",
+          "Attention, vous ne pourrez pas exporter l'annexe C6 car il y a des adresses manquantes : P1, P2, "},
          {"P1", "P2"}},
     };
     for (const Cas& c : cas) {

@@ -267,7 +267,7 @@ def cas_normal():
           AO="Texte libre Demande hauteur supérieure cause: trop bas")
     direction(f, 9, Gras(" FO 12 "), "30,5", "100", "", "P2", W="0,8", X="20")
     direction(f, 10, "CU 7/10", "12,5", "250,5", "haute", "P9", W="", X="30", AF="Remplacement", AG="NX10-1")
-    direction(f, 11, "COAX 11", "lettres", "-50", "BASSE", "", W="0")
+    direction(f, 11, "COAX 11", "", "-50", "BASSE", "", W="0")
     # P2: metal pole turned by the span from P1; visual check "Non" with a
     # downgrade reason, yellow label failed.
     appui(f, 12, "P2", "R18-0", "2 rue Haute", F=" CAS : Cassé ", H="Non", L="Non", M="Non", N="Oui", P="BGC",
