@@ -79,7 +79,6 @@ bool clsZORCol::ExportAnnexeC7(const QString& NomFichier) const
         signaleErreur(QStringLiteral("Erreur export annexe C7 : "), e);
         return false;
     }
-    ecriture::NoteFichierDeLEtude(NomFichier);
 
     // The order counter is raised before each order row, the restitution
     // counter after each restitution row: both sheets start at row 18.

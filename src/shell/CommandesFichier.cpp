@@ -4,6 +4,10 @@
 #include "model/Helpers.h"
 #include "model/Enregistrement.h"
 #include "model/Ihm.h"
+#include "model/Erreur.h"
+#include "classeur/Classeur.h"
+#include "results/Photos.h"
+#include "workbook/PhotosClasseur.h"
 #include "shell/QuestionsEnregistrement.h"
 #include <QDir>
 #include <QFile>
@@ -83,14 +87,56 @@ QString autreFichier(const QString& cible)
     return nom;
 }
 
+// The photos of the study, ahead of its save as autre: the photo folder
+// goes with the file. Those of the study's folder are copied into the
+// folder of autre, and so are the pictures the study workbook embeds that
+// its own folder, which cannot be written, could not take (the earlier
+// photos of that folder set aside first).
+void photosVers(const QString& autre)
+{
+    const QString aPart = photos::MetDeCotePhotosRemplacees(autre, ggFichierEtude);
+    if (!aPart.isEmpty())
+        ihm::ui().message(aPart);
+    QStringList echecs;
+    for (const ZORPtr& z : *ggZORCol()) {
+        if (!z->Support)
+            continue;
+        for (int k = 1; k <= 4; ++k) {
+            const QString source = photos::FichierPhoto(ggFichierEtude, z->Support->Nom, k);
+            const QString cible = photos::FichierPhoto(autre, z->Support->Nom, k);
+            if (source.isEmpty() || cible.isEmpty() || !QFileInfo(source).isFile() || QFileInfo::exists(cible))
+                continue;
+            try {
+                QDir().mkpath(QFileInfo(cible).absolutePath());
+                photos::CopiePhoto(source, cible);
+            } catch (const std::exception& e) {
+                echecs << descriptionErreur(e);
+            }
+        }
+    }
+    photos::SignalePhotosEcartees(echecs);
+    saute([&] {
+        auto xl = classeur::Application::Nouvelle();
+        const classeur::Workbook wb = xl.Workbooks().Add(ggFichierListeAppuis);
+        lecteur::RecuperePhotos(wb, *ggZORCol(), autre);
+    });
+}
+
 bool exportC6(const QString& remplacementAnnonce)
 {
     if (!ggZORCol()->ExportResultatsC6OK() || !remplacementAccepte(remplacementAnnonce))
         return false;
     if (!ggZORCol()->ExportResultatsC6(ggFichierListeAppuis)) {
         const QString autre = autreFichier(ecriture::FichierExportC6());
-        if (autre.isEmpty() || !ggZORCol()->ExportResultatsC6(ggFichierListeAppuis, autre))
+        if (autre.isEmpty())
             return false;
+        photosVers(autre);
+        const QString fichierEtude = ggFichierEtude;
+        ggFichierEtude = autre;
+        if (!ggZORCol()->ExportResultatsC6(ggFichierListeAppuis, autre)) {
+            ggFichierEtude = fichierEtude;
+            return false;
+        }
         // The later saves of this study go there too.
         ecriture::ChoisitFichierExportC6(autre);
     }

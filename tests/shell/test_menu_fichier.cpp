@@ -623,9 +623,11 @@ struct CommeUtilisateur {
 
 }
 
-// A received study in a folder that cannot be written: the save fails and
-// keeps the earlier file, then offers another folder, saves there, and the
-// later saves of the study, the quit question's included, go there.
+// A received annex in a folder that cannot be written, its first pole with
+// a photo it embeds: the photo cannot be put back beside it (said once); the
+// save fails and keeps the earlier file, then offers another folder and
+// saves there with the photo; the later saves of the study, the quit
+// question's included, go there.
 TEST_F(MenuFichier, UnDossierQuiNePeutPasEtreEcritLaisseEnregistrerAilleurs)
 {
     DossierProgramme appli;
@@ -638,33 +640,48 @@ TEST_F(MenuFichier, UnDossierQuiNePeutPasEtreEcritLaisseEnregistrerAilleurs)
     ASSERT_TRUE(QDir().mkpath(recu));
     ASSERT_TRUE(QDir().mkpath(ailleurs));
     QFile::setPermissions(ailleurs, lecture | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
-    const QString etude = recu + "/ligne.xlsx";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_FIXTURES_MENU "/Ligne des Tilleuls.xlsx"), etude));
+    // The annex as it was sent: written elsewhere with its photo.
+    importeCopie(dossier, "ligne.xlsx");
+    const QString premier = ggZOR()->Support->Nom;
+    const QString photo = dossier.filePath("LIGNE_Photos/" + premier + "_1.jpg");
+    {
+        QDir().mkpath(dossier.filePath("LIGNE_Photos"));
+        QImage im(40, 30, QImage::Format_RGB32);
+        im.fill(Qt::darkGreen);
+        ASSERT_TRUE(im.save(photo, "JPG"));
+    }
+    m().bouton("export")->trigger();
     const QString annexe = recu + "/CMD-TILLEULS_C6.xlsx";
-    ASSERT_TRUE(QFile::copy(etude, annexe));
+    ASSERT_TRUE(QFile::rename(dossier.filePath("CMD-TILLEULS_C6.xlsx"), annexe));
     const QByteArray avant = octets(annexe);
     QFile::setPermissions(recu, lecture);
     const QString autre = ailleurs + "/CMD-TILLEULS_C6.xlsx";
     {
         CommeUtilisateur utilisateur;
-        ui().fichiers.push_back(etude);
+        ui().messages.clear();
+        choisitDerniereFeuille(ui());
+        ui().fichiers.push_back(annexe);
         m().mnuFichierImport->trigger();
         ASSERT_EQ(ggZORCol()->Count(), 6);
+        EXPECT_EQ(ui().messages, std::vector<QString>{"Attention : des photos du classeur n'ont pas pu être copiées dans le "
+                                                      "dossier des photos « " + recu + "/CMD-TILLEULS_C6_Photos » : le "
+                                                      "dossier ne peut pas être créé : le dossier « " + recu + " » ne peut "
+                                                      "pas être écrit (accès refusé)."});
         ggZORCol()->Item(0)->Support->Adresse = "1 rue Une";
         MarqueEtudeModifiee();
         ui().messages.clear();
-        ui().reponsesConfirmation.push_back(true);  // the annex found there replaced
-        ui().reponsesConfirmation.push_back(true);  // saved elsewhere
+        ui().reponsesConfirmation.push_back(true);
         ui().fichiers.push_back(autre);
         m().bouton("export")->trigger();
-        ASSERT_EQ(ui().confirmations.size(), 2u);
-        EXPECT_EQ(ui().confirmations[1], "Le dossier « " + recu + " » ne peut pas être écrit (accès refusé) : l'annexe n'y "
+        ASSERT_EQ(ui().confirmations.size(), 1u);
+        EXPECT_EQ(ui().confirmations[0], "Le dossier « " + recu + " » ne peut pas être écrit (accès refusé) : l'annexe n'y "
                                          "est pas enregistrée.\r\n\r\nOK : enregistrer l'annexe dans un autre dossier.\r\n"
                                          "Annuler : ne rien enregistrer.");
         ASSERT_EQ(ui().messages.size(), 2u);
         EXPECT_TRUE(ui().messages[0].contains("accès refusé")) << ui().messages[0].toStdString();
         EXPECT_EQ(ui().messages[1], "Export terminé\r\nAnnexe C6 enregistrée : " + autre);
         EXPECT_EQ(ggEtatEtude, 0);
+        EXPECT_EQ(octets(ailleurs + "/CMD-TILLEULS_C6_Photos/" + premier + "_1.jpg"), octets(photo));
 
         // The next save and the quit question go to the file chosen.
         ggZORCol()->Item(0)->Support->Adresse = "2 rue Deux";
@@ -683,13 +700,15 @@ TEST_F(MenuFichier, UnDossierQuiNePeutPasEtreEcritLaisseEnregistrerAilleurs)
         });
         m().FichierQuitter->trigger();
         EXPECT_EQ(fichier, autre);
-        EXPECT_EQ(ui().confirmations.size(), 2u);
+        EXPECT_EQ(ui().confirmations.size(), 1u);
         EXPECT_FALSE(ggBaseOuverte());
     }
     QFile::setPermissions(recu, lecture | QFile::WriteOwner);
     EXPECT_EQ(octets(annexe), avant) << "the earlier file kept";
+    EXPECT_EQ(images(autre), std::vector<QByteArray>{octets(photo)});
     auto xl = classeur::Application::Nouvelle();
-    EXPECT_EQ(xl.Workbooks().Add(autre).Sheets("Export 1").Cells(9, 3).Text(), "3 rue Trois");
+    EXPECT_EQ(feuilles(autre).last(), "Export 2");
+    EXPECT_EQ(xl.Workbooks().Add(autre).Sheets("Export 2").Cells(9, 3).Text(), "3 rue Trois");
 }
 
 // An annex C7 of the study's name already there (another study's, or edited

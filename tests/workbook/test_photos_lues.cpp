@@ -279,4 +279,7 @@ TEST_F(PhotosLues, LesLegendesSuiventLesPhotosPlacees)
         EXPECT_EQ(legendes(m_annexe), QStringList{"D5=P2_4.jpg"});
         EXPECT_EQ(images(m_annexe).size(), 1u);
     }
+    const QString sortie = dossierSortieTests() + "/photos-legendes-placees.xlsx";
+    QFile::remove(sortie);
+    QFile::copy(m_annexe, sortie);
 }
