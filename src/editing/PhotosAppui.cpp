@@ -22,6 +22,22 @@
 
 namespace {
 
+// A photo read at the size it is shown at most: a camera's photo of many
+// millions of pixels is decoded reduced (the JPEG reader reduces while it
+// decodes), not refused for the memory its full size would take.
+QImage photoReduite(const QString& fichier, QString* erreur = nullptr)
+{
+    constexpr int CoteAffiche = 1024;
+    QImageReader lecteur(fichier);
+    const QSize taille = lecteur.size();
+    if (taille.width() > CoteAffiche || taille.height() > CoteAffiche)
+        lecteur.setScaledSize(taille.scaled(CoteAffiche, CoteAffiche, Qt::KeepAspectRatio));
+    QImage image = lecteur.read();
+    if (image.isNull() && erreur)
+        *erreur = lecteur.errorString();
+    return image;
+}
+
 // The photo a chosen file makes, decoded before anything is copied: an
 // ordinary JPEG or PNG file within the limits the exports accept
 // (classeur::ControleImage refuses a pipe or a device before opening it),
@@ -30,12 +46,12 @@ namespace {
 QImage photoChoisie(const QString& fichier)
 {
     classeur::ControleImage(fichier);
-    QImageReader lecteur(fichier);
-    QImage image = lecteur.read();
+    QString erreur;
+    QImage image = photoReduite(fichier, &erreur);
     if (image.isNull())
         throw ErreurZor(ErreurZor::ImageIncorrecte,
                         QStringLiteral("L'image « %1 » ne peut pas être affichée : %2")
-                            .arg(QDir::toNativeSeparators(fichier), lecteur.errorString()));
+                            .arg(QDir::toNativeSeparators(fichier), erreur));
     return image;
 }
 
@@ -44,7 +60,7 @@ QImage photoChoisie(const QString& fichier)
 void ZOREditerSupport::montrePhoto(int i, const QString& chemin)
 {
     if (Utile::FichierExiste(chemin))
-        Photo[size_t(i)]->setPixmap(QPixmap(chemin));
+        Photo[size_t(i)]->setPixmap(QPixmap::fromImage(photoReduite(chemin)));
     else
         Photo[size_t(i)]->clear();
 }

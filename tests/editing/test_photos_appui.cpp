@@ -336,8 +336,9 @@ TEST_F(PhotosRenommees, ButtonsActOnThePoleOpenedNotOnTheNameTyped)
 
 namespace {
 
-// A PNG file whose header announces width x height pixels, followed by no
-// picture data: what a picture too large to show looks like to its readers.
+// A PNG file whose header announces width x height pixels and whose picture
+// data is cut short: a damaged picture, which passes the header checks of
+// the exports but cannot be shown.
 QByteArray enTetePng(quint32 largeur, quint32 hauteur)
 {
     auto be32 = [](quint32 v) {
@@ -362,8 +363,8 @@ QByteArray enTetePng(quint32 largeur, quint32 hauteur)
 
 }
 
-// A file refused as a photo (not a picture, a picture too large to show, a
-// device, a pipe) never takes the place of the photo already there, and the
+// A file refused as a photo (not a picture, a damaged picture, a device, a
+// pipe) never takes the place of the photo already there, and the
 // pipe does not hold the window waiting for a writer.
 TEST_F(PhotosAppui, RefusedFileLeavesThePhotoInPlace)
 {
@@ -381,16 +382,16 @@ TEST_F(PhotosAppui, RefusedFileLeavesThePhotoInPlace)
         ASSERT_TRUE(t.open(QIODevice::WriteOnly));
         t.write("Relevé du 12 mars : appui penché.\n");
     }
-    const QString immense = dossier() + QStringLiteral("/immense.png");
+    const QString abimee = dossier() + QStringLiteral("/abimee.png");
     {
-        QFile t(immense);
+        QFile t(abimee);
         ASSERT_TRUE(t.open(QIODevice::WriteOnly));
         t.write(enTetePng(15000, 15000));
     }
     const QString tube = dossier() + QStringLiteral("/tube.jpg");
     ASSERT_EQ(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
 
-    for (const QString& source : {texte, immense, QStringLiteral("/dev/null"), tube}) {
+    for (const QString& source : {texte, abimee, QStringLiteral("/dev/null"), tube}) {
         SCOPED_TRACE(source.toStdString());
         // Something that would unblock a reader left waiting on the pipe.
         std::atomic<bool> fini{false}, bloque{false};
@@ -419,4 +420,22 @@ TEST_F(PhotosAppui, RefusedFileLeavesThePhotoInPlace)
         EXPECT_EQ(ggEtatEtude, 0);
     }
     EXPECT_EQ(QDir(photosDir).entryList(QDir::Files | QDir::Hidden), QStringList({"T01_4.jpg"}));
+
+    // A camera's photo of 48 million pixels is taken, and shown again when
+    // the pole is opened anew.
+    const QString appareil = dossier() + QStringLiteral("/appareil.jpg");
+    {
+        QImage grande(8000, 6000, QImage::Format_Grayscale8);
+        grande.fill(90);
+        ASSERT_TRUE(grande.save(appareil, "JPG", 50));
+    }
+    ui().fichiers.push_back(appareil);
+    f.BtnPhoto1[3]->click();
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    EXPECT_EQ(contenu(cible), contenu(appareil));
+    EXPECT_FALSE(f.Photo[3]->pixmap().isNull());
+    EXPECT_EQ(ggEtatEtude, 1);
+    f.BtnAnnuler->click();
+    zorEditerSupport().Affiche();
+    EXPECT_FALSE(zorEditerSupport().Photo[3]->pixmap().isNull());
 }
