@@ -112,9 +112,12 @@ void ZOREditerSupport::SauveValeurs()
         return;
     }
     // Two poles of one name could no longer be told apart (in the list, on
-    // the plan, in the annexes): the name is corrected here first.
+    // the plan, in the annexes, in their photo files): a rename into the name
+    // of another pole is corrected here first. A pole whose name is not
+    // changed is stored as it is, even when a study read has two of one name.
     const QString nom = Nom->text().trimmed();
-    if (const ZORPtr autre = ggZORCol()->MemeNom(nom, ggZOR().get())) {
+    const ZORPtr autre = nom == mNomInitial ? nullptr : ggZORCol()->MemeNom(nom, ggZOR().get());
+    if (autre) {
         ihm::ui().message(QStringLiteral("Le nom ") + nom + QStringLiteral(" est déjà celui de l'appui ") +
                           autre->Support->Nom +
                           QStringLiteral(" de l'étude : veuillez donner à cet appui un autre nom SVP."));

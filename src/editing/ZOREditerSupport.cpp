@@ -630,6 +630,11 @@ void ZOREditerSupport::BtnValider_Click()
 
 void ZOREditerSupport::renomme(const QString& ancien, const QString& nouveau)
 {
+    renommePhotos(ancien, nouveau);
+    // The calibration points of the study workbook follow the pole.
+    for (QString& n : ggCalageNoms)
+        if (!n.isEmpty() && n == ancien)
+            n = nouveau;
     // Only the slots of the study's own poles: adjacent poles placed after
     // them keep their names.
     const int n = std::min(ggZORCol()->Count(), kNbSlotsPlan);

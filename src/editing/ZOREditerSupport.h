@@ -123,7 +123,13 @@ private:
     // Pair rule, then for the field tests the usability rule.
     void paireTest(const edition::Paire& p, int Index);
     void montrePhoto(int i, const QString& chemin);
+    // Photo k (1 to 4) of the pole the window was opened on, by its stored
+    // name; empty when there is none to have (no folder, a pole without name).
+    QString fichierPhoto(int k) const;
     void renomme(const QString& ancien, const QString& nouveau);
+    // Carries the pole's photo files from its old name to its new one, never
+    // over a file already there (then says which photos keep the old name).
+    void renommePhotos(const QString& ancien, const QString& nouveau);
     void rafraichitListeSup(const QString& nom);
 };
 

@@ -25,6 +25,7 @@ QString ggFichierRaster;
 std::array<double, 3> ggCalageX{kCalageNonDefini, kCalageNonDefini, kCalageNonDefini};
 std::array<double, 3> ggCalageY{kCalageNonDefini, kCalageNonDefini, kCalageNonDefini};
 std::array<int, 3> ggCalageAppui{-1, -1, -1};
+std::array<QString, 3> ggCalageNoms;
 int ggNbAppuisChoisis = 0;
 std::vector<QString> ggAppuisChoisis;
 
@@ -76,6 +77,7 @@ void ReinitialiseEtatPartage()
     ggCalageX.fill(kCalageNonDefini);
     ggCalageY.fill(kCalageNonDefini);
     ggCalageAppui.fill(-1);
+    ggCalageNoms.fill(QString());
     ggNbAppuisChoisis = 0;
     ggAppuisChoisis.clear();
     ggCable() = std::make_shared<clsCable>();

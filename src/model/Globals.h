@@ -75,6 +75,12 @@ extern QString ggFichierRaster;
 extern std::array<double, 3> ggCalageX;
 extern std::array<double, 3> ggCalageY;
 extern std::array<int, 3> ggCalageAppui;
+// The pole name each row of the study workbook's calibration sheet gives
+// (set by the reading of that sheet and by its writing), following the renames
+// of those poles since: the study's next save writes them back into the sheet,
+// so that a renamed calibration pole keeps its point. Empty for a row that
+// names no pole.
+extern std::array<QString, 3> ggCalageNoms;
 
 // Poles chosen for an export.
 extern int ggNbAppuisChoisis;

@@ -84,6 +84,8 @@ bool ExporteCalage(const std::array<QString, 3>& noms)
         feuille.Cells(6 + k, 3).Value(ggCalageY[size_t(k)]);
     }
     wb.SaveAs(ggFichierListeAppuis);
+    for (size_t k = 0; k < 3; ++k)
+        ggCalageNoms[k] = noms[k].trimmed();
     return !trouvee;
 }
 

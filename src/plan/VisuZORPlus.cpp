@@ -349,11 +349,27 @@ void VisuZORPlus::Form_Resize()
 
 void VisuZORPlus::InitcbArteres()
 {
-    const QSignalBlocker bloque(cbArteres);
-    cbArteres->clear();
-    for (int a = 0; a < ggNbArteres && a < kNbArteresMax; ++a)
-        cbArteres->addItem(ggNomsArteres[size_t(a)]);
-    cbArteres->setCurrentIndex(-1);
+    {
+        // Refilled after a pole is renamed, the list still shows the artery drawn.
+        const QSignalBlocker bloque(cbArteres);
+        cbArteres->clear();
+        for (int a = 0; a < ggNbArteres && a < kNbArteresMax; ++a)
+            cbArteres->addItem(ggNomsArteres[size_t(a)]);
+        cbArteres->setCurrentIndex(ggArtereCourante >= 0 && ggArtereCourante < cbArteres->count() ? ggArtereCourante
+                                                                                                   : -1);
+    }
+    // The calibration lists name the study's poles by their names of now,
+    // each keeping its choice.
+    QStringList poles;
+    for (const auto& z : *ggZORCol())
+        poles << z->Support->Nom;
+    for (QComboBox* l : ListeSupports) {
+        if (!l || l->count() != poles.size())
+            continue;
+        const QSignalBlocker bloque(l);
+        for (int i = 0; i < poles.size(); ++i)
+            l->setItemText(i, poles[i]);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -344,6 +344,25 @@ QString ListeAppuis(const clsZORCol& Col, const std::function<bool(clsZOR&)>& re
     return liste;
 }
 
+// The calibration sheet the study workbook brings (the last one of that exact
+// name, the one the reader takes) names the poles of its points by their
+// names of now: a calibration pole renamed since keeps its point.
+void NommeAppuisCalage(const classeur::Workbook& wb)
+{
+    for (int i = wb.Sheets().Count(); i >= 1; --i) {
+        const classeur::Worksheet f = wb.Sheets(i);
+        if (f.Name() != QLatin1String("Calage Raster"))
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            const QString nom = ggCalageNoms[size_t(k)];
+            const classeur::Range cellule = f.Cells(6 + k, 1);
+            if (!nom.isEmpty() && cellule.Text() != nom)
+                cellule.Value(nom);
+        }
+        return;
+    }
+}
+
 bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierSortie)
 {
     // Poles that must carry an address, and an environment.
@@ -374,6 +393,8 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
         Utile::EcritLog(QStringLiteral("ExportResultatsC6, ouvre ") + NomFichier);
         ggAvecRemplacement = false;
         EcritEtude(xl, wb, Col, photosEcartees);
+        if (NomFichier == ggFichierListeAppuis)
+            NommeAppuisCalage(wb);
     } catch (const std::exception& e) {
         restauration.restaure();
         MessageErreurExport(e);

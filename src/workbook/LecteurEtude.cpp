@@ -640,6 +640,7 @@ void videCalage()
     ggCalageAppui.fill(-1);
     ggCalageX.fill(kCalageNonDefini);
     ggCalageY.fill(kCalageNonDefini);
+    ggCalageNoms.fill(QString());
 }
 
 // The study recalculation works on the current study: the one read is made
@@ -928,9 +929,11 @@ void LitCalageRaster(const classeur::Application& xl)
         const QString raster = f.Cells(3, B).Text();
         std::array<int, 3> appuis{};
         std::array<double, 3> x{}, y{};
+        std::array<QString, 3> noms;
         for (int k = 0; k < 3; ++k) {
             // An empty name is no pole (the lookup would give a free slot).
             const QString nom = f.Cells(6 + k, A).Text();
+            noms[size_t(k)] = nom;
             appuis[size_t(k)] = nom.isEmpty() ? -1 : Graphique::IndiceSupport(nom);
             x[size_t(k)] = coordonnee(f, 6 + k, B);
             y[size_t(k)] = coordonnee(f, 6 + k, C);
@@ -939,9 +942,11 @@ void LitCalageRaster(const classeur::Application& xl)
         ggCalageAppui = appuis;
         ggCalageX = x;
         ggCalageY = y;
+        ggCalageNoms = noms;
         return;
     }
     ggFichierRaster.clear();
+    ggCalageNoms.fill(QString());
 }
 
 double OrientationDepuisVoisin(double omegaVoisin, double angleVoisin, double angleLigne)

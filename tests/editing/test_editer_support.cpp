@@ -515,3 +515,39 @@ TEST_F(EditerSupport, ModalChainReopensTheEditorWhileItsHandlerRuns)
     EXPECT_EQ(ggZOR()->Support->Nom, "M1");
     EXPECT_TRUE(menu.frameVisible);
 }
+
+// A study read with two poles of one key (P1 and p1): each is validated with
+// its name untouched; a rename into the key of another pole is refused, the
+// name left to correct.
+TEST_F(EditerSupport, RenameIntoAnotherPolesNameRefusedNameUntouchedAccepted)
+{
+    for (const char* nom : {"P1", "p1", "T02"})
+        ggZORCol()->AddObj(appui(QString::fromLatin1(nom), QStringLiteral("B38"), QStringLiteral("NX"), 8));
+    for (int i : {0, 1}) {
+        ZOREditerSupport& f = ouvre(ggZORCol()->Item(i));
+        f.Adresse->setText(QStringLiteral("3 rue des Ormes"));
+        f.BtnValider->click();
+        EXPECT_TRUE(ui().messages.empty()) << i;
+        EXPECT_FALSE(f.Charge());
+        EXPECT_EQ(ggZORCol()->Item(i)->Support->Adresse, "3 rue des Ormes");
+    }
+    ggEtatEtude = 0;
+    ZOREditerSupport& f = ouvre(ggZORCol()->Item(1));
+    for (const QString& pris : {QStringLiteral("P1"), QStringLiteral("T:02"), QStringLiteral("t02\u00a0"),
+                                QStringLiteral("T\u200e02")}) {
+        SCOPED_TRACE(pris.toStdString());
+        f.Nom->setText(pris);
+        f.BtnValider->click();
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_TRUE(ui().messages[0].startsWith("Le nom " + pris.trimmed() + " est déjà celui de l'appui "));
+        ui().messages.clear();
+        EXPECT_TRUE(f.Charge());
+        EXPECT_EQ(ggZORCol()->Item(1)->Support->Nom, "p1");
+        EXPECT_EQ(ggEtatEtude, 0);
+    }
+    f.Nom->setText(QStringLiteral(" p1 "));
+    f.BtnValider->click();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_FALSE(f.Charge());
+    EXPECT_EQ(ggZORCol()->Item(1)->Support->Nom, "p1");
+}

@@ -2,7 +2,9 @@
 // loading and opened, with the folder made from the study's path.
 #include "DisquePlein.h"
 #include "FixtureEdition.h"
+#include "model/Collections.h"
 #include "model/Globals.h"
+#include "pdf/Graphique.h"
 #include "editing/ZOREditerSupport.h"
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -56,8 +64,7 @@ protected:
 
 TEST_F(PhotosAppui, AddedUnderTheTrimmedNameThenReplaced)
 {
-    ZOREditerSupport& f = ouvre(QStringLiteral("P7"));
-    f.Nom->setText(QStringLiteral(" P 7 "));
+    ZOREditerSupport& f = ouvre(QStringLiteral(" P 7 "));
     ui().fichiers.push_back(source1);
     f.BtnPhoto1[2]->click();
     const QString cible = photosDir + QStringLiteral("/P 7_3.jpg");
@@ -96,7 +103,8 @@ TEST_F(PhotosAppui, FailuresAndPathsThatGiveNoFolder)
     ui().fichiers.push_back(dossier() + QStringLiteral("/absente.jpg"));
     f.BtnPhoto1[0]->click();
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0], "Erreur copie photo : Fichier introuvable");
+    EXPECT_EQ(ui().messages[0], QStringLiteral("Erreur copie photo : Le fichier image « %1 » est introuvable.")
+                                    .arg(dossier() + QStringLiteral("/absente.jpg")));
 
     // A short study path: the dialog opens, nothing is copied.
     ggFichierEtude = QStringLiteral("a.xl");
@@ -139,8 +147,7 @@ TEST_F(PhotosAppui, FullDiskKeepsTheEarlierPhotoAndSaysSo)
 
 TEST_F(PhotosAppui, NameWithSeparatorsStaysInTheFolder)
 {
-    ZOREditerSupport& f = ouvre(QStringLiteral("P10"));
-    f.Nom->setText(QStringLiteral("../P/10"));
+    ZOREditerSupport& f = ouvre(QStringLiteral("../P/10"));
     ui().fichiers.push_back(source1);
     f.BtnPhoto1[0]->click();
     EXPECT_TRUE(ui().messages.empty());
@@ -184,11 +191,251 @@ TEST_F(PhotosAppui, ShownOnLoadingAndOpenedByDoubleClick)
     ASSERT_EQ(ui().documentsOuverts.size(), 1u);
     EXPECT_EQ(ui().documentsOuverts[0], photosDir + QStringLiteral("/P12_2.jpg"));
 
-    // Renamed, the pole no longer finds its photos.
+    // Renamed, the pole keeps its photos.
     f.Nom->setText(QStringLiteral("P12B"));
     f.BtnValider->click();
     ZOREditerSupport& g = zorEditerSupport();
     g.Affiche();
-    EXPECT_TRUE(g.Photo[0]->pixmap().isNull());
-    EXPECT_TRUE(QFile::exists(photosDir + QStringLiteral("/P12_1.jpg")));
+    EXPECT_FALSE(g.Photo[0]->pixmap().isNull());
+    EXPECT_FALSE(g.Photo[2]->pixmap().isNull());
+    EXPECT_EQ(QDir(photosDir).entryList(QDir::Files), QStringList({"P12B_1.jpg", "P12B_3.jpg"}));
+}
+
+// A study of three poles with photos: T01 has two, T02 one, and a photo
+// left by a pole of old under the name T09 waits in the folder.
+class PhotosRenommees : public PhotosAppui {
+protected:
+    void SetUp() override
+    {
+        PhotosAppui::SetUp();
+        ggEtapeSaisie = 2;
+        for (const char* nom : {"T01", "T02", "T03"}) {
+            ggZORCol()->AddObj(appui(QString::fromLatin1(nom), QStringLiteral("B38"), QStringLiteral("NX"), 8));
+            ggNomsAppuis[size_t(ggZORCol()->Count() - 1)] = QString::fromLatin1(nom);
+        }
+        QDir().mkpath(photosDir);
+        vert = jpeg(QStringLiteral("verte.jpg"), Qt::green);
+        jaune = jpeg(QStringLiteral("jaune.jpg"), Qt::yellow);
+        for (const auto& [nom, source] : std::vector<std::pair<QString, QString>>{
+                 {"T01_1.jpg", source1}, {"T01_2.jpg", source2}, {"T02_1.jpg", vert},
+                 {"T03_1.jpg", jaune}, {"T03_2.jpg", source1}, {"T09_2.jpg", vert}})
+            EXPECT_TRUE(QFile::copy(source, photosDir + QLatin1Char('/') + nom));
+    }
+
+    ZOREditerSupport& ouvreN(int i)
+    {
+        ggZOR() = ggZORCol()->Item(i);
+        ZOREditerSupport& f = zorEditerSupport();
+        f.Affiche();
+        return f;
+    }
+
+    void renomme(int i, const QString& nom)
+    {
+        ZOREditerSupport& f = ouvreN(i);
+        f.Nom->setText(nom);
+        f.BtnValider->click();
+        ASSERT_FALSE(f.Charge());
+    }
+
+    // Photos shown by the editor opened on pole i.
+    std::vector<bool> montrees(int i)
+    {
+        ZOREditerSupport& f = ouvreN(i);
+        std::vector<bool> v;
+        for (QLabel* p : f.Photo)
+            v.push_back(!p->pixmap().isNull());
+        f.BtnAnnuler->click();
+        return v;
+    }
+
+    QString vert, jaune;
+};
+
+TEST_F(PhotosRenommees, TheyFollowTheRenamedPoleNeverOverAnotherFile)
+{
+    ggCalageNoms = {QStringLiteral("T01"), QStringLiteral("T02"), QString()};
+    renomme(0, QStringLiteral("T01bis"));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01bis_1.jpg")), contenu(source1));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01bis_2.jpg")), contenu(source2));
+    EXPECT_EQ(montrees(0), std::vector<bool>({true, true, false, false}));
+    EXPECT_EQ(ggCalageNoms, (std::array<QString, 3>{"T01bis", "T02", ""}));
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+
+    // The name T01 is free again: the pole renamed to it brings its own photo
+    // and shows no photo of the first.
+    renomme(1, QStringLiteral("T01"));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01_1.jpg")), contenu(vert));
+    EXPECT_EQ(montrees(1), std::vector<bool>({true, false, false, false}));
+    EXPECT_EQ(ggCalageNoms, (std::array<QString, 3>{"T01bis", "T01", ""}));
+
+    // A file already under the new name stays; the photo that would replace
+    // it keeps the old name, and the user is told which.
+    renomme(2, QStringLiteral("T09"));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T09_1.jpg")), contenu(jaune));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T09_2.jpg")), contenu(vert));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T03_2.jpg")), contenu(source1));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0], QStringLiteral("Les photos suivantes gardent l'ancien nom de l'appui (T03) et ne "
+                                               "s'affichent plus avec l'appui T09 :\r\n%1 (le fichier « T09_2.jpg » "
+                                               "existe déjà)")
+                                    .arg(photosDir + QStringLiteral("/T03_2.jpg")));
+    EXPECT_EQ(QDir(photosDir).entryList(QDir::Files),
+              QStringList({"T01_1.jpg", "T01bis_1.jpg", "T01bis_2.jpg", "T03_2.jpg", "T09_1.jpg", "T09_2.jpg"}));
+}
+
+// The buttons act on the photos of the pole opened, whatever name is typed
+// in the box before validation; a photo removed or replaced marks the study
+// changed.
+TEST_F(PhotosRenommees, ButtonsActOnThePoleOpenedNotOnTheNameTyped)
+{
+    ZOREditerSupport& f = ouvreN(0);
+    f.Nom->setText(QStringLiteral("T02"));
+    f.BtnSupprimePhoto[0]->click();
+    EXPECT_FALSE(QFile::exists(photosDir + QStringLiteral("/T01_1.jpg")));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T02_1.jpg")), contenu(vert));
+    EXPECT_EQ(ggEtatEtude, 1);
+
+    ggEtatEtude = 0;
+    ui().fichiers.push_back(jaune);
+    f.BtnPhoto1[1]->click();
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01_2.jpg")), contenu(jaune));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T02_1.jpg")), contenu(vert));
+    EXPECT_FALSE(QFile::exists(photosDir + QStringLiteral("/T02_2.jpg")));
+    EXPECT_EQ(ggEtatEtude, 1);
+
+    QTest::mouseDClick(f.Photo[1], Qt::LeftButton);
+    ASSERT_EQ(ui().documentsOuverts.size(), 1u);
+    EXPECT_EQ(ui().documentsOuverts[0], photosDir + QStringLiteral("/T01_2.jpg"));
+    f.BtnAnnuler->click();
+    EXPECT_EQ(ggEtatEtude, 1) << "the change on the disk is still to be saved";
+    EXPECT_EQ(montrees(1), std::vector<bool>({true, false, false, false}));
+
+    // Removing a photo that has no file changes nothing.
+    ggEtatEtude = 0;
+    ouvreN(2).BtnSupprimePhoto[3]->click();
+    f.BtnAnnuler->click();
+    EXPECT_EQ(ggEtatEtude, 0);
+    EXPECT_TRUE(ui().messages.empty());
+
+    // A pole not yet named has no photos of its own: the name typed could be
+    // another pole's.
+    ggZOR() = appui(QString(), QStringLiteral("B38"), QStringLiteral("NX"), 8);
+    ZOREditerSupport& g = zorEditerSupport();
+    g.Affiche();
+    g.Nom->setText(QStringLiteral("T02"));
+    ui().fichiers.push_back(jaune);
+    g.BtnPhoto1[0]->click();
+    g.BtnSupprimePhoto[0]->click();
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T02_1.jpg")), contenu(vert));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0], "Les photos d'un appui portent son nom : veuillez valider l'appui avec son nom SVP, "
+                                "puis l'ouvrir de nouveau pour y ajouter ses photos.");
+    EXPECT_EQ(ggEtatEtude, 0);
+}
+
+namespace {
+
+// A PNG file whose header announces width x height pixels and whose picture
+// data is cut short: a damaged picture, which passes the header checks of
+// the exports but cannot be shown.
+QByteArray enTetePng(quint32 largeur, quint32 hauteur)
+{
+    auto be32 = [](quint32 v) {
+        const char o[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(o, 4);
+    };
+    auto crc = [](const QByteArray& octets) {
+        quint32 c = 0xFFFFFFFFu;
+        for (const char o : octets) {
+            c ^= quint8(o);
+            for (int b = 0; b < 8; ++b)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    const QByteArray ihdr = QByteArray("IHDR") + be32(largeur) + be32(hauteur) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    const QByteArray idat = QByteArray("IDAT") + QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8);
+    const QByteArray iend("IEND");
+    return QByteArray("\x89PNG\r\n\x1A\n") + be32(13) + ihdr + be32(crc(ihdr)) + be32(8) + idat + be32(crc(idat)) +
+           be32(0) + iend + be32(crc(iend));
+}
+
+}
+
+// A file refused as a photo (not a picture, a damaged picture, a device, a
+// pipe) never takes the place of the photo already there, and the
+// pipe does not hold the window waiting for a writer.
+TEST_F(PhotosAppui, RefusedFileLeavesThePhotoInPlace)
+{
+    ZOREditerSupport& f = ouvre(QStringLiteral("T01"));
+    ui().fichiers.push_back(source1);
+    f.BtnPhoto1[3]->click();
+    const QString cible = photosDir + QStringLiteral("/T01_4.jpg");
+    const QByteArray avant = contenu(cible);
+    ASSERT_FALSE(avant.isEmpty());
+    ggEtatEtude = 0;
+
+    const QString texte = dossier() + QStringLiteral("/notes.jpg");
+    {
+        QFile t(texte);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("Relevé du 12 mars : appui penché.\n");
+    }
+    const QString abimee = dossier() + QStringLiteral("/abimee.png");
+    {
+        QFile t(abimee);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write(enTetePng(15000, 15000));
+    }
+    const QString tube = dossier() + QStringLiteral("/tube.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+
+    for (const QString& source : {texte, abimee, QStringLiteral("/dev/null"), tube}) {
+        SCOPED_TRACE(source.toStdString());
+        // Something that would unblock a reader left waiting on the pipe.
+        std::atomic<bool> fini{false}, bloque{false};
+        std::thread ecrivain([&] {
+            for (int i = 0; i < 600 && !fini; ++i) {
+                const int fd = ::open(QFile::encodeName(tube).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    bloque = true;
+                    ::close(fd);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+        ui().fichiers.push_back(source);
+        f.BtnPhoto1[3]->click();
+        fini = true;
+        ecrivain.join();
+        EXPECT_FALSE(bloque) << "the pipe was opened";
+        EXPECT_EQ(contenu(cible), avant);
+        EXPECT_FALSE(f.Photo[3]->pixmap().isNull());
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_TRUE(ui().messages[0].startsWith(QStringLiteral("Erreur copie photo : "))) << ui().messages[0].toStdString();
+        EXPECT_TRUE(ui().messages[0].contains(QFileInfo(source).fileName())) << ui().messages[0].toStdString();
+        ui().messages.clear();
+        EXPECT_EQ(ggEtatEtude, 0);
+    }
+    EXPECT_EQ(QDir(photosDir).entryList(QDir::Files | QDir::Hidden), QStringList({"T01_4.jpg"}));
+
+    // A camera's photo of 48 million pixels is taken, and shown again when
+    // the pole is opened anew.
+    const QString appareil = dossier() + QStringLiteral("/appareil.jpg");
+    {
+        QImage grande(8000, 6000, QImage::Format_Grayscale8);
+        grande.fill(90);
+        ASSERT_TRUE(grande.save(appareil, "JPG", 50));
+    }
+    ui().fichiers.push_back(appareil);
+    f.BtnPhoto1[3]->click();
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    EXPECT_EQ(contenu(cible), contenu(appareil));
+    EXPECT_FALSE(f.Photo[3]->pixmap().isNull());
+    EXPECT_EQ(ggEtatEtude, 1);
+    f.BtnAnnuler->click();
+    zorEditerSupport().Affiche();
+    EXPECT_FALSE(zorEditerSupport().Photo[3]->pixmap().isNull());
 }

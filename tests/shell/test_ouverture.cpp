@@ -17,6 +17,8 @@
 #include "results/Tableaux.h"
 #include "workbook/ChoixFeuille.h"
 #include "workbook/LecteurEtude.h"
+#include "classeur/Classeur.h"
+#include <QImage>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -268,6 +270,162 @@ TEST_F(Ouverture, RenommerUnAppui)
     m().mnuFichierImport->trigger();
     EXPECT_EQ(entrees(), QStringList({"T01", "t02", "T03", "T04", "T05", "T06"}));
     EXPECT_EQ(ggEtatEtude, 0);
+}
+
+namespace {
+
+// The pictures of the "Photos" sheet of a workbook, each with the caption
+// below it, and the poles its calibration sheet names.
+struct PhotosEtCalage {
+    std::map<QString, QByteArray> photos;
+    QStringList calage;
+};
+
+PhotosEtCalage litAnnexe(const QString& chemin)
+{
+    auto xl = classeur::Application::Nouvelle();
+    const classeur::Workbook wb = xl.Workbooks().Add(chemin);
+    PhotosEtCalage r;
+    const classeur::Worksheet photos = wb.Sheets("Photos");
+    for (const classeur::Shape& forme : photos.Shapes().liste()) {
+        const classeur::Range coin = forme.TopLeftCell();
+        r.photos[photos.Cells(coin.Row() + 1, coin.Column()).Text()] = forme.OctetsImage();
+    }
+    const classeur::Worksheet calage = wb.Sheets("Calage Raster");
+    for (int k = 0; k < 3; ++k)
+        r.calage << calage.Cells(6 + k, 1).Text();
+    return r;
+}
+
+QByteArray contenuFichier(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}
+
+// Through the window: T01 given two photos, saved, opened again, renamed,
+// saved, opened again, then T02 renamed to T01's old name, saved, opened
+// again. Each photo stays with the pole it was taken for, in the folder, in
+// the editor and in the annex; the calibration point of T01 follows it, and
+// the artery list keeps showing the artery.
+TEST_F(Ouverture, UnAppuiRenommeGardeSesPhotosEtSonCalage)
+{
+    QTemporaryDir dossier;
+    const QString etude = dossier.filePath("Ligne des Tilleuls.xlsx");
+    ASSERT_TRUE(QFile::copy(fixture("Ligne des Tilleuls.xlsx"), etude));
+    const QString raster = dossier.filePath("fond.jpg");
+    std::vector<QString> sources;
+    for (auto [nom, couleur] : std::vector<std::pair<QString, Qt::GlobalColor>>{
+             {"fond.jpg", Qt::white}, {"rouge.jpg", Qt::red}, {"bleue.jpg", Qt::blue}}) {
+        QImage im(400, 300, QImage::Format_RGB32);
+        im.fill(couleur);
+        ASSERT_TRUE(im.save(dossier.filePath(nom), "JPG"));
+        sources.push_back(dossier.filePath(nom));
+    }
+    {
+        auto xl = classeur::Application::Nouvelle();
+        auto wb = xl.Workbooks().Add(etude);
+        classeur::Worksheet f = wb.Sheets().Add(std::nullopt, wb.Sheets(wb.Sheets().Count()));
+        f.Name(QStringLiteral("Calage Raster"));
+        f.Cells(3, 2).Value(raster);
+        f.Cells(6, 1).Value(QStringLiteral("T01"));
+        f.Cells(7, 1).Value(QStringLiteral("T03"));
+        for (int k = 0; k < 3; ++k) {
+            f.Cells(6 + k, 2).Value(k < 2 ? 100.0 + 200 * k : 999999.0);
+            f.Cells(6 + k, 3).Value(k < 2 ? 150.0 : 999999.0);
+        }
+        wb.SaveAs(etude);
+    }
+    const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
+    const QString photos = dossier.filePath("CMD-TILLEULS_C6_Photos");
+    auto ouvre = [&](const QString& chemin, const QString& feuille) {
+        choisitFeuille(feuille);
+        ui().fichiers.push_back(chemin);
+        m().mnuFichierImport->trigger();
+        ASSERT_EQ(ggZORCol()->Count(), 6);
+        ASSERT_EQ(ggFichierListeAppuis, chemin);
+    };
+    auto choisit = [&](const QString& nom) {
+        m().ListeSup->setCurrentIndex(m().ListeSup->findText(nom));
+        m().ListeSup_Click();
+        ASSERT_EQ(ggZOR()->Support->Nom, nom);
+    };
+    // The photos the pole editor shows for a pole.
+    auto montrees = [&](const QString& nom) {
+        choisit(nom);
+        m().ZOREditSupport->trigger();
+        ZOREditerSupport& e = zorEditerSupport();
+        std::vector<bool> v;
+        for (QLabel* p : e.Photo)
+            v.push_back(!p->pixmap().isNull());
+        e.BtnAnnuler->click();
+        return v;
+    };
+    auto renomme = [&](const QString& nom, const QString& nouveau) {
+        choisit(nom);
+        m().ZOREditSupport->trigger();
+        ZOREditerSupport& e = zorEditerSupport();
+        e.Nom->setText(nouveau);
+        e.BtnValider->click();
+        ASSERT_FALSE(e.Charge());
+    };
+    auto enregistre = [&] {
+        ui().messages.clear();
+        ASSERT_TRUE(commandesFichier::EnregistreEtude());
+        ui().messages.clear();
+    };
+    auto calage = [&] {
+        QStringList noms;
+        for (int k = 0; k < 3; ++k)
+            noms << (ggCalageAppui[size_t(k)] < 0 ? QString() : ggNomsAppuis[size_t(ggCalageAppui[size_t(k)])]);
+        return noms;
+    };
+
+    ouvre(etude, "Etude");
+    ASSERT_EQ(calage(), QStringList({"T01", "T03", ""}));
+    choisit("T01");
+    m().ZOREditSupport->trigger();
+    for (int i = 0; i < 2; ++i) {
+        ui().fichiers.push_back(sources[size_t(1 + i)]);
+        zorEditerSupport().BtnPhoto1[i]->click();
+    }
+    zorEditerSupport().BtnAnnuler->click();
+    EXPECT_EQ(ggEtatEtude, 1);
+    enregistre();
+
+    ouvre(annexe, "Export 1");
+    const QByteArray rouge = contenuFichier(photos + "/T01_1.jpg"), bleue = contenuFichier(photos + "/T01_2.jpg");
+    ASSERT_FALSE(rouge.isEmpty());
+    ASSERT_FALSE(bleue.isEmpty());
+    renomme("T01", "T01bis");
+    EXPECT_EQ(QDir(photos).entryList(QDir::Files), QStringList({"T01bis_1.jpg", "T01bis_2.jpg"}));
+    EXPECT_EQ(montrees("T01bis"), std::vector<bool>({true, true, false, false}));
+    VisuZORPlus* v = VisuZORPlus::SiChargee();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->cbArteres->currentIndex(), 0) << "the artery list still shows the artery";
+    EXPECT_TRUE(v->cbArteres->currentText().contains("T01bis")) << v->cbArteres->currentText().toStdString();
+    EXPECT_EQ(v->ListeSupports[0]->currentText(), "T01bis");
+    enregistre();
+    PhotosEtCalage lu = litAnnexe(annexe);
+    EXPECT_EQ(lu.photos, (std::map<QString, QByteArray>{{"T01bis_1.jpg", rouge}, {"T01bis_2.jpg", bleue}}));
+    EXPECT_EQ(lu.calage, QStringList({"T01bis", "T03", ""}));
+
+    ouvre(annexe, "Export 2");
+    EXPECT_EQ(calage(), QStringList({"T01bis", "T03", ""})) << "the calibration point kept";
+    renomme("T02", "T01");
+    EXPECT_EQ(calage(), QStringList({"T01bis", "T03", ""}));
+    enregistre();
+    lu = litAnnexe(annexe);
+    EXPECT_EQ(lu.photos, (std::map<QString, QByteArray>{{"T01bis_1.jpg", rouge}, {"T01bis_2.jpg", bleue}}));
+    EXPECT_EQ(lu.calage, QStringList({"T01bis", "T03", ""}));
+
+    ouvre(annexe, "Export 3");
+    EXPECT_EQ(calage(), QStringList({"T01bis", "T03", ""}));
+    EXPECT_EQ(montrees("T01"), std::vector<bool>({false, false, false, false}));
+    EXPECT_EQ(montrees("T01bis"), std::vector<bool>({true, true, false, false}));
+    EXPECT_EQ(QDir(photos).entryList(QDir::Files), QStringList({"T01bis_1.jpg", "T01bis_2.jpg"}));
 }
 
 // Enter in a text box of the pole editor presses no button: no photo is

@@ -1,0 +1,208 @@
+#!/bin/bash
+# A session of the program in a real window, driven by key and mouse events:
+# the photos of a renamed pole. T01 of "Ligne des Tilleuls" is given two
+# photos, the annex saved and opened again; T01 renamed T01bis, saved, opened
+# again; T02 renamed T01 (the old name of the first), saved, opened again.
+# Each photo must show on the pole it was taken for and on no other: T01bis
+# shows the two photos of 1 rue, the new T01 none; the annex embeds the two
+# photos under T01bis, and the photo folder holds only T01bis_1.jpg and
+# T01bis_2.jpg.
+#
+# Usage: tools/session_fenetre/session_photos_renommees.sh BUILD_DIR DISPLAY_NUMBER
+#   BUILD_DIR       the build tree (BUILD_DIR/app/zornx, BUILD_DIR/test-output)
+#   DISPLAY_NUMBER  a free X display number: the script starts Xvfb and openbox
+#                   on it and stops them at the end
+# Needs Xvfb, openbox, xdotool, ImageMagick's import and convert and python3
+# with openpyxl.
+# Pictures of each step go to BUILD_DIR/test-output/session-photos-renommees/.
+# The mouse positions are those of the program's windows on the 1600x1000
+# screen the script makes (the main window opens maximized).
+set -u
+if [ $# -ne 2 ]; then
+    sed -n '2,20p' "$0" >&2
+    exit 2
+fi
+BUILD=$(cd "$1" && pwd)
+export DISPLAY=":$2"
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+SORTIE="$BUILD/test-output/session-photos-renommees"
+ETUDES=$(mktemp -d /tmp/session-photos-renommees.XXXXXX)
+APPLI="$BUILD/app"
+PY=/usr/bin/python3
+rm -rf "$SORTIE"
+mkdir -p "$SORTIE" "$ETUDES/photos"
+
+"$PY" "$SOURCE/tools/etude_demo/etude_demo.py" "$ETUDES/demo" >/dev/null
+cp "$ETUDES/demo/Ligne des Tilleuls.xlsx" "$ETUDES/photos/"
+rm -rf "$ETUDES/demo"
+PHOTO1="$ETUDES/T01-face.jpg"
+PHOTO2="$ETUDES/T01-pied.jpg"
+convert -size 320x240 gradient:darkred-orange -pointsize 34 -fill white -annotate +30+110 '1 rue : face' \
+    -annotate +30+160 'photo 1' "$PHOTO1"
+convert -size 320x240 gradient:navy-skyblue -pointsize 34 -fill white -annotate +30+110 '1 rue : pied' \
+    -annotate +30+160 'photo 2' "$PHOTO2"
+
+Xvfb "$DISPLAY" -screen 0 1600x1000x24 >/dev/null 2>&1 &
+XVFB=$!
+sleep 1
+openbox >/dev/null 2>&1 &
+OPENBOX=$!
+sleep 1
+PROGRAMME=
+fin() {
+    [ -n "$PROGRAMME" ] && kill "$PROGRAMME" 2>/dev/null
+    kill "$OPENBOX" "$XVFB" 2>/dev/null
+}
+trap fin EXIT
+
+ECHEC=0
+etape=0
+image() {
+    etape=$((etape + 1))
+    import -window root "$SORTIE/$(printf '%02d' $etape)-$1.png"
+}
+# Waits for a window whose title contains the text (15 s at most).
+attend() {
+    for _ in $(seq 1 30); do
+        xdotool search --name "$1" >/dev/null 2>&1 && { sleep 0.5; return 0; }
+        sleep 0.5
+    done
+    echo "ÉCHEC : pas de fenêtre « $1 »" >&2
+    ECHEC=1
+    return 1
+}
+clic() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.6}"; }
+note() { echo "$*" | tee -a "$SORTIE/journal.txt"; }
+demarre() {
+    (cd "$APPLI" && exec ./zornx >/dev/null 2>&1) &
+    PROGRAMME=$!
+    attend "ZOR NX Version"
+    xdotool windowactivate --sync "$(xdotool search --name 'ZOR NX Version' | head -1)"
+}
+termine() {
+    for _ in $(seq 1 20); do
+        kill -0 "$PROGRAMME" 2>/dev/null || { PROGRAMME=; return 0; }
+        sleep 0.5
+    done
+    echo "ÉCHEC : le programme ne s'est pas terminé" >&2
+    ECHEC=1
+}
+# A file dialog of the program: the path typed in its file name box.
+choisit() {
+    attend "$1" || return
+    xdotool type --delay 8 "$2"
+    xdotool key Return
+    sleep 5
+}
+importe() {
+    xdotool key alt+e
+    sleep 0.4
+    xdotool key i
+    choisit "Ouverture liste d'appuis" "$1"
+}
+ANNEXE="$ETUDES/photos/CMD-TILLEULS_C6.xlsx"
+DOSSIER_PHOTOS="$ETUDES/photos/CMD-TILLEULS_C6_Photos"
+# The annex opened again: its newest "Export" sheet, which the choice offers.
+rouvre() {
+    importe "$ANNEXE"
+    attend "Choix feuille" || return
+    xdotool key alt+v
+    sleep 5
+}
+# The pole editor of the current pole (toolbar "&Appui"); the window manager
+# places it anew each time: its boxes and buttons are clicked at their places
+# in the window.
+EDITEUR=
+editeur() {
+    clic 228 63 2
+    attend "Données de l'appui" && EDITEUR=$(xdotool search --name "Données de l'appui" | head -1)
+}
+dans_editeur() { xdotool mousemove --window "$EDITEUR" "$1" "$2" click 1; sleep "${3:-0.6}"; }
+nom() { dans_editeur 299 43 0.3; xdotool key ctrl+a; xdotool type --delay 10 "$1"; sleep 0.3; }
+annexe_c6() { clic 540 63 6; xdotool key Return; sleep 1; }   # toolbar "A&nnexe C6", then "Export terminé"
+suivant() { clic 1202 66 2; }                                   # pole list ">>"
+# The photos of the annex: each caption with the size of the picture above it.
+photos_annexe() {
+    "$PY" - "$ANNEXE" <<'PYEOF'
+import sys, zipfile, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb["Photos"]
+out = []
+for im in ws._images:
+    a = im.anchor._from
+    out.append("%s=%d" % (ws.cell(row=a.row + 2, column=a.col + 1).value, len(im._data())))
+print(" ".join(sorted(out)))
+PYEOF
+}
+dossier_photos() { (cd "$DOSSIER_PHOTOS" 2>/dev/null && ls | tr '\n' ' '); }
+# The photo folder of the study file itself, which the first photos go to.
+dossier_etude() { (cd "$ETUDES/photos/LIGNE DES TILLEULS_Photos" 2>/dev/null && ls | tr '\n' ' '); }
+
+demarre
+importe "$ETUDES/photos/Ligne des Tilleuls.xlsx"
+editeur
+dans_editeur 545 749 1     # "Photo 1"
+choisit "Charge photo" "$PHOTO1"
+dans_editeur 705 749 1     # "Photo 2"
+choisit "Charge photo" "$PHOTO2"
+image t01-deux-photos
+xdotool key alt+a          # "&Annuler": the photos stay
+sleep 1
+annexe_c6
+note "1. T01 avec deux photos, annexe enregistrée : $(photos_annexe) ; dossier de l'étude : $(dossier_etude)"
+
+rouvre
+editeur
+image t01-rouvert
+nom "T01bis"
+image t01-renomme
+xdotool key alt+v          # "&Valider"
+sleep 4
+image t01bis-valide
+annexe_c6
+note "2. T01 renommé T01bis, annexe enregistrée : $(photos_annexe) ; dossier : $(dossier_photos)"
+
+rouvre
+editeur
+image t01bis-rouvert
+xdotool key alt+a
+sleep 1
+suivant
+editeur
+nom "T01"
+xdotool key alt+v
+sleep 4
+image t02-renomme-t01
+annexe_c6
+note "3. T02 renommé T01, annexe enregistrée : $(photos_annexe) ; dossier : $(dossier_photos)"
+
+rouvre
+editeur
+image t01bis-a-la-fin
+xdotool key alt+a
+sleep 1
+suivant
+editeur
+image nouveau-t01-a-la-fin
+xdotool key alt+a
+sleep 1
+clic 32 66 2               # toolbar "&Quitter": the study is saved, no question
+xdotool search --name "Quitter COMAC" >/dev/null 2>&1 && xdotool key alt+q
+termine
+
+final=$(photos_annexe)
+dossier=$(dossier_photos)
+note "4. à la fin : annexe : $final ; dossier : $dossier"
+taille1=$(stat -c %s "$DOSSIER_PHOTOS/T01bis_1.jpg" 2>/dev/null)
+taille2=$(stat -c %s "$DOSSIER_PHOTOS/T01bis_2.jpg" 2>/dev/null)
+if [ "$dossier" != "T01bis_1.jpg T01bis_2.jpg " ]; then
+    echo "ÉCHEC : dossier des photos : $dossier" >&2
+    ECHEC=1
+fi
+if [ "$final" != "T01bis_1.jpg=$taille1 T01bis_2.jpg=$taille2" ]; then
+    echo "ÉCHEC : photos de l'annexe : $final" >&2
+    ECHEC=1
+fi
+note "Images et journal dans $SORTIE"
+rm -rf "$ETUDES"
+exit $ECHEC
