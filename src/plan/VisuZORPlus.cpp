@@ -230,6 +230,10 @@ void VisuZORPlus::Form_Load()
     // A failing step ends the loading silently.
     try {
         Graphique::InitArteres();
+        // The loading shows the first artery: the one shown before (another
+        // study's, or an artery the new tables no longer have) is not looked
+        // for while the view is laid out.
+        ggArtereCourante = 0;
         EnChargement = true;
         Zoom_Ori = QImage();
         geometrie.LargeurZoomOri = Dessin->width();
