@@ -83,13 +83,61 @@ void largeurDuTitre(QMessageBox& box)
                     grille->columnCount());
 }
 
+// The text a box shows: at most kLongueurAffichee characters (a longer text
+// then goes into the box's details, up to kLongueurDetails characters), and
+// no run of characters without a
+// break longer than kLongueurMot, so that the box wraps every line to its
+// width (a long name or path otherwise makes a box wider than the screen).
+constexpr qsizetype kLongueurAffichee = 20000;
+constexpr qsizetype kLongueurMot = 30;
+// The details hold the text up to this length: beyond, the box's text area
+// would take long to lay out, for no reader.
+constexpr qsizetype kLongueurDetails = 100000;
+
+// The first n characters of t, a pair of UTF-16 halves kept whole.
+QString debut(const QString& t, qsizetype n)
+{
+    if (t.size() <= n)
+        return t;
+    if (t.at(n - 1).isHighSurrogate())
+        --n;
+    return t.left(n) + QStringLiteral("…");
+}
+
+QString coupeMotsLongs(const QString& t)
+{
+    QString r;
+    r.reserve(t.size() + t.size() / kLongueurMot);
+    qsizetype mot = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isSpace()) {
+            mot = 0;
+        } else if (++mot > kLongueurMot && !c.isLowSurrogate()) {
+            r += QChar(0x200B); // a break opportunity that shows nothing
+            mot = 1;
+        }
+        r += c;
+    }
+    return r;
+}
+
+QString texteAffiche(const QString& texte)
+{
+    if (texte.size() > kLongueurAffichee)
+        return coupeMotsLongs(debut(texte, kLongueurAffichee) + QStringLiteral("\n\n(texte complet dans les détails)"));
+    return coupeMotsLongs(texte);
+}
+
 } // namespace
 
 std::unique_ptr<QMessageBox> InterfaceWidgets::boite(QMessageBox::Icon icone, const QString& texte,
                                                      QMessageBox::StandardButtons boutons)
 {
-    auto box = std::make_unique<QMessageBox>(icone, QString::fromLatin1(ggNomProgramme), texte, boutons,
+    auto box = std::make_unique<QMessageBox>(icone, QString::fromLatin1(ggNomProgramme), texteAffiche(texte), boutons,
                                              QApplication::activeWindow());
+    if (texte.size() > kLongueurAffichee)
+        box->setDetailedText(coupeMotsLongs(debut(texte, kLongueurDetails)));
     texteDefilant(*box);
     largeurDuTitre(*box);
     return box;

@@ -346,6 +346,12 @@ void ZORAjoutCable::BtnCopierTS_Click() { copie(ColTransition); }
 
 void ZORAjoutCable::BtnFermer_Click() { Decharge(); }
 
+void ZORAjoutCable::Form_KeyDown(int KeyCode, int)
+{
+    if (KeyCode == 27)
+        BtnFermer_Click();
+}
+
 // ---------------------------------------------------------------------------
 // Validation.
 

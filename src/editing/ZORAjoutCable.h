@@ -55,6 +55,8 @@ public:
 
 protected:
     void Form_Load() override;
+    // Escape, wherever the focus is, closes the window as "&Fermer" does.
+    void Form_KeyDown(int KeyCode, int Shift) override;
 
 private:
     void copie(int col);

@@ -230,6 +230,10 @@ void VisuZORPlus::Form_Load()
     // A failing step ends the loading silently.
     try {
         Graphique::InitArteres();
+        // The loading shows the first artery: the one shown before (another
+        // study's, or an artery the new tables no longer have) is not looked
+        // for while the view is laid out.
+        ggArtereCourante = 0;
         EnChargement = true;
         Zoom_Ori = QImage();
         geometrie.LargeurZoomOri = Dessin->width();
@@ -502,27 +506,36 @@ QImage litRaster(const QString& chemin)
     // The size the file announces, before the reading moves on in it.
     const QSize taille = lecteur.size();
     const QImage::Format format = lecteur.imageFormat();
+    // A picture that would take more memory than the reader's allocation
+    // limit is refused: say so, rather than that the file is unreadable.
+    const qint64 limite = qint64(QImageReader::allocationLimit()) << 20;
+    const auto tropGrand = [&](int bits) {
+        if (!taille.isValid() || limite <= 0)
+            return false;
+        const qint64 octetsLigne = (qint64(taille.width()) * bits + 31) / 32 * 4;
+        const qint64 octets = octetsLigne * taille.height();
+        if (octets <= limite)
+            return false;
+        ihm::ui().message(QStringLiteral("Le fond de plan raster est trop grand pour être affiché (%1 × %2 pixels, %3 Mo "
+                                         "en mémoire pour %4 Mo au plus) : ")
+                              .arg(taille.width())
+                              .arg(taille.height())
+                              .arg((octets + (1 << 20) - 1) >> 20)
+                              .arg(limite >> 20) +
+                          chemin);
+        return true;
+    };
+    // Checked on the size in the file's header, before any decoding: the
+    // view works on the picture at 32 bits a pixel (its reduction to the
+    // drawing, and the reader itself for most formats, whatever the file's
+    // own depth: a 1-bit plan is no smaller on screen).
+    if (tropGrand(32))
+        return {};
     QImage image = lecteur.read();
     if (!image.isNull())
         return image;
-    // The reader refuses a picture that would take more memory than its
-    // allocation limit: say so, rather than that the file is unreadable.
-    const qint64 limite = qint64(QImageReader::allocationLimit()) << 20;
-    if (taille.isValid() && limite > 0) {
-        const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-        const qint64 octetsLigne = (qint64(taille.width()) * bits + 31) / 32 * 4;
-        const qint64 octets = octetsLigne * taille.height();
-        if (octets > limite) {
-            ihm::ui().message(QStringLiteral("Le fond de plan raster est trop grand pour être affiché (%1 × %2 pixels, %3 Mo "
-                                             "en mémoire pour %4 Mo au plus) : ")
-                                  .arg(taille.width())
-                                  .arg(taille.height())
-                                  .arg((octets + (1 << 20) - 1) >> 20)
-                                  .arg(limite >> 20) +
-                              chemin);
-            return {};
-        }
-    }
+    if (tropGrand(format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel()))
+        return {};
     ihm::ui().message(QStringLiteral("Le fond de plan raster ne peut pas être lu : ") + chemin);
     return {};
 }

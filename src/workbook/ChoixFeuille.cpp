@@ -36,8 +36,9 @@ ChoixFeuille::ChoixFeuille(QWidget* parent) : QDialog(parent)
     BtnAnnuler = new QPushButton(QStringLiteral("&Annuler"), Options);
     BtnAnnuler->setObjectName(QStringLiteral("BtnAnnuler"));
     // Enter validates the line selected (the one offered at opening unless
-    // the user chose another), as the button does.
+    // the user chose another), as the button does; it never cancels.
     BtnValider->setDefault(true);
+    BtnAnnuler->setAutoDefault(false);
     auto* boutons = new QHBoxLayout(Options);
     boutons->addStretch();
     boutons->addWidget(BtnValider);

@@ -105,3 +105,51 @@ TEST(BoitesMessage, AssezLargePourSaLegende)
         box->close();
     }
 }
+
+// A text with a name of a million characters, or a long path without a blank,
+// gives a box within the screen with its button on it; a text too long to be
+// shown whole begins the box and goes, at more length, into its details.
+TEST(BoitesMessage, NomTresLongDansLEcran)
+{
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString nomEnorme = QString(1000000, QLatin1Char('N'));
+    const QString chemin = QStringLiteral("/home/etudes/") + QString(400, QLatin1Char('x')) + QStringLiteral(".xlsx");
+    struct Cas {
+        const char* nom;
+        QString texte;
+        bool details;
+    };
+    const Cas cas[] = {
+        {"un million de caractères", QStringLiteral("L'appui ") + nomEnorme + QStringLiteral(" est introuvable."), true},
+        {"chemin sans blanc", QStringLiteral("Le fichier ") + chemin + QStringLiteral(" ne peut pas être lu."), false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        auto box = InterfaceWidgets::boite(QMessageBox::NoIcon, c.texte, QMessageBox::Ok);
+        box->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(ecran.contains(box->frameGeometry()))
+            << box->frameGeometry().width() << "x" << box->frameGeometry().height() << " pour un écran de "
+            << ecran.width() << "x" << ecran.height();
+        for (const QAbstractButton* b : box->buttons()) {
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_TRUE(ecran.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << b->text().toStdString();
+        }
+        auto* etiquette = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(etiquette, nullptr);
+        // What the box shows is the text (the breaks it adds show nothing).
+        const QString montre = etiquette->text().remove(QChar(0x200B));
+        if (c.details) {
+            EXPECT_TRUE(montre.startsWith(c.texte.left(1000)));
+            EXPECT_LT(montre.size(), 30000);
+            const QString details = box->detailedText().remove(QChar(0x200B));
+            EXPECT_TRUE(details.startsWith(c.texte.left(50000)));
+            EXPECT_GT(details.size(), montre.size());
+        } else {
+            EXPECT_EQ(montre, c.texte);
+            EXPECT_TRUE(box->detailedText().isEmpty());
+        }
+        photographie(*box, c.details ? QStringLiteral("message-nom-enorme") : QStringLiteral("message-chemin-long"));
+        box->close();
+    }
+}

@@ -388,3 +388,29 @@ TEST_F(AjoutCable, CommandOpensTheWindowOrTheDirectionEditor)
     EXPECT_FALSE(zorAjoutCable().Charge());
     EXPECT_EQ(ggZORCol()->Cuivre, 0);
 }
+
+// Escape closes the window wherever the focus is, as "&Fermer" does: nothing
+// is written into the study.
+TEST_F(AjoutCable, EchapFermeLaFenetreSansRienEcrire)
+{
+    pole(QStringLiteral("P1"), 0, 0);
+    pole(QStringLiteral("P2"), 40, 0);
+    const std::vector<std::function<QWidget*(ZORAjoutCable&)>> focus{
+        [](ZORAjoutCable& f) { return f.ListeSup->table(); },
+        [](ZORAjoutCable& f) { return f.cbFibre; },
+        [](ZORAjoutCable& f) { return f.BtnValider; },
+    };
+    for (const auto& ou : focus) {
+        ZORAjoutCable& f = ouvre();
+        coche(f, {1, 2}, QStringLiteral("Standard"));
+        f.cbFibre->setCurrentIndex(0);
+        QWidget* w = ou(f);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_FALSE(f.Charge()) << w->metaObject()->className();
+        EXPECT_FALSE(f.isVisible());
+        for (const ZORPtr& z : *ggZORCol())
+            EXPECT_EQ(z->nbDirTV(1), 0);
+        EXPECT_EQ(ggEtatEtude, 0);
+    }
+}

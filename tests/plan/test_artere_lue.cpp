@@ -83,9 +83,10 @@ TEST(ArtereLue, VueDUnClasseurDEtude)
 // A raster named by the calibration sheet of a received workbook that is not a
 // picture file the view can show: a pipe (opened, it would wait for a writer
 // for ever; a writer comes after a few seconds so that a failing view does not
-// hang the tests) and a PNG of 12000 x 9000 pixels, beyond the picture
-// reader's memory limit. The view opens at once without the raster, saying
-// why; the plan is drawn.
+// hang the tests), a PNG of 12000 x 9000 pixels, beyond the picture
+// reader's memory limit, and a black and white one of 15000 x 15000 pixels,
+// small on disk and in its own depth, as large as any once shown. The view
+// opens at once without the raster, saying why; the plan is drawn.
 TEST(ArtereLue, RasterQuiNEstPasUneImageAffichable)
 {
     ReinitialiseEtatPartage();
@@ -111,18 +112,21 @@ c6.ecrit_classeur(sys.argv[2], feuilles)
 if len(sys.argv) > 4:
     def bloc(t, d):
         return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xFFFFFFFF)
-    l, h = 12000, 9000
+    # RGB of 12000 x 9000, or black and white (1 bit) of 15000 x 15000.
+    mono = sys.argv[4] == "mono"
+    l, h = (15000, 15000) if mono else (12000, 9000)
     z = zlib.compressobj(9)
-    ligne = bytes(1 + 3 * l)
+    ligne = bytes(1 + ((l + 7) // 8 if mono else 3 * l))
     donnees = b"".join(z.compress(ligne) for _ in range(h)) + z.flush()
     with open(sys.argv[3], "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + bloc(b"IHDR", struct.pack(">IIBBBBB", l, h, 8, 2, 0, 0, 0))
+        f.write(b"\x89PNG\r\n\x1a\n" + bloc(b"IHDR", struct.pack(">IIBBBBB", l, h, 1 if mono else 8, 0 if mono else 2, 0, 0, 0))
                 + bloc(b"IDAT", donnees) + bloc(b"IEND", b""))
 )";
     struct Cas {
         const char* fichier;
         bool tube;
         QString message;
+        const char* genre = "png";
     };
     const Cas cas[] = {
         {"tube.jpg", true, "Le fond de plan raster ne peut pas être lu (ce n'est pas un fichier ordinaire) : "},
@@ -130,6 +134,11 @@ if len(sys.argv) > 4:
          QStringLiteral("Le fond de plan raster est trop grand pour être affiché (12000 × 9000 pixels, 412 Mo en mémoire "
                         "pour %1 Mo au plus) : ")
              .arg(QImageReader::allocationLimit())},
+        {"noir-et-blanc.png", false,
+         QStringLiteral("Le fond de plan raster est trop grand pour être affiché (15000 × 15000 pixels, 859 Mo en "
+                        "mémoire pour %1 Mo au plus) : ")
+             .arg(QImageReader::allocationLimit()),
+         "mono"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.fichier);
@@ -140,7 +149,7 @@ if len(sys.argv) > 4:
         if (c.tube)
             ASSERT_EQ(::mkfifo(QFile::encodeName(raster).constData(), 0600), 0);
         else
-            args << QStringLiteral("png");
+            args << QString::fromLatin1(c.genre);
         const essai::Execution e = essai::lance(QStringLiteral("/usr/bin/python3"), args, 60000);
         ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
         // Four sheets: the study sheet is the first offered.

@@ -445,6 +445,19 @@ TEST_F(FibreArtere, FibreIsoleeListeeEtDessinee)
                 ++encre;
     EXPECT_GT(encre, 0) << "no span drawn between " << e1.x() << "," << e1.y() << " and " << e2.x() << "," << e2.y();
     image(v, "fibre-isolee.png");
+
+    // The view closed on that artery, then opened on a study of one artery:
+    // it shows it, without a message.
+    VisuZORPlus::Decharge();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReinitialiseEtatPartage();
+    ggNomsAppuis.fill(QString());
+    essai::etudeArtere();
+    ui->messages.clear();
+    VisuZORPlus& w = ouvre();
+    EXPECT_TRUE(ui->messages.empty()) << ui->messages.front().toStdString();
+    EXPECT_EQ(w.cbArteres->count(), 1);
+    EXPECT_EQ(ggArtereCourante, 0);
 }
 
 // "Tout annuler" and the points undone leave no name of a new pole taken: the

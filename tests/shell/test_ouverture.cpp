@@ -507,7 +507,7 @@ TEST_F(Ouverture, SeuleLaValidationEstLeBoutonParDefaut)
         {"A PROPOS DE ZOR NX", {}},
         {"Ajout d'un câble sur une artère", {}},
         {"Choix appuis", {"&Valider"}},
-        {"Choix feuille à importer", {}},
+        {"Choix feuille à importer", {"&Valider"}},
         {"Données de l'appui", {}},
         {"Données des portées", {}},
         {"Données générales de l'étude", {}},

@@ -196,8 +196,9 @@ TEST_F(Scenario, EtudeDUnAppuiSansAppuiEtOuvrir)
     EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
 }
 
-// The caption names the study open, and no file once a workbook is refused
-// or no sheet is chosen: no study is open then.
+// The caption names the study open, and no file once a workbook is refused:
+// no study is open then. When no sheet is chosen the study open stays, and
+// so does its caption.
 TEST_F(Scenario, LegendeSuitLEtudeOuverte)
 {
     QTemporaryDir dossier;
@@ -224,9 +225,15 @@ c.save(sys.argv[2])
         ui().fichiers.push_back(fichier);
         m().mnuFichierImport->trigger();
         EXPECT_EQ(ui().messages.size(), fichier == refuse ? 1u : 0u);
-        EXPECT_EQ(ggZORCol()->Count(), 0);
-        EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13"));
-        EXPECT_FALSE(m().ZORCalculer->isEnabled());
+        if (fichier == refuse) {
+            EXPECT_EQ(ggZORCol()->Count(), 0);
+            EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13"));
+            EXPECT_FALSE(m().ZORCalculer->isEnabled());
+        } else {
+            EXPECT_EQ(ggZORCol()->Count(), 6);
+            EXPECT_EQ(m().windowTitle(), ouverte);
+            EXPECT_TRUE(m().ZORCalculer->isEnabled());
+        }
     }
 }
 
