@@ -852,7 +852,7 @@ void Paquet::ecrireArchive(zip_t* dst, Tampons& tampons)
     }
 }
 
-void Paquet::enregistrer(const QString& chemin)
+void Paquet::enregistrer(const QString& chemin, enregistrement::Liens liens)
 {
     const QFileInfo fi(chemin);
     if (chemin.isEmpty())
@@ -866,10 +866,13 @@ void Paquet::enregistrer(const QString& chemin)
     // the file it replaces), then written beside the target, checked on the
     // disk and renamed over it.
     const QByteArray octets = enregistrerEnOctets();
-    enregistrement::FichierAtomique f(chemin);
-    if (!f.ouvre() || !f.ecrit(octets) || !f.valide())
+    enregistrement::FichierAtomique f(chemin, liens);
+    if (!f.ouvre() || !f.ecrit(octets) || !f.valide()) {
+        if (!f.refus().isEmpty())
+            echec(f.refus());
         echec(QStringLiteral("Impossible d'enregistrer le classeur %1 : %2.").arg(cite(chemin), f.cause()) +
               (f.precedentExiste() ? QStringLiteral(" Le fichier précédent est conservé.") : QString()));
+    }
 }
 
 QByteArray Paquet::enregistrerEnOctets()

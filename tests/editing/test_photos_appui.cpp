@@ -162,8 +162,8 @@ TEST_F(PhotosAppui, LinkOutOfThePhotoFolderIsNotWrittenThrough)
     ui().fichiers.push_back(source1);
     f.BtnPhoto1[0]->click();
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0], QStringLiteral("Erreur copie photo : Le fichier « %1 » est un lien vers « %2 », hors de "
-                                               "son dossier : il n'est pas remplacé.")
+    EXPECT_EQ(ui().messages[0], QStringLiteral("Erreur copie photo : Le fichier « %1 » est un lien vers « %2 » : il "
+                                               "n'est pas remplacé.")
                                     .arg(lien, QFileInfo(ailleurs).canonicalFilePath()));
     EXPECT_EQ(contenu(ailleurs), avant);
     EXPECT_TRUE(QFileInfo(lien).isSymLink());
