@@ -26,6 +26,9 @@ void ZOREditerSupport::BtnPhoto1_Click(int Index)
             return;
         if (ggFichierEtude.size() <= 4)
             return;
+        const QString refus = photos::RefusDossierPhotos(ggFichierEtude);
+        if (!refus.isEmpty())
+            throw ErreurZor(ErreurZor::AccesChemin, refus);
         Utile::CreeArborescence(photos::RepertoirePhotos(ggFichierEtude));
         const QString cible = photos::FichierPhoto(ggFichierEtude, Nom->text(), Index + 1);
         if (cible.isEmpty())
@@ -46,10 +49,15 @@ void ZOREditerSupport::BtnPhoto1_Click(int Index)
 
 void ZOREditerSupport::BtnSupprimePhoto_Click(int Index)
 {
-    Photo[size_t(Index)]->clear();
     const QString chemin = photos::FichierPhoto(ggFichierEtude, Nom->text(), Index + 1);
-    if (!chemin.isEmpty())
-        QFile::remove(chemin);
+    try {
+        if (!chemin.isEmpty())
+            photos::SupprimePhoto(chemin);
+    } catch (const std::exception& e) {
+        signaleErreur(QStringLiteral("Erreur suppression photo : "), e);
+        return;
+    }
+    Photo[size_t(Index)]->clear();
 }
 
 void ZOREditerSupport::Photo_DblClick(int Index)
