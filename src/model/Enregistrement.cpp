@@ -226,16 +226,21 @@ bool FichierAtomique::ouvre()
     m_reel = m_liens == Liens::Suivis && lien.isSymLink() && lien.exists() ? lien.canonicalFilePath() : m_cible;
     const QFileInfo fi(m_reel);
     m_nomReel = QFile::encodeName(fi.fileName());
-    m_dossier = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool dossierSansLien = m_liens == Liens::RefusesAvecDossier;
+    m_dossier = ::open(QFile::encodeName(fi.absolutePath()).constData(),
+                       O_RDONLY | O_DIRECTORY | O_CLOEXEC | (dossierSansLien ? O_NOFOLLOW : 0));
     if (m_dossier < 0) {
-        echoue(errno);
+        const int e = errno;
+        if (dossierSansLien && (e == ELOOP || e == ENOTDIR) && estLien(fi.absolutePath()))
+            m_refus = refusDossier(fi.absolutePath());
+        echoue(m_refus.isEmpty() ? e : ELOOP);
         return false;
     }
     struct stat st {};
     if (::fstatat(m_dossier, m_nomReel.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(st.st_mode)) {
             // Here only a link to nothing when links are followed: replaced.
-            if (m_liens == Liens::Refuses) {
+            if (m_liens != Liens::Suivis) {
                 m_refus = LienRefuse(m_cible);
                 echoue(ELOOP);
                 return false;
@@ -329,7 +334,7 @@ bool FichierAtomique::valide()
         echoue(errno);
     struct stat st {};
     const bool present = ::fstatat(m_dossier, m_nomReel.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (m_erreur == 0 && present && S_ISLNK(st.st_mode) && m_liens == Liens::Refuses) {
+    if (m_erreur == 0 && present && S_ISLNK(st.st_mode) && m_liens != Liens::Suivis) {
         // A link took the name meanwhile: not written through.
         m_refus = LienRefuse(m_cible);
         echoue(ELOOP);

@@ -42,6 +42,10 @@ enum class Liens {
     // naming the link; should a link take the name while the save runs, the
     // new file replaces the link itself, never the file it leads to.
     Refuses,
+    // As Refuses, and the folder holding the file is not entered through a
+    // link either: a folder whose name the program builds (a study's photo
+    // folder), checked in the same step as it is opened.
+    RefusesAvecDossier,
 };
 
 // When chemin is a link, whatever it leads to, the message refusing to write

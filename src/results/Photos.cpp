@@ -90,7 +90,7 @@ void CopiePhoto(const QString& source, const QString& cible)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw ErreurZor(ErreurZor::FichierIntrouvable);
-    enregistrement::FichierAtomique out(cible, enregistrement::Liens::Refuses);
+    enregistrement::FichierAtomique out(cible, enregistrement::Liens::RefusesAvecDossier);
     if (!out.ouvre())
         throw ErreurZor(ErreurZor::AccesChemin, out.message());
     while (!in.atEnd()) {

@@ -300,6 +300,12 @@ TEST(Enregistrement, UnNomConstruitNEstJamaisEcritAuTraversDUnLien)
               QStringLiteral("Le dossier « ") + photos + QStringLiteral(" » est un lien vers « ") + a +
                   QStringLiteral(" » : rien n'y est écrit ni supprimé."));
     EXPECT_EQ(enregistrement::LienSurLeChemin(photos, etude), enregistrement::LienSurLeChemin(photos + "/x", etude));
+    // The save of a file of such a folder refuses it in the step that opens it.
+    QString message;
+    EXPECT_FALSE(enregistrement::EcritFichier(photos + QStringLiteral("/P1_1.jpg"), "photo", &message,
+                                              enregistrement::Liens::RefusesAvecDossier));
+    EXPECT_EQ(message, enregistrement::LienSurLeChemin(photos, etude));
+    EXPECT_FALSE(QFileInfo::exists(autre + QStringLiteral("/P1_1.jpg")));
     const QString vue = racine.filePath(QStringLiteral("vue"));
     ASSERT_TRUE(QFile::link(etude, vue));
     EXPECT_EQ(enregistrement::LienSurLeChemin(vue + QStringLiteral("/simple.xlsx"), vue), QString());
