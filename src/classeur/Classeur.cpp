@@ -1212,14 +1212,14 @@ QString Workbook::FullName() const
     return c.chemin.isEmpty() ? c.nom : c.chemin;
 }
 
-void Workbook::SaveAs(const QString& FileName, int FileFormat) const
+void Workbook::SaveAs(const QString& FileName, int FileFormat, enregistrement::Liens liens) const
 {
     ClasseurDonnees& c = ouvert(m_classeur);
     if (FileFormat != xlOpenXMLWorkbook)
         echec(QStringLiteral("Seul le format Classeur Excel (.xlsx, format %1) est écrit ; le format %2 ne l'est pas.")
                   .arg(xlOpenXMLWorkbook)
                   .arg(FileFormat));
-    c.enregistrer(FileName);
+    c.enregistrer(FileName, liens);
 }
 
 void Workbook::Save() const

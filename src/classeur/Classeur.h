@@ -16,6 +16,7 @@
 // description that the caller's trap shows. Parts of the file that no
 // operation touches are written back unchanged; unwritten cells keep what the
 // file had.
+#include "model/Enregistrement.h"
 #include "model/Erreur.h"
 #include <QByteArray>
 #include <QDate>
@@ -494,7 +495,10 @@ public:
     QString FullName() const;
     // Writes the workbook (.xlsx) into a file beside the target and renames it
     // over the target once complete: a failure leaves the target as it was.
-    void SaveAs(const QString& FileName, int FileFormat = xlOpenXMLWorkbook) const;
+    // A file whose name the program builds is saved with Liens::Refuses: never
+    // through a link of that name.
+    void SaveAs(const QString& FileName, int FileFormat = xlOpenXMLWorkbook,
+                enregistrement::Liens liens = enregistrement::Liens::Suivis) const;
     void Save() const;
     void Close(bool SaveChanges = false) const;
     void Activate() const;

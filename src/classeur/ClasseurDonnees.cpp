@@ -490,12 +490,12 @@ void ClasseurDonnees::retirerOrphelines()
     orphelines.clear();
 }
 
-void ClasseurDonnees::enregistrer(const QString& fichier)
+void ClasseurDonnees::enregistrer(const QString& fichier, enregistrement::Liens liens)
 {
     verifierOuvert();
     appliquerFormats();
     preparerEcriture();
-    paquet->enregistrer(fichier);
+    paquet->enregistrer(fichier, liens);
     chemin = QFileInfo(fichier).absoluteFilePath();
     nom = QFileInfo(fichier).fileName();
     enregistre = true;

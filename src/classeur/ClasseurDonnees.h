@@ -60,7 +60,7 @@ public:
     std::shared_ptr<Feuille> ajouterFeuille(int indexInsertion);
     void renommer(Feuille& f, const QString& nom);
     void activer(const std::shared_ptr<Feuille>& f);
-    void enregistrer(const QString& chemin);
+    void enregistrer(const QString& chemin, enregistrement::Liens liens = enregistrement::Liens::Suivis);
     QByteArray enregistrerEnOctets();
     void modifierClasseur();
     // A defined name local to the sheet at index (from 0): its formula, empty

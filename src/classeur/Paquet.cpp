@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <functional>
 #include <cstring>
+#include <string_view>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,6 +26,23 @@ std::string normaliser(std::string nom)
     while (!nom.empty() && nom.front() == '/')
         nom.erase(0, 1);
     return nom;
+}
+
+// A name that leads out of the package once unpacked ("../x", "xl/../../y",
+// "C:x"): its entry is left out, never carried into a file written.
+bool sortDuPaquet(const std::string& nom)
+{
+    std::size_t debut = 0;
+    while (debut < nom.size()) {
+        std::size_t fin = nom.find('/', debut);
+        if (fin == std::string::npos)
+            fin = nom.size();
+        const std::string_view partie(nom.data() + debut, fin - debut);
+        if (partie == "." || partie == ".." || (debut == 0 && partie.find(':') != std::string_view::npos))
+            return true;
+        debut = fin + 1;
+    }
+    return false;
 }
 
 std::string dossierDe(const std::string& partie)
@@ -450,8 +468,8 @@ void Paquet::lireCatalogue(const QString& chemin)
                       .arg(cite(chemin)));
         const std::string nom = normaliser(st.name);
         const std::string cle = minuscules(nom);
-        if (nom.empty() || m_parNom.count(cle))
-            continue;   // a repeated name: the first one counts
+        if (nom.empty() || m_parNom.count(cle) || sortDuPaquet(nom))
+            continue;   // a repeated name: the first one counts; one leaving the package: left out
         auto e = std::make_unique<Entree>();
         e->nom = nom;
         e->index = i;
@@ -852,7 +870,7 @@ void Paquet::ecrireArchive(zip_t* dst, Tampons& tampons)
     }
 }
 
-void Paquet::enregistrer(const QString& chemin)
+void Paquet::enregistrer(const QString& chemin, enregistrement::Liens liens)
 {
     const QFileInfo fi(chemin);
     if (chemin.isEmpty())
@@ -866,10 +884,13 @@ void Paquet::enregistrer(const QString& chemin)
     // the file it replaces), then written beside the target, checked on the
     // disk and renamed over it.
     const QByteArray octets = enregistrerEnOctets();
-    enregistrement::FichierAtomique f(chemin);
-    if (!f.ouvre() || !f.ecrit(octets) || !f.valide())
+    enregistrement::FichierAtomique f(chemin, liens);
+    if (!f.ouvre() || !f.ecrit(octets) || !f.valide()) {
+        if (!f.refus().isEmpty())
+            echec(f.refus());
         echec(QStringLiteral("Impossible d'enregistrer le classeur %1 : %2.").arg(cite(chemin), f.cause()) +
               (f.precedentExiste() ? QStringLiteral(" Le fichier précédent est conservé.") : QString()));
+    }
 }
 
 QByteArray Paquet::enregistrerEnOctets()

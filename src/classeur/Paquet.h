@@ -2,6 +2,7 @@
 // The package of a workbook: the ZIP archive, its parts, their content types
 // and relationships. Parts are read on demand, within limits; parts that are
 // not changed are copied as they are when the package is written.
+#include "model/Enregistrement.h"
 #include <QByteArray>
 #include <QString>
 #include <pugixml.hpp>
@@ -103,7 +104,7 @@ public:
     QByteArray relire(const std::string& partie);
 
     // Writes the package into a file beside chemin, then renames it over chemin.
-    void enregistrer(const QString& chemin);
+    void enregistrer(const QString& chemin, enregistrement::Liens liens = enregistrement::Liens::Suivis);
     QByteArray enregistrerEnOctets();
 
 private:

@@ -87,6 +87,9 @@ void ZOREditerSupport::BtnPhoto1_Click(int Index)
                                              "son nom SVP, puis l'ouvrir de nouveau pour y ajouter ses photos."));
             return;
         }
+        const QString refus = photos::RefusDossierPhotos(ggFichierEtude);
+        if (!refus.isEmpty())
+            throw ErreurZor(ErreurZor::AccesChemin, refus);
         // The chosen file is checked first: a file refused never takes the
         // place of the photo already there.
         const QImage image = photoChoisie(choisi);
@@ -108,10 +111,15 @@ void ZOREditerSupport::BtnPhoto1_Click(int Index)
 
 void ZOREditerSupport::BtnSupprimePhoto_Click(int Index)
 {
-    Photo[size_t(Index)]->clear();
     const QString chemin = fichierPhoto(Index + 1);
-    if (!chemin.isEmpty() && QFile::remove(chemin))
-        MarqueEtudeModifiee();
+    try {
+        if (!chemin.isEmpty() && photos::SupprimePhoto(chemin))
+            MarqueEtudeModifiee();
+    } catch (const std::exception& e) {
+        signaleErreur(QStringLiteral("Erreur suppression photo : "), e);
+        return;
+    }
+    Photo[size_t(Index)]->clear();
 }
 
 void ZOREditerSupport::Photo_DblClick(int Index)
@@ -125,6 +133,13 @@ void ZOREditerSupport::renommePhotos(const QString& ancien, const QString& nouve
 {
     if (ggFichierEtude.size() <= 4 || ancien.isEmpty())
         return;
+    // A photo folder that is a link is left as it is, names included.
+    const QString refus = photos::RefusDossierPhotos(ggFichierEtude);
+    if (!refus.isEmpty()) {
+        ihm::ui().message(QStringLiteral("Les photos de l'appui ") + ancien +
+                          QStringLiteral(" gardent leur nom : ") + refus);
+        return;
+    }
     QStringList restees;
     for (int k = 1; k <= 4; ++k) {
         const QString de = photos::FichierPhoto(ggFichierEtude, ancien, k);

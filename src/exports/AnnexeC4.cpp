@@ -43,7 +43,7 @@ bool clsZORCol::GenereFichesMIRALDC4() const
         const QString chemin = cheminFiche(zor->Support->Nom);
         if (!fichiers.prend(chemin, zor->Support->Nom))
             continue;
-        const QString lien = enregistrement::LienHorsDossier(chemin);
+        const QString lien = enregistrement::LienRefuse(chemin);
         if (!lien.isEmpty()) {
             echecs.ajoute(zor->Support->Nom, lien);
             continue;
@@ -83,7 +83,7 @@ bool clsZORCol::GenereFichesMIRALDC4() const
         const QString voisinageAvant = nomsVoisinageElec;
         saute([&] { ficheC4::Remplit(wb.Sheets(1), *zor, nomsVoisinageElec); });
         try {
-            wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook);
+            wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook, enregistrement::Liens::Refuses);
         } catch (const std::exception& e) {
             // No record to complete by hand: the warning does not name it.
             nomsVoisinageElec = voisinageAvant;

@@ -68,7 +68,7 @@ void ecritRestitution(const classeur::Worksheet& f, int ligne, const clsZOR& zor
 
 }
 
-bool clsZORCol::ExportAnnexeC7(const QString& NomFichier) const
+bool clsZORCol::ExportAnnexeC7(const QString& NomFichier, enregistrement::Liens liens) const
 {
     classeur::Application xl;
     classeur::Workbook wb;
@@ -100,7 +100,7 @@ bool clsZORCol::ExportAnnexeC7(const QString& NomFichier) const
     }
 
     try {
-        wb.SaveAs(NomFichier, classeur::xlOpenXMLWorkbook);
+        wb.SaveAs(NomFichier, classeur::xlOpenXMLWorkbook, liens);
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur export annexe C7 : "), e);
         return false;

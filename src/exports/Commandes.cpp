@@ -90,9 +90,9 @@ void ExportFichesMIRALD()
 void ExportExcelfichierAnnexeC7()
 {
     const QString nom = NomFichierAnnexeC7(*ggZOR());
-    // Its name comes from the study: a link of that name leading out of the
-    // study's folder is not written through.
-    const QString lien = enregistrement::LienHorsDossier(nom);
+    // Its name comes from the study: a link of that name is not written
+    // through, wherever it leads.
+    const QString lien = enregistrement::LienRefuse(nom);
     if (!lien.isEmpty()) {
         ihm::ui().message(QStringLiteral("Erreur export annexe C7 : ") + lien);
         return;
@@ -106,7 +106,7 @@ void ExportExcelfichierAnnexeC7()
                                             "OK : le remplacer par l'export de l'étude en cours.\r\n"
                                             "Annuler : ne rien enregistrer.")))
         return;
-    ggZORCol()->ExportAnnexeC7(nom);
+    ggZORCol()->ExportAnnexeC7(nom, enregistrement::Liens::Refuses);
 }
 
 }

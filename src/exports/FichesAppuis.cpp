@@ -65,7 +65,7 @@ bool clsZORCol::ExportFicheAppui() const
                                                            + QStringLiteral(".xlsx"));
         if (!fichiers.prend(chemin, nom))
             continue;
-        const QString lien = enregistrement::LienHorsDossier(chemin);
+        const QString lien = enregistrement::LienRefuse(chemin);
         if (!lien.isEmpty()) {
             echecs.ajoute(nom, lien);
             continue;
@@ -98,7 +98,7 @@ bool clsZORCol::ExportFicheAppui() const
                 incompletes << oublis.texte(nom);
         });
         try {
-            wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook);
+            wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook, enregistrement::Liens::Refuses);
         } catch (const std::exception& e) {
             echecs.ajoute(nom, descriptionErreur(e));
         }

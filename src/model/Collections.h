@@ -1,6 +1,7 @@
 #pragma once
 // The proposal list of a pole calculation and the study (list of pole
 // calculations with the four study options).
+#include "model/Enregistrement.h"
 #include "model/clsZOR.h"
 #include <vector>
 
@@ -45,7 +46,10 @@ public:
 
     // Annex exports (defined in the exports library). Each shows its own
     // messages and returns false when it ended on an error.
-    bool ExportAnnexeC7(const QString& NomFichier) const;
+    // liens: how a link under that name is treated (Refuses for a name the
+    // program builds).
+    bool ExportAnnexeC7(const QString& NomFichier,
+                        enregistrement::Liens liens = enregistrement::Liens::Suivis) const;
     bool GenereFichesMIRALDC4() const;
     bool ExportFicheAppui() const;
 

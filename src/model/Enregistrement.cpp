@@ -66,15 +66,6 @@ bool estTemporaire(const QByteArray& nom, const QByteArray& debut)
     return true;
 }
 
-void fsyncDossier(const QByteArray& dossier)
-{
-    const int fd = ::open(dossier.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 constexpr qint64 kTailleTampon = 1 << 16;
 
 }
@@ -93,6 +84,7 @@ QString Cause(int e)
     case EIO: return QStringLiteral("erreur de lecture ou d'écriture du disque");
     case EISDIR: return QStringLiteral("le nom est celui d'un dossier");
     case ENAMETOOLONG: return QStringLiteral("nom de fichier trop long");
+    case ELOOP: return QStringLiteral("le nom est celui d'un lien, qui n'est pas suivi");
     case ETXTBSY:
     case EBUSY: return QStringLiteral("fichier utilisé par un autre programme");
     case EMFILE:
@@ -145,31 +137,68 @@ int SupprimeTemporairesAbandonnes(const QString& cible)
     return n;
 }
 
-QString LienHorsDossier(const QString& chemin)
+namespace {
+
+// Where the link chemin leads, as a save through it would reach it: every
+// link of a chain followed, or, for a link to nothing, the path it names.
+QString cibleDuLien(const QString& chemin)
 {
     const QFileInfo lien(chemin);
-    if (chemin.isEmpty() || !lien.isSymLink())
-        return QString();
-    // The target as the save would reach it: every link of a chain followed,
-    // or, for a link to nothing, the path it names.
-    QString cible = lien.canonicalFilePath();
-    if (!lien.exists()) {
-        const QFileInfo nomme(lien.symLinkTarget());
-        const QString parent = QFileInfo(nomme.absolutePath()).canonicalFilePath();
-        cible = parent.isEmpty() ? QDir::cleanPath(nomme.absoluteFilePath()) : parent + QLatin1Char('/') + nomme.fileName();
-    }
-    QString dossier = QFileInfo(lien.absolutePath()).canonicalFilePath();
-    if (dossier.isEmpty())
-        dossier = QDir::cleanPath(lien.absolutePath());
-    if (!dossier.endsWith(QLatin1Char('/')))
-        dossier += QLatin1Char('/');
-    if (cible.startsWith(dossier) && cible.size() > dossier.size())
-        return QString();
-    return QStringLiteral("Le fichier « %1 » est un lien vers « %2 », hors de son dossier : il n'est pas remplacé.")
-        .arg(QDir::toNativeSeparators(chemin), QDir::toNativeSeparators(cible));
+    if (lien.exists())
+        return lien.canonicalFilePath();
+    const QFileInfo nomme(lien.symLinkTarget());
+    const QString parent = QFileInfo(nomme.absolutePath()).canonicalFilePath();
+    return parent.isEmpty() ? QDir::cleanPath(nomme.absoluteFilePath()) : parent + QLatin1Char('/') + nomme.fileName();
 }
 
-FichierAtomique::FichierAtomique(QString cible) : m_cible(std::move(cible)) {}
+bool estLien(const QString& chemin)
+{
+    struct stat st {};
+    return !chemin.isEmpty() && ::lstat(QFile::encodeName(chemin).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+QString refusDossier(const QString& dossier)
+{
+    return QStringLiteral("Le dossier « %1 » est un lien vers « %2 » : rien n'y est écrit ni supprimé.")
+        .arg(QDir::toNativeSeparators(dossier), QDir::toNativeSeparators(cibleDuLien(dossier)));
+}
+
+}
+
+QString LienRefuse(const QString& chemin)
+{
+    if (!estLien(chemin))
+        return QString();
+    return QStringLiteral("Le fichier « %1 » est un lien vers « %2 » : il n'est pas remplacé.")
+        .arg(QDir::toNativeSeparators(chemin), QDir::toNativeSeparators(cibleDuLien(chemin)));
+}
+
+QString LienSurLeChemin(const QString& chemin, const QString& base)
+{
+    if (chemin.isEmpty())
+        return QString();
+    const QString complet = QDir::cleanPath(QFileInfo(chemin).absoluteFilePath());
+    QString racine = base.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(base).absoluteFilePath());
+    if (!racine.endsWith(QLatin1Char('/')))
+        racine += QLatin1Char('/');
+    if (!base.isEmpty() && complet.startsWith(racine) && complet.size() > racine.size()) {
+        const QStringList parties = complet.mid(racine.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        QString ici = racine;
+        for (qsizetype i = 0; i + 1 < parties.size(); ++i) {
+            ici += parties[i];
+            if (estLien(ici))
+                return refusDossier(ici);
+            ici += QLatin1Char('/');
+        }
+    }
+    if (!estLien(complet))
+        return QString();
+    return QFileInfo(complet).isDir() ? refusDossier(chemin) : LienRefuse(chemin);
+}
+
+QString LienHorsDossier(const QString& chemin) { return LienRefuse(chemin); }
+
+FichierAtomique::FichierAtomique(QString cible, Liens liens) : m_cible(std::move(cible)), m_liens(liens) {}
 
 FichierAtomique::~FichierAtomique() { abandonne(); }
 
@@ -184,30 +213,59 @@ bool FichierAtomique::ouvre()
     abandonne();
     m_erreur = 0;
     m_tampon.clear();
-    // A link is followed: the file it points to is replaced, the link kept.
-    const QFileInfo lien(m_cible);
-    m_reel = lien.isSymLink() && lien.exists() ? lien.canonicalFilePath() : m_cible;
-    const QFileInfo fi(m_reel);
-    m_precedent = fi.exists();
+    m_refus.clear();
+    m_precedent = false;
     if (m_cible.isEmpty()) {
         echoue(ENOENT);
         return false;
     }
-    if (fi.isDir()) {
-        echoue(EISDIR);
+    // A link the user named is followed: the file it points to is replaced,
+    // the link kept. The path is resolved once; every later step acts in the
+    // folder then opened, by the name then found.
+    const QFileInfo lien(m_cible);
+    m_reel = m_liens == Liens::Suivis && lien.isSymLink() && lien.exists() ? lien.canonicalFilePath() : m_cible;
+    const QFileInfo fi(m_reel);
+    m_nomReel = QFile::encodeName(fi.fileName());
+    const bool dossierSansLien = m_liens == Liens::RefusesAvecDossier;
+    m_dossier = ::open(QFile::encodeName(fi.absolutePath()).constData(),
+                       O_RDONLY | O_DIRECTORY | O_CLOEXEC | (dossierSansLien ? O_NOFOLLOW : 0));
+    if (m_dossier < 0) {
+        const int e = errno;
+        if (dossierSansLien && (e == ELOOP || e == ENOTDIR) && estLien(fi.absolutePath()))
+            m_refus = refusDossier(fi.absolutePath());
+        echoue(m_refus.isEmpty() ? e : ELOOP);
         return false;
     }
+    struct stat st {};
+    if (::fstatat(m_dossier, m_nomReel.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            // Here only a link to nothing when links are followed: replaced.
+            if (m_liens != Liens::Suivis) {
+                m_refus = LienRefuse(m_cible);
+                echoue(ELOOP);
+                return false;
+            }
+        } else {
+            m_precedent = true;
+            if (S_ISDIR(st.st_mode)) {
+                echoue(EISDIR);
+                return false;
+            }
+        }
+    }
     // A file made read-only is not replaced behind its owner's back.
-    if (m_precedent && ::access(QFile::encodeName(m_reel).constData(), W_OK) != 0) {
+    if (m_precedent && ::faccessat(m_dossier, m_nomReel.constData(), W_OK, 0) != 0) {
         echoue(errno);
         return false;
     }
     SupprimeTemporairesAbandonnes(m_reel);
-    const QByteArray debut = QFile::encodeName(fi.absolutePath()) + '/' + racine(m_reel);
+    const QByteArray debut = racine(m_reel);
+    const QByteArray dossier = QFile::encodeName(fi.absolutePath()) + '/';
     for (int essai = 0; essai < 100; ++essai) {
         const QByteArray nom =
             debut + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0') + ".tmp";
-        const int fd = ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd =
+            ::openat(m_dossier, nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -217,7 +275,8 @@ bool FichierAtomique::ouvre()
         // Held until the save ends: a later save knows this one is alive.
         ::flock(fd, LOCK_EX | LOCK_NB);
         m_fd = fd;
-        m_temporaire = QFile::decodeName(nom);
+        m_nomTemporaire = nom;
+        m_temporaire = QFile::decodeName(dossier + nom);
         return true;
     }
     echoue(EEXIST);
@@ -273,25 +332,37 @@ bool FichierAtomique::valide()
     vide();
     if (m_erreur == 0 && ::fsync(m_fd) != 0)
         echoue(errno);
-    if (m_erreur == 0 && m_precedent) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(m_reel).constData(), &st) == 0)
-            ::fchmod(m_fd, st.st_mode & 07777);
+    struct stat st {};
+    const bool present = ::fstatat(m_dossier, m_nomReel.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (m_erreur == 0 && present && S_ISLNK(st.st_mode) && m_liens != Liens::Suivis) {
+        // A link took the name meanwhile: not written through.
+        m_refus = LienRefuse(m_cible);
+        echoue(ELOOP);
     }
+    if (m_erreur == 0 && m_precedent && present && S_ISREG(st.st_mode))
+        ::fchmod(m_fd, st.st_mode & 07777);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0 && m_erreur == 0)
         echoue(errno);
-    const QByteArray temporaire = QFile::encodeName(m_temporaire);
-    if (m_erreur == 0 && ::rename(temporaire.constData(), QFile::encodeName(m_reel).constData()) != 0)
+    // The name is replaced whatever it now holds: should a link have taken it
+    // since, the link goes, never the file it leads to.
+    if (m_erreur == 0 &&
+        ::renameat(m_dossier, m_nomTemporaire.constData(), m_dossier, m_nomReel.constData()) != 0)
         echoue(errno);
     if (m_erreur != 0) {
-        ::unlink(temporaire.constData());
+        ::unlinkat(m_dossier, m_nomTemporaire.constData(), 0);
         m_temporaire.clear();
+        m_nomTemporaire.clear();
+        ::close(m_dossier);
+        m_dossier = -1;
         return false;
     }
     m_temporaire.clear();
-    fsyncDossier(QFile::encodeName(QFileInfo(m_reel).absolutePath()));
+    m_nomTemporaire.clear();
+    ::fsync(m_dossier);
+    ::close(m_dossier);
+    m_dossier = -1;
     return true;
 }
 
@@ -302,19 +373,26 @@ void FichierAtomique::abandonne()
         ::close(m_fd);
         m_fd = -1;
     }
-    if (!m_temporaire.isEmpty()) {
-        ::unlink(QFile::encodeName(m_temporaire).constData());
-        m_temporaire.clear();
+    if (!m_nomTemporaire.isEmpty() && m_dossier >= 0)
+        ::unlinkat(m_dossier, m_nomTemporaire.constData(), 0);
+    m_temporaire.clear();
+    m_nomTemporaire.clear();
+    if (m_dossier >= 0) {
+        ::close(m_dossier);
+        m_dossier = -1;
     }
 }
 
 QString FichierAtomique::cause() const { return Cause(m_erreur != 0 ? m_erreur : EIO); }
 
-QString FichierAtomique::message() const { return MessageEchec(m_cible, cause(), m_precedent); }
-
-bool EcritFichier(const QString& chemin, const QByteArray& octets, QString* message)
+QString FichierAtomique::message() const
 {
-    FichierAtomique f(chemin);
+    return m_refus.isEmpty() ? MessageEchec(m_cible, cause(), m_precedent) : m_refus;
+}
+
+bool EcritFichier(const QString& chemin, const QByteArray& octets, QString* message, Liens liens)
+{
+    FichierAtomique f(chemin, liens);
     if (f.ouvre() && f.ecrit(octets) && f.valide())
         return true;
     if (message)

@@ -31,16 +31,41 @@ bool EstTemporaireDe(const QString& nomFichier, const QString& cible);
 // of a save still running are kept. The number removed.
 int SupprimeTemporairesAbandonnes(const QString& cible);
 
-// A save follows a link and replaces the file it leads to. For a file whose
-// name the program builds from a study's data, a folder received from
-// elsewhere may hold a link of that name leading anywhere: when chemin is a
-// link whose target lies outside the link's own folder (and the folders
-// below it), the message that refuses to write through it; empty otherwise.
+// How a save treats a link under the target's name.
+enum class Liens {
+    // The file the link leads to is replaced, the link kept: a file the user
+    // named himself.
+    Suivis,
+    // Nothing is written through the link, wherever it leads: a file whose
+    // name the program builds from a study's data, in a folder that may have
+    // come from elsewhere with links of those names. The save is refused,
+    // naming the link; should a link take the name while the save runs, the
+    // new file replaces the link itself, never the file it leads to.
+    Refuses,
+    // As Refuses, and the folder holding the file is not entered through a
+    // link either: a folder whose name the program builds (a study's photo
+    // folder), checked in the same step as it is opened.
+    RefusesAvecDossier,
+};
+
+// When chemin is a link, whatever it leads to, the message refusing to write
+// through it ("Le fichier « … » est un lien vers « … » : il n'est pas
+// remplacé."); empty otherwise.
+QString LienRefuse(const QString& chemin);
+
+// For a file or folder whose name the program builds under the folder base:
+// the message refusing the first link met from below base down to chemin
+// (chemin included), each folder on the way looked at; empty when there is
+// none. base itself, the folder the user chose, may be a link. When chemin is
+// not under base only chemin itself is looked at.
+QString LienSurLeChemin(const QString& chemin, const QString& base);
+
+// Kept for earlier callers: now the same as LienRefuse (every link refused).
 QString LienHorsDossier(const QString& chemin);
 
 class FichierAtomique {
 public:
-    explicit FichierAtomique(QString cible);
+    explicit FichierAtomique(QString cible, Liens liens = Liens::Suivis);
     ~FichierAtomique();  // abandons the save unless it was validated
     FichierAtomique(const FichierAtomique&) = delete;
     FichierAtomique& operator=(const FichierAtomique&) = delete;
@@ -67,8 +92,11 @@ public:
     bool precedentExiste() const { return m_precedent; }
     // The cause of the failure in words (Cause).
     QString cause() const;
-    // The user's message for the failure (MessageEchec).
+    // The user's message for the failure (MessageEchec), or the refusal of a
+    // link (LienRefuse).
     QString message() const;
+    // The refusal of a link in words; empty when no link was refused.
+    const QString& refus() const { return m_refus; }
 
 private:
     bool vide();
@@ -76,8 +104,12 @@ private:
     void echoue(int erreur);
 
     QString m_cible;
+    Liens m_liens;
     QString m_reel;  // the file replaced: the target, or the file it links to
     QString m_temporaire;
+    QByteArray m_nomReel, m_nomTemporaire;  // names inside m_dossier
+    QString m_refus;  // the link refused, in words
+    int m_dossier = -1;  // the folder of m_reel, opened once: every step acts in it
     QByteArray m_tampon;
     int m_fd = -1;
     int m_erreur = 0;
@@ -86,6 +118,7 @@ private:
 
 // Writes octets to chemin in one step; on failure *message (when given)
 // receives the user's message. True on success.
-bool EcritFichier(const QString& chemin, const QByteArray& octets, QString* message = nullptr);
+bool EcritFichier(const QString& chemin, const QByteArray& octets, QString* message = nullptr,
+                  Liens liens = Liens::Suivis);
 
 }

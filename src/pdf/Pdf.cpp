@@ -5,6 +5,7 @@
 #include "model/Ihm.h"
 #include "model/Texte.h"
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 
@@ -103,22 +104,22 @@ void Pdf::CreeFichier()
     nbPages = 1;
     m_numObjet = 5;
 
-    auto fichier = std::make_unique<enregistrement::FichierAtomique>(NomFichier);
+    auto fichier = std::make_unique<enregistrement::FichierAtomique>(NomFichier, enregistrement::Liens::Refuses);
     // Takes the place of the previous file only when the document is ended
     // and every byte reached the disk: an interrupted or failed document
     // never leaves a damaged file in place of the previous one.
     m_echecCreation.clear();
+    m_echecDefinitif = false;
     // Every document is named after the study (and the pole it shows): a
-    // link planted under that name never leads the document out of the
-    // study's folder.
-    const QString lien = enregistrement::LienHorsDossier(NomFichier);
-    if (!lien.isEmpty()) {
-        m_echecCreation = lien;
-        throw ErreurZor(ErreurZor::AccesChemin);
-    }
+    // link planted under that name is never written through, wherever it
+    // leads.
+    const QString lien = enregistrement::LienRefuse(NomFichier);
+    if (!lien.isEmpty())
+        Refuse(lien);
     if (NomFichier.isEmpty() || !fichier->ouvre()) {
         // Told by EndDoc, which the caller runs whatever happened.
         m_echecCreation = fichier->message();
+        m_echecDefinitif = !fichier->refus().isEmpty() || fichier->erreurSysteme() == ENAMETOOLONG;
         throw ErreurZor(ErreurZor::AccesChemin);
     }
     m_fichier = std::move(fichier);
@@ -127,6 +128,14 @@ void Pdf::CreeFichier()
 
     ecrire(QByteArrayLiteral("%PDF-1.4\r\n"));
     debutPage();
+}
+
+void Pdf::Refuse(const QString& cause)
+{
+    m_fichier.reset();
+    m_echecCreation = cause;
+    m_echecDefinitif = true;
+    throw ErreurZor(ErreurZor::AccesChemin);
 }
 
 void Pdf::debutPage()
@@ -220,13 +229,20 @@ void Pdf::EndDoc()
     } catch (const std::exception&) {
         // Which file failed and why, when the failure is the file's.
         QString detail;
-        if (m_fichier && m_fichier->enEchec())
+        bool definitif = false;
+        if (m_fichier && m_fichier->enEchec()) {
             detail = QStringLiteral("\n\n") + m_fichier->message();
-        else if (!m_fichier && !m_echecCreation.isEmpty())
+            definitif = !m_fichier->refus().isEmpty() || m_fichier->erreurSysteme() == ENAMETOOLONG;
+        } else if (!m_fichier && !m_echecCreation.isEmpty()) {
             detail = QStringLiteral("\n\n") + m_echecCreation;
+            definitif = m_echecDefinitif;
+        }
         m_echecCreation.clear();
-        ihm::ui().message(QStringLiteral(
-            "Erreur à la fermeture du fichier .pdf, veuillez réessayer SVP ou contacter l'assistance") + detail);
+        m_echecDefinitif = false;
+        // A retry is suggested only where it may succeed.
+        ihm::ui().message(definitif ? QStringLiteral("Le fichier .pdf n'est pas écrit.") + detail
+                                    : QStringLiteral("Erreur à la fermeture du fichier .pdf, veuillez réessayer SVP ou "
+                                                     "contacter l'assistance") + detail);
         m_fichier.reset();
     }
     m_page.clear();

@@ -52,6 +52,10 @@ public:
     void CreeFichier();
     void newPage();
     void EndDoc();
+    // No document is made: the next EndDoc tells cause (which names the file
+    // or what it would have shown) as a failure that retrying does not cure.
+    // Raises ErreurZor, as a CreeFichier that fails does.
+    [[noreturn]] void Refuse(const QString& cause);
 
     // Text at a point (user units) or, for a negative coordinate, at the
     // running position; colour components 0 to 255. A text ending in "_LIGNE"
@@ -148,6 +152,7 @@ private:
     std::unique_ptr<enregistrement::FichierAtomique> m_fichier;
     bool m_documentEcrit = false;
     QString m_echecCreation;              // why the last CreeFichier failed
+    bool m_echecDefinitif = false;        // ... and retrying would not cure it
     qint64 m_position = 0;                // bytes written so far
     std::vector<qint64> m_positions;      // offset of object n (index n)
     QByteArray m_page;                    // content stream of the current page

@@ -300,7 +300,10 @@ bool ResultatsSupportEnCours()
         // A name that cannot be part of a file name would write elsewhere, or
         // nowhere: no file is made, the closing reports it.
         if (Utile::NomFichierInterdit(etudie.Nom))
-            throw ErreurZor(ErreurZor::NomFichierIncorrect);
+            pdf.Refuse(QStringLiteral("Le rapport de l'appui « %1 » n'est pas écrit : ce nom d'appui ne peut pas faire "
+                                      "un nom de fichier (caractères \\ / : * ? \" < > | ou de commande). Renommez "
+                                      "l'appui pour obtenir son rapport.")
+                           .arg(etudie.Nom));
         pdf.NomFichier = FichierResultatsAppui(etudie.Nom);
         pdf.CreeFichier();
         ImprimeEnteteResultats(QStringLiteral("Calcul du support"));

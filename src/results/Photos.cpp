@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace photos {
 
@@ -40,6 +41,41 @@ QString FichierPhoto(const QString& fichierEtude, const QString& nomAppui, int k
     return chemin;
 }
 
+namespace {
+
+// The refusal of a link at the photo file cible or at its folder.
+QString refusPhoto(const QString& cible)
+{
+    const QString dossier = QFileInfo(cible).absolutePath();
+    return enregistrement::LienSurLeChemin(cible, QFileInfo(dossier).absolutePath());
+}
+
+}
+
+QString RefusDossierPhotos(const QString& fichierEtude)
+{
+    const QString dossier = RepertoirePhotos(fichierEtude);
+    if (dossier.isEmpty())
+        return QString();
+    return enregistrement::LienSurLeChemin(dossier, QFileInfo(fichierEtude).absolutePath());
+}
+
+bool SupprimePhoto(const QString& cible)
+{
+    // A photo folder that is a link: nothing is removed where it leads. A
+    // photo that is itself a link goes, never the file it leads to.
+    const QString dossier = QFileInfo(cible).absolutePath();
+    const QString lien = enregistrement::LienSurLeChemin(dossier, QFileInfo(dossier).absolutePath());
+    if (!lien.isEmpty())
+        throw ErreurZor(ErreurZor::AccesChemin, lien);
+    if (::unlink(QFile::encodeName(cible).constData()) == 0)
+        return true;
+    if (errno != ENOENT)
+        throw ErreurZor(ErreurZor::AccesChemin, QStringLiteral("La photo « %1 » n'a pas pu être supprimée : %2.")
+                                                    .arg(QDir::toNativeSeparators(cible), enregistrement::Cause(errno)));
+    return false;
+}
+
 void SignalePhotosEcartees(const QStringList& causes)
 {
     if (!causes.isEmpty())
@@ -52,15 +88,15 @@ void SignalePhotosEcartees(const QStringList& causes)
 // the old file whole and says which file failed and why.
 void CopiePhoto(const QString& source, const QString& cible)
 {
-    // A link of the photo's name leading out of the photo folder is not
-    // written through.
-    const QString lien = enregistrement::LienHorsDossier(cible);
+    // Neither a link of the photo's name nor a photo folder that is a link
+    // is written through.
+    const QString lien = refusPhoto(cible);
     if (!lien.isEmpty())
         throw ErreurZor(ErreurZor::AccesChemin, lien);
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw ErreurZor(ErreurZor::FichierIntrouvable);
-    enregistrement::FichierAtomique out(cible);
+    enregistrement::FichierAtomique out(cible, enregistrement::Liens::RefusesAvecDossier);
     if (!out.ouvre())
         throw ErreurZor(ErreurZor::AccesChemin, out.message());
     while (!in.atEnd()) {

@@ -13,12 +13,20 @@ QString RepertoirePhotos(const QString& fichierEtude);
 // cleaned of the characters a file name cannot hold, so that no pole name can
 // lead out of the photo folder. Empty when there is no photo folder.
 QString FichierPhoto(const QString& fichierEtude, const QString& nomAppui, int k);
+// The message refusing to write or delete anything in the study's photo
+// folder when that folder is a link (it may lead anywhere, to the user's own
+// files); empty otherwise, and when the folder does not exist yet.
+QString RefusDossierPhotos(const QString& fichierEtude);
+// Removes photo file cible. Raises ErreurZor naming the link when the photo
+// folder (or cible) is a link: nothing is removed where it leads.
+bool SupprimePhoto(const QString& cible);
 // Shows, when there are some, the photos left out of a workbook: one line
 // each, the cause naming the file.
 void SignalePhotosEcartees(const QStringList& causes);
 // Copies a photo over the file cible in one step: the copy takes the place of
 // the earlier file only once whole on the disk. Raises ErreurZor naming the
-// file and the cause on failure, the earlier file untouched.
+// file and the cause on failure, the earlier file untouched. Neither the
+// photo file nor its folder is written through a link.
 void CopiePhoto(const QString& source, const QString& cible);
 // The photo folder belongs to the workbook file it is named after. When the
 // annex cible has just been written from a study whose photo folder is

@@ -410,13 +410,15 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
                             QStringLiteral("le fichier %1 est un fichier du programme : il n'est pas remplacé.")
                                 .arg(QFileInfo(cible).fileName()));
         // A file named after the order reference is not written through a
-        // link leading out of the study's folder.
-        if (!FichierSortie && cible != ggFichierListeAppuis) {
-            const QString lien = enregistrement::LienHorsDossier(cible);
+        // link of that name, wherever it leads.
+        const bool nomConstruit = !FichierSortie && cible != ggFichierListeAppuis;
+        if (nomConstruit) {
+            const QString lien = enregistrement::LienRefuse(cible);
             if (!lien.isEmpty())
                 throw ErreurZor(ErreurZor::AccesChemin, lien);
         }
-        wb.SaveAs(cible);
+        wb.SaveAs(cible, classeur::xlOpenXMLWorkbook,
+                  nomConstruit ? enregistrement::Liens::Refuses : enregistrement::Liens::Suivis);
     } catch (const std::exception& e) {
         MessageErreurExport(e);
         return false;

@@ -164,6 +164,10 @@ int RecuperePhotos(const classeur::Workbook& wb, const clsZORCol& etude, const Q
     const QString dossier = photos::RepertoirePhotos(fichierEtude);
     if (dossier.isEmpty() || etude.Count() == 0)
         return 0;
+    // A photo folder that is a link may lead anywhere: nothing is written
+    // there, which is said once when there was a photo to copy.
+    const QString refus = photos::RefusDossierPhotos(fichierEtude);
+    bool refusees = false;
     // The poles by their name as the export writes it under their photos.
     QHash<QString, QString> poles;
     for (const ZORPtr& z : etude)
@@ -193,6 +197,10 @@ int RecuperePhotos(const classeur::Workbook& wb, const clsZORCol& etude, const Q
             }
             if (QFileInfo::exists(cible) || QFileInfo(cible).isSymLink())
                 continue;
+            if (!refus.isEmpty()) {
+                refusees = true;
+                continue;
+            }
             const QByteArray octets = forme.OctetsImage();
             if (!estImage(octets)) {
                 echecs << legende + QStringLiteral(" : l'image du classeur n'est ni un JPEG ni un PNG");
@@ -208,6 +216,8 @@ int RecuperePhotos(const classeur::Workbook& wb, const clsZORCol& etude, const Q
                           QStringLiteral(" : ") + descriptionErreur(e);
         }
     }
+    if (refusees)
+        ihm::ui().message(QStringLiteral("Attention : les photos du classeur n'ont pas été copiées. ") + refus);
     const int copiees = nouvelles.nomme(echecs);
     if (copiees > 0)
         Utile::EcritLog(QStringLiteral("import liste appuis, photos copiées : ") + QString::number(copiees));

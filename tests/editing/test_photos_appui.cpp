@@ -169,11 +169,34 @@ TEST_F(PhotosAppui, LinkOutOfThePhotoFolderIsNotWrittenThrough)
     ui().fichiers.push_back(source1);
     f.BtnPhoto1[0]->click();
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0], QStringLiteral("Erreur copie photo : Le fichier « %1 » est un lien vers « %2 », hors de "
-                                               "son dossier : il n'est pas remplacé.")
+    EXPECT_EQ(ui().messages[0], QStringLiteral("Erreur copie photo : Le fichier « %1 » est un lien vers « %2 » : il "
+                                               "n'est pas remplacé.")
                                     .arg(lien, QFileInfo(ailleurs).canonicalFilePath()));
     EXPECT_EQ(contenu(ailleurs), avant);
     EXPECT_TRUE(QFileInfo(lien).isSymLink());
+}
+
+TEST_F(PhotosAppui, PhotoFolderThatIsALinkIsNeitherWrittenNorEmptied)
+{
+    // The received study folder's photo folder is a link to a folder of the
+    // user's own pictures, one of them under the name of a pole's photo.
+    const QString ailleurs = dossier() + QStringLiteral("/Vacances");
+    QDir().mkpath(ailleurs);
+    QFile::copy(source2, ailleurs + QStringLiteral("/T02_1.jpg"));
+    const QStringList avant = QDir(ailleurs).entryList(QDir::Files | QDir::Hidden);
+    const QByteArray photo = contenu(ailleurs + QStringLiteral("/T02_1.jpg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../Vacances"), photosDir));
+    const QString refus = QStringLiteral("Le dossier « %1 » est un lien vers « %2 » : rien n'y est écrit ni supprimé.")
+                              .arg(photosDir, QFileInfo(ailleurs).canonicalFilePath());
+    ZOREditerSupport& f = ouvre(QStringLiteral("T02"));
+    ui().fichiers.push_back(source1);
+    f.BtnPhoto1[1]->click();
+    f.BtnSupprimePhoto[0]->click();
+    EXPECT_EQ(ui().messages, (std::vector<QString>{QStringLiteral("Erreur copie photo : ") + refus,
+                                                  QStringLiteral("Erreur suppression photo : ") + refus}));
+    EXPECT_EQ(QDir(ailleurs).entryList(QDir::Files | QDir::Hidden), avant);
+    EXPECT_EQ(contenu(ailleurs + QStringLiteral("/T02_1.jpg")), photo);
+    EXPECT_TRUE(QFileInfo(photosDir).isSymLink());
 }
 
 TEST_F(PhotosAppui, ShownOnLoadingAndOpenedByDoubleClick)

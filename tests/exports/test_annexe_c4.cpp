@@ -363,7 +363,7 @@ TEST_F(ExportC4, UnLienVersUnClasseurHorsDeLEtudeNEstPasSuivi)
     EXPECT_FALSE(ggZORCol()->GenereFichesMIRALDC4());
     EXPECT_EQ(ui->messages, std::vector<QString>{"Attention : fiches MIRALD non écrites :\r\nT02 : Le fichier « "
                                                  + fiche("T02") + " » est un lien vers « " + QFileInfo(budget).canonicalFilePath()
-                                                 + " », hors de son dossier : il n'est pas remplacé."});
+                                                 + " » : il n'est pas remplacé."});
     QFile f(budget);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), avant) << "the outside workbook is untouched";

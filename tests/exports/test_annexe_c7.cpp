@@ -337,6 +337,35 @@ TEST_F(ExportC7, CommandeDeLaFenetrePrincipale)
     EXPECT_TRUE(QFile::exists(dossier.filePath("R7_C7.xlsx")));
 }
 
+// The annex's name comes from the study: a link of that name to the study
+// workbook itself is not written through; the window names it and never
+// says "Export terminé".
+TEST_F(ExportC7, LaCommandeNEcritPasAuTraversDUnLienVersLEtude)
+{
+    QTemporaryDir dossier;
+    ggFichierListeAppuis = dossier.filePath("etude.xlsx");
+    {
+        QFile f(ggFichierListeAppuis);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("le classeur de l'étude");
+    }
+    const QString lien = dossier.filePath("R7_C7.xlsx");
+    ASSERT_TRUE(QFile::link("etude.xlsx", lien));
+    auto a = pole("P1");
+    choisit(*a, 1, "FL-7", "F", "F", 7);
+    a->RefCommande = QStringLiteral("R7");
+    ggZORCol()->AddObj(a);
+    ggZOR() = a;
+    exports::ExportExcelfichierAnnexeC7();
+    EXPECT_EQ(ui->messages, std::vector<QString>{"Erreur export annexe C7 : Le fichier « " + lien + " » est un lien vers « "
+                                                 + QFileInfo(ggFichierListeAppuis).canonicalFilePath()
+                                                 + " » : il n'est pas remplacé."});
+    QFile f(ggFichierListeAppuis);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("le classeur de l'étude"));
+    EXPECT_TRUE(QFileInfo(lien).isSymLink());
+}
+
 }
 
 // A study with more replaced poles than one page holds: the rows below the

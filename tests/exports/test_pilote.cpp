@@ -142,6 +142,54 @@ TEST(PiloteAnnexes, FichesAppuisDesNomsQuiNeFontPasDeNomDeFichier)
     EXPECT_TRUE(QFile::exists(d.filePath("MIRALD_P4.xlsx")));
 }
 
+// A received study folder holds links under the names of the records, to
+// the study file itself or to another pole's record: none is written
+// through, the link is named, status 1, and every file a link leads to is
+// left as it was.
+TEST(PiloteAnnexes, AucuneFicheEcriteAuTraversDUnLien)
+{
+    struct Cas {
+        const char* lien;
+        const char* cible;
+        QStringList arguments;
+    };
+    const Cas cas[] = {
+        {"FicheAppui_T02.xlsx", "etude.json", {"--fiches-appuis", "--appui", "T02"}},
+        {"MIRALD_T03.xlsx", "etude.json", {"--fiches-c4", "--appui", "T03"}},
+        {"FicheAppui_T02.xlsx", "FicheAppui_T01.xlsx", {"--fiches-appuis"}},
+        {"MIRALD_T03.xlsx", "MIRALD_T01.xlsx", {"--fiches-c4", "--appui", "T01", "--appui", "T03"}},
+    };
+    const QString base = aide::dossierModeles() + QStringLiteral("/ZOR nx.db");
+    auto lit = [](const QString& chemin) {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.lien);
+        QTemporaryDir d;
+        const QString etude = etudeJson(d, R"(
+            {"Nom":"T01","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8,"SupportRemplacement":"FC7 MAX"},
+            {"Nom":"T02","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8,"SupportRemplacement":"FC7 MAX"},
+            {"Nom":"T03","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8,"SupportRemplacement":"FC7 MAX"})");
+        // The records of T01 as an earlier export left them.
+        ASSERT_EQ(zorcalc({"--db", base, etude, "--fiches-appuis", "--fiches-c4", "--appui", "T01"}).statut, 0);
+        const QString lien = d.filePath(c.lien), cible = d.filePath(c.cible);
+        ASSERT_TRUE(QFile::link(c.cible, lien));
+        const QByteArray avant = lit(cible);
+        const Execution e = zorcalc(QStringList{"--db", base, etude} + c.arguments);
+        EXPECT_EQ(e.statut, 1) << e.erreur.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(e.erreur).contains("Le fichier « " + lien + " » est un lien vers « " +
+                                                         QFileInfo(cible).canonicalFilePath() + " » : il n'est pas remplacé."))
+            << e.erreur.toStdString();
+        EXPECT_FALSE(e.erreur.contains("Export terminé")) << e.erreur.toStdString();
+        EXPECT_TRUE(QFileInfo(lien).isSymLink());
+        if (c.cible == QLatin1String("etude.json"))
+            EXPECT_EQ(lit(cible), avant);
+        else   // the record of T01 rewritten for T01 only
+            EXPECT_EQ(aide::lire(cible).valeur(0, c.lien[0] == 'F' ? "D3" : "D8"), "T01");
+    }
+}
+
 TEST(PiloteAnnexes, AnnexeSousUnNomLongCoupeDansUnCaractere)
 {
     // 211 bytes, the 200th inside "é": saved, read back, no temporary left.

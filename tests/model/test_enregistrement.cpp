@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -234,31 +235,33 @@ TEST(Enregistrement, NomsLongsCoupesEntreDeuxCaracteres)
     EXPECT_EQ(fichiers(d.path()), QStringList{nom});
 }
 
-TEST(Enregistrement, LienHorsDeSonDossier)
+TEST(Enregistrement, UnNomConstruitNEstJamaisEcritAuTraversDUnLien)
 {
-    // A received study folder beside another folder of the user's.
+    // A received study folder beside another folder of the user's, holding
+    // links under names the program builds, wherever they lead.
     QTemporaryDir racine;
     const QString etude = racine.filePath(QStringLiteral("etude"));
     const QString autre = racine.filePath(QStringLiteral("autre"));
     ASSERT_TRUE(QDir().mkpath(etude + QStringLiteral("/sous")) && QDir().mkpath(autre));
     ecritBrut(autre + QStringLiteral("/Budget 2024.xlsx"), "budget");
-    ecritBrut(etude + QStringLiteral("/voisin.xlsx"), "voisin");
+    ecritBrut(etude + QStringLiteral("/etude.xlsx"), "etude");
+    ecritBrut(etude + QStringLiteral("/FicheAppui_T01.xlsx"), "fiche T01");
     ecritBrut(etude + QStringLiteral("/simple.xlsx"), "simple");
     struct Cas {
         const char* nom;
         const char* cible;   // where the link leads; nullptr for no link
-        bool refuse;
+        QString vu;          // the target the message names
     };
+    const QString e = QFileInfo(etude).canonicalFilePath(), a = QFileInfo(autre).canonicalFilePath();
     const Cas cas[] = {
-        {"FicheAppui_T02.xlsx", "../autre/Budget 2024.xlsx", true},
-        {"MIRALD_T02.xlsx", "../autre/absent.xlsx", true},          // a link to nothing outside
-        {"absolu.xlsx", "@autre/Budget 2024.xlsx", true},           // an absolute link
-        {"chaine.xlsx", "FicheAppui_T02.xlsx", true},                // inside, then outside
-        {"remonte.xlsx", "../etude/voisin.xlsx", false},             // out and back in
-        {"voisin_lien.xlsx", "voisin.xlsx", false},
-        {"sous_lien.xlsx", "sous/neuf.xlsx", false},
-        {"simple.xlsx", nullptr, false},
-        {"absent.xlsx", nullptr, false},
+        {"FicheAppui_T02.xlsx", "etude.xlsx", e + "/etude.xlsx"},                 // the study itself
+        {"FicheAppui_T03.xlsx", "FicheAppui_T01.xlsx", e + "/FicheAppui_T01.xlsx"}, // another pole's sheet
+        {"MIRALD_T02.xlsx", "../autre/Budget 2024.xlsx", a + "/Budget 2024.xlsx"},
+        {"MIRALD_T03.xlsx", "../autre/absent.xlsx", a + "/absent.xlsx"},          // a link to nothing
+        {"absolu.xlsx", "@autre/Budget 2024.xlsx", a + "/Budget 2024.xlsx"},
+        {"sous_lien.xlsx", "sous/neuf.xlsx", e + "/sous/neuf.xlsx"},
+        {"simple.xlsx", nullptr, {}},
+        {"absent.xlsx", nullptr, {}},
     };
     for (const Cas& c : cas)
         if (c.cible) {
@@ -268,19 +271,85 @@ TEST(Enregistrement, LienHorsDeSonDossier)
             ASSERT_TRUE(QFile::link(cible, etude + QLatin1Char('/') + QString::fromUtf8(c.nom))) << c.nom;
         }
     for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
         const QString chemin = etude + QLatin1Char('/') + QString::fromUtf8(c.nom);
-        const QString message = enregistrement::LienHorsDossier(chemin);
-        EXPECT_EQ(!message.isEmpty(), c.refuse) << c.nom << " : " << message.toStdString();
-        if (c.refuse) {
-            EXPECT_TRUE(message.startsWith(QStringLiteral("Le fichier « ") + chemin + QStringLiteral(" » est un lien vers « ")))
-                << message.toStdString();
-            EXPECT_TRUE(message.contains(QStringLiteral("hors de son dossier"))) << message.toStdString();
+        const QString attendu = c.cible ? QStringLiteral("Le fichier « ") + chemin + QStringLiteral(" » est un lien vers « ") +
+                                              c.vu + QStringLiteral(" » : il n'est pas remplacé.")
+                                        : QString();
+        EXPECT_EQ(enregistrement::LienRefuse(chemin), attendu);
+        EXPECT_EQ(enregistrement::LienSurLeChemin(chemin, etude), attendu);
+        // The save of a built name refuses it the same way, the link kept.
+        QString message;
+        EXPECT_EQ(enregistrement::EcritFichier(chemin, "nouveau", &message, enregistrement::Liens::Refuses), !c.cible);
+        EXPECT_EQ(message, attendu);
+        EXPECT_EQ(QFileInfo(chemin).isSymLink(), c.cible != nullptr);
+    }
+    EXPECT_EQ(lit(etude + QStringLiteral("/etude.xlsx")), "etude");
+    EXPECT_EQ(lit(etude + QStringLiteral("/FicheAppui_T01.xlsx")), "fiche T01");
+    EXPECT_EQ(lit(autre + QStringLiteral("/Budget 2024.xlsx")), "budget");
+    EXPECT_FALSE(QFileInfo::exists(autre + QStringLiteral("/absent.xlsx")));
+    EXPECT_FALSE(QFileInfo::exists(etude + QStringLiteral("/sous/neuf.xlsx")));
+    EXPECT_EQ(lit(etude + QStringLiteral("/simple.xlsx")), "nouveau");
+    EXPECT_EQ(lit(etude + QStringLiteral("/absent.xlsx")), "nouveau");
+
+    // A folder on the way that is a link is named; the folder given as the
+    // base (the user's) may be one.
+    const QString photos = etude + QStringLiteral("/ETUDE_Photos");
+    ASSERT_TRUE(QFile::link(autre, photos));
+    EXPECT_EQ(enregistrement::LienSurLeChemin(photos + QStringLiteral("/P1_1.jpg"), etude),
+              QStringLiteral("Le dossier « ") + photos + QStringLiteral(" » est un lien vers « ") + a +
+                  QStringLiteral(" » : rien n'y est écrit ni supprimé."));
+    EXPECT_EQ(enregistrement::LienSurLeChemin(photos, etude), enregistrement::LienSurLeChemin(photos + "/x", etude));
+    // The save of a file of such a folder refuses it in the step that opens it.
+    QString message;
+    EXPECT_FALSE(enregistrement::EcritFichier(photos + QStringLiteral("/P1_1.jpg"), "photo", &message,
+                                              enregistrement::Liens::RefusesAvecDossier));
+    EXPECT_EQ(message, enregistrement::LienSurLeChemin(photos, etude));
+    EXPECT_FALSE(QFileInfo::exists(autre + QStringLiteral("/P1_1.jpg")));
+    const QString vue = racine.filePath(QStringLiteral("vue"));
+    ASSERT_TRUE(QFile::link(etude, vue));
+    EXPECT_EQ(enregistrement::LienSurLeChemin(vue + QStringLiteral("/simple.xlsx"), vue), QString());
+}
+
+// Another process swaps a name of the study folder, now a file of the
+// folder, now a link to a file elsewhere, while the program saves under that
+// name again and again: the file elsewhere is never changed (the name looked
+// at is the name written).
+TEST(Enregistrement, UnLienQuiChangePendantLEnregistrementNeMeneJamaisAilleurs)
+{
+    QTemporaryDir racine;
+    const QString etude = racine.filePath(QStringLiteral("etude"));
+    const QString autre = racine.filePath(QStringLiteral("autre"));
+    ASSERT_TRUE(QDir().mkpath(etude) && QDir().mkpath(autre));
+    const QString dehors = autre + QStringLiteral("/Budget 2024.xlsx");
+    ecritBrut(dehors, "budget");
+    const QString nom = etude + QStringLiteral("/FicheAppui_T02.xlsx");
+    const QByteArray lien = QFile::encodeName(nom);
+    const QByteArray provisoire = lien + ".bascule";
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        // Swaps them for ever, each change in one step (rename).
+        const QByteArray dehorsOctets = QFile::encodeName(dehors);
+        for (unsigned n = 0;; ++n) {
+            ::unlink(provisoire.constData());
+            bool pret = false;
+            if (n % 2 == 0) {
+                const int fd = ::open(provisoire.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                pret = fd >= 0 && ::write(fd, "recu", 4) == 4;
+                if (fd >= 0)
+                    ::close(fd);
+            } else {
+                pret = ::symlink(dehorsOctets.constData(), provisoire.constData()) == 0;
+            }
+            if (pret)
+                ::rename(provisoire.constData(), lien.constData());
         }
     }
-    EXPECT_TRUE(enregistrement::LienHorsDossier(etude + QStringLiteral("/FicheAppui_T02.xlsx"))
-                    .contains(QStringLiteral("« ") + autre + QStringLiteral("/Budget 2024.xlsx »")));
-    // A link kept inside the folder is still written through, the link kept.
-    ASSERT_TRUE(enregistrement::EcritFichier(etude + QStringLiteral("/voisin_lien.xlsx"), "nouveau"));
-    EXPECT_EQ(lit(etude + QStringLiteral("/voisin.xlsx")), "nouveau");
-    EXPECT_TRUE(QFileInfo(etude + QStringLiteral("/voisin_lien.xlsx")).isSymLink());
+
+    for (int fois = 0; fois < 1000; ++fois)
+        enregistrement::EcritFichier(nom, "fiche T02", nullptr, enregistrement::Liens::Refuses);
+    ::kill(enfant, SIGKILL);
+    ::waitpid(enfant, nullptr, 0);
+    EXPECT_EQ(lit(dehors), "budget");
 }

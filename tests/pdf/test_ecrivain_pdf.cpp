@@ -378,43 +378,49 @@ static void ecritOctets(const QString& chemin, const QByteArray& octets)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size()) << chemin.toStdString();
 }
 
-// A document named after the study is never written through a link that
-// leads out of the study's folder: nothing is made, the closing says which
-// link, and the file the link points at stays as it was.
-TEST(DocumentPdf, LienHorsDuDossierDeLEtude)
+// A document named after the study is never written through a link, wherever
+// it leads (another folder, a file of the study's folder): nothing is made,
+// the closing names the link without asking to try again (it would fail the
+// same way), and the file the link points at stays as it was.
+TEST(DocumentPdf, JamaisEcritAuTraversDUnLien)
 {
     AvecUiScriptee ui;
     QTemporaryDir racine;
     ASSERT_TRUE(QDir(racine.path()).mkpath("etude") && QDir(racine.path()).mkpath("autre"));
     const QString dehors = racine.filePath("autre/Budget 2024.pdf");
+    const QString etude = racine.filePath("etude/Ligne.xlsx");
     ASSERT_NO_FATAL_FAILURE(ecritOctets(dehors, "budget"));
-    const QString lien = racine.filePath("etude/Ligne.xlsx.resultatsT02.pdf");
-    ASSERT_TRUE(QFile::link("../autre/Budget 2024.pdf", lien));
-
-    Pdf p;
-    p.NomFichier = lien;
-    EXPECT_THROW(p.CreeFichier(), ErreurZor);
-    p.EndDoc();
-    ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_TRUE(ui->messages[0].startsWith("Erreur à la fermeture du fichier .pdf")) << ui->messages[0].toStdString();
-    EXPECT_TRUE(ui->messages[0].contains("hors de son dossier")) << ui->messages[0].toStdString();
+    ASSERT_NO_FATAL_FAILURE(ecritOctets(etude, "etude"));
+    struct Cas {
+        const char* lien;
+        const char* cible;
+        QString fichier;
+    };
+    const Cas cas[] = {
+        {"etude/Ligne.xlsx.resultatsT02.pdf", "../autre/Budget 2024.pdf", dehors},
+        {"etude/Ligne.xlsx.resultatsT03.pdf", "Ligne.xlsx", etude},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.lien);
+        const QString lien = racine.filePath(c.lien);
+        ASSERT_TRUE(QFile::link(c.cible, lien));
+        ui->messages.clear();
+        Pdf p;
+        p.NomFichier = lien;
+        EXPECT_THROW(p.CreeFichier(), ErreurZor);
+        p.EndDoc();
+        EXPECT_FALSE(p.DocumentEcrit());
+        ASSERT_EQ(ui->messages.size(), 1u);
+        EXPECT_EQ(ui->messages[0], "Le fichier .pdf n'est pas écrit.\n\nLe fichier « " + lien + " » est un lien vers « " +
+                                       QFileInfo(c.fichier).canonicalFilePath() + " » : il n'est pas remplacé.");
+        EXPECT_TRUE(QFileInfo(lien).isSymLink());
+    }
     QFile lu(dehors);
     ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
     EXPECT_EQ(lu.readAll(), QByteArray("budget"));
-    EXPECT_TRUE(QFileInfo(lien).isSymLink());
-
-    // A link within the study's folder is followed, as before.
-    const QString dedans = racine.filePath("etude/rapport.pdf");
-    ASSERT_NO_FATAL_FAILURE(ecritOctets(dedans, "ancien"));
-    const QString lienDedans = racine.filePath("etude/Ligne.xlsx.resultatsT03.pdf");
-    ASSERT_TRUE(QFile::link("rapport.pdf", lienDedans));
-    ui->messages.clear();
-    p.NomFichier = lienDedans;
-    p.CreeFichier();
-    p.Imprime(QStringLiteral("T03"), 10, 10, 0, 0, 0);
-    p.EndDoc();
-    EXPECT_TRUE(ui->messages.empty());
-    EXPECT_TRUE(texteExtrait(dedans).contains("T03"));
+    QFile luEtude(etude);
+    ASSERT_TRUE(luEtude.open(QIODevice::ReadOnly));
+    EXPECT_EQ(luEtude.readAll(), QByteArray("etude"));
 }
 
 TEST(DocumentPdf, Afficher)

@@ -69,4 +69,53 @@ TEST(PiloteResultats, LOptionJournalNEstPasLEtude)
     EXPECT_EQ(problemesPdf(d.filePath("Un appui.xlsx.resultats.pdf"), 1), QString());
     EXPECT_FALSE(QFileInfo::exists(journal + ".resultats.pdf"));
 }
+
+// A report that cannot be written whatever the user tries again (its name is a
+// link, to the study itself; the pole's name cannot make a file name or makes
+// one too long) says why and names the pole or the link, without asking to
+// try again; the study file is left as it was.
+TEST(PiloteResultats, UnRapportImpossibleDitPourquoiSansInviterAReessayer)
+{
+    QTemporaryDir d;
+    const QString etude = d.filePath("etude.json");
+    const QString longNom = QStringLiteral("T") + QString(250, QLatin1Char('a'));
+    {
+        QFile f(etude);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(R"({"Hypotheses":["A0","","",""],"poles":[
+            {"Nom":"T02","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
+            {"Nom":"T:02","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8},
+            {"Nom":")") + longNom.toUtf8() + R"(","RefMirald":"B3-8","Nature":"NX","Classe":"NX","Hauteur":8}]})");
+    }
+    QFile lu(etude);
+    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+    const QByteArray avant = lu.readAll();
+    lu.close();
+    const QString lien = d.filePath("etude.json.resultatsT02.pdf");
+    ASSERT_TRUE(QFile::link("etude.json", lien));
+    struct Cas {
+        QString appui;
+        QString dit;
+    };
+    const Cas cas[] = {
+        {"T02", "Le fichier « " + lien + " » est un lien vers « " + QFileInfo(etude).canonicalFilePath() +
+                    " » : il n'est pas remplacé."},
+        {"T:02", "Le rapport de l'appui « T:02 » n'est pas écrit : ce nom d'appui ne peut pas faire un nom de fichier"},
+        {longNom, "resultats" + longNom + ".pdf » n'a pas pu être enregistré : nom de fichier trop long."},
+    };
+    const QString base = QStringLiteral(ZOR_APPDIR "/ZOR nx.db");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.appui.left(10).toStdString());
+        const Execution e = zorcalc({"--db", base, etude, "--resultats-appui", c.appui});
+        const QString erreur = QString::fromUtf8(e.erreur);
+        EXPECT_EQ(e.statut, 1) << e.erreur.toStdString();
+        EXPECT_TRUE(erreur.contains(c.dit)) << e.erreur.toStdString();
+        EXPECT_TRUE(erreur.contains("Le fichier .pdf n'est pas écrit.")) << e.erreur.toStdString();
+        EXPECT_FALSE(erreur.contains("réessayer")) << e.erreur.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(lien).isSymLink());
+    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lu.readAll(), avant);
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"etude.json", "etude.json.resultatsT02.pdf"}));
+}
 #endif

@@ -390,8 +390,12 @@ TEST_F(Rapports, NomDAppuiQuiNePeutEtreUnNomDeFichier)
         appui(QString::fromLatin1(nom), "NX8-0", 1000, 2);
         EXPECT_FALSE(rapports::ResultatsSupportEnCours()) << nom;
         ASSERT_EQ(ui->messages.size(), 1u) << nom;
-        EXPECT_EQ(ui->messages[0], QStringLiteral("Erreur à la fermeture du fichier .pdf, veuillez réessayer SVP ou "
-                                                  "contacter l'assistance"));
+        // The pole named, no retry asked: it would fail the same way.
+        EXPECT_TRUE(ui->messages[0].startsWith(QStringLiteral("Le fichier .pdf n'est pas écrit.\n\nLe rapport de "
+                                                              "l'appui « ") + QString::fromLatin1(nom) +
+                                               QStringLiteral(" » n'est pas écrit : ce nom d'appui ne peut pas faire "
+                                                              "un nom de fichier")))
+            << ui->messages[0].toStdString();
         EXPECT_TRUE(ui->documentsOuverts.empty());
         EXPECT_EQ(ui->pointeurs.back(), ihm::Pointeur::Fleche);
     }

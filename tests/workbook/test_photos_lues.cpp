@@ -283,3 +283,20 @@ TEST_F(PhotosLues, LesLegendesSuiventLesPhotosPlacees)
     QFile::remove(sortie);
     QFile::copy(m_annexe, sortie);
 }
+
+// The photo folder of the file read is a link to a folder of the user's: no
+// photo is made there; the reading says why and goes on.
+TEST_F(PhotosLues, UnDossierDesPhotosQuiEstUnLienNeRecoitRien)
+{
+    const QString ailleurs = m_dossier.filePath("Vacances");
+    ecrit(ailleurs + "/plage.jpg", jpeg(Qt::blue));
+    ASSERT_TRUE(QFile::link("Vacances", m_dossier.filePath("A_C6_Photos")));
+    const QString b = m_dossier.filePath("B.xlsx");
+    const essai::Execution e = exporte(m_annexe, 2, b);
+    EXPECT_EQ(e.statut, 0) << e.erreur.toStdString();
+    EXPECT_EQ(fichiers(ailleurs), QStringList{"plage.jpg"});
+    EXPECT_TRUE(QString::fromUtf8(e.erreur).contains(
+        "Attention : les photos du classeur n'ont pas été copiées. Le dossier « " + m_dossier.filePath("A_C6_Photos") +
+        " » est un lien vers « " + QFileInfo(ailleurs).canonicalFilePath() + " » : rien n'y est écrit ni supprimé."))
+        << e.erreur.toStdString();
+}

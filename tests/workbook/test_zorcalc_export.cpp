@@ -10,7 +10,9 @@
 #include <QJsonDocument>
 #include "Programme.h"
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <set>
+#include <zip.h>
 
 namespace {
 
@@ -103,4 +105,42 @@ TEST_F(TestLecteur, EtudeGenereeParDefautLueEtExporteeAvecLaBaseLivree)
     }
     EXPECT_EQ(couleurs, (std::set<int>{0xC000, 0x80FF, 0xFF}));   // green, amber and red poles
     EXPECT_TRUE(QFile::exists(sortie));
+}
+
+// A received workbook whose archive holds entries named to leave the folder
+// it is unpacked in: the exported annex holds none of them, only names that
+// stay inside; the study reads and exports as before.
+TEST_F(TestLecteur, LesEntreesQuiSortentDuClasseurNeSontPasReprises)
+{
+    QTemporaryDir dossier;
+    const QString source = dossier.filePath("etude.xlsx");
+    QFile::copy(fixtureEtude("normal"), source);
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("-1"); };
+    litFichier(source);
+    completePourLAnnexe("complete");
+    ggFichierListeAppuis = source;
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source));
+    const QString recu = dossier.filePath("complete_C6.xlsx");
+    const char* hostiles[] = {"../../x", "/abs", "xl/../../../y", "xl/./../z", "C:/w", "xl\\..\\..\\v"};
+    {
+        int erreur = 0;
+        zip_t* z = zip_open(QFile::encodeName(recu).constData(), 0, &erreur);
+        ASSERT_NE(z, nullptr);
+        for (const char* nom : hostiles) {
+            static const char contenu[] = "hors du classeur";
+            zip_source_t* s = zip_source_buffer(z, contenu, sizeof contenu - 1, 0);
+            ASSERT_GE(zip_file_add(z, nom, s, ZIP_FL_ENC_UTF_8), 0) << nom;
+        }
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    const QString sortie = dossier.filePath("sortie.xlsx");
+    const Execution e = zorcalc({"--db", m_base->chemin(), recu, "--feuille", "2", "--export", sortie});
+    ASSERT_EQ(e.statut, 0) << e.erreurs.toStdString();
+    // "/abs" is read as the part "abs", inside the package.
+    for (const auto& [nom, octets] : entrees(sortie)) {
+        EXPECT_FALSE(nom.startsWith('/') || nom.startsWith('\\') || nom.contains(':')) << nom.toStdString();
+        const QStringList parties = nom.split(QRegularExpression("[/\\\\]"));
+        EXPECT_FALSE(parties.contains("..") || parties.contains(".")) << nom.toStdString();
+    }
+    EXPECT_EQ(cell(decrit(sortie), "Export 2", "A9")["valeur"].toString(), "P1");
 }

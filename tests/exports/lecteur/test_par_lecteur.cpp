@@ -315,7 +315,7 @@ TEST_F(ParLecteur, LiensVersUnClasseurHorsDeLEtude)
         ASSERT_TRUE(QFile::link(cible, dossier.filePath(l))) << l.toStdString();
     auto refus = [&](const QString& lien) {
         return "Le fichier « " + dossier.filePath(lien) + " » est un lien vers « " + QFileInfo(budget).canonicalFilePath()
-             + " », hors de son dossier : il n'est pas remplacé.";
+             + " » : il n'est pas remplacé.";
     };
 
     // Pole sheets: the link named, the other poles written.
