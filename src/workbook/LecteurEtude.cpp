@@ -39,7 +39,7 @@ constexpr int kPorteeMaxi = 10000;
 // Columns of the study sheet.
 enum Colonne {
     A = 1, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    AA, AB, AC, AD, AE, AF, AG, AH, AI, AJ, AK, AL, AM, AN, AO
+    AA, AB, AC, AD, AE, AF, AG, AH, AI, AJ, AK, AL, AM, AN, AO, AP
 };
 
 QString ligneTexte(int r) { return QString::number(r); }
@@ -95,6 +95,9 @@ public:
 
     void entete();
     void lignes();
+    // The poles whose cables an export wrote as moved down for a
+    // replacement (column AP) get back where they were.
+    void noteDecalages() const;
     const QString& adressesManquantes() const { return m_adressesManquantes; }
 
 private:
@@ -156,7 +159,22 @@ private:
     };
     std::optional<Voisine> m_voisine;
     std::vector<LigneDirection> m_lignesPole;
+    // Per pole read, the places its directions of levels 0 to 2 had before a
+    // move down (level and index; -1 where column AP says none).
+    std::vector<std::pair<ZORPtr, std::array<std::vector<ZORSupportEnveloppe::PlaceDirection>, 3>>> m_placesAvant;
 };
+
+void Lecture::noteDecalages() const
+{
+    for (const auto& [zor, avant] : m_placesAvant) {
+        bool complet = true;
+        for (const auto& niveau : avant)
+            for (const auto& place : niveau)
+                complet = complet && place.first >= 0;
+        if (complet && std::find(m_etude.begin(), m_etude.end(), zor) != m_etude.end())
+            ZORSupportEnveloppe::NoteDecalage(zor, avant);
+    }
+}
 
 void Lecture::indexeVoisins()
 {
@@ -420,7 +438,9 @@ void Lecture::direction(int r, const QString& nom)
     const QString texteFleche = texte(r, W);
     refuseSiTropGrand(r, W, texteFleche, true);
     const double fleche = ModMain::ValeurTexte(texteFleche);
-    if (fleche > 0) {
+    // A sag in italics is the default sag an export wrote: it is the span's
+    // default again, from the sag table as it is now.
+    if (fleche > 0 && !m_f.Cells(r, W).Font().Italic()) {
         dir.ReleveFleche = true;
         dir.Fleche = fleche;
         const QString texteTemperature = texte(r, X);
@@ -428,8 +448,29 @@ void Lecture::direction(int r, const QString& nom)
         dir.teta0 = ModMain::Val(texteTemperature);
     } else {
         dir.ReleveFleche = false;
-        dir.Fleche = lecture::FlecheInitiale(dir.Portee, cable.TypeCable);
+        dir.Fleche = ModMain::Arrondi(lecture::FlecheInitiale(dir.Portee, cable.TypeCable), 2);
         dir.teta0 = 15;
+    }
+
+    // The level and number the direction had before a move down.
+    if (niveau < 3) {
+        const QString avant = texteSansBlancs(r, AP);
+        if (m_placesAvant.empty() || m_placesAvant.back().first != m_zor) {
+            if (!avant.isEmpty())
+                m_placesAvant.push_back({m_zor, {}});
+        }
+        if (!m_placesAvant.empty() && m_placesAvant.back().first == m_zor) {
+            ZORSupportEnveloppe::PlaceDirection place{-1, -1};
+            const qsizetype blanc = avant.lastIndexOf(QLatin1Char(' '));
+            bool ok = false;
+            const int numero = blanc > 0 ? avant.mid(blanc + 1).toInt(&ok) : 0;
+            for (int k = 0; k < 3 && ok && numero >= 1; ++k)
+                if (ggNomsNappes[size_t(k)].toUpper() == avant.left(blanc).trimmed().toUpper())
+                    place = {k, numero - 1};
+            auto& places = m_placesAvant.back().second[size_t(niveau)];
+            places.resize(size_t(d) + 1, {-1, -1});
+            places[size_t(d)] = place;
+        }
     }
 
     const QString remplacement = texte(r, AG);
@@ -684,6 +725,7 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
     Lecture lecture(etude, feuille);
     lecture.entete();
     lecture.lignes();
+    lecture.noteDecalages();
     RecuperePhotos(wb, etude, chemin);
     const QStringList doubles = nomsEnDouble(etude);
     if (!doubles.isEmpty())

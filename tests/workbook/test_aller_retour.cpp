@@ -75,25 +75,6 @@ QJsonObject instantane(const clsZORCol& col)
     return e;
 }
 
-// The poles as an export sheet gives them back: every sag above 0 read as
-// measured, since every sag is written; the comment and the higher-pole
-// request come back as they were.
-QJsonArray commeRelus(QJsonArray poles)
-{
-    for (int i = 0; i < poles.size(); ++i) {
-        QJsonObject p = poles[i].toObject();
-        QJsonArray dirs = p["directions"].toArray();
-        for (int d = 0; d < dirs.size(); ++d) {
-            QJsonObject o = dirs[d].toObject();
-            o["ReleveFleche"] = o["Fleche"].toDouble() > 0;
-            dirs[d] = o;
-        }
-        p["directions"] = dirs;
-        poles[i] = p;
-    }
-    return poles;
-}
-
 // What the annex needs and a study lacks, entered as the editors would.
 void completePourLAnnexe(clsZORCol& etude)
 {
@@ -183,9 +164,11 @@ TEST_F(AllerRetour, LaFeuilleDExportRelueDonneLaMemeEtude)
     lit(sortie, QStringLiteral("2"));
     EXPECT_EQ(m_offertes, (QStringList{"Etude", "Bases", "Photos", "Export 1"}));
     ASSERT_EQ(ggZORCol()->Count(), 3) << (ui().messages.empty() ? "" : ui().messages.back().toStdString());
+    // The upstream flag as the study had it; every sag as it was, a default
+    // sag still a default one.
     QJsonObject attendu = avant;
-    attendu["FTTxAmont"] = amontLu; // taken from E5, which the export copies from the first sheet
-    QJsonArray poles = commeRelus(attendu["poles"].toArray());
+    EXPECT_NE(attendu["FTTxAmont"].toInt(), amontLu);
+    QJsonArray poles = attendu["poles"].toArray();
     // A decimal comma ends the temperature of a measured sag under a French locale.
     QJsonObject p2a = poles[1].toObject();
     QJsonArray d2 = p2a["directions"].toArray();
@@ -301,7 +284,7 @@ TEST_F(AllerRetour, ChiffresEtPoteauxSansResultats)
         ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source)) << nom;
         QJsonObject attendu = instantane(*ggZORCol());
         lit(source, QStringLiteral("2"));
-        QJsonArray poles = commeRelus(attendu["poles"].toArray());
+        QJsonArray poles = attendu["poles"].toArray();
         for (int i = 0; i < poles.size(); ++i) {
             QJsonObject p = poles[i].toObject();
             p["RefCommande"] = QString();
