@@ -91,7 +91,10 @@ void drapeauInitAngle(bool valeur)
 // One reading of a study sheet into a study.
 class Lecture {
 public:
-    Lecture(clsZORCol& etude, const classeur::Worksheet& feuille) : m_etude(etude), m_f(feuille) {}
+    Lecture(clsZORCol& etude, const classeur::Worksheet& feuille)
+        : m_etude(etude), m_f(feuille), m_export(feuille.Name().startsWith(QLatin1String("Export ")))
+    {
+    }
 
     void entete();
     void lignes();
@@ -131,6 +134,10 @@ private:
 
     clsZORCol& m_etude;
     classeur::Worksheet m_f;
+    // A sheet an export wrote: its marks (a default sag in italics, the
+    // levels before a replacement in AP) are read; a sheet the user filled
+    // has none, whatever its formats and its columns past the model's.
+    bool m_export;
     std::array<QString, 4> m_hypotheses;
     QString m_commune, m_insee, m_operateur, m_refCommande, m_dateCommande, m_sousTraitant, m_centre;
     // Adds the directions of the poles appended since the last call to the
@@ -440,7 +447,7 @@ void Lecture::direction(int r, const QString& nom)
     const double fleche = ModMain::ValeurTexte(texteFleche);
     // A sag in italics is the default sag an export wrote: it is the span's
     // default again, from the sag table as it is now.
-    if (fleche > 0 && !m_f.Cells(r, W).Font().Italic()) {
+    if (fleche > 0 && !(m_export && m_f.Cells(r, W).Font().Italic())) {
         dir.ReleveFleche = true;
         dir.Fleche = fleche;
         const QString texteTemperature = texte(r, X);
@@ -453,7 +460,7 @@ void Lecture::direction(int r, const QString& nom)
     }
 
     // The level and number the direction had before a move down.
-    if (niveau < 3) {
+    if (niveau < 3 && m_export) {
         const QString avant = texteSansBlancs(r, AP);
         if (m_placesAvant.empty() || m_placesAvant.back().first != m_zor) {
             if (!avant.isEmpty())

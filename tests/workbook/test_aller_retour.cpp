@@ -2,6 +2,7 @@
 // export sheet is the same study with the same results, but for what the
 // export is known to change; its first sheet still reads as before.
 #include "AideLecteur.h"
+#include "classeur/Classeur.h"
 #include "model/Globals.h"
 #include "refdb/Journal.h"
 #include "workbook/LecteurEtude.h"
@@ -342,4 +343,30 @@ TEST_F(AllerRetour, UneApostropheEnTeteDeTexteRelueTelleQuelle)
         EXPECT_EQ(cellules["O10"]["valeur"].toString(), "'Urbain") << feuille;
         EXPECT_EQ(cellules["Y9"]["valeur"].toString(), "'P2") << feuille;
     }
+}
+
+// Italics on the study sheet the user filled mean nothing: only an export
+// sheet marks its default sags so; a sag typed there stays measured.
+TEST_F(AllerRetour, FlecheEnItaliqueDeLaFeuilleDeLUtilisateurResteRelevee)
+{
+    const QString source = copie(QStringLiteral("normal"));
+    lit(source);
+    const QJsonObject attendu = instantane(*ggZORCol());
+    int relevees = 0;
+    for (const ZORPtr& z : *ggZORCol())
+        for (int n = 0; n < clsZOR::NbNappes; ++n)
+            for (int d = 0; d < z->nbDirTV(n); ++d)
+                relevees += z->DirTV(d, n)->ReleveFleche;
+    ASSERT_GT(relevees, 0);
+    const QString italique = m_dossier.path() + QStringLiteral("/italique.xlsx");
+    {
+        auto xl = classeur::Application::Nouvelle();
+        const classeur::Workbook wb = xl.Workbooks().Add(source);
+        wb.Sheets(1).Range(QStringLiteral("W9:W60")).Font().Italic(true);
+        ASSERT_TRUE(wb.Sheets(1).Range(QStringLiteral("W9")).Font().Italic());
+        wb.SaveAs(italique);
+    }
+    lit(italique);
+    QJsonObject relu = instantane(*ggZORCol());
+    EXPECT_EQ(relu["poles"], attendu["poles"]);
 }
