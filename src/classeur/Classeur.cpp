@@ -73,14 +73,12 @@ QString texteDate(double serie)
         d = d.addDays(1);
         secondes = 0;
     }
-    const QLocale loc;
-    QString formatHeure = loc.timeFormat(QLocale::ShortFormat);
-    if (!formatHeure.contains(QLatin1Char('s')))
-        formatHeure.replace(QLatin1String("mm"), QLatin1String("mm:ss"));
-    const QString heure = loc.toString(QTime(0, 0).addSecs(int(secondes)), formatHeure);
+    // As a French system writes them, whatever the machine's language: the
+    // program's workbooks are French.
+    const QString heure = QTime(0, 0).addSecs(int(secondes)).toString(QStringLiteral("HH:mm:ss"));
     if (jours == 0 && secondes > 0)
         return heure;
-    const QString date = loc.toString(d, QLocale::ShortFormat);
+    const QString date = d.toString(QStringLiteral("dd/MM/yyyy"));
     return secondes == 0 ? date : date + QLatin1Char(' ') + heure;
 }
 
@@ -626,6 +624,19 @@ void Font::Bold(bool gras) const
         if (f.runs(r, c).riche)
             f.ecrireTexte(r, c, f.valeur(r, c).chaine(), styles.prefixeTexte(f.style(r, c)));
     f.appliquer(m_z.rect, [&](int s) { return styles.avecGras(s, gras); });
+}
+
+bool Font::Italic() const
+{
+    Feuille& f = cellulesDe(m_z);
+    return f.classeur.styles->italique(f.style(m_z.rect.r1, m_z.rect.c1));
+}
+
+void Font::Italic(bool italique) const
+{
+    Feuille& f = cellulesDe(m_z);
+    Styles& styles = *f.classeur.styles;
+    f.appliquer(m_z.rect, [&](int s) { return styles.avecItalique(s, italique); });
 }
 
 double Font::Size() const

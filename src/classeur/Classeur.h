@@ -154,6 +154,10 @@ public:
     // cells are bold and others are not.
     bool Bold() const;
     void Bold(bool gras) const;
+    // Italic of the first cell's font (the runs of a formatted text are not
+    // looked at); set on every cell of the range.
+    bool Italic() const;
+    void Italic(bool italique) const;
     // Size in points of the first cell's font.
     double Size() const;
     void Size(double points) const;

@@ -293,6 +293,16 @@ bool Styles::gras(int x)
     return c == 1;
 }
 
+bool Styles::italique(int x)
+{
+    if (x < 0 || size_t(x) >= m_xfs.size())
+        x = 0;
+    if (m_xfs.empty())
+        return false;
+    const pugi::xml_node i = xml::enfant(element("fonts", indexAttr(xf(x), "fontId")), "i");
+    return i && xml::vrai(i.attribute("val"), true);
+}
+
 bool Styles::prefixeTexte(int x)
 {
     return xml::vrai(xf(x).attribute("quotePrefix"), false);
@@ -441,6 +451,23 @@ int Styles::avecGras(int x, bool gras)
             b.remove_attribute("val");
         } else if (b)
             police.remove_child(b);
+    });
+}
+
+int Styles::avecItalique(int x, bool italique)
+{
+    return avecPolice(x, italique ? "italique:1" : "italique:0", [&](pugi::xml_node police) {
+        // i comes after b and before the other marks.
+        static constexpr std::initializer_list<const char*> ordre = {
+            "b", "i", "strike", "condense", "extend", "outline", "shadow", "u", "vertAlign",
+            "sz", "color", "name", "family", "charset", "scheme", "extLst"};
+        pugi::xml_node i = xml::enfant(police, "i");
+        if (italique) {
+            if (!i)
+                i = xml::enfantOrdonne(police, "i", ordre);
+            i.remove_attribute("val");
+        } else if (i)
+            police.remove_child(i);
     });
 }
 

@@ -33,6 +33,7 @@ public:
     bool estDate(int xf);
     bool estTexte(int xf);          // number format "@"
     bool gras(int xf);
+    bool italique(int xf);
     double taille(int xf);
     bool prefixeTexte(int xf);      // the apostrophe mark
     QString formatNombre(int xf);
@@ -44,6 +45,7 @@ public:
 
     int avecFormat(int xf, const QString& code);
     int avecGras(int xf, bool gras);
+    int avecItalique(int xf, bool italique);
     int avecTaille(int xf, double points);
     int avecFond(int xf, std::optional<long> couleur);
     int avecBordure(int xf, Cote cote, const std::string& style);

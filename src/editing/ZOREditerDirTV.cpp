@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 using namespace edition;
@@ -226,6 +227,9 @@ void ZOREditerDirTV::construit()
     }};
     for (const auto& [b, h] : boites)
         connect(b, &QLineEdit::textEdited, this, [this, h = h] { garde([this, h] { (this->*h)(); }); });
+    // A sag or a tension typed makes the sag the user's.
+    for (QLineEdit* b : {Fleche, ParamTens})
+        connect(b, &QLineEdit::textEdited, this, [this] { mFlecheRelevee = true; });
     for (QLineEdit* b : {Angle, Portee, Temperature})
         b->installEventFilter(this);
     resize(ecran::px(12500), ecran::px(9000));
@@ -266,6 +270,10 @@ void ZOREditerDirTV::Form_Load()
     mSauveAvant = false;
     mCable = clsCable();
     mCableHorsListe.clear();
+    mFlechesPartagees.clear();
+    mFlecheRelevee = false;
+    for (QString* t : {&mTexteAngle, &mTextePortee, &mTexteFleche, &mTexteTemperature})
+        t->clear();
     FrameCablesERDF->hide();
     // The boxes as the window's layout has them: nothing of an earlier
     // opening is shown or stored.
@@ -476,6 +484,11 @@ void ZOREditerDirTV::ChargeValeurs()
         }
         Fleche_Change();
         ecrit(SupportAdjacent, d.SupportAdjacent.trimmed(), &ZOREditerDirTV::SupportAdjacent_Change);
+        mFlecheRelevee = d.ReleveFleche;
+        mTexteAngle = Angle->text();
+        mTextePortee = Portee->text();
+        mTexteFleche = Fleche->text();
+        mTexteTemperature = Temperature->text();
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur au chargement des données : "), e);
     }
@@ -493,30 +506,68 @@ void ZOREditerDirTV::SauveValeurs()
         if (ggDirCourante < 0)
             return;
         clsDirTV& d = *z.DirTV(ggDirCourante, ggNappeCourante);
-        d.Angle = ModMain::ValeurTexte(Angle->text());
-        d.Portee = ModMain::ValeurTexte(Portee->text());
-        const double fleche = ModMain::ValeurTexte(Fleche->text());
-        if (fleche != d.Fleche && ggZORCol()->Count() > 0) {
-            // The adjacent pole's spans back to this pole take the new sag.
-            const QString adjacent = SupportAdjacent->text();
-            for (const ZORPtr& autre : *ggZORCol()) {
-                if (autre->Support->Nom != adjacent)
-                    continue;
-                for (int r = 0; r < clsZOR::NbNappes; ++r)
-                    for (int j = 0; j < std::min(autre->nbDirTV(r), clsZOR::NbDirMax); ++j)
-                        if (autre->DirTV(j, r)->SupportAdjacent == z.Support->Nom)
-                            autre->DirTV(j, r)->Fleche = fleche;
-            }
+        // A box left as it was loaded keeps the stored value, which it
+        // shows rounded.
+        if (Angle->text() != mTexteAngle)
+            d.Angle = ModMain::ValeurTexte(Angle->text());
+        if (Portee->text() != mTextePortee)
+            d.Portee = ModMain::ValeurTexte(Portee->text());
+        if (Fleche->text() != mTexteFleche) {
+            const double fleche = ModMain::ValeurTexte(Fleche->text());
+            // Compared as stored, to the hundredth: only a sag that differs
+            // from the stored one goes to the adjacent pole.
+            if (ModMain::Arrondi(fleche, 2) != ModMain::Arrondi(d.Fleche, 2) && ggZORCol()->Count() > 0)
+                partageFleche(fleche);
+            d.Fleche = fleche;
+            d.ReleveFleche = mFlecheRelevee;
         }
-        d.Fleche = fleche;
         d.Cable = cableAffiche();
         d.Tension0 = ModMain::Val(ParamTens->text());
-        d.teta0 = ModMain::Val(Temperature->text());
+        if (Temperature->text() != mTexteTemperature)
+            d.teta0 = ModMain::Val(Temperature->text());
         d.NbFils = 1;
         d.SupportAdjacent = SupportAdjacent->text();
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur Sauve valeurs "), e);
     }
+}
+
+void ZOREditerDirTV::partageFleche(double fleche)
+{
+    // The adjacent pole's spans back to this pole take the new sag: the
+    // user's when it is, else a default sag where it is that span's default.
+    const QString adjacent = SupportAdjacent->text();
+    const QString nom = zor().Support->Nom;
+    for (const ZORPtr& autre : *ggZORCol()) {
+        if (autre->Support->Nom != adjacent)
+            continue;
+        for (int r = 0; r < clsZOR::NbNappes; ++r)
+            for (int j = 0; j < std::min(autre->nbDirTV(r), clsZOR::NbDirMax); ++j) {
+                const DirTVPtr dir = autre->DirTV(j, r);
+                if (dir->SupportAdjacent != nom)
+                    continue;
+                const bool notee = std::any_of(mFlechesPartagees.begin(), mFlechesPartagees.end(),
+                                               [&](const FlecheAvant& f) { return f.direction == dir; });
+                if (!notee)
+                    mFlechesPartagees.push_back({dir, dir->Fleche, dir->ReleveFleche});
+                bool releve = mFlecheRelevee;
+                if (!releve) {
+                    const QString type = Utile::EstCableERDF(dir->Cable) ? QStringLiteral("I") : QStringLiteral("NX");
+                    releve = ModMain::Arrondi(lecture::FlecheInitiale(dir->Portee, type), 2) != ModMain::Arrondi(fleche, 2);
+                }
+                dir->Fleche = fleche;
+                dir->ReleveFleche = releve;
+            }
+    }
+}
+
+void ZOREditerDirTV::rendFlechesPartagees()
+{
+    for (auto it = mFlechesPartagees.rbegin(); it != mFlechesPartagees.rend(); ++it) {
+        it->direction->Fleche = it->fleche;
+        it->direction->ReleveFleche = it->releve;
+    }
+    mFlechesPartagees.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -529,6 +580,7 @@ void ZOREditerDirTV::Conducteur_Click()
     c.Nom = Conducteur->currentText();
     if (!c.Nom.trimmed().isEmpty())
         lectbd::LitCable(c);
+    mFlecheRelevee = false;
     ecrit(Fleche, Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(ModMain::Val(Portee->text()), c.TypeCable), 2)),
           &ZOREditerDirTV::Fleche_Change);
     DescriptionCable->setText(c.Description);
@@ -593,6 +645,7 @@ void ZOREditerDirTV::Portee_Change()
     if (mChargement)
         return;
     DessineDirections();
+    mFlecheRelevee = false;
     ecrit(Fleche,
           Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(ModMain::Val(Portee->text()), mCable.TypeCable), 2)),
           &ZOREditerDirTV::Fleche_Change);
@@ -638,6 +691,8 @@ void ZOREditerDirTV::InitListeDirections()
 void ZOREditerDirTV::BtnValider_Click()
 {
     SauveValeurs();
+    // What was given to the adjacent poles is validated with the rest.
+    mFlechesPartagees.clear();
     if (ggVisuOuverte)
         VuesPlan::RafraichitVisuZOR();
     MarqueEtudeModifiee();
@@ -675,8 +730,15 @@ void ZOREditerDirTV::registreAdjacents()
                           QStringLiteral(" n'y sont pas placés."));
 }
 
+void ZOREditerDirTV::CaseFermeture()
+{
+    rendFlechesPartagees();
+    Decharge();
+}
+
 void ZOREditerDirTV::BtnAnnuler_Click()
 {
+    rendFlechesPartagees();
     Decharge();
     if (mZORInitial)
         ggZOR() = mZORInitial;

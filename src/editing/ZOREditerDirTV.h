@@ -82,6 +82,8 @@ public:
 protected:
     void Form_Load() override;
     void Form_KeyDown(int KeyCode, int Shift) override;
+    // The close box cancels as "&Annuler" does, the pole editor left closed.
+    void CaseFermeture() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -97,7 +99,25 @@ private:
     // name that the list does not offer.
     QString cableAffiche() const;
     void registreAdjacents();
+    // Gives the adjacent pole's spans back to this pole the sag stored here.
+    void partageFleche(double fleche);
+    // Puts back the sags this showing gave to the adjacent poles.
+    void rendFlechesPartagees();
     QString mCableHorsListe;
+    // The sag on display is the user's (typed, or given by a typed tension)
+    // rather than the default sag the window wrote or the one loaded.
+    bool mFlecheRelevee = false;
+    // The texts the direction on display was loaded with: a box left as it
+    // was loaded stores nothing new (its text is the stored value rounded).
+    QString mTexteAngle, mTextePortee, mTexteFleche, mTexteTemperature;
+    // Sags this showing gave to the adjacent poles, with what they held
+    // before, for "&Annuler" to put back.
+    struct FlecheAvant {
+        DirTVPtr direction;
+        double fleche;
+        bool releve;
+    };
+    std::vector<FlecheAvant> mFlechesPartagees;
 };
 
 // The window, created on its first reference and kept for the program.

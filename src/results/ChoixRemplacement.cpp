@@ -40,6 +40,41 @@ NiveauxOrigine* origine(const ZORPtr& zor)
     return nullptr;
 }
 
+// Where each direction of levels 0 to 2 is now, by its level and index before
+// the move: level 1 holds the fibre cables of level 1, then level 0; level 2
+// holds its own cables, then the others of level 1.
+std::array<std::vector<std::pair<int, int>>, 3> placesApres(const NiveauxOrigine& niv)
+{
+    const int fibres = int(std::count(niv.fibre.begin(), niv.fibre.end(), true));
+    std::array<std::vector<std::pair<int, int>>, 3> places;
+    for (int j = 0; j < niv.n0; ++j)
+        places[0].emplace_back(1, fibres + j);
+    int kf = 0, ko = 0;
+    for (bool f : niv.fibre)
+        places[1].push_back(f ? std::make_pair(1, kf++) : std::make_pair(2, niv.n2 + ko++));
+    for (int j = 0; j < niv.n2; ++j)
+        places[2].emplace_back(2, j);
+    return places;
+}
+
+// The move still stands as it was made: the counts of the levels and the
+// cable at each place.
+bool decalageIntact(const ZORPtr& zor, const NiveauxOrigine& niv)
+{
+    const int fibres = int(std::count(niv.fibre.begin(), niv.fibre.end(), true));
+    const int autres = int(niv.fibre.size()) - fibres;
+    if (zor->nbDirTV(0) != 0 || zor->nbDirTV(1) != fibres + niv.n0 || zor->nbDirTV(2) != niv.n2 + autres)
+        return false;
+    const auto places = placesApres(niv);
+    for (int n = 0; n < 3; ++n)
+        for (int j = 0; j < int(places[n].size()); ++j) {
+            const auto [nn, d] = places[n][j];
+            if (j >= int(niv.cables[n].size()) || zor->DirTV(d, nn)->Cable != niv.cables[n].at(j))
+                return false;
+        }
+    return true;
+}
+
 // A text read as a number; false for an empty or non-numeric text.
 bool nombre(const QString& texte, double& v)
 {
@@ -159,34 +194,71 @@ bool ZORSupportEnveloppe::RetablitDirections(const ZORPtr& zor)
     const NiveauxOrigine niv = *o;
     std::erase_if(g_origines, [&](const NiveauxOrigine& x) { return x.zor.lock() == zor; });
 
-    // Where each direction went: level 1 holds the fibre cables of level 1,
-    // then level 0; level 2 holds its own cables, then the others of level 1.
-    const int fibres = int(std::count(niv.fibre.begin(), niv.fibre.end(), true));
-    const int autres = int(niv.fibre.size()) - fibres;
-    if (zor->nbDirTV(0) != 0 || zor->nbDirTV(1) != fibres + niv.n0 || zor->nbDirTV(2) != niv.n2 + autres)
+    if (!decalageIntact(zor, niv))
         return false;
-    std::array<std::vector<std::pair<int, int>>, 3> places; // (level, index) now, per former place
-    for (int j = 0; j < niv.n0; ++j)
-        places[0].emplace_back(1, fibres + j);
-    int kf = 0, ko = 0;
-    for (bool f : niv.fibre)
-        places[1].push_back(f ? std::make_pair(1, kf++) : std::make_pair(2, niv.n2 + ko++));
-    for (int j = 0; j < niv.n2; ++j)
-        places[2].emplace_back(2, j);
+    const auto places = placesApres(niv); // (level, index) now, per former place
     std::array<std::vector<clsDirTV>, 3> niveaux;
     for (int n = 0; n < 3; ++n)
-        for (int j = 0; j < int(places[n].size()); ++j) {
-            const auto [nn, d] = places[n][j];
-            const clsDirTV& dir = *zor->DirTV(d, nn);
-            if (dir.Cable != niv.cables[n].at(j))
-                return false;
-            niveaux[n].push_back(dir);
-        }
+        for (const auto& [nn, d] : places[n])
+            niveaux[n].push_back(*zor->DirTV(d, nn));
     for (int n = 0; n < 3; ++n) {
         for (int d = 0; d < int(niveaux[n].size()); ++d)
             *zor->DirTV(d, n) = niveaux[n][d];
         zor->nbDirTV(n, int(niveaux[n].size()));
     }
+    return true;
+}
+
+std::optional<ZORSupportEnveloppe::PlaceDirection> ZORSupportEnveloppe::PlaceAvantDecalage(const ZORPtr& zor, int niveau,
+                                                                                             int index)
+{
+    const NiveauxOrigine* o = origine(zor);
+    if (!o || !decalageIntact(zor, *o))
+        return std::nullopt;
+    const auto places = placesApres(*o);
+    for (int n = 0; n < 3; ++n)
+        for (int j = 0; j < int(places[n].size()); ++j)
+            if (places[n][j] == std::make_pair(niveau, index))
+                return PlaceDirection{n, j};
+    return std::nullopt;
+}
+
+bool ZORSupportEnveloppe::NoteDecalage(const ZORPtr& zor, const std::array<std::vector<PlaceDirection>, 3>& avant)
+{
+    // The former levels, each place once, from 0 up.
+    std::array<std::vector<PlaceDirection>, 3> actuelles; // by former level and index: where it is now
+    for (int n = 0; n < 3; ++n) {
+        if (int(avant[size_t(n)].size()) != zor->nbDirTV(n))
+            return false;
+        for (int j = 0; j < int(avant[size_t(n)].size()); ++j) {
+            const auto [ancien, rang] = avant[size_t(n)][size_t(j)];
+            if (ancien < 0 || ancien > 2 || rang < 0 || rang >= clsZOR::NbDirMax + 1)
+                return false;
+            auto& v = actuelles[size_t(ancien)];
+            if (int(v.size()) <= rang)
+                v.resize(size_t(rang) + 1, {-1, -1});
+            if (v[size_t(rang)].first >= 0)
+                return false;
+            v[size_t(rang)] = {n, j};
+        }
+    }
+    NiveauxOrigine o;
+    o.zor = zor;
+    o.n0 = int(actuelles[0].size());
+    o.n2 = int(actuelles[2].size());
+    for (int n = 0; n < 3; ++n)
+        for (const auto& [nn, d] : actuelles[size_t(n)]) {
+            if (nn < 0)
+                return false;
+            o.cables[size_t(n)] << zor->DirTV(d, nn)->Cable;
+            if (n == 1)
+                o.fibre.push_back(nn == 1);
+        }
+    // The places are those the move gives.
+    if (placesApres(o) != actuelles || !decalageIntact(zor, o))
+        return false;
+    std::erase_if(g_origines, [&](const NiveauxOrigine& x) { return x.zor.expired() || x.zor.lock() == zor; });
+    g_origines.push_back(std::move(o));
     return true;
 }
 

@@ -10,6 +10,9 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QGroupBox;
 class QPushButton;
@@ -110,6 +113,17 @@ public:
     // when nothing was moved, or cables were added or removed meanwhile.
     void DecaleDirections(const ZORPtr& zor);
     bool RetablitDirections(const ZORPtr& zor);
+    // A place on a level: {level, index}.
+    using PlaceDirection = std::pair<int, int>;
+    // Where the direction at index of niveau (0 to 2) was before the cables
+    // of zor were moved down; nullopt when they were not, or when cables were
+    // added or removed since.
+    static std::optional<PlaceDirection> PlaceAvantDecalage(const ZORPtr& zor, int niveau, int index);
+    // Records that the cables of zor were moved down, avant giving for each
+    // direction of levels 0 to 2 (by level, in order) where it was before, as
+    // an annex written after the move says; false, and nothing recorded, when
+    // the places are not those of such a move.
+    static bool NoteDecalage(const ZORPtr& zor, const std::array<std::vector<PlaceDirection>, 3>& avant);
     void AfficheResultatsSupportRemplacement();
 
     // Actions.

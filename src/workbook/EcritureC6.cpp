@@ -12,6 +12,7 @@
 #include "refdb/Journal.h"
 #include "classeur/OuvreExcel.h"
 #include "results/Photos.h"
+#include "results/ZORSupportEnveloppe.h"
 #include "calc/Recherche.h"
 #include "calc/ZORCalc.h"
 #include <QDir>
@@ -31,6 +32,11 @@ const QString AideDonneesAppui =
                    "des appuis, puis menu « Etude d'appui », « Saisie des données », « Appui ».");
 // Column AM, the last one of a pole's block.
 constexpr int DerniereColonne = 39;
+// Column AP: for the cables moved down one level for a replacement pole, the
+// level and number they had on the pole in place ("Standard 2"), so that
+// "Retour appui initial" puts them back after the annex is read again.
+constexpr int ColonneNappeAvant = 42;
+const QString TitreNappeAvant = QStringLiteral("Nappe avant remplacement");
 
 bool PosVide(const QString& p) { return p.isEmpty() || p == QLatin1String("0") || p == QLatin1String("0.0"); }
 
@@ -153,7 +159,10 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
     EcritTexte(cellule(3, 7), g.Insee);
     cellule(4, 4).Value(Utile::OuiNon(options.FTTxMutualise));
     cellule(4, 7).Value(Utile::OuiNon(options.FTTxBranchement));
+    // The upstream flag goes where the reader takes it (E5); D5, where
+    // earlier exports put it, still carries it for whoever looks there.
     cellule(5, 4).Value(Utile::OuiNon(options.FTTxAmont));
+    cellule(5, 5).Value(Utile::OuiNon(options.FTTxAmont));
     cellule(5, 7).Value(Utile::OuiNon(options.Cuivre));
     EcritTexte(cellule(6, 4), g.Hypotheses(0)->Nom);
     EcritTexte(cellule(6, 5), g.Hypotheses(1)->Nom);
@@ -284,12 +293,24 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
                 EcritTexte(cellule(ligne, 25), D.SupportAdjacent);
                 EcritNombre(cellule(ligne, 23), D.Fleche);
                 EcritNombre(cellule(ligne, 24), D.teta0);
+                // A default sag is written as the others, in italics: read
+                // again, it stays a default sag that follows the sag table.
+                if (!D.ReleveFleche)
+                    cellule(ligne, 23).Font().Italic(true);
                 CouleurFleche(cellule(ligne, 23), D, cablesERDF);
                 const QString nappe = QString(ggNomsNappes[size_t(r)]).remove(QStringLiteral("Nappe "));
                 cellule(ligne, 22).Value(nappe);
                 Utile::EcritLog(QStringLiteral("ExportResultatsC6, nappe ") + nappe);
                 if (D.EstDirectionAjoutee)
                     cellule(ligne, 19).Font().Bold(true);
+                if (r < 3) {
+                    if (const auto avant = ZORSupportEnveloppe::PlaceAvantDecalage(p, r, d)) {
+                        const QString ancienne = QString(ggNomsNappes[size_t(avant->first)]).remove(QStringLiteral("Nappe "));
+                        cellule(ligne, ColonneNappeAvant).Value(ancienne + QLatin1Char(' ') + QString::number(avant->second + 1));
+                        if (cellule(7, ColonneNappeAvant).Text().isEmpty())
+                            cellule(7, ColonneNappeAvant).Value(TitreNappeAvant);
+                    }
+                }
                 feuille.Rows(ligne).RowHeight(60);
                 // Rows 8 to this one are top-aligned and wrapped; those done
                 // for an earlier direction already are.

@@ -7,6 +7,7 @@
 #include "calc/ZORCalc.h"
 #include "classeur/Classeur.h"
 #include <QLocale>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
@@ -29,6 +30,30 @@ bool memeFichier(const QString& a, const QString& b)
         return true;
     const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
     return !ca.isEmpty() && ca == cb;
+}
+
+// An order date as the French forms write it, day first whatever the
+// machine's language: 15/03/2024, 1/2/26, 15.03.2024, 15-03-2024, the ISO
+// 2024-03-15 or the long French form. A two-digit year is read as a
+// spreadsheet reads it: 00 to 29 in the 2000s, 30 to 99 in the 1900s.
+QDate dateFrancaise(const QString& texte)
+{
+    static const QRegularExpression jma(QStringLiteral("^([0-9]{1,2})([/.-])([0-9]{1,2})\\2([0-9]{2}|[0-9]{4})$"));
+    const QRegularExpressionMatch m = jma.match(texte);
+    if (m.hasMatch()) {
+        int annee = m.captured(4).toInt();
+        if (m.captured(4).size() == 2)
+            annee += annee < 30 ? 2000 : 1900;
+        return QDate(annee, m.captured(3).toInt(), m.captured(1).toInt());
+    }
+    QDate date = QDate::fromString(texte, QStringLiteral("yyyy-MM-dd"));
+    const QLocale francais(QLocale::French, QLocale::France);
+    for (auto forme : {QLocale::ShortFormat, QLocale::LongFormat})
+        if (!date.isValid())
+            date = francais.toDate(texte, forme);
+    if (!date.isValid())
+        date = francais.toDate(texte, QStringLiteral("d MMMM yyyy"));
+    return date;
 }
 
 }
@@ -70,17 +95,7 @@ void NouvelleEtude(const QString& fichierLu)
 
 void EcritDate(const classeur::Range& cellule, const QString& texte)
 {
-    const QString t = texte.trimmed();
-    QDate date;
-    for (const char* format : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "dd.MM.yyyy", "dd-MM-yyyy"}) {
-        date = QDate::fromString(t, QString::fromLatin1(format));
-        if (date.isValid())
-            break;
-    }
-    for (const QLocale& l : {QLocale::system(), QLocale(QLocale::French), QLocale::c()})
-        for (auto forme : {QLocale::ShortFormat, QLocale::LongFormat})
-            if (!date.isValid())
-                date = l.toDate(t, forme);
+    const QDate date = dateFrancaise(texte.trimmed());
     if (date.isValid() && date.year() >= 1900) {
         cellule.NumberFormat(QStringLiteral("dd/mm/yyyy"));
         cellule.Value(date);
@@ -231,8 +246,10 @@ double EffortRestant(double capacite, double charge) { return ModMain::Arrondi((
 
 void EcritNombre(const classeur::Range& cellule, double valeur)
 {
+    // The fifteen digits a spreadsheet keeps: a value rounded to a few
+    // decimals is written as those decimals (35.8, not 35.800000000000004).
     if (std::isfinite(valeur))
-        cellule.Value(valeur);
+        cellule.Value(QString::number(valeur, 'g', 15).toDouble());
 }
 
 void EcritTexte(const classeur::Range& cellule, const QString& texte)

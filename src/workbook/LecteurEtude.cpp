@@ -44,7 +44,7 @@ constexpr int kTemperatureMaxi = 100;
 // Columns of the study sheet.
 enum Colonne {
     A = 1, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    AA, AB, AC, AD, AE, AF, AG, AH, AI, AJ, AK, AL, AM, AN, AO
+    AA, AB, AC, AD, AE, AF, AG, AH, AI, AJ, AK, AL, AM, AN, AO, AP
 };
 
 QString ligneTexte(int r) { return QString::number(r); }
@@ -137,10 +137,16 @@ void drapeauInitAngle(bool valeur)
 // One reading of a study sheet into a study.
 class Lecture {
 public:
-    Lecture(clsZORCol& etude, const classeur::Worksheet& feuille) : m_etude(etude), m_f(feuille) {}
+    Lecture(clsZORCol& etude, const classeur::Worksheet& feuille)
+        : m_etude(etude), m_f(feuille), m_export(feuille.Name().startsWith(QLatin1String("Export ")))
+    {
+    }
 
     void entete();
     void lignes();
+    // The poles whose cables an export wrote as moved down for a
+    // replacement (column AP) get back where they were.
+    void noteDecalages() const;
     const QString& adressesManquantes() const { return m_adressesManquantes; }
 
 private:
@@ -189,6 +195,10 @@ private:
 
     clsZORCol& m_etude;
     classeur::Worksheet m_f;
+    // A sheet an export wrote: its marks (a default sag in italics, the
+    // levels before a replacement in AP) are read; a sheet the user filled
+    // has none, whatever its formats and its columns past the model's.
+    bool m_export;
     std::array<QString, 4> m_hypotheses;
     QString m_commune, m_insee, m_operateur, m_refCommande, m_dateCommande, m_sousTraitant, m_centre;
     // Adds the directions of the poles appended since the last call to the
@@ -217,7 +227,22 @@ private:
     };
     std::optional<Voisine> m_voisine;
     std::vector<LigneDirection> m_lignesPole;
+    // Per pole read, the places its directions of levels 0 to 2 had before a
+    // move down (level and index; -1 where column AP says none).
+    std::vector<std::pair<ZORPtr, std::array<std::vector<ZORSupportEnveloppe::PlaceDirection>, 3>>> m_placesAvant;
 };
+
+void Lecture::noteDecalages() const
+{
+    for (const auto& [zor, avant] : m_placesAvant) {
+        bool complet = true;
+        for (const auto& niveau : avant)
+            for (const auto& place : niveau)
+                complet = complet && place.first >= 0;
+        if (complet && std::find(m_etude.begin(), m_etude.end(), zor) != m_etude.end())
+            ZORSupportEnveloppe::NoteDecalage(zor, avant);
+    }
+}
 
 void Lecture::indexeVoisins()
 {
@@ -520,15 +545,38 @@ void Lecture::direction(int r, const QString& nom)
     // climate has.
     const double fleche = nombreCellule(
         r, W, {0, dir.Portee, true, QStringLiteral("une flèche de 0 à %1 m (la portée)").arg(Texte::CStr(dir.Portee))});
-    if (fleche > 0) {
+    // A sag in italics is the default sag an export wrote: it is the span's
+    // default again, from the sag table as it is now.
+    if (fleche > 0 && !(m_export && m_f.Cells(r, W).Font().Italic())) {
         dir.ReleveFleche = true;
         dir.Fleche = fleche;
         dir.teta0 = nombreCellule(r, X, {-kTemperatureMaxi, kTemperatureMaxi, false,
                                          QStringLiteral("une température de %1 à %2 °C").arg(-kTemperatureMaxi).arg(kTemperatureMaxi)});
     } else {
         dir.ReleveFleche = false;
-        dir.Fleche = lecture::FlecheInitiale(dir.Portee, cable.TypeCable);
+        dir.Fleche = ModMain::Arrondi(lecture::FlecheInitiale(dir.Portee, cable.TypeCable), 2);
         dir.teta0 = 15;
+    }
+
+    // The level and number the direction had before a move down.
+    if (niveau < 3 && m_export) {
+        const QString avant = texteSansBlancs(r, AP);
+        if (m_placesAvant.empty() || m_placesAvant.back().first != m_zor) {
+            if (!avant.isEmpty())
+                m_placesAvant.push_back({m_zor, {}});
+        }
+        if (!m_placesAvant.empty() && m_placesAvant.back().first == m_zor) {
+            ZORSupportEnveloppe::PlaceDirection place{-1, -1};
+            const qsizetype blanc = avant.lastIndexOf(QLatin1Char(' '));
+            bool ok = false;
+            const int numero = blanc > 0 ? avant.mid(blanc + 1).toInt(&ok) : 0;
+            for (int k = 0; k < 3 && ok && numero >= 1; ++k)
+                if (ggNomsNappes[size_t(k)].toUpper() == avant.left(blanc).trimmed().toUpper())
+                    place = {k, numero - 1};
+            auto& places = m_placesAvant.back().second[size_t(niveau)];
+            places.resize(size_t(d) + 1, {-1, -1});
+            places[size_t(d)] = place;
+        }
     }
 
     const QString remplacement = texte(r, AG);
@@ -806,6 +854,7 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
     Lecture lecture(etude, feuille);
     lecture.entete();
     lecture.lignes();
+    lecture.noteDecalages();
     RecuperePhotos(wb, etude, chemin);
     bool ecritsAutrement = false;
     const QStringList doubles = nomsEnDouble(etude, &ecritsAutrement);

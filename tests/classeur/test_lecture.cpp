@@ -75,6 +75,21 @@ TEST_F(Lecture, TextesDesCellulesCommeUneVariableTexte)
     EXPECT_DOUBLE_EQ(ws.Cells(1, 2).Value().enNombre(), 12.5);
 }
 
+// A date cell reads day first, as a French system writes it, whatever the
+// machine's language.
+TEST_F(Lecture, DatesLuesJourMoisAnneeQuelleQueSoitLaLangue)
+{
+    const QLocale avant;
+    Worksheet ws = wb.Sheets(1);
+    for (const QLocale& langue : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(langue);
+        EXPECT_EQ(ws.Cells(1, 3).Text(), "15/03/2024") << langue.name().toStdString();
+        EXPECT_EQ(ws.Cells(1, 4).Text(), "15/03/2024 10:30:00") << langue.name().toStdString();
+        EXPECT_EQ(ws.Cells(1, 5).Text(), "12:00:00") << langue.name().toStdString();
+    }
+    QLocale::setDefault(avant);
+}
+
 // Row 3 of the file gives its first cells no reference: they take the place
 // after the previous one, and keep it when a cell is replaced.
 TEST_F(Lecture, PositionsImplicitesGardeesApresUnCollage)

@@ -436,3 +436,63 @@ TEST_F(Directions, KeysOfAngleAndSpanAndThePoleEdited)
     EXPECT_FALSE(f.Charge());
     EXPECT_EQ(ggZOR(), autre);
 }
+
+// What the editor shows rounded is stored back only when the user changes it;
+// a sag typed is the user's and stays when the sag table changes; "Annuler"
+// takes back the sags given to the adjacent pole.
+TEST_F(Directions, ValeursInchangeesGardeesEtAnnulerRendLesFlechesPartagees)
+{
+    ZORPtr p1 = appuiTrois();
+    ZORPtr p2 = appui(QStringLiteral("P2"), QStringLiteral("B38"), QStringLiteral("NX"), 8);
+    const DirTVPtr& retour = dir(p2, 1, 200, 40, QStringLiteral("CU 56P 6/10"), 1.45, QStringLiteral("P1"));
+    retour->ReleveFleche = true;
+    for (const ZORPtr& z : {p1, p2})
+        ggZORCol()->AddObj(z);
+    // As the program's roundings leave them: 0.9500000000000001 shown .95,
+    // a span of 40.04 shown 40, an angle of 12.345 shown 12.35.
+    const DirTVPtr aller = p1->DirTV(0, 1);
+    aller->Fleche = ModMain::Arrondi(0.95, 2);
+    aller->Portee = 40.04;
+    aller->Angle = 12.345;
+    const double fleche = aller->Fleche;
+
+    // Shown, left, shown again, "Valider": nothing moves, nothing is shared.
+    ZOREditerDirTV& f = ouvre(p1);
+    EXPECT_EQ(f.Fleche->text(), ".95");
+    f.BtnDirSuiv->click();
+    f.BtnDirPrec->click();
+    f.BtnValider->click();
+    EXPECT_EQ(aller->Fleche, fleche);
+    EXPECT_EQ(aller->Portee, 40.04);
+    EXPECT_EQ(aller->Angle, 12.345);
+    EXPECT_FALSE(aller->ReleveFleche);
+    EXPECT_EQ(retour->Fleche, 1.45);
+
+    // A sag typed and shared, then "Annuler": the adjacent pole has its sag back.
+    ZOREditerDirTV& g = ouvre(p1);
+    tape(g.Fleche, QStringLiteral("0,8"));
+    g.BtnDirSuiv->click();
+    EXPECT_DOUBLE_EQ(retour->Fleche, 0.8);
+    g.BtnAnnuler->click();
+    EXPECT_EQ(retour->Fleche, 1.45);
+    EXPECT_TRUE(retour->ReleveFleche);
+    EXPECT_DOUBLE_EQ(aller->Fleche, 0.8) << "stored when leaving the direction";
+    EXPECT_TRUE(aller->ReleveFleche);
+
+    // A sag typed equal to the default of its span does not follow the table.
+    const DirTVPtr autre = p1->DirTV(1, 1);
+    autre->Fleche = ModMain::Arrondi(lecture::FlecheInitiale(autre->Portee, QStringLiteral("Cuivre")), 2);
+    autre->ReleveFleche = false;
+    const double typee = autre->Fleche;
+    ZOREditerDirTV& h = ouvre(p1);
+    h.BtnDirSuiv->click();
+    tape(h.Fleche, QString::number(typee, 'f', 2));
+    h.BtnValider->click();
+    EXPECT_TRUE(autre->ReleveFleche);
+    const lecture::TablesFleches avant = lecture::TablesFleches::enMemoire();
+    for (double& s : ggFleches)
+        s += 0.2;
+    lecture::SuitTablesFleches(avant);
+    ggFleches = avant.fleches;
+    EXPECT_DOUBLE_EQ(autre->Fleche, typee);
+}

@@ -3,8 +3,13 @@
 #include "FixtureMenu.h"
 #include "Programme.h"
 #include "editing/ZORAjoutCable.h"
+#include "editing/ZORDonneesGenerales.h"
+#include "editing/ZOREditerDirTV.h"
 #include "editors/EditerFleches.h"
 #include "model/Globals.h"
+#include "model/Helpers.h"
+#include "calc/Recherche.h"
+#include "calc/ZORCalc.h"
 #include "pdf/Graphique.h"
 #include "refdb/Base.h"
 #include "refdb/Journal.h"
@@ -328,7 +333,7 @@ c.save(sys.argv[2])
 
 // A sag table saved while a study read from its workbook is open: the next
 // calculation uses the new default sag, the annex written then carries it,
-// and the annex read again gives it back (as a measured sag from then on).
+// and the annex read again gives it back, still a default sag.
 TEST_F(Scenario, FlecheTypeEnregistreeJusquALAnnexe)
 {
     QTemporaryDir dossier;
@@ -360,7 +365,215 @@ TEST_F(Scenario, FlecheTypeEnregistreeJusquALAnnexe)
     ASSERT_EQ(entrees().size(), 6);
     const DirTVPtr relue = ggZORCol()->Item(0)->DirTV(0, 1);
     EXPECT_DOUBLE_EQ(relue->Fleche, 0.65);
-    EXPECT_TRUE(relue->ReleveFleche);
+    EXPECT_FALSE(relue->ReleveFleche);
+}
+
+namespace {
+
+// Every direction of the study with what the user gave it and its sag; the
+// efforts of each pole.
+struct Releve {
+    std::string directions; // one line each
+    std::vector<double> efforts;
+};
+
+Releve releve()
+{
+    Releve r;
+    for (const ZORPtr& z : *ggZORCol()) {
+        r.efforts.push_back(z->Support->EffortMaxi);
+        for (int n = 0; n < clsZOR::NbNappes; ++n)
+            for (int d = 0; d < z->nbDirTV(n); ++d) {
+                const clsDirTV& D = *z->DirTV(d, n);
+                r.directions += QStringLiteral("%1 %2/%3 %4@%5/%6 vers %7 : %8 m%9 à %10")
+                                    .arg(z->Support->Nom)
+                                    .arg(n)
+                                    .arg(d)
+                                    .arg(D.Cable)
+                                    .arg(D.Angle, 0, 'g', 17)
+                                    .arg(D.Portee, 0, 'g', 17)
+                                    .arg(D.SupportAdjacent)
+                                    .arg(ModMain::Arrondi(D.Fleche, 2))
+                                    .arg(D.ReleveFleche ? QStringLiteral(" relevée") : QString())
+                                    .arg(D.teta0)
+                                    .toStdString() +
+                                "\n";
+            }
+    }
+    return r;
+}
+
+void memeReleve(const Releve& attendu, const Releve& obtenu, const char* quand)
+{
+    SCOPED_TRACE(quand);
+    EXPECT_EQ(obtenu.directions, attendu.directions);
+    ASSERT_EQ(obtenu.efforts.size(), attendu.efforts.size());
+    for (size_t i = 0; i < attendu.efforts.size(); ++i)
+        EXPECT_NEAR(obtenu.efforts[i], attendu.efforts[i], 1e-6 * std::max(1.0, std::abs(attendu.efforts[i]))) << i;
+}
+
+void choisitAppui(MenuPrincipal& m, int i)
+{
+    m.ListeSup->setCurrentIndex(i);
+    m.ListeSup_Click();
+}
+
+// Opens the direction editor on the current pole and shows every direction of
+// every level, changing nothing.
+ZOREditerDirTV& parcourtDirections(MenuPrincipal& m)
+{
+    m.ZOREditReseauxTV->trigger();
+    ZOREditerDirTV& e = zorEditerDirTV();
+    const bool reseau = !e.FrameERDF->isHidden();
+    for (int k = reseau ? 3 : 0; k < (reseau ? 7 : 3); ++k) {
+        QTest::mouseClick(e.lblNumHAccro[size_t(k)], Qt::LeftButton);
+        for (int d = 1; d < e.NumDir->count(); ++d)
+            e.BtnDirSuiv->click();
+    }
+    return e;
+}
+
+}
+
+// The whole life of a study through its annex: the upstream FTTx flag set to
+// "Non", every pole passed through the direction editor without a change,
+// the annex saved, the sag table changed, the annex read again. Only the
+// user's changes and the default sags that follow the table show.
+TEST_F(Scenario, AnnexeRelueSansAutreChangementQueCeuxDeLUtilisateur)
+{
+    QTemporaryDir dossier;
+    const QString ligne = dossier.filePath(QStringLiteral("Ligne des Tilleuls.xlsx"));
+    ASSERT_TRUE(QFile::copy(fixture(kLigne), ligne));
+    ui().fichiers.push_back(ligne);
+    m().mnuFichierImport->trigger();
+    ASSERT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    ASSERT_EQ(ggZORCol()->FTTxAmont, 1);
+    const Releve lu = releve();
+
+    // T02: "Portée", ">" through its directions, "Annuler": nothing changes,
+    // nothing to save; then again with "Valider".
+    choisitAppui(m(), 1);
+    parcourtDirections(m()).BtnAnnuler->click();
+    Utile::RecalculeEtude();
+    memeReleve(lu, releve(), "T02, Annuler");
+    EXPECT_EQ(ggEtatEtude, 0);
+    for (int i = 0; i < 6; ++i) {
+        choisitAppui(m(), i);
+        parcourtDirections(m()).BtnValider->click();
+        ASSERT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    }
+    Utile::RecalculeEtude();
+    memeReleve(lu, releve(), "every pole validated");
+
+    // "Non" in the general data; T01's sag to T02 typed as it is shown.
+    m().ZOREditGenerales->trigger();
+    zorDonneesGenerales().optFTTxAmont[1]->click();
+    zorDonneesGenerales().BtnValider->click();
+    EXPECT_EQ(ggZORCol()->FTTxAmont, 2);
+    choisitAppui(m(), 0);
+    ZOREditerDirTV& e = parcourtDirections(m());
+    QTest::mouseClick(e.lblNumHAccro[1], Qt::LeftButton);
+    ASSERT_EQ(e.Portee->text(), QStringLiteral("30"));
+    e.Fleche->setText(QStringLiteral("0,55"));
+    emit e.Fleche->textEdited(e.Fleche->text());
+    e.BtnValider->click();
+    const DirTVPtr tapee = ggZORCol()->Item(0)->DirTV(0, 1);
+    EXPECT_DOUBLE_EQ(tapee->Fleche, 0.55);
+    EXPECT_TRUE(tapee->ReleveFleche);
+
+    for (const ZORPtr& z : *ggZORCol())
+        z->Support->Milieu = QStringLiteral("Urbain");
+    ui().messages.clear();
+    m().mnuFichierExport->trigger();
+    const QString annexe = dossier.filePath(QStringLiteral("CMD-TILLEULS_C6.xlsx"));
+    ASSERT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + annexe});
+
+    // The 30 m row of the sag table: 0.55 m becomes 0.65 m. The default sags
+    // of 30 m follow; the typed one stays.
+    m().FichierEditerFleches->trigger();
+    auto* fl = EditerFleches::SiChargee();
+    ASSERT_NE(fl, nullptr);
+    ASSERT_EQ(ModMain::ValeurTexte(fl->Portee[1]->text()), 30);
+    fl->Fleche[1]->setText(QStringLiteral("0,65"));
+    fl->BtnSauver->click();
+    EXPECT_DOUBLE_EQ(tapee->Fleche, 0.55);
+
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };   // "Export 1"
+    ui().messages.clear();
+    ui().fichiers.push_back(annexe);
+    m().mnuFichierImport->trigger();
+    ASSERT_EQ(entrees().size(), 6);
+    EXPECT_EQ(ggZORCol()->FTTxAmont, 2);
+    const Releve relu = releve();
+    // What the table and the typed sag change, and nothing else.
+    QStringList attendu = QString::fromStdString(lu.directions).split(QLatin1Char('\n'));
+    for (QString& d : attendu) {
+        if (d.startsWith(QLatin1String("T01 1/0 ")))
+            d.replace(QStringLiteral(" : 0.55 m à"), QStringLiteral(" : 0.55 m relevée à"));
+        else if (d.contains(QLatin1String("/30 vers")))
+            d.replace(QStringLiteral(" : 0.55 m à"), QStringLiteral(" : 0.65 m à"));
+        else if (d.contains(QLatin1String("/25 vers")))   // between the 20 m and the 30 m rows
+            d.replace(QStringLiteral(" : 0.45 m à"), QStringLiteral(" : 0.5 m à"));
+    }
+    EXPECT_EQ(relu.directions, attendu.join(QLatin1Char('\n')).toStdString());
+    ASSERT_EQ(relu.efforts.size(), 6u);
+    for (size_t i : {0, 1, 2})   // T01 keeps its typed sag; T02 and T03 have no span of 20 to 40 m
+        EXPECT_NEAR(relu.efforts[i], lu.efforts[i], 1e-6 * std::abs(lu.efforts[i])) << i;
+    EXPECT_NE(relu.efforts[4], lu.efforts[4]) << "T05's default sags follow the table";
+}
+
+// A replacement pole chosen, the study saved and read again: "Retour appui
+// initial" puts the cables back on their levels, and the pole in place is
+// calculated as before the replacement.
+TEST_F(Scenario, NappesDAvantLeRemplacementRelues)
+{
+    QTemporaryDir dossier;
+    const QString ligne = dossier.filePath(QStringLiteral("Ligne des Tilleuls.xlsx"));
+    ASSERT_TRUE(QFile::copy(fixture(kLigne), ligne));
+    ui().fichiers.push_back(ligne);
+    m().mnuFichierImport->trigger();
+    ASSERT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    choisitAppui(m(), 1);
+    m().ZORCalculer->trigger();
+    const ZORPtr t02 = ggZOR();
+    ASSERT_EQ(t02->Support->Nom, QStringLiteral("T02"));
+    const Releve avant = releve();
+    const double a1 = t02->Support->EffortMaxiHypo(0);
+
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    f.OptionRemplacement[0]->setValue(true);
+    Grille* g = f.ListeSupportsProposes;
+    int ligneProposee = -1;
+    for (int r = 1; r < g->Rows() && ligneProposee < 0; ++r)
+        if (!g->RowHidden(r))
+            ligneProposee = r;
+    ASSERT_GT(ligneProposee, 0);
+    g->BasculeCase(ligneProposee, 5);
+    f.BtnValiderchoix->click();
+    ASSERT_TRUE(t02->SupportRemplacement);
+    ASSERT_EQ(t02->nbDirTV(0) + t02->nbDirTV(2) > 0 || t02->nbDirTV(1) > 0, true);
+    const std::string decalees = releve().directions;
+    ASSERT_NE(decalees, avant.directions) << "the copper cables moved down";
+
+    for (const ZORPtr& z : *ggZORCol())
+        z->Support->Milieu = QStringLiteral("Urbain");
+    ui().messages.clear();
+    m().mnuFichierExport->trigger();
+    const QString annexe = dossier.filePath(QStringLiteral("CMD-TILLEULS_C6.xlsx"));
+    ASSERT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + annexe});
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };   // "Export 1"
+    ui().fichiers.push_back(annexe);
+    m().mnuFichierImport->trigger();
+    ASSERT_EQ(entrees().size(), 6);
+    EXPECT_EQ(releve().directions, decalees);
+
+    choisitAppui(m(), 1);
+    m().ZORCalculer->trigger();
+    ASSERT_EQ(ggZOR()->Support->Nom, QStringLiteral("T02"));
+    ASSERT_TRUE(ggZOR()->SupportRemplacement);
+    zorSupportEnveloppe().BtnSupportInitial->click();
+    EXPECT_EQ(releve().directions, avant.directions);
+    EXPECT_NEAR(ggZOR()->Support->EffortMaxiHypo(0), a1, 1e-6 * std::abs(a1));
 }
 
 // A failing command is reported and the program goes on; closing logs its

@@ -48,6 +48,7 @@ def main(chemin):
                     "type": cell.data_type,
                     "format": cell.number_format,
                     "gras": bool(cell.font.b),
+                    "italique": bool(cell.font.i),
                     "fond": fond,
                     "bordures": {c: getattr(cell.border, c).style for c in ("left", "right", "top", "bottom")},
                     "vertical": cell.alignment.vertical,

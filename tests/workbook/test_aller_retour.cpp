@@ -2,6 +2,7 @@
 // export sheet is the same study with the same results, but for what the
 // export is known to change; its first sheet still reads as before.
 #include "AideLecteur.h"
+#include "classeur/Classeur.h"
 #include "model/Globals.h"
 #include "refdb/Journal.h"
 #include "workbook/LecteurEtude.h"
@@ -73,25 +74,6 @@ QJsonObject instantane(const clsZORCol& col)
     }
     e["poles"] = poles;
     return e;
-}
-
-// The poles as an export sheet gives them back: every sag above 0 read as
-// measured, since every sag is written; the comment and the higher-pole
-// request come back as they were.
-QJsonArray commeRelus(QJsonArray poles)
-{
-    for (int i = 0; i < poles.size(); ++i) {
-        QJsonObject p = poles[i].toObject();
-        QJsonArray dirs = p["directions"].toArray();
-        for (int d = 0; d < dirs.size(); ++d) {
-            QJsonObject o = dirs[d].toObject();
-            o["ReleveFleche"] = o["Fleche"].toDouble() > 0;
-            dirs[d] = o;
-        }
-        p["directions"] = dirs;
-        poles[i] = p;
-    }
-    return poles;
 }
 
 // What the annex needs and a study lacks, entered as the editors would.
@@ -183,9 +165,11 @@ TEST_F(AllerRetour, LaFeuilleDExportRelueDonneLaMemeEtude)
     lit(sortie, QStringLiteral("2"));
     EXPECT_EQ(m_offertes, (QStringList{"Etude", "Bases", "Photos", "Export 1"}));
     ASSERT_EQ(ggZORCol()->Count(), 3) << (ui().messages.empty() ? "" : ui().messages.back().toStdString());
+    // The upstream flag as the study had it; every sag as it was, a default
+    // sag still a default one.
     QJsonObject attendu = avant;
-    attendu["FTTxAmont"] = amontLu; // taken from E5, which the export copies from the first sheet
-    QJsonArray poles = commeRelus(attendu["poles"].toArray());
+    EXPECT_NE(attendu["FTTxAmont"].toInt(), amontLu);
+    QJsonArray poles = attendu["poles"].toArray();
     // A decimal comma ends the temperature of a measured sag under a French locale.
     QJsonObject p2a = poles[1].toObject();
     QJsonArray d2 = p2a["directions"].toArray();
@@ -301,7 +285,7 @@ TEST_F(AllerRetour, ChiffresEtPoteauxSansResultats)
         ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source)) << nom;
         QJsonObject attendu = instantane(*ggZORCol());
         lit(source, QStringLiteral("2"));
-        QJsonArray poles = commeRelus(attendu["poles"].toArray());
+        QJsonArray poles = attendu["poles"].toArray();
         for (int i = 0; i < poles.size(); ++i) {
             QJsonObject p = poles[i].toObject();
             p["RefCommande"] = QString();
@@ -359,4 +343,30 @@ TEST_F(AllerRetour, UneApostropheEnTeteDeTexteRelueTelleQuelle)
         EXPECT_EQ(cellules["O10"]["valeur"].toString(), "'Urbain") << feuille;
         EXPECT_EQ(cellules["Y9"]["valeur"].toString(), "'P2") << feuille;
     }
+}
+
+// Italics on the study sheet the user filled mean nothing: only an export
+// sheet marks its default sags so; a sag typed there stays measured.
+TEST_F(AllerRetour, FlecheEnItaliqueDeLaFeuilleDeLUtilisateurResteRelevee)
+{
+    const QString source = copie(QStringLiteral("normal"));
+    lit(source);
+    const QJsonObject attendu = instantane(*ggZORCol());
+    int relevees = 0;
+    for (const ZORPtr& z : *ggZORCol())
+        for (int n = 0; n < clsZOR::NbNappes; ++n)
+            for (int d = 0; d < z->nbDirTV(n); ++d)
+                relevees += z->DirTV(d, n)->ReleveFleche;
+    ASSERT_GT(relevees, 0);
+    const QString italique = m_dossier.path() + QStringLiteral("/italique.xlsx");
+    {
+        auto xl = classeur::Application::Nouvelle();
+        const classeur::Workbook wb = xl.Workbooks().Add(source);
+        wb.Sheets(1).Range(QStringLiteral("W9:W60")).Font().Italic(true);
+        ASSERT_TRUE(wb.Sheets(1).Range(QStringLiteral("W9")).Font().Italic());
+        wb.SaveAs(italique);
+    }
+    lit(italique);
+    QJsonObject relu = instantane(*ggZORCol());
+    EXPECT_EQ(relu["poles"], attendu["poles"]);
 }

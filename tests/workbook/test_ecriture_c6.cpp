@@ -128,7 +128,7 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
     EXPECT_EQ(v("D4").toString(), "Oui");
     EXPECT_EQ(v("G4").toString(), "Non");
     EXPECT_EQ(v("D5").toString(), "Oui");
-    EXPECT_EQ(v("E5").toString(), "Non") << "E5 keeps the copied value";
+    EXPECT_EQ(v("E5").toString(), "Oui") << "the upstream flag where the reader takes it, not the copied value";
     EXPECT_EQ(v("G5").toString(), "Non");
     EXPECT_EQ(v("D6").toString(), "A1");
     EXPECT_EQ(v("E6").toString(), "B1");
@@ -172,6 +172,11 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
     EXPECT_EQ(fin6(fond(cell(d, X, "W10"))), rgb(CouleursVerdict::RougeExcel)) << "0.45 m against 0.35 m";
     EXPECT_EQ(fin6(fond(cell(d, X, "W11"))), rgb(CouleursVerdict::OrangeExcel)) << "0.57 m against 0.50 m";
     EXPECT_EQ(fond(cell(d, X, "W9")), "") << "default sag";
+    // The default sags in italics, the measured ones not.
+    for (const char* c : {"W9", "W12", "W13"})
+        EXPECT_TRUE(cell(d, X, c)["italique"].toBool()) << c;
+    for (const char* c : {"W10", "W11"})
+        EXPECT_FALSE(cell(d, X, c)["italique"].toBool()) << c;
     EXPECT_EQ(cell(d, X, "C9")["bordures"][QStringLiteral("top")].toString(), "thin");
     EXPECT_TRUE(cell(d, X, "C10")["bordures"][QStringLiteral("top")].isNull()) << "no line inside the block";
     EXPECT_EQ(cell(d, X, "C13")["bordures"][QStringLiteral("bottom")].toString(), "thin");
@@ -284,6 +289,39 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
 
 }
 
+// Spans and sags as the program's roundings leave them in memory
+// (35.800000000000004, 0.9500000000000001) are written as the values they
+// stand for; a default sag is told apart from a measured one by its italics.
+TEST(ExportC6, NombresArrondisEcritsSansBruitEtFlechesParDefautEnItalique)
+{
+    EnvEcriture env;
+    const ZORPtr p = poleEcrit(QStringLiteral("P1"), QStringLiteral("NX7-TEST"),
+                               {{1, 0, 30, QStringLiteral("TEST CU")}, {1, 200, 30, QStringLiteral("TEST CU"), 0.5}});
+    p->DirTV(0, 1)->Portee = ModMain::Arrondi(35.8, 1);
+    p->DirTV(1, 1)->Portee = ModMain::Arrondi(35.8, 1);
+    p->DirTV(1, 1)->Fleche = ModMain::Arrondi(0.95, 2);
+    ASSERT_NE(QString::number(p->DirTV(0, 1)->Portee, 'g', 17), "35.8");
+    ASSERT_NE(QString::number(p->DirTV(1, 1)->Fleche, 'g', 17), "0.95");
+    const ZORColPtr col = etudeDe({p});
+    Utile::RecalculeEtude();
+    const QString source = env.etudes() + QStringLiteral("/etude.xlsx");
+    fabriqueClasseurEtude(source);
+    ggFichierListeAppuis = source;
+    ggZOR()->RefCommande.clear();
+    ASSERT_TRUE(col->ExportResultatsC6(source));
+    const QJsonObject cellules = decrit(source)["contenu"].toObject()["Export 1"].toObject()["cellules"].toObject();
+    for (auto it = cellules.begin(); it != cellules.end(); ++it) {
+        const QJsonValue v = it.value().toObject()["valeur"];
+        if (v.isDouble())
+            EXPECT_EQ(QString::number(v.toDouble(), 'g', 15).toDouble(), v.toDouble()) << it.key().toStdString();
+    }
+    EXPECT_EQ(cellules["T9"]["valeur"].toDouble(), 35.8);
+    EXPECT_EQ(cellules["T10"]["valeur"].toDouble(), 35.8);
+    EXPECT_EQ(cellules["W10"]["valeur"].toDouble(), 0.95);
+    EXPECT_TRUE(cellules["W9"]["italique"].toBool());
+    EXPECT_FALSE(cellules["W10"]["italique"].toBool());
+}
+
 TEST(ExportC6, DatesDeCommandeEnDatesAffichéesJourMoisAnnée)
 {
     // A date in the forms' usual writings becomes a date shown dd/mm/yyyy;
@@ -295,7 +333,15 @@ TEST(ExportC6, DatesDeCommandeEnDatesAffichéesJourMoisAnnée)
         const char* texte;
         QDate date;
     } cas[] = {{"15/03/2024", {2024, 3, 15}}, {"1/2/2026", {2026, 2, 1}}, {"2024-03-15", {2024, 3, 15}},
-               {" 15.03.2024 ", {2024, 3, 15}}, {"semaine 12", {}}, {"31/02/2024", {}}, {"", {}}};
+               {" 15.03.2024 ", {2024, 3, 15}}, {"semaine 12", {}}, {"31/02/2024", {}}, {"", {}},
+               // Day first whatever the machine's language; a two-digit year
+               // as a spreadsheet reads it.
+               {"01/02/24", {2024, 2, 1}}, {"3/12/25", {2025, 12, 3}}, {"12/03/1995", {1995, 3, 12}},
+               {"1/2/95", {1995, 2, 1}}, {"13/25/24", {}}};
+    const QLocale avant;
+    // The machine's language is not the forms' (the system's too, through
+    // the environment of the test run when it is English).
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     for (const auto& c : cas) {
         const classeur::Range r = f.Range(QStringLiteral("A1"));
         r.ClearContents();
@@ -310,6 +356,7 @@ TEST(ExportC6, DatesDeCommandeEnDatesAffichéesJourMoisAnnée)
             EXPECT_EQ(r.NumberFormat(), "General") << c.texte;
         }
     }
+    QLocale::setDefault(avant);
 }
 
 TEST(ExportC6, PartiesNonTouchéesIdentiquesEtSansPhotoQuandLeCheminEstCourt)

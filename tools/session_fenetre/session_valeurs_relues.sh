@@ -1,0 +1,181 @@
+#!/bin/bash
+# A study through its annex in a real window, driven by key and mouse events:
+# the upstream FTTx flag set to "Non" in the general data, every pole passed
+# through the direction editor without a change, the annex saved, the 30 m
+# row of the sag table changed, the annex opened again and saved again. The
+# two export sheets are then compared: the flag is "Non", and no sag and no
+# remaining effort changed but the default sags that follow the table.
+#
+# Usage: tools/session_fenetre/session_valeurs_relues.sh BUILD_DIR DISPLAY_NUMBER [reperage]
+#   reperage: only the first windows, in pictures, to place the clicks.
+# Needs Xvfb, openbox, xdotool, ImageMagick's import and python3 with openpyxl.
+# Pictures of each step go to BUILD_DIR/test-output/session-valeurs-relues/;
+# the program runs from a copy of BUILD_DIR/app, so its database is left as
+# it was.
+set -u
+if [ $# -lt 2 ]; then
+    sed -n '2,15p' "$0" >&2
+    exit 2
+fi
+BUILD=$(cd "$1" && pwd)
+export DISPLAY=":$2"
+REPERAGE=${3:-}
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+SORTIE="$BUILD/test-output/session-valeurs-relues"
+TRAVAIL=$(mktemp -d /tmp/session-valeurs.XXXXXX)
+APPLI="$TRAVAIL/appli"
+PY=/usr/bin/python3
+rm -rf "$SORTIE"
+mkdir -p "$SORTIE" "$TRAVAIL/ligne"
+cp -r "$BUILD/app" "$APPLI"
+"$PY" "$SOURCE/tools/etude_demo/etude_demo.py" "$TRAVAIL/demo" >/dev/null
+cp "$TRAVAIL/demo/Ligne des Tilleuls.xlsx" "$TRAVAIL/ligne/"
+
+Xvfb "$DISPLAY" -screen 0 1600x1000x24 >/dev/null 2>&1 &
+XVFB=$!
+sleep 1
+openbox >/dev/null 2>&1 &
+OPENBOX=$!
+sleep 1
+PROGRAMME=
+fin() {
+    [ -n "$PROGRAMME" ] && kill "$PROGRAMME" 2>/dev/null
+    kill "$OPENBOX" "$XVFB" 2>/dev/null
+    rm -rf "$TRAVAIL"
+}
+trap fin EXIT
+
+ECHEC=0
+etape=0
+image() {
+    etape=$((etape + 1))
+    import -window root "$SORTIE/$(printf '%02d' $etape)-$1.png"
+}
+attend() {
+    for _ in $(seq 1 30); do
+        xdotool search --name "$1" >/dev/null 2>&1 && { sleep 0.5; return 0; }
+        sleep 0.5
+    done
+    echo "ÉCHEC : pas de fenêtre « $1 »" >&2
+    ECHEC=1
+    return 1
+}
+clic() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.6}"; }
+# A click at a place of a window, whatever place the window manager gave it.
+dans() {
+    local w
+    w=$(xdotool search --name "$1" | head -1)
+    xdotool mousemove --window "$w" "$2" "$3" click 1
+    sleep "${4:-0.6}"
+}
+note() { echo "$*" | tee -a "$SORTIE/journal.txt"; }
+choisit() {
+    attend "$1" || return
+    xdotool type --delay 8 "$2"
+    xdotool key Return
+    sleep 5
+}
+importe() {
+    xdotool key alt+e
+    sleep 0.4
+    xdotool key i
+    choisit "Ouverture liste d'appuis" "$1"
+}
+annexe_c6() { clic 540 63 6; xdotool key Return; sleep 1; }   # toolbar "A&nnexe C6", then "Export terminé"
+
+(cd "$APPLI" && exec ./zornx >/dev/null 2>&1) &
+PROGRAMME=$!
+attend "ZOR NX Version"
+xdotool windowactivate --sync "$(xdotool search --name 'ZOR NX Version' | head -1)"
+importe "$TRAVAIL/ligne/Ligne des Tilleuls.xlsx"
+image etude-ouverte
+
+# "Générales": the upstream FTTx flag set to "Non".
+xdotool key alt+e; sleep 0.4; xdotool key s; sleep 0.4; xdotool key g
+attend "Données générales de l'étude"
+image generales
+if [ -n "$REPERAGE" ]; then
+    xdotool key Escape; sleep 0.5
+    xdotool key alt+e; sleep 0.4; xdotool key s; sleep 0.4; xdotool key d
+    attend "Données des portées"; image directions
+    xdotool key Escape; sleep 0.5
+    xdotool key alt+f; sleep 0.4; xdotool key f; sleep 0.3; xdotool key Return
+    attend "Tableau des fl"; image fleches
+    exit 0
+fi
+clic 972 313               # "Déploiements ponctuels, NRA-SR, liaison de Collecte": "Non"
+image generales-non
+xdotool key alt+v
+sleep 1
+
+# Every pole: "Portée", ">" through its directions, "&Valider", then ">>".
+for i in 1 2 3 4 5 6; do
+    clic 282 63 2          # toolbar "Portée"
+    attend "Données des portées" || break
+    for _ in 1 2 3 4; do clic 521 61 0.3; done
+    [ $i = 2 ] && image directions-T02
+    xdotool key alt+v
+    sleep 2
+    clic 1202 66 2         # pole list ">>"
+done
+image poles-parcourus
+annexe_c6
+image annexe-enregistree
+
+# "BD &Flèches": the sag of the 30 m row, 0.55 m, becomes 0.65 m.
+xdotool key alt+f; sleep 0.4; xdotool key f; sleep 0.3; xdotool key Return
+sleep 2                    # a window inside the main window: the keyboard reaches it
+xdotool key Tab Tab Tab    # from the first span to the sag of the second row (30 m)
+xdotool key ctrl+a
+xdotool type --delay 20 "0,65"
+image table-changee
+clic 52 948 2              # "&Enregistrer" (the window placed at the bottom left)
+image table-enregistree
+clic 488 948 1             # "&Fermer"
+
+# The annex opened again (its newest sheet offered), then saved again.
+xdotool key alt+e; sleep 0.4; xdotool key i; sleep 1.5
+if xdotool search --name "^ZOR NX$" >/dev/null 2>&1; then
+    image question-continuer
+    xdotool key alt+c      # "&Continuer sans enregistrer"
+fi
+choisit "Ouverture liste d'appuis" "$TRAVAIL/ligne/CMD-TILLEULS_C6.xlsx"
+attend "Choix feuille" && image choix-feuille
+xdotool key alt+v
+sleep 5
+image annexe-relue
+xdotool key alt+e; sleep 0.4; xdotool key s; sleep 0.4; xdotool key g
+attend "Données générales de l'étude" && image generales-relues
+xdotool key alt+a
+sleep 1
+annexe_c6
+image annexe-enregistree-2
+
+# The two export sheets compared.
+"$PY" - "$TRAVAIL/ligne/CMD-TILLEULS_C6.xlsx" >"$SORTIE/comparaison.txt" <<'PYEOF'
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+un, deux = wb["Export 1"], wb["Export 2"]
+print("feuilles :", wb.sheetnames)
+print("E5 :", un["E5"].value, "->", deux["E5"].value)
+fautes = []
+if deux["E5"].value != "Non" or un["E5"].value != "Non":
+    fautes.append("E5")
+for r in range(9, un.max_row + 1):
+    for col in "ASTUVWXYABACAD" and ("A", "S", "T", "U", "V", "W", "X", "Y", "AB", "AC", "AD"):
+        a, b = un[f"{col}{r}"].value, deux[f"{col}{r}"].value
+        if a != b:
+            defaut = un[f"W{r}"].font.i
+            suit = col == "W" and defaut and un[f"T{r}"].value in (25, 30)
+            effort = col in ("AB", "AC") and un[f"A{r}"].value in ("T01", "T04", "T05", "T06")
+            print(f"{col}{r} : {a} -> {b}" + (" (flèche par défaut de la table)" if suit else " (pole with 25 or 30 m defaults)" if effort else " INATTENDU"))
+            if not (suit or effort):
+                fautes.append(f"{col}{r}")
+print("INATTENDU :", fautes if fautes else "rien")
+sys.exit(1 if fautes else 0)
+PYEOF
+[ $? -eq 0 ] || ECHEC=1
+cat "$SORTIE/comparaison.txt"
+kill "$PROGRAMME" 2>/dev/null
+PROGRAMME=
+exit $ECHEC
