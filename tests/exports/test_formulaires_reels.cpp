@@ -210,11 +210,16 @@ TEST_F(FormulairesReels, ImprimesEntiersParLibreOffice)
     }
     auto sansBlancs = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s+"))); };
 
-    // Pole sheets: two pages each, every value whole on the first.
+    // Pole sheets: every value whole on the data pages, the photos on the
+    // last page. Twelve directions keep to one page of data; thirty, whose
+    // adjacent poles' names take two lines each to stay legible, to two.
     for (int i : {0, 1}) {
-        EXPECT_EQ(essai::pagesPdf(pdfs[i]), 2) << pdfs[i].toStdString();
+        const int pages = essai::pagesPdf(pdfs[i]);
+        EXPECT_EQ(pages, i == 0 ? 2 : 3) << pdfs[i].toStdString();
         const ZORPtr& z = i == 0 ? e.douze : e.trente;
-        const QString page1 = essai::textePdfSansBlancs(pdfs[i], 1);
+        QString page1;
+        for (int p = 1; p < pages; ++p)
+            page1 += essai::textePdfSansBlancs(pdfs[i], p);
         QStringList valeurs{z->Support->Nom, EtudeReelle::Operateur, EtudeReelle::SousTraitant, EtudeReelle::Commune,
                             EtudeReelle::Centre, EtudeReelle::Adresse, z->Support->RefMirald};
         for (const QString& c : i == 0 ? e.cablesDouze : e.cablesTrente.mid(0, 7))
@@ -225,7 +230,7 @@ TEST_F(FormulairesReels, ImprimesEntiersParLibreOffice)
                 valeurs << z->DirTV(d, k)->SupportAdjacent;
         for (const QString& v : valeurs)
             EXPECT_TRUE(page1.contains(sansBlancs(v))) << i << " " << v.toStdString() << "\n" << page1.toStdString();
-        EXPECT_TRUE(essai::textePdf(pdfs[i], 2).contains("Photos"));
+        EXPECT_TRUE(essai::textePdf(pdfs[i], pages).contains("Photos"));
     }
     EXPECT_FALSE(essai::textePdfSansBlancs(pdfs[1]).contains("ALLÉE-DES-PLATANES-0005"));
     const QString optique = essai::textePdf(pdfs[0], 1);
