@@ -149,6 +149,10 @@ bool CompteCommeCalcule(const clsSupport& S) { return ecriture::AvecResultats(S)
 
 namespace {
 
+// PNG bytes of a picture, compressed fast: the diagram drawn for print is
+// large and the sheets many, and the workbook stores the bytes as they are.
+// Qt's PNG quality 80 is zlib's level 1, a few percent larger than the
+// default level and several times quicker.
 QByteArray enPng(const QImage& image)
 {
     if (image.isNull())
@@ -156,7 +160,22 @@ QByteArray enPng(const QImage& image)
     QByteArray octets;
     QBuffer tampon(&octets);
     tampon.open(QIODevice::WriteOnly);
-    image.save(&tampon, "PNG");
+    image.save(&tampon, "PNG", 80);
+    return octets;
+}
+
+// The legend is the same for every pole of the same cables: its PNG is made
+// once and reused while the next legend drawn is the same picture.
+QByteArray legendeEnPng(const QImage& legende)
+{
+    static QImage derniere;
+    static QByteArray octets;
+    if (legende.isNull())
+        return {};
+    if (derniere.isNull() || derniere != legende) {
+        octets = enPng(legende);
+        derniere = legende;
+    }
     return octets;
 }
 
@@ -201,7 +220,7 @@ Images ImagesDuPole(const QString& nom)
         saute([&] {
             DessinPourImpression(dessin, legende, zorSupportEnveloppe().Dessin->size());
             images.dessin = enPng(dessin.Image());
-            images.legende = enPng(legende.Image());
+            images.legende = legendeEnPng(legende.Image());
         });
     }
     return images;
