@@ -55,6 +55,12 @@ void ecritEntete(const classeur::Worksheet& f, const clsZOR& zor)
     f.Cells(4, 2).Value(zor.Commune);
     f.Cells(5, 11).Value(zor.Operateur);
     f.Cells(7, 11).Value(zor.SousTraitant);
+    // The commune, operator and subcontractor whole, their rows raised when
+    // they need more lines than the template's two.
+    const std::pair<const char*, QString> champs[] = {
+        {"B4:H4", zor.Commune}, {"K5:O5", zor.Operateur}, {"K7:O7", zor.SousTraitant}};
+    for (const auto& [champ, texte] : champs)
+        saute([&] { classeur::MontreEnEntier(f.Range(QString::fromLatin1(champ)), texte); });
 }
 
 // The template's height of each table's rows, read before the first is written.
