@@ -11,6 +11,7 @@
 #include "pdf/Graphique.h"
 #include "classeur/Mesure.h"
 #include <QBuffer>
+#include <QHash>
 #include <QImageReader>
 #include <QDate>
 #include <QLocale>
@@ -149,18 +150,55 @@ bool CompteCommeCalcule(const clsSupport& S) { return ecriture::AvecResultats(S)
 
 namespace {
 
-// PNG bytes of a picture, compressed fast: the diagram drawn for print is
-// large and the sheets many, and the workbook stores the bytes as they are.
-// Qt's PNG quality 80 is zlib's level 1, a few percent larger than the
-// default level and several times quicker.
+// The picture with a palette of its own colours, pixel for pixel the same,
+// when it has 256 colours or fewer (the drawings are not smoothed: a few
+// colours); a null picture otherwise.
+QImage avecPalette(const QImage& image)
+{
+    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    QImage sortie(rgb.size(), QImage::Format_Indexed8);
+    QList<QRgb> palette;
+    QHash<QRgb, int> indices;
+    QRgb precedente = 0;
+    int indice = -1;
+    const int largeur = rgb.width(), hauteur = rgb.height();
+    for (int y = 0; y < hauteur; ++y) {
+        const auto* ligne = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* dest = sortie.scanLine(y);
+        for (int x = 0; x < largeur; ++x) {
+            const QRgb c = ligne[x] | 0xff000000u;
+            if (indice < 0 || c != precedente) {
+                auto it = indices.constFind(c);
+                if (it == indices.constEnd()) {
+                    if (palette.size() == 256)
+                        return {};
+                    it = indices.insert(c, int(palette.size()));
+                    palette << c;
+                }
+                precedente = c;
+                indice = it.value();
+            }
+            dest[x] = uchar(indice);
+        }
+    }
+    sortie.setColorTable(palette);
+    return sortie;
+}
+
+// PNG bytes of a picture, made fast: the diagram drawn for print is large
+// and the sheets many, and the workbook stores the bytes as they are. A
+// picture of few colours is written with its palette (a byte a pixel, which
+// the PNG writer does not filter), and every picture at zlib's quickest level
+// (Qt's PNG quality 80), a few percent larger and several times quicker.
 QByteArray enPng(const QImage& image)
 {
     if (image.isNull())
         return {};
+    const QImage palette = avecPalette(image);
     QByteArray octets;
     QBuffer tampon(&octets);
     tampon.open(QIODevice::WriteOnly);
-    image.save(&tampon, "PNG", 80);
+    (palette.isNull() ? image : palette).save(&tampon, "PNG", 80);
     return octets;
 }
 

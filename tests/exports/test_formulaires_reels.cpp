@@ -110,6 +110,22 @@ TEST_F(FormulairesReels, SchemaEtLegendeNetsSansDeformation)
     ASSERT_FALSE(images.dessin.isEmpty());
     ASSERT_FALSE(images.legende.isEmpty());
     const QSize dessin = taillePng(images.dessin), legende = taillePng(images.legende);
+    // The pictures stored are the drawings, pixel for pixel (written with a
+    // palette of their colours for speed), for this pole and for the next,
+    // whose legend may be the one already made.
+    for (const ZORPtr& z : {e.douze, e.trente}) {
+        ggZOR() = z;
+        zorSupportEnveloppe();
+        const ficheAppui::Images im = ficheAppui::ImagesDuPole(z->Support->Nom);
+        Canevas d, l;
+        ficheAppui::DessinPourImpression(d, l, zorSupportEnveloppe().Dessin->size());
+        EXPECT_EQ(QImage::fromData(im.dessin).convertToFormat(QImage::Format_RGB32),
+                  d.Image().convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(QImage::fromData(im.legende).convertToFormat(QImage::Format_RGB32),
+                  l.Image().convertToFormat(QImage::Format_RGB32));
+    }
+    ggZOR() = e.douze;
+    zorSupportEnveloppe();
     fiche(e.douze, "reel-images.xlsx", images);
     const aide::Lu lu = aide::lire(aide::sortie("reel-images.xlsx"));
     ASSERT_EQ(lu.tailles[0].size(), 2u);
