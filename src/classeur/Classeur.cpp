@@ -991,6 +991,25 @@ void PageSetup::PrintArea(const QString& adresse) const { nomDefini("_xlnm.Print
 QString PageSetup::PrintTitleRows() const { return nomDefini("_xlnm.Print_Titles"); }
 void PageSetup::PrintTitleRows(const QString& lignes) const { nomDefini("_xlnm.Print_Titles", lignes); }
 
+void PageSetup::PrintTitleColumns(const QString& colonnes) const
+{
+    Rect zone;
+    if (!colonnes.isEmpty() && !lireZone(colonnes, zone))
+        echec(QStringLiteral("Colonnes de titres invalides : %1.").arg(cite(colonnes)));
+    const QString lignes = PrintTitleRows();
+    Feuille& f = pageDe(m_classeur, m_feuille);
+    QString feuille = f.nom();
+    feuille.replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString prefixe = QLatin1Char('\'') + feuille + QStringLiteral("'!");
+    QStringList parties;
+    if (!colonnes.isEmpty())
+        parties << prefixe + colonnes;
+    if (!lignes.isEmpty())
+        parties << prefixe + lignes;
+    f.classeur.nomDefini("_xlnm.Print_Titles", f.classeur.position(&f) - 1, parties.join(QLatin1Char(',')));
+    f.nouvelle = false;
+}
+
 int PageSetup::FitToPagesWide() const
 {
     const std::string v = pageDe(m_classeur, m_feuille).miseEnPage("fitToWidth");

@@ -387,6 +387,9 @@ public:
     void PrintArea(const QString& adresse) const;
     QString PrintTitleRows() const;
     void PrintTitleRows(const QString& lignes) const;
+    // The columns printed again at the left of every page ("$A:$A"), beside
+    // the title rows already set (set the rows first).
+    void PrintTitleColumns(const QString& colonnes) const;
     // The sheet printed as many pages wide and tall as given, the scale made
     // to fit (0: as many pages as the other direction needs); setting either
     // replaces the zoom, as the zoom replaces them.

@@ -8,6 +8,7 @@
 #include "model/Globals.h"
 #include "model/Ihm.h"
 #include "classeur/OuvreExcel.h"
+#include "classeur/Mesure.h"
 
 namespace {
 
@@ -15,8 +16,9 @@ const char* const NomModeleC7 = "Annexe C7-Récapitulatif de commande et de rest
 
 // The columns of the template's two tables. The template lays out the rows
 // that one page holds; a longer study's rows below them take the look of the
-// row above (font, alignment, frame, height), the first row of each table
-// being the template's.
+// row above (font, alignment, frame), the first row of each table being the
+// template's, and every row the template's height, raised where the pole's
+// name needs more lines than one to be shown whole at the table's size.
 constexpr int PremiereLigne = 18;
 constexpr int ColonnesCommande = 15;
 constexpr int ColonnesRestitution = 27;
@@ -28,7 +30,16 @@ void commeLaLigneAuDessus(const classeur::Worksheet& f, int ligne, int nbColonne
     const auto dessus = f.Range(f.Cells(ligne - 1, 1), f.Cells(ligne - 1, nbColonnes));
     dessus.Copy();
     f.Range(f.Cells(ligne, 1), f.Cells(ligne, nbColonnes)).PasteSpecial(classeur::xlPasteFormats);
-    f.Rows(ligne).RowHeight(f.Rows(ligne - 1).RowHeight());
+}
+
+// The name of a row written whole: the row at the height of the table's
+// first row in the template, raised when the name needs more lines.
+void nomEnEntier(const classeur::Worksheet& f, int ligne, const QString& nom, double& hauteur)
+{
+    if (hauteur <= 0)
+        hauteur = f.Rows(PremiereLigne).RowHeight();
+    f.Rows(ligne).RowHeight(hauteur);
+    classeur::MontreEnEntier(f.Cells(ligne, 1), nom);
 }
 
 void ecritComptes(const classeur::Worksheet& f, int ligne, const std::vector<annexeC7::Compte>& comptes)
@@ -44,25 +55,39 @@ void ecritEntete(const classeur::Worksheet& f, const clsZOR& zor)
     f.Cells(4, 2).Value(zor.Commune);
     f.Cells(5, 11).Value(zor.Operateur);
     f.Cells(7, 11).Value(zor.SousTraitant);
+    // The commune, operator and subcontractor whole, their rows raised when
+    // they need more lines than the template's two.
+    const std::pair<const char*, QString> champs[] = {
+        {"B4:H4", zor.Commune}, {"K5:O5", zor.Operateur}, {"K7:O7", zor.SousTraitant}};
+    for (const auto& [champ, texte] : champs)
+        saute([&] { classeur::MontreEnEntier(f.Range(QString::fromLatin1(champ)), texte); });
 }
 
-void ecritCommande(const classeur::Worksheet& f, int ligne, const clsZOR& zor)
+// The template's height of each table's rows, read before the first is written.
+struct Hauteurs {
+    double commande = 0;
+    double restitution = 0;
+};
+
+void ecritCommande(const classeur::Worksheet& f, int ligne, const clsZOR& zor, Hauteurs& h)
 {
     const clsSupport& commande = *zor.SupportRemplacement;
     commeLaLigneAuDessus(f, ligne, ColonnesCommande);
     // The apostrophe keeps the name a text whatever it looks like.
     f.Cells(ligne, 1).Value(QStringLiteral("'") + zor.Support->Nom);
+    saute([&] { nomEnEntier(f, ligne, zor.Support->Nom, h.commande); });
     f.Cells(ligne, 2).Value(zor.Support->RefMirald);
     f.Cells(ligne, 3).Value(clsSupport::OptionRemplacementStr(zor.OptionRemplacement));
     f.Cells(ligne, 4).Value(commande.RefMirald);
     ecritComptes(f, ligne, annexeC7::ComptesCommande(commande));
 }
 
-void ecritRestitution(const classeur::Worksheet& f, int ligne, const clsZOR& zor)
+void ecritRestitution(const classeur::Worksheet& f, int ligne, const clsZOR& zor, Hauteurs& h)
 {
     const clsSupport& rendu = *zor.Support;
     commeLaLigneAuDessus(f, ligne, ColonnesRestitution);
     f.Cells(ligne, 1).Value(QStringLiteral("'") + rendu.Nom + QLatin1Char('/') + rendu.RefMirald);
+    saute([&] { nomEnEntier(f, ligne, rendu.Nom + QLatin1Char('/') + rendu.RefMirald, h.restitution); });
     ecritComptes(f, ligne, annexeC7::ComptesRestitution(rendu));
 }
 
@@ -86,16 +111,17 @@ bool clsZORCol::ExportAnnexeC7(const QString& NomFichier, enregistrement::Liens 
     // needs (a second sheet, for instance).
     int ligneCommande = 17;
     int ligneRestitution = 18;
+    Hauteurs hauteurs;
     for (const ZORPtr& zor : *this) {
         if (!zor->SupportRemplacement || annexeC7::EstExclu(*zor))
             continue;
         if (ligneCommande == 17)
             saute([&] { ecritEntete(wb.Sheets(1), *zor); });
         ++ligneCommande;
-        saute([&] { ecritCommande(wb.Sheets(1), ligneCommande, *zor); });
+        saute([&] { ecritCommande(wb.Sheets(1), ligneCommande, *zor, hauteurs); });
         if (zor->OptionRemplacement != 0)
             continue;
-        saute([&] { ecritRestitution(wb.Sheets(2), ligneRestitution, *zor); });
+        saute([&] { ecritRestitution(wb.Sheets(2), ligneRestitution, *zor, hauteurs); });
         ++ligneRestitution;
     }
 

@@ -9,7 +9,9 @@
 #include "results/ZORSupportEnveloppe.h"
 #include "refdb/lectbd.h"
 #include "pdf/Graphique.h"
+#include "classeur/Mesure.h"
 #include <QBuffer>
+#include <QHash>
 #include <QImageReader>
 #include <QDate>
 #include <QLocale>
@@ -77,20 +79,141 @@ void placeDansLaBoite(const Worksheet& f, const QByteArray& image, const char* a
 
 enum Colonne { A = 1, C = 3, D = 4, E = 5, G = 7, I = 9, J = 10, K = 11, M = 13, P = 16, U = 21, X = 24 };
 
+// The form's rows as the template has them: the heading's rows of names, a
+// direction row, a row of the comment's box (rows 55 to 59); the least
+// height an empty row may give up to the names' lines, so that the data keep
+// to the first page; the size of the names and the least size they are made
+// (6.2 points printed at the sheet's 93 %).
+constexpr double HauteurEntete = 36;
+constexpr double HauteurDirection = 12;
+constexpr double HauteurCommentaire = 12;
+constexpr double HauteurVide = 1.5;
+constexpr double TailleNoms = 9;
+constexpr double TailleNomsMin = 6.7;
+
+// Names and long texts shown whole and legible, over as many lines as they
+// need: the heading's names (rows 3 and 4), the pole's name in the direction
+// table and each adjacent pole's. The rows the names raise are given back by
+// the empty direction rows below the last direction, then by the comment's
+// box down to what the comment needs, as far as they can; beyond, the data
+// run on to a further page.
+void montreEnEntier(const Worksheet& f, const clsZOR& zor, int derniere)
+{
+    const clsSupport& S = *zor.Support;
+    auto hauteurs = [&](int premiere, int derniereLigne, double h) {
+        saute([&] { f.Range(f.Cells(premiere, A), f.Cells(derniereLigne, A)).EntireRow().RowHeight(h); });
+    };
+    hauteurs(3, 4, HauteurEntete);
+    hauteurs(PremiereLigneDirection, DerniereLigneDirection, HauteurDirection);
+    hauteurs(55, 59, HauteurCommentaire);
+    double gain = 0;
+    auto montre = [&](const QString& champ, const QString& texte) {
+        saute([&] {
+            const auto r = f.Range(champ);
+            r.Font().Size(TailleNoms);
+            gain += classeur::MontreEnEntier(r, texte, TailleNomsMin);
+        });
+    };
+    montre(QStringLiteral("D3:E3"), S.Nom);
+    montre(QStringLiteral("J3:S3"), zor.Operateur);
+    montre(QStringLiteral("T3:X3"), zor.SousTraitant);
+    montre(QStringLiteral("D4:M4"), zor.Commune);
+    montre(QStringLiteral("P4:S4"), zor.Centre);
+    montre(QStringLiteral("A26:B26"), S.Nom);
+    for (int ligne = PremiereLigneDirection; ligne <= derniere; ++ligne)
+        saute([&] { montre(QStringLiteral("M%1:N%1").arg(ligne), f.Cells(ligne, M).Text()); });
+    if (gain <= 0)
+        return;
+    const int vides = DerniereLigneDirection - derniere;
+    if (vides > 0) {
+        const double rendu = std::min(gain / vides, HauteurDirection - HauteurVide);
+        hauteurs(derniere + 1, DerniereLigneDirection, HauteurDirection - rendu);
+        gain -= rendu * vides;
+    }
+    if (gain <= 0)
+        return;
+    saute([&] {
+        const auto boite = f.Range("A55:X59");
+        const QString commentaire = S.Commentaire + S.CommentaireHauteur;
+        const double besoin = classeur::HauteurLignes(
+            classeur::LignesRenvoyees(commentaire, boite.Width(), boite.Cells(1, 1).Font().Size()),
+            boite.Cells(1, 1).Font().Size());
+        const double libre = std::max(0.0, 5 * HauteurCommentaire - std::max(besoin, HauteurCommentaire));
+        const double rendu = std::min({gain, libre, 4 * (HauteurCommentaire - HauteurVide)}) / 4;
+        hauteurs(56, 59, HauteurCommentaire - rendu);
+    });
+}
+
 }
 
 bool CompteCommeCalcule(const clsSupport& S) { return ecriture::AvecResultats(S); }
 
 namespace {
 
+// The picture with a palette of its own colours, pixel for pixel the same,
+// when it has 256 colours or fewer (the drawings are not smoothed: a few
+// colours); a null picture otherwise.
+QImage avecPalette(const QImage& image)
+{
+    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    QImage sortie(rgb.size(), QImage::Format_Indexed8);
+    QList<QRgb> palette;
+    QHash<QRgb, int> indices;
+    QRgb precedente = 0;
+    int indice = -1;
+    const int largeur = rgb.width(), hauteur = rgb.height();
+    for (int y = 0; y < hauteur; ++y) {
+        const auto* ligne = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* dest = sortie.scanLine(y);
+        for (int x = 0; x < largeur; ++x) {
+            const QRgb c = ligne[x] | 0xff000000u;
+            if (indice < 0 || c != precedente) {
+                auto it = indices.constFind(c);
+                if (it == indices.constEnd()) {
+                    if (palette.size() == 256)
+                        return {};
+                    it = indices.insert(c, int(palette.size()));
+                    palette << c;
+                }
+                precedente = c;
+                indice = it.value();
+            }
+            dest[x] = uchar(indice);
+        }
+    }
+    sortie.setColorTable(palette);
+    return sortie;
+}
+
+// PNG bytes of a picture, made fast: the diagram drawn for print is large
+// and the sheets many, and the workbook stores the bytes as they are. A
+// picture of few colours is written with its palette (a byte a pixel, which
+// the PNG writer does not filter), and every picture at zlib's quickest level
+// (Qt's PNG quality 80), a few percent larger and several times quicker.
 QByteArray enPng(const QImage& image)
 {
     if (image.isNull())
         return {};
+    const QImage palette = avecPalette(image);
     QByteArray octets;
     QBuffer tampon(&octets);
     tampon.open(QIODevice::WriteOnly);
-    image.save(&tampon, "PNG");
+    (palette.isNull() ? image : palette).save(&tampon, "PNG", 80);
+    return octets;
+}
+
+// The legend is the same for every pole of the same cables: its PNG is made
+// once and reused while the next legend drawn is the same picture.
+QByteArray legendeEnPng(const QImage& legende)
+{
+    static QImage derniere;
+    static QByteArray octets;
+    if (legende.isNull())
+        return {};
+    if (derniere.isNull() || derniere != legende) {
+        octets = enPng(legende);
+        derniere = legende;
+    }
     return octets;
 }
 
@@ -135,7 +258,7 @@ Images ImagesDuPole(const QString& nom)
         saute([&] {
             DessinPourImpression(dessin, legende, zorSupportEnveloppe().Dessin->size());
             images.dessin = enPng(dessin.Image());
-            images.legende = enPng(legende.Image());
+            images.legende = legendeEnPng(legende.Image());
         });
     }
     return images;
@@ -384,6 +507,9 @@ NonImprime Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
         fond(f, "U26", ecriture::CouleurVerdictExcel(S, true));
         fond(f, "S26", ecriture::CouleurVerdictExcel(S, false));
     }
+
+    // 13. Long names over lines rather than made smaller.
+    montreEnEntier(f, zor, derniere);
     return oublis;
 }
 

@@ -1,6 +1,7 @@
 #include "exports/FicheMIRALD.h"
 #include "model/Erreur.h"
 #include "model/clsZOR.h"
+#include "classeur/Mesure.h"
 #include <QDate>
 
 namespace ficheC4 {
@@ -8,6 +9,8 @@ namespace ficheC4 {
 namespace {
 
 const QString X = QStringLiteral("X");
+// The height of the form's rows.
+constexpr double HauteurLigne = 13.5;
 
 // One write: a cell that cannot be written keeps what the file had.
 void ecrit(const classeur::Worksheet& f, const char* adresse, const QString& valeur)
@@ -74,6 +77,16 @@ void identification(const classeur::Worksheet& f, const clsZOR& zor)
     ecrit(f, "S9", zor.Centre);
     ecrit(f, "C11", s.posx);
     ecrit(f, "M11", s.posy);
+
+    // The names and long texts of the record shown whole at the form's size:
+    // their rows at the form's height, raised where a text needs more lines.
+    for (int l : {3, 8, 9})
+        saute([&] { f.Rows(l).RowHeight(HauteurLigne); });
+    const std::pair<const char*, QString> champs[] = {{"I3:P3", zor.SousTraitant}, {"D8:H8", s.Nom},
+                                                      {"J8:U8", s.Adresse},        {"D9:H9", zor.Commune},
+                                                      {"S9:U9", zor.Centre}};
+    for (const auto& [champ, texte] : champs)
+        saute([&] { classeur::MontreEnEntier(f.Range(QString::fromLatin1(champ)), texte); });
 }
 
 void hauteur(const classeur::Worksheet& f, const clsSupport& d)

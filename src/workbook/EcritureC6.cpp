@@ -11,6 +11,7 @@
 #include "model/Ihm.h"
 #include "refdb/Journal.h"
 #include "classeur/OuvreExcel.h"
+#include "classeur/Mesure.h"
 #include "results/Photos.h"
 #include "results/ZORSupportEnveloppe.h"
 #include "calc/Recherche.h"
@@ -30,13 +31,21 @@ const QString AttentionC6 = QStringLiteral("Attention, vous ne pouvez pas export
 const QString AideDonneesAppui =
     QStringLiteral("\r\nRenseignez ce qui manque dans les données de chaque appui nommé : choisissez-le dans la liste "
                    "des appuis, puis menu « Etude d'appui », « Saisie des données », « Appui ».");
-// Column AM, the last one of a pole's block.
+// Column AM, the last one of a pole's block (AO, the comment's, is the last
+// one written and printed).
 constexpr int DerniereColonne = 39;
 // Column AP: for the cables moved down one level for a replacement pole, the
 // level and number they had on the pole in place ("Standard 2"), so that
 // "Retour appui initial" puts them back after the annex is read again.
 constexpr int ColonneNappeAvant = 42;
 const QString TitreNappeAvant = QStringLiteral("Nappe avant remplacement");
+// Columns holding names: the pole's (A) and the adjacent pole's (Y).
+constexpr int ColonnesNoms[] = {1, 25};
+// A column wide enough for a date "dd/mm/yyyy" in the workbook's font.
+constexpr double LargeurDate = 10.71;
+// The comment's column, and its width (characters) when a pole has one.
+constexpr int ColonneCommentaire = 41;
+constexpr double LargeurCommentaire = 60;
 
 bool PosVide(const QString& p) { return p.isEmpty() || p == QLatin1String("0") || p == QLatin1String("0.0"); }
 
@@ -138,13 +147,19 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
     const classeur::Worksheet feuille = AjouteFeuilleExport(wb, &numero);
     Utile::EcritLog(QStringLiteral("ExportResultatsC6, Crée feuille ") + QString::number(numero));
     CopieEntete(xl, wb, feuille, 8);
-    // Printed across, one page wide, the column titles over every page.
+    // Printed across, two pages wide so that its texts stay legible, the
+    // column titles over every page and the poles' names at the left of
+    // each.
     const auto page = feuille.PageSetup();
     page.PaperSize(classeur::xlPaperA4);
     page.Orientation(classeur::xlLandscape);
-    page.FitToPagesWide(1);
+    page.FitToPagesWide(2);
     page.FitToPagesTall(0);
     page.PrintTitleRows(QStringLiteral("$7:$8"));
+    page.PrintTitleColumns(QStringLiteral("$A:$A"));
+    // The order date shown whole, whatever width the study sheet gives its column.
+    if (feuille.Columns(6).ColumnWidth() < LargeurDate)
+        feuille.Columns(6).ColumnWidth(LargeurDate);
 
     // Heading.
     const clsZOR& g = *ggZOR();
@@ -354,6 +369,28 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
     Utile::EcritLog(QStringLiteral("ExportResultatsC6, fin génération données"));
     if (ligne >= 9)
         feuille.Rows(QStringLiteral("9:%1").arg(ligne)).RowHeight(15.75);
+    // The comments, in the last column, printed whole over lines in a column
+    // wide enough for them, rather than running on past the printed part.
+    bool commentaires = false;
+    for (int r = 9; r <= ligne && !commentaires; ++r)
+        commentaires = !cellule(r, ColonneCommentaire).Text().isEmpty();
+    if (commentaires) {
+        if (feuille.Columns(ColonneCommentaire).ColumnWidth() < LargeurCommentaire)
+            feuille.Columns(ColonneCommentaire).ColumnWidth(LargeurCommentaire);
+        feuille.Range(cellule(9, ColonneCommentaire), cellule(ligne, ColonneCommentaire)).VerticalAlignment(classeur::xlTop);
+    }
+    // The names and comments shown whole over lines, their rows raised where
+    // they need it.
+    for (int r = 9; r <= ligne; ++r)
+        for (int col : {ColonnesNoms[0], ColonnesNoms[1], ColonneCommentaire}) {
+            const classeur::Range nom = cellule(r, col);
+            const QString texte = nom.Text();
+            if (!texte.isEmpty())
+                classeur::MontreEnEntier(nom, texte);
+        }
+    // Printed up to the comment's column: a long comment running on to the
+    // right makes no page wider.
+    page.PrintArea(QStringLiteral("$A$1:$AO$%1").arg(std::max(ligne, 8)));
 }
 
 QString ListeAppuis(const clsZORCol& Col, const std::function<bool(clsZOR&)>& retenu)

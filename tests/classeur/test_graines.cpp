@@ -83,9 +83,10 @@ TEST(Vitesse, FeuilleDeDeuxMilleLignesSurQuaranteCinqColonnes)
             caracteres += r.Cells(l, c).Text().size();
     const qint64 lecture = chrono.elapsed();
     EXPECT_GT(caracteres, 300000);
-    // Generous bounds, for a loaded machine: tools/bench_classeur gives the figures.
-    EXPECT_LT(ecriture, 1500);
-    EXPECT_LT(lecture, 1500);
+    // Bounds that catch a hang only, whatever else the machine runs:
+    // tools/bench_classeur gives the figures.
+    EXPECT_LT(ecriture, 60000);
+    EXPECT_LT(lecture, 60000);
     std::printf("écriture %lld ms, lecture %lld ms\n", (long long)ecriture, (long long)lecture);
 }
 

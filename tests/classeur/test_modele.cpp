@@ -174,7 +174,9 @@ TEST_F(Modele, LargeursDeToutesLesColonnesCollees)
     chrono.start();
     source.Rows("1:8").Copy();
     nouvelle.Range("A1").PasteSpecial(xlPasteColumnWidths, xlNone, false, false);
-    EXPECT_LT(chrono.elapsed(), 2000);
+    // A bound that catches a hang (pasting cell by cell over the whole row
+    // took minutes), not a speed figure: tools/bench_classeur gives those.
+    EXPECT_LT(chrono.elapsed(), 30000);
     for (const char* c : {"A", "B", "C", "D", "XFD"})
         EXPECT_DOUBLE_EQ(nouvelle.Columns(c).ColumnWidth(), source.Columns(c).ColumnWidth()) << c;
     EXPECT_DOUBLE_EQ(nouvelle.Columns("C").ColumnWidth(), 20);

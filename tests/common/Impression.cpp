@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -58,6 +60,44 @@ int pagesPdf(const QString& pdf)
 QString textePdf(const QString& pdf, int page)
 {
     return texteBrut(pdf, page).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+}
+
+QList<MotImprime> motsImprimes(const QString& pdf)
+{
+    QList<MotImprime> mots;
+    const auto r = lance(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ZOR_TAILLES_PDF), pdf}, kAttente);
+    for (const QJsonValue& v : QJsonDocument::fromJson(r.sortie).array()) {
+        const QJsonArray m = v.toArray();
+        mots.push_back({m.at(0).toInt(), m.at(1).toString(), m.at(2).toDouble()});
+    }
+    return mots;
+}
+
+double tailleImprimee(const QList<MotImprime>& mots, const QString& texte)
+{
+    const QString cherche = QString(texte).remove(QRegularExpression(QStringLiteral("\\s+")));
+    double plusPetite = -1;
+    for (int debut = 0; debut < mots.size();) {
+        // The words of one page, run together; each character knows its word.
+        int fin = debut;
+        QString suite;
+        QList<int> mot;
+        while (fin < mots.size() && mots[fin].page == mots[debut].page) {
+            const QString t = QString(mots[fin].texte).remove(QRegularExpression(QStringLiteral("\\s+")));
+            suite += t;
+            for (int k = 0; k < t.size(); ++k)
+                mot << fin;
+            ++fin;
+        }
+        for (qsizetype i = suite.indexOf(cherche); !cherche.isEmpty() && i >= 0; i = suite.indexOf(cherche, i + 1))
+            for (qsizetype k = i; k < i + cherche.size(); ++k) {
+                const double t = mots[mot[k]].taille;
+                if (plusPetite < 0 || t < plusPetite)
+                    plusPetite = t;
+            }
+        debut = fin;
+    }
+    return plusPetite;
 }
 
 QString textePdfSansBlancs(const QString& pdf, int page)

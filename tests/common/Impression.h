@@ -18,6 +18,19 @@ int pagesPdf(const QString& pdf);
 // The text of one page (0 for all) as pdftotext lays it out, its blanks and
 // line breaks made single blanks.
 QString textePdf(const QString& pdf, int page = 0);
+// A word of a printed page and its printed size in points (the font's size
+// times every scale of the page: zoom, fitting to the page, shrinking to the
+// cell).
+struct MotImprime {
+    int page = 0;
+    QString texte;
+    double taille = 0;
+};
+QList<MotImprime> motsImprimes(const QString& pdf);
+// The smallest printed size of the words that carry the text (its blanks left
+// out, also when it is wrapped over lines) wherever it is printed; -1 when it
+// is printed whole nowhere.
+double tailleImprimee(const QList<MotImprime>& mots, const QString& texte);
 // The text in the order it is drawn (a cell's lines one after the other),
 // without any blank: a value wrapped over lines reads whole.
 QString textePdfSansBlancs(const QString& pdf, int page = 0);

@@ -269,3 +269,94 @@ TEST_F(Formulaires, ImprimesParLibreOffice)
 }
 
 }
+
+namespace {
+
+// Names of every length printed on each form: up to 20 characters at 6 points
+// or more, longer ones over lines at the same size rather than made smaller
+// (a 14-character name printed at 5.8 points in the pole sheet's direction
+// table, a 28-character one at 2.8, the annex records' names at 3 to 4).
+TEST_F(Formulaires, NomsLisiblesQuelleQueSoitLeurLongueur)
+{
+    const QString noms[] = {
+        QStringLiteral("AB-CDE-FGH-001"),                   // 14
+        QStringLiteral("RUE-DES-LILAS-000020"),             // 20
+        QStringLiteral("CHEMIN-DES-GRANDS-PRES-00028"),     // 28
+        QStringLiteral("Poteau «Cœur-de-Bœuf» – carrefour de l’Œuvre, lot 12 € ANGLERUEDESFRÈRESMONTGOLFIER"),
+    };
+    const QString adjacent = QStringLiteral("IMPASSE-DES-ÉCLUSES-SUD-000000032");   // 32
+    const QString centre = QStringLiteral("Centre d’intervention Arles–Camargue Nord «Grand Delta» – unité Œ");
+    std::vector<ZORPtr> poles;
+    for (const QString& nom : noms) {
+        auto z = pole(nom, "B3-8NX", "NX", "NX", 8);
+        choisit(*z, 0, "M2-8", "FM", "NX", 8);
+        z->Centre = centre;
+        z->Commune = kCommune;
+        const DirTVPtr& d = z->DirTV(0, 0);
+        d->Cable = QStringLiteral("FO 12 ADSS");
+        d->Portee = 30;
+        d->SupportAdjacent = adjacent;
+        z->nbDirTV(0, 1);
+        ggZORCol()->AddObj(z);
+        poles.push_back(z);
+    }
+
+    QStringList classeurs;
+    for (size_t i = 0; i < poles.size(); ++i) {
+        const QString fiche = aide::sortie(QStringLiteral("noms-fiche-%1.xlsx").arg(i));
+        classeur::Application xl;
+        lectbd::OuvreExcel(xl);
+        const auto wb = xl.Workbooks().Add(aide::dossierModeles() + "/Fiche appui.xlsx");
+        ficheAppui::Remplit(wb.Sheets(1), *poles[i], {});
+        QFile::remove(fiche);
+        wb.SaveAs(fiche);
+        wb.Close();
+        classeurs << fiche;
+    }
+    const QString c7 = aide::sortie("noms-c7.xlsx");
+    QFile::remove(c7);
+    ASSERT_TRUE(ggZORCol()->ExportAnnexeC7(c7));
+    classeurs << c7;
+    RetientAppuisChoisis({noms[0], noms[3]});
+    ASSERT_TRUE(ggZORCol()->GenereFichesMIRALDC4());
+    for (int i : {0, 3}) {
+        const QString c4 = aide::sortie(QStringLiteral("noms-c4-%1.xlsx").arg(i));
+        QFile::remove(c4);
+        ASSERT_TRUE(QFile::copy(dossier.filePath("MIRALD_" + noms[i] + ".xlsx"), c4));
+        classeurs << c4;
+    }
+
+    const QStringList pdfs = essai::imprimeClasseurs(classeurs, aide::sortie(""));
+    ASSERT_EQ(pdfs.size(), classeurs.size());
+    struct Attendu {
+        int pdf;
+        QString texte;
+    };
+    std::vector<Attendu> attendus;
+    for (int i = 0; i < 4; ++i)
+        attendus.push_back({i, noms[i]});
+    attendus.push_back({0, adjacent});
+    attendus.push_back({3, centre});
+    for (int i = 0; i < 4; ++i)
+        attendus.push_back({4, noms[i]});
+    attendus.push_back({4, noms[3] + "/B3-8NX"});
+    for (int p : {5, 6}) {
+        attendus.push_back({p, noms[p == 5 ? 0 : 3]});
+        attendus.push_back({p, centre});
+    }
+    std::vector<QList<essai::MotImprime>> mots;
+    for (const QString& pdf : pdfs)
+        mots.push_back(essai::motsImprimes(pdf));
+    for (const Attendu& a : attendus) {
+        const double taille = essai::tailleImprimee(mots[size_t(a.pdf)], a.texte);
+        EXPECT_GE(taille, 6.0) << QFileInfo(pdfs[a.pdf]).fileName().toStdString() << " : « " << a.texte.toStdString()
+                               << " » imprimé en " << taille << " pt";
+    }
+    // Still two pages each, one page wide.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(essai::pagesPdf(pdfs[i]), 2) << i;
+    EXPECT_EQ(essai::pagesPdf(pdfs[5]), 1);
+    EXPECT_EQ(essai::pagesPdf(pdfs[6]), 1);
+}
+
+}

@@ -111,6 +111,22 @@ TEST_F(FormulairesReels, SchemaEtLegendeNetsSansDeformation)
     ASSERT_FALSE(images.dessin.isEmpty());
     ASSERT_FALSE(images.legende.isEmpty());
     const QSize dessin = taillePng(images.dessin), legende = taillePng(images.legende);
+    // The pictures stored are the drawings, pixel for pixel (written with a
+    // palette of their colours for speed), for this pole and for the next,
+    // whose legend may be the one already made.
+    for (const ZORPtr& z : {e.douze, e.trente}) {
+        ggZOR() = z;
+        zorSupportEnveloppe();
+        const ficheAppui::Images im = ficheAppui::ImagesDuPole(z->Support->Nom);
+        Canevas d, l;
+        ficheAppui::DessinPourImpression(d, l, zorSupportEnveloppe().Dessin->size());
+        EXPECT_EQ(QImage::fromData(im.dessin).convertToFormat(QImage::Format_RGB32),
+                  d.Image().convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(QImage::fromData(im.legende).convertToFormat(QImage::Format_RGB32),
+                  l.Image().convertToFormat(QImage::Format_RGB32));
+    }
+    ggZOR() = e.douze;
+    zorSupportEnveloppe();
     fiche(e.douze, "reel-images.xlsx", images);
     const aide::Lu lu = aide::lire(aide::sortie("reel-images.xlsx"));
     ASSERT_EQ(lu.tailles[0].size(), 2u);
@@ -211,11 +227,16 @@ TEST_F(FormulairesReels, ImprimesEntiersParLibreOffice)
     }
     auto sansBlancs = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s+"))); };
 
-    // Pole sheets: two pages each, every value whole on the first.
+    // Pole sheets: every value whole on the data pages, the photos on the
+    // last page. Twelve directions keep to one page of data; thirty, whose
+    // adjacent poles' names take two lines each to stay legible, to two.
     for (int i : {0, 1}) {
-        EXPECT_EQ(essai::pagesPdf(pdfs[i]), 2) << pdfs[i].toStdString();
+        const int pages = essai::pagesPdf(pdfs[i]);
+        EXPECT_EQ(pages, i == 0 ? 2 : 3) << pdfs[i].toStdString();
         const ZORPtr& z = i == 0 ? e.douze : e.trente;
-        const QString page1 = essai::textePdfSansBlancs(pdfs[i], 1);
+        QString page1;
+        for (int p = 1; p < pages; ++p)
+            page1 += essai::textePdfSansBlancs(pdfs[i], p);
         QStringList valeurs{z->Support->Nom, EtudeReelle::Operateur, EtudeReelle::SousTraitant, EtudeReelle::Commune,
                             EtudeReelle::Centre, EtudeReelle::Adresse, z->Support->RefMirald};
         for (const QString& c : i == 0 ? e.cablesDouze : e.cablesTrente.mid(0, 7))
@@ -226,7 +247,7 @@ TEST_F(FormulairesReels, ImprimesEntiersParLibreOffice)
                 valeurs << z->DirTV(d, k)->SupportAdjacent;
         for (const QString& v : valeurs)
             EXPECT_TRUE(page1.contains(sansBlancs(v))) << i << " " << v.toStdString() << "\n" << page1.toStdString();
-        EXPECT_TRUE(essai::textePdf(pdfs[i], 2).contains("Photos"));
+        EXPECT_TRUE(essai::textePdf(pdfs[i], pages).contains("Photos"));
     }
     EXPECT_FALSE(essai::textePdfSansBlancs(pdfs[1]).contains("ALLÉE-DES-PLATANES-0005"));
     const QString optique = essai::textePdf(pdfs[0], 1);

@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QMdiArea>
@@ -82,7 +81,7 @@ TEST(ArtereLue, VueDUnClasseurDEtude)
 
 // A raster named by the calibration sheet of a received workbook that is not a
 // picture file the view can show: a pipe (opened, it would wait for a writer
-// for ever; a writer comes after a few seconds so that a failing view does not
+// for ever; a writer comes after 30 seconds so that a failing view does not
 // hang the tests), a PNG of 12000 x 9000 pixels, beyond the picture
 // reader's memory limit, and a black and white one of 15000 x 15000 pixels,
 // small on disk and in its own depth, as large as any once shown. The view
@@ -161,26 +160,26 @@ if len(sys.argv) > 4:
         ASSERT_EQ(ggFichierRaster, raster);
         ui->messages.clear();
 
-        std::atomic<bool> fini = false;
+        // A reader that waits on the pipe is let go after 30 s by a writer,
+        // which tells it: the pipe was refused only if the writer never had
+        // to open it.
+        std::atomic<bool> fini = false, debloque = false;
         std::thread ecrivain([&] {
-            for (int i = 0; i < 50 && !fini && c.tube; ++i)
+            for (int i = 0; i < 300 && !fini && c.tube; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             if (!fini && c.tube) {
+                debloque = true;
                 const int fd = ::open(QFile::encodeName(raster).constData(), O_WRONLY | O_NONBLOCK);
                 if (fd >= 0)
                     ::close(fd);
             }
         });
-        QElapsedTimer chrono;
-        chrono.start();
         VisuZORPlus::Afficher();
         VisuZORPlus& v = VisuZORPlus::Instance();
         QCoreApplication::processEvents();
-        const qint64 ms = chrono.elapsed();
         fini = true;
         ecrivain.join();
-        if (c.tube)
-            EXPECT_LT(ms, 2000);
+        EXPECT_FALSE(debloque) << "the reader waited on the pipe";
         ASSERT_EQ(ui->messages.size(), 1u);
         EXPECT_EQ(ui->messages[0].toStdString(), (c.message + raster).toStdString());
         EXPECT_TRUE(v.Zoom_Ori.isNull());

@@ -72,7 +72,7 @@ def main(chemin):
         pr = ws.sheet_properties.pageSetUpPr
         page = {"orientation": ws.page_setup.orientation or "", "ajuste": bool(pr is not None and pr.fitToPage),
                 "large": ws.page_setup.fitToWidth, "haut": ws.page_setup.fitToHeight,
-                "titres": ws.print_title_rows or ""}
+                "titres": ws.print_title_rows or "", "colonnes_titres": ws.print_title_cols or ""}
         sortie["contenu"][ws.title] = {"cellules": cellules, "hauteurs": hauteurs, "images": images,
                                        "largeurs": largeurs, "page": page}
     json.dump(sortie, sys.stdout, ensure_ascii=False)

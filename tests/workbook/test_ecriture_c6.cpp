@@ -252,15 +252,16 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
     EXPECT_EQ(j.count("ExportResultatsC6, nappe Basse"), 2);
     EXPECT_EQ(j.last(), "ExportResultatsC6, fin génération données");
 
-    // Printed across, one page wide, the column titles over every page: the
-    // export sheet is one page (in a copy whose other sheets print one cell
-    // each, a page apiece).
+    // Printed across, two pages wide, the column titles over every page and
+    // the poles' names at the left of each: the export sheet is one page
+    // tall (in a copy whose other sheets print one cell each, a page apiece).
     const QJsonObject page = d["contenu"][X][QStringLiteral("page")].toObject();
     EXPECT_EQ(page["orientation"].toString(), "landscape");
     EXPECT_TRUE(page["ajuste"].toBool());
-    EXPECT_EQ(page["large"].toInt(), 1);
+    EXPECT_EQ(page["large"].toInt(), 2);
     EXPECT_EQ(page["haut"].toInt(), 0);
     EXPECT_TRUE(page["titres"].toString().endsWith("$7:$8")) << page["titres"].toString().toStdString();
+    EXPECT_EQ(page["colonnes_titres"].toString(), "$A:$A");
     {
         classeur::Application xl = classeur::Application::Nouvelle();
         const classeur::Workbook wb = xl.Workbooks().Add(sortie);
@@ -272,7 +273,7 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
         wb.SaveAs(seule);
         const QStringList pdf = essai::imprimeClasseurs({seule}, dossierSortieTests() + QStringLiteral("/ecriture"));
         ASSERT_EQ(pdf.size(), 1);
-        EXPECT_EQ(essai::pagesPdf(pdf[0]) - (wb.Sheets().Count() - 1), 1);
+        EXPECT_EQ(essai::pagesPdf(pdf[0]) - (wb.Sheets().Count() - 1), 2);
     }
 
     // Exported again from the saved workbook: the old pictures give way to the new ones.
@@ -320,6 +321,55 @@ TEST(ExportC6, NombresArrondisEcritsSansBruitEtFlechesParDefautEnItalique)
     EXPECT_EQ(cellules["W10"]["valeur"].toDouble(), 0.95);
     EXPECT_TRUE(cellules["W9"]["italique"].toBool());
     EXPECT_FALSE(cellules["W10"]["italique"].toBool());
+}
+
+// Printed, the export sheet's names are legible whatever their length (a
+// 14-character name printed at 3.4 points, at 2 once a long comment ran on
+// to the right of the last column for want of a print area), and the order
+// date is a date, not "###".
+TEST(ExportC6, ImpriméeLisibleAvecNomsEtCommentaireLongs)
+{
+    EnvEcriture env;
+    const QString noms[] = {QStringLiteral("AB-CDE-FGH-001"), QStringLiteral("RUE-DES-LILAS-000020"),
+                            QStringLiteral("CHEMIN-DES-GRANDS-PRES-00028"),
+                            QStringLiteral("Poteau «Cœur-de-Bœuf» – carrefour de l’Œuvre ANGLERUEDESFRÈRESMONTGOLFIER")};
+    std::vector<ZORPtr> poles;
+    for (const QString& nom : noms)
+        poles.push_back(poleEcrit(nom, QStringLiteral("NX7-TEST"),
+                                  {{1, 0, 30, QStringLiteral("TEST CU"), 0, QStringLiteral("IMPASSE-DES-ÉCLUSES-SUD-0032")}}));
+    poles[0]->Support->Commentaire = QString(QStringLiteral("Appui penché côté chaussée, prévoir la nacelle ; ")).repeated(6);
+    const ZORColPtr col = etudeDe(poles);
+    Utile::RecalculeEtude();
+    const QString source = env.etudes() + QStringLiteral("/etude.xlsx");
+    fabriqueClasseurEtude(source);
+    ggFichierListeAppuis = source;
+    ggFichierEtude = source;
+    ASSERT_TRUE(col->ExportResultatsC6(source));
+    const QString sortie = env.etudes() + QStringLiteral("/CMD-1_C6.xlsx");
+
+    classeur::Application xl = classeur::Application::Nouvelle();
+    const classeur::Workbook wb = xl.Workbooks().Add(sortie);
+    const int n = wb.Sheets().Count();
+    const classeur::Worksheet x = wb.Sheets(n);
+    ASSERT_EQ(x.Name(), "Export 1");
+    EXPECT_EQ(x.PageSetup().PrintArea(), "$A$1:$AO$12");
+    for (int i = 1; i < n; ++i) {
+        wb.Sheets(i).Cells(1, 1).Value(QStringLiteral("x"));
+        wb.Sheets(i).PageSetup().PrintArea(QStringLiteral("$A$1"));
+    }
+    const QString seule = env.etudes() + QStringLiteral("/export-c6-noms.xlsx");
+    wb.SaveAs(seule);
+    const QStringList pdf = essai::imprimeClasseurs({seule}, dossierSortieTests() + QStringLiteral("/ecriture"));
+    ASSERT_EQ(pdf.size(), 1);
+    EXPECT_EQ(essai::pagesPdf(pdf[0]) - (n - 1), 2) << "two pages wide, one tall";
+    const auto mots = essai::motsImprimes(pdf[0]);
+    for (const QString& nom : {noms[0], noms[1], noms[2], noms[3], QStringLiteral("IMPASSE-DES-ÉCLUSES-SUD-0032")}) {
+        const double taille = essai::tailleImprimee(mots, nom);
+        EXPECT_GE(taille, 6.0) << nom.toStdString() << " imprimé en " << taille << " pt";
+    }
+    const QString texte = essai::textePdf(pdf[0]);
+    EXPECT_TRUE(texte.contains("12/03/2026")) << texte.toStdString();
+    EXPECT_FALSE(texte.contains("###"));
 }
 
 TEST(ExportC6, DatesDeCommandeEnDatesAffichéesJourMoisAnnée)

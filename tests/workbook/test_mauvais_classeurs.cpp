@@ -4,7 +4,6 @@
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
 #include "workbook/LecteurEtude.h"
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
@@ -281,30 +280,31 @@ TEST_F(TestLecteur, NomsEnDoubleEtFormuleSansValeur)
 }
 
 // A pipe named .xlsx is refused at once with the unreadable-file message
-// (opened, it would wait for a writer for ever: a writer comes after a few
+// (opened, it would wait for a writer for ever: a writer comes after 30
 // seconds so that a failing reader does not hang the tests).
 TEST_F(TestLecteur, TubeNommeRefuse)
 {
     QTemporaryDir dossier;
     const QString tube = dossier.filePath("tube.xlsx");
     ASSERT_EQ(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
-    std::atomic<bool> fini = false;
+    // A reader that waits on the pipe is let go after 30 s by the writer,
+    // which tells it: the pipe was refused only if the writer never had to
+    // open it.
+    std::atomic<bool> fini = false, debloque = false;
     std::thread ecrivain([&] {
-        for (int i = 0; i < 50 && !fini; ++i)
+        for (int i = 0; i < 300 && !fini; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (!fini) {
+            debloque = true;
             const int fd = ::open(QFile::encodeName(tube).constData(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0)
                 ::close(fd);
         }
     });
-    QElapsedTimer chrono;
-    chrono.start();
     litFichier(tube);
-    const qint64 ms = chrono.elapsed();
     fini = true;
     ecrivain.join();
-    EXPECT_LT(ms, 2000);
+    EXPECT_FALSE(debloque) << "the reader waited on the pipe";
     EXPECT_EQ(ui().messages, std::vector<QString>{"Erreur import liste appuis : Le fichier « " + tube +
                                                   " » ne peut pas être lu : ce n'est pas un fichier ordinaire."});
     EXPECT_EQ(ggZORCol()->Count(), 0);

@@ -2,7 +2,8 @@
 // tick box is a framed, centred, bold cell, so that writing "" into it keeps
 // its look; every entry box is a range made one framed cell beside its label,
 // the written cell its top-left, as wide as the values it takes (addresses,
-// communes, subcontractors; a longer value is made smaller to be shown
+// communes, subcontractors; a longer name, address, commune, centre or
+// subcontractor runs over lines, any other value is made smaller to be shown
 // whole). The electrical distance box is filled in by
 // hand: the program never writes it.
 #include "Modeles.h"
@@ -37,7 +38,10 @@ void fabrique(const QString& chemin)
     etiquettes(f, {{"Q2", "Date :"}, {"I8", "Adresse :"}, {"I9:J9", "INSEE :"}, {"N9:R9", "Centre :"},
                    {"K11:L11", "Y :"}},
                classeur::xlRight);
-    champs(f, {"R2:U2", "I3:P3", "I4:P4", "D8:H8", "J8:U8", "D9:H9", "K9:M9", "S9:U9", "C11:J11", "M11:T11"});
+    champs(f, {"R2:U2", "I4:P4", "K9:M9", "C11:J11", "M11:T11"});
+    // Names and addresses run over lines (the program raises the row).
+    for (const char* c : {"I3:P3", "D8:H8", "J8:U8", "D9:H9", "S9:U9"})
+        champLong(f, QString::fromLatin1(c));
 
     libelle(f, "A15", QStringLiteral("Type et hauteur de l'appui posé (appui de remplacement, sinon appui existant)"),
             true);

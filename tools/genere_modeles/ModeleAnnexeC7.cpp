@@ -5,8 +5,9 @@
 // writes the header values D3, H3 (a date shown dd/mm/yyyy), B4, K5, K7 of
 // the first sheet and one row per pole from row 18 on each sheet; every
 // other cell is ours. The header fields are ranges made one cell, the
-// written cell their top-left; names, references and header values longer
-// than their cell are made smaller to be shown whole.
+// written cell their top-left; the poles' names run over lines, references
+// and header values longer than their cell are made smaller to be shown
+// whole.
 #include "Modeles.h"
 #include "OutilsModeles.h"
 #include "classeur/OuvreExcel.h"
@@ -50,6 +51,10 @@ void tableau(const classeur::Worksheet& f, std::initializer_list<Zone> groupes, 
     lignes.Borders().LineStyle(classeur::xlContinuous);
     lignes.VerticalAlignment(classeur::xlCenter);
     lignes.ShrinkToFit(true);
+    // The poles' names run over lines (the program raises the row).
+    const auto noms = f.Range(f.Cells(PremiereLigne, 1), f.Cells(derniereLigne, 1));
+    noms.ShrinkToFit(false);
+    noms.WrapText(true);
 }
 
 // Printed columns, one page wide, and the headings over every page.

@@ -8,8 +8,9 @@
 // cell is the one written; the columns are as wide as the values they hold,
 // A to L and M to X each wider than a photo. The long texts of the heading
 // (names, operator, subcontractor, commune, centre, address) run over two or
-// three lines; every other field makes a longer value smaller to show it
-// whole. The form has no shapes: the program deletes them all before placing
+// three lines, the poles' names of the direction table over theirs (the
+// program raises a row whose names need more lines); every other field makes
+// a longer value smaller to show it whole. The form has no shapes: the program deletes them all before placing
 // its pictures.
 #include "Modeles.h"
 #include "OutilsModeles.h"
@@ -116,7 +117,12 @@ void directions(const classeur::Worksheet& f)
             const auto r = f.Range(f.Cells(l, 2 * i + 1), f.Cells(l, 2 * i + 2));
             r.Merge();
             r.VerticalAlignment(classeur::xlCenter);
-            r.ShrinkToFit(true);
+            // The poles' names run over lines (the program raises the row),
+            // every other value is made smaller to fit.
+            if (i == 0 || i == 6)
+                r.WrapText(true);
+            else
+                r.ShrinkToFit(true);
             // Numbers and codes centred, names and texts from the left.
             if (i == 3 || i == 4 || i >= 7)
                 r.HorizontalAlignment(classeur::xlCenter);

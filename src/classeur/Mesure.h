@@ -1,0 +1,33 @@
+#pragma once
+// The room a text takes in a cell as the spreadsheet lays it out, for the
+// writers that size rows to show a long value whole over several lines
+// rather than let it be made unreadably small. The widths are those of the
+// workbooks' font (Calibri, and Carlito, its metric twin, where LibreOffice
+// prints), rounded up a little so that a row is never too low.
+#include "classeur/Classeur.h"
+#include <QString>
+
+namespace classeur {
+
+// Width in points of the text on one line at the font size given.
+double LargeurTexte(const QString& texte, double taille, bool gras = false);
+
+// Lines the text takes wrapped within a field of the width given in points:
+// broken at blanks and after a hyphen or a slash, a word longer than a line
+// broken where it reaches the edge; at least one line.
+int LignesRenvoyees(const QString& texte, double largeur, double taille, bool gras = false);
+
+// Height in points of a row showing the lines given at the font size given.
+double HauteurLignes(int lignes, double taille);
+
+// Makes the field (a cell or a range made one cell, whose first row is the
+// row sized) show the text whole. A text on one line is left as it is. A
+// longer one is wrapped, never made smaller, and the field's first row raised,
+// when the field's rows are too low for its lines, to the height they need
+// (the field's other rows keep theirs). With a least size (points) below the
+// field's font size, a text too long for the field's rows is first made
+// smaller, down to that size: on one line when it fits there, otherwise
+// wrapped at that size and the row raised. Gives the points the row gained.
+double MontreEnEntier(const Range& champ, const QString& texte, double tailleMin = 0);
+
+}
