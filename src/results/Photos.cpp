@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace photos {
 
@@ -114,6 +116,29 @@ QString MetDeCotePhotosRemplacees(const QString& cible, const QString& fichierEt
             .arg(enregistrement::Cause(errno), QDir::toNativeSeparators(dossier));
     return QStringLiteral("Les photos de l'annexe remplacée sont conservées à part dans le dossier « %1 ».")
         .arg(QDir::toNativeSeparators(aPart));
+}
+
+namespace {
+std::vector<std::pair<QString, QString>>& renommees()
+{
+    static std::vector<std::pair<QString, QString>> r;
+    return r;
+}
+}
+
+void NoteRenommee(const QString& de, const QString& vers) { renommees().emplace_back(de, vers); }
+
+void OublieRenommees() { renommees().clear(); }
+
+void AnnuleRenommees()
+{
+    auto& r = renommees();
+    for (auto it = r.rbegin(); it != r.rend(); ++it) {
+        const QFileInfo ancien(it->first), nouveau(it->second);
+        if (!ancien.exists() && !ancien.isSymLink() && nouveau.isFile())
+            QFile::rename(it->second, it->first);
+    }
+    r.clear();
 }
 
 }

@@ -179,8 +179,10 @@ bool EnregistreEtude(const QString& remplacementAnnonce)
     } else {
         ihm::ui().message(QStringLiteral("Veuillez renseigner le nom de l'appui avant d'enregistrer l'étude SVP."));
     }
-    if (enregistre)
+    if (enregistre) {
         ggEtatEtude = 0;
+        photos::OublieRenommees();
+    }
     return enregistre;
 }
 

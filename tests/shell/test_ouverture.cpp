@@ -462,6 +462,17 @@ std::map<QString, QByteArray> imagesParLegende(const QString& chemin)
     return r;
 }
 
+// The newest sheet of an annex chosen when it is opened.
+void choisitDerniereFeuille()
+{
+    lecteur::choixFeuille() = [](const QStringList& noms) {
+        QStringList offertes = noms;
+        offertes.removeAll(QStringLiteral("Bases"));
+        offertes.removeAll(QStringLiteral("Photos"));
+        return QString::number(offertes.size());
+    };
+}
+
 // The pictures a workbook's sheet holds, whatever their caption.
 std::vector<QByteArray> imagesFeuille(const QString& chemin, int feuille)
 {
@@ -628,6 +639,153 @@ TEST_F(Ouverture, AppuisDeMemeCleGardentLeursPhotos)
 }
 
 
+// Round trips of a pole's photos through the annex, each one ended by the
+// annex opened again: two photos saved; one removed (X) then left unsaved,
+// then saved; a file refused over a good photo; a rename left unsaved. What
+// the editor shows, what the Photos sheet captions and what the photo
+// folder holds after each.
+TEST_F(Ouverture, AllerRetoursDesPhotosDUnAppui)
+{
+    QTemporaryDir dossier;
+    const QString etude = dossier.filePath("Ligne des Tilleuls.xlsx");
+    ASSERT_TRUE(QFile::copy(fixture("Ligne des Tilleuls.xlsx"), etude));
+    std::map<QString, QString> sources;
+    for (auto [nom, couleur] : std::vector<std::pair<QString, Qt::GlobalColor>>{{"rouge", Qt::red}, {"bleue", Qt::blue}}) {
+        QImage im(400, 300, QImage::Format_RGB32);
+        im.fill(couleur);
+        sources[nom] = dossier.filePath(nom + ".jpg");
+        ASSERT_TRUE(im.save(sources[nom], "JPG"));
+    }
+    const QString faux = dossier.filePath("faux.jpg");
+    {
+        QFile f(faux);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pas une image");
+    }
+    const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
+    const QString photos = dossier.filePath("CMD-TILLEULS_C6_Photos");
+    auto choisit = [&](const QString& nom) {
+        m().ListeSup->setCurrentIndex(m().ListeSup->findText(nom));
+        m().ListeSup_Click();
+        ASSERT_EQ(ggZOR()->Support->Nom, nom);
+    };
+    auto editeur = [&](const QString& nom) -> ZOREditerSupport& {
+        choisit(nom);
+        m().ZOREditSupport->trigger();
+        return zorEditerSupport();
+    };
+    auto montrees = [&](const QString& nom) {
+        ZOREditerSupport& e = editeur(nom);
+        QStringList v;
+        for (QLabel* p : e.Photo)
+            v << couleurMontree(*p);
+        e.BtnAnnuler->click();
+        return v;
+    };
+    // The annex opened again (its newest sheet), its changes left unsaved
+    // when there are some.
+    auto rouvre = [&] {
+        ui().modales.push_back([](QDialog& d) {
+            if (auto* q = dynamic_cast<QuestionEnregistrement*>(&d))
+                q->BtnContinuer->click();
+            return d.result();
+        });
+        if (ggEtatEtude == 0)
+            ui().modales.clear();
+        choisitDerniereFeuille();
+        ui().fichiers.push_back(annexe);
+        m().mnuFichierImport->trigger();
+        ASSERT_EQ(ggZORCol()->Count(), 6);
+        ASSERT_EQ(ggFichierListeAppuis, annexe);
+        EXPECT_TRUE(ui().modales.empty());
+        ui().messages.clear();
+    };
+    auto enregistre = [&] {
+        ui().messages.clear();
+        ASSERT_TRUE(commandesFichier::EnregistreEtude());
+        ui().messages.clear();
+    };
+    auto legendes = [&] {
+        std::map<QString, QString> l;
+        const QByteArray rouge = contenuFichier(photos + "/T01_1.jpg");
+        for (const auto& [legende, octets] : imagesParLegende(annexe))
+            l[legende] = QImage::fromData(octets).pixelColor(200, 150).red() > 200 ? "rouge" : "bleue";
+        return l;
+    };
+    auto fichiers = [&] { return QDir(photos).entryList(QDir::Files); };
+
+    // (a) T01 given two photos, saved, opened again.
+    choisitFeuille("Etude");
+    ui().fichiers.push_back(etude);
+    m().mnuFichierImport->trigger();
+    for (auto [i, couleur] : std::vector<std::pair<int, QString>>{{0, "rouge"}, {1, "bleue"}}) {
+        ZOREditerSupport& e = editeur("T01");
+        ui().fichiers.push_back(sources[couleur]);
+        e.BtnPhoto1[size_t(i)]->click();
+        e.BtnAnnuler->click();
+    }
+    enregistre();
+    rouvre();
+    EXPECT_EQ(montrees("T01"), QStringList({"rouge", "bleue", "", ""}));
+    EXPECT_EQ(legendes(), (std::map<QString, QString>{{"T01_1.jpg", "rouge"}, {"T01_2.jpg", "bleue"}}));
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg", "T01_2.jpg"}));
+
+    // (d) The second photo removed, the change left unsaved: the annex opened
+    // again gives it back; removed and saved, it is gone for good.
+    editeur("T01").BtnSupprimePhoto[1]->click();
+    zorEditerSupport().BtnAnnuler->click();
+    EXPECT_EQ(ggEtatEtude, 1);
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg"}));
+    rouvre();
+    EXPECT_EQ(montrees("T01"), QStringList({"rouge", "bleue", "", ""}));
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg", "T01_2.jpg"}));
+    editeur("T01").BtnSupprimePhoto[1]->click();
+    zorEditerSupport().BtnAnnuler->click();
+    enregistre();
+    rouvre();
+    EXPECT_EQ(montrees("T01"), QStringList({"rouge", "", "", ""}));
+    EXPECT_EQ(legendes(), (std::map<QString, QString>{{"T01_1.jpg", "rouge"}}));
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg"}));
+
+    // (e) A file that is no picture chosen over the red photo: refused, said,
+    // the photo in place, the study unchanged.
+    {
+        ZOREditerSupport& e = editeur("T01");
+        ui().fichiers.push_back(faux);
+        e.BtnPhoto1[0]->click();
+        EXPECT_EQ(couleurMontree(*e.Photo[0]), "rouge");
+        e.BtnAnnuler->click();
+    }
+    EXPECT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ggEtatEtude, 0);
+    ui().messages.clear();
+    rouvre();
+    EXPECT_EQ(montrees("T01"), QStringList({"rouge", "", "", ""}));
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg"}));
+
+    // (h) T01 renamed T01bis, the change left unsaved: T01 opened again
+    // shows its photo.
+    {
+        ZOREditerSupport& e = editeur("T01");
+        e.Nom->setText("T01bis");
+        e.BtnValider->click();
+        ASSERT_FALSE(e.Charge());
+    }
+    EXPECT_EQ(fichiers(), QStringList({"T01bis_1.jpg"}));
+    rouvre();
+    EXPECT_EQ(montrees("T01"), QStringList({"rouge", "", "", ""}));
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg"}));
+    // Another pole given that name then shows no photo of T01's.
+    {
+        ZOREditerSupport& e = editeur("T02");
+        e.Nom->setText("T01bis");
+        e.BtnValider->click();
+        ASSERT_FALSE(e.Charge());
+    }
+    EXPECT_EQ(montrees("T01bis"), QStringList({"", "", "", ""}));
+    enregistre();
+    EXPECT_EQ(legendes(), (std::map<QString, QString>{{"T01_1.jpg", "rouge"}}));
+}
 // Enter in a text box of the pole editor presses no button: no photo is
 // asked for, the editor stays open.
 TEST_F(Ouverture, EntreeDansLEditeurDAppui)
