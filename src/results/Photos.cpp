@@ -130,15 +130,26 @@ void NoteRenommee(const QString& de, const QString& vers) { renommees().emplace_
 
 void OublieRenommees() { renommees().clear(); }
 
-void AnnuleRenommees()
+std::vector<std::pair<QString, QString>> AnnuleRenommees()
 {
     auto& r = renommees();
+    std::vector<std::pair<QString, QString>> annulees;
     for (auto it = r.rbegin(); it != r.rend(); ++it) {
         const QFileInfo ancien(it->first), nouveau(it->second);
-        if (!ancien.exists() && !ancien.isSymLink() && nouveau.isFile())
-            QFile::rename(it->second, it->first);
+        if (!ancien.exists() && !ancien.isSymLink() && nouveau.isFile() && QFile::rename(it->second, it->first))
+            annulees.insert(annulees.begin(), *it);
     }
     r.clear();
+    return annulees;
+}
+
+void RefaitRenommees(const std::vector<std::pair<QString, QString>>& renommees)
+{
+    for (const auto& [de, vers] : renommees) {
+        const QFileInfo nouveau(vers);
+        if (!nouveau.exists() && !nouveau.isSymLink() && QFileInfo(de).isFile() && QFile::rename(de, vers))
+            NoteRenommee(de, vers);
+    }
 }
 
 }

@@ -2,6 +2,8 @@
 // The photo folder of a study and the photo files of a pole.
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 namespace photos {
 
@@ -34,6 +36,9 @@ QString MetDeCotePhotosRemplacees(const QString& cible, const QString& fichierEt
 // again shows them and no pole later given the new name takes them.
 void NoteRenommee(const QString& de, const QString& vers);
 void OublieRenommees();
-void AnnuleRenommees();
+// Gives back the earlier names; the renames undone, for RefaitRenommees
+// when the study stays after all (its replacement cancelled).
+std::vector<std::pair<QString, QString>> AnnuleRenommees();
+void RefaitRenommees(const std::vector<std::pair<QString, QString>>& renommees);
 
 }

@@ -230,7 +230,12 @@ bool QuitterAccepte()
         fenetre.Form_Load();
         ihm::ui().executer(fenetre);
     }
-    return ggAnnulation != -1;
+    if (ggAnnulation == -1)
+        return false;
+    // Quitting without saving: the photos renamed since the last save get
+    // back the names the study was saved with.
+    photos::AnnuleRenommees();
+    return true;
 }
 
 }

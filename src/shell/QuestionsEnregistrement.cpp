@@ -1,5 +1,4 @@
 #include "shell/QuestionsEnregistrement.h"
-#include "results/Photos.h"
 #include "shell/CommandesFichier.h"
 #include "model/Globals.h"
 #include <QCloseEvent>
@@ -65,13 +64,7 @@ void QuestionEnregistrement::BtnEnregistrer_Click()
     accept();
 }
 
-void QuestionEnregistrement::BtnContinuer_Click()
-{
-    // The study is left unsaved: its poles' photos go back to the names it
-    // was saved with.
-    photos::AnnuleRenommees();
-    accept();
-}
+void QuestionEnregistrement::BtnContinuer_Click() { accept(); }
 
 void QuestionEnregistrement::BtnAnnuler_Click()
 {

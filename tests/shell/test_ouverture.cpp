@@ -785,6 +785,38 @@ TEST_F(Ouverture, AllerRetoursDesPhotosDUnAppui)
     EXPECT_EQ(montrees("T01bis"), QStringList({"", "", "", ""}));
     enregistre();
     EXPECT_EQ(legendes(), (std::map<QString, QString>{{"T01_1.jpg", "rouge"}}));
+
+    // T01 renamed T01ter; another study asked for without saving, its sheet
+    // choice cancelled: the study stays, renamed, with its photo; then the
+    // program left without saving: the photo gets T01's name back.
+    {
+        ZOREditerSupport& e = editeur("T01");
+        e.Nom->setText("T01ter");
+        e.BtnValider->click();
+        ASSERT_FALSE(e.Charge());
+    }
+    lecteur::choixFeuille() = lecteur::ChoixParFenetre;
+    ui().modales.push_back([](QDialog& d) {
+        dynamic_cast<Continuer&>(d).BtnContinuer->click();
+        return d.result();
+    });
+    ui().modales.push_back([](QDialog& d) {
+        dynamic_cast<ChoixFeuille&>(d).BtnAnnuler->click();
+        return d.result();
+    });
+    ui().fichiers.push_back(annexe);
+    m().mnuFichierImport->trigger();
+    EXPECT_TRUE(ui().modales.empty());
+    EXPECT_EQ(ggEtatEtude, 1);
+    EXPECT_EQ(montrees("T01ter"), QStringList({"rouge", "", "", ""}));
+    EXPECT_EQ(fichiers(), QStringList({"T01ter_1.jpg"}));
+    ui().modales.push_back([](QDialog& d) {
+        dynamic_cast<Quitter&>(d).BtnContinuer->click();
+        return d.result();
+    });
+    m().FichierQuitter->trigger();
+    EXPECT_TRUE(ui().modales.empty());
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg"}));
 }
 // Enter in a text box of the pole editor presses no button: no photo is
 // asked for, the editor stays open.
