@@ -156,6 +156,8 @@ void ZOREditerSupport::renommePhotos(const QString& ancien, const QString& nouve
             cause = QStringLiteral("le fichier « %1 » existe déjà").arg(QFileInfo(vers).fileName());
         else if (!QFile::rename(de, vers))
             cause = QStringLiteral("le fichier ne peut pas être renommé");
+        else
+            photos::NoteRenommee(de, vers);
         if (!cause.isEmpty())
             restees << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(de), cause);
     }

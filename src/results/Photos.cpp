@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace photos {
 
@@ -150,6 +152,40 @@ QString MetDeCotePhotosRemplacees(const QString& cible, const QString& fichierEt
             .arg(enregistrement::Cause(errno), QDir::toNativeSeparators(dossier));
     return QStringLiteral("Les photos de l'annexe remplacée sont conservées à part dans le dossier « %1 ».")
         .arg(QDir::toNativeSeparators(aPart));
+}
+
+namespace {
+std::vector<std::pair<QString, QString>>& renommees()
+{
+    static std::vector<std::pair<QString, QString>> r;
+    return r;
+}
+}
+
+void NoteRenommee(const QString& de, const QString& vers) { renommees().emplace_back(de, vers); }
+
+void OublieRenommees() { renommees().clear(); }
+
+std::vector<std::pair<QString, QString>> AnnuleRenommees()
+{
+    auto& r = renommees();
+    std::vector<std::pair<QString, QString>> annulees;
+    for (auto it = r.rbegin(); it != r.rend(); ++it) {
+        const QFileInfo ancien(it->first), nouveau(it->second);
+        if (!ancien.exists() && !ancien.isSymLink() && nouveau.isFile() && QFile::rename(it->second, it->first))
+            annulees.insert(annulees.begin(), *it);
+    }
+    r.clear();
+    return annulees;
+}
+
+void RefaitRenommees(const std::vector<std::pair<QString, QString>>& renommees)
+{
+    for (const auto& [de, vers] : renommees) {
+        const QFileInfo nouveau(vers);
+        if (!nouveau.exists() && !nouveau.isSymLink() && QFileInfo(de).isFile() && QFile::rename(de, vers))
+            NoteRenommee(de, vers);
+    }
 }
 
 }

@@ -2,6 +2,8 @@
 // The photo folder of a study and the photo files of a pole.
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 namespace photos {
 
@@ -36,5 +38,15 @@ void CopiePhoto(const QString& source, const QString& cible);
 // gets back the photos it embeds. The line telling where they went (or why
 // they stay), empty when there was nothing to set aside.
 QString MetDeCotePhotosRemplacees(const QString& cible, const QString& fichierEtude);
+// The photo files a pole rename carried to the pole's new name since the
+// study was last saved: a study left without saving gives them back their
+// earlier names (newest first, never over a file), so that the pole read
+// again shows them and no pole later given the new name takes them.
+void NoteRenommee(const QString& de, const QString& vers);
+void OublieRenommees();
+// Gives back the earlier names; the renames undone, for RefaitRenommees
+// when the study stays after all (its replacement cancelled).
+std::vector<std::pair<QString, QString>> AnnuleRenommees();
+void RefaitRenommees(const std::vector<std::pair<QString, QString>>& renommees);
 
 }

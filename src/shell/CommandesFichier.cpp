@@ -179,8 +179,10 @@ bool EnregistreEtude(const QString& remplacementAnnonce)
     } else {
         ihm::ui().message(QStringLiteral("Veuillez renseigner le nom de l'appui avant d'enregistrer l'étude SVP."));
     }
-    if (enregistre)
+    if (enregistre) {
         ggEtatEtude = 0;
+        photos::OublieRenommees();
+    }
     return enregistre;
 }
 
@@ -228,7 +230,12 @@ bool QuitterAccepte()
         fenetre.Form_Load();
         ihm::ui().executer(fenetre);
     }
-    return ggAnnulation != -1;
+    if (ggAnnulation == -1)
+        return false;
+    // Quitting without saving: the photos renamed since the last save get
+    // back the names the study was saved with.
+    photos::AnnuleRenommees();
+    return true;
 }
 
 }

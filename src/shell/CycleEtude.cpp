@@ -5,6 +5,7 @@
 #include "calc/Crochets.h"
 #include "model/Erreur.h"
 #include "model/Globals.h"
+#include "results/Photos.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
 #include "shell/MenuPrincipal.h"
@@ -120,6 +121,10 @@ void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
     // saved from here on reaches the files of the study before. An opening
     // cancelled in the sheet choice leaves it as it was.
     const EtudeAffichee avant;
+    // The study on display is left: the photos its unsaved renames carried
+    // get back the names it was saved with, before the reading looks at the
+    // photo folder (the same one when the annex is opened again).
+    const auto renommees = photos::AnnuleRenommees();
     ggZORCol() = std::make_shared<clsZORCol>();
     ggFichierEtude = chemin;
     ggFichierListeAppuis.clear();
@@ -131,6 +136,7 @@ void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
             lectureEtude(*etude, chemin);
         if (etude->Count() == 0 && lecteur::dernierBilan().issue == lecteur::Issue::Annulee) {
             avant.retablit();
+            photos::RefaitRenommees(renommees);
             setFrameListeSupVisible(ggZORCol()->Count() >= 1);
             return;
         }

@@ -8,6 +8,7 @@
 #include "Programme.h"
 #include "model/Globals.h"
 #include "results/ZORSupportEnveloppe.h"
+#include "exports/ChoixPlusieursSupport.h"
 #include "shell/CommandesFichier.h"
 #include "shell/QuestionsEnregistrement.h"
 #include "controls/Grille.h"
@@ -34,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iostream>
 
 namespace {
 
@@ -428,6 +431,393 @@ TEST_F(Ouverture, UnAppuiRenommeGardeSesPhotosEtSonCalage)
     EXPECT_EQ(QDir(photos).entryList(QDir::Files), QStringList({"T01bis_1.jpg", "T01bis_2.jpg"}));
 }
 
+namespace {
+
+// The colour of a photo shown in a label: "rouge", "bleue", another
+// colour's name, or nothing for no photo.
+QString couleurMontree(const QLabel& photo)
+{
+    if (photo.pixmap().isNull())
+        return QString();
+    const QImage im = photo.pixmap().toImage();
+    const QColor c = im.pixelColor(im.width() / 2, im.height() / 2);
+    if (c.red() > 200 && c.blue() < 60)
+        return QStringLiteral("rouge");
+    if (c.blue() > 200 && c.red() < 60)
+        return QStringLiteral("bleue");
+    return c.name();
+}
+
+// The pictures of an annex's Photos sheet by their caption.
+std::map<QString, QByteArray> imagesParLegende(const QString& chemin)
+{
+    auto xl = classeur::Application::Nouvelle();
+    const classeur::Workbook wb = xl.Workbooks().Add(chemin);
+    std::map<QString, QByteArray> r;
+    const classeur::Worksheet photos = wb.Sheets("Photos");
+    for (const classeur::Shape& forme : photos.Shapes().liste()) {
+        const classeur::Range coin = forme.TopLeftCell();
+        r[photos.Cells(coin.Row() + 1, coin.Column()).Text()] = forme.OctetsImage();
+    }
+    return r;
+}
+
+// The newest sheet of an annex chosen when it is opened.
+void choisitDerniereFeuille()
+{
+    lecteur::choixFeuille() = [](const QStringList& noms) {
+        QStringList offertes = noms;
+        offertes.removeAll(QStringLiteral("Bases"));
+        offertes.removeAll(QStringLiteral("Photos"));
+        return QString::number(offertes.size());
+    };
+}
+
+// The pictures a workbook's sheet holds, whatever their caption.
+std::vector<QByteArray> imagesFeuille(const QString& chemin, int feuille)
+{
+    auto xl = classeur::Application::Nouvelle();
+    const classeur::Workbook wb = xl.Workbooks().Add(chemin);
+    std::vector<QByteArray> images;
+    for (const classeur::Shape& forme : wb.Sheets(feuille).Shapes().liste())
+        images.push_back(forme.OctetsImage());
+    return images;
+}
+
+}
+
+// A received study whose names pair by key ("P1" and "p1", "T:02" and
+// "T02", "T03" and "T03" with a no-break space) read, edited, given photos,
+// saved as its annex with the pole sheets, and opened again: the reading
+// names the pairs; the editor validates a pole whose name is untouched and
+// refuses a rename into another pole's key; each photo stays with the pole
+// (or the pair) it was taken for, in the folder, the annex, the pole sheets
+// and the editor, and no photo file takes the place of another.
+TEST_F(Ouverture, AppuisDeMemeCleGardentLeursPhotos)
+{
+    QTemporaryDir dossier;
+    const QString etude = dossier.filePath("Ligne des Tilleuls.xlsx");
+    ASSERT_TRUE(QFile::copy(fixture("Ligne des Tilleuls.xlsx"), etude));
+    const QString nbsp(QChar(0x00A0));
+    const std::map<QString, QString> noms = {{"T01", "P1"},  {"T02", "p1"},  {"T03", "T:02"},
+                                             {"T04", "T02"}, {"T05", "T03"}, {"T06", "T03" + nbsp}};
+    {
+        // The poles' names and the adjacent poles' (column Y) alike.
+        auto xl = classeur::Application::Nouvelle();
+        auto wb = xl.Workbooks().Add(etude);
+        classeur::Worksheet f = wb.Sheets(QStringLiteral("Etude"));
+        for (int r = 9; r < 40; ++r)
+            for (int col : {1, 25}) {
+                const auto it = noms.find(f.Cells(r, col).Text());
+                if (it != noms.end())
+                    f.Cells(r, col).Value(it->second);
+            }
+        wb.SaveAs(etude);
+    }
+    std::map<QString, QString> sources;
+    for (auto [nom, couleur] : std::vector<std::pair<QString, Qt::GlobalColor>>{{"rouge", Qt::red}, {"bleue", Qt::blue}}) {
+        QImage im(400, 300, QImage::Format_RGB32);
+        im.fill(couleur);
+        sources[nom] = dossier.filePath(nom + ".jpg");
+        ASSERT_TRUE(im.save(sources[nom], "JPG"));
+    }
+    const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
+    const QString photosAnnexe = dossier.filePath("CMD-TILLEULS_C6_Photos");
+    auto ouvre = [&](const QString& chemin, const QString& feuille) {
+        ui().messages.clear();
+        choisitFeuille(feuille);
+        ui().fichiers.push_back(chemin);
+        m().mnuFichierImport->trigger();
+        ASSERT_EQ(ggZORCol()->Count(), 6);
+    };
+    auto choisit = [&](const QString& nom) {
+        m().ListeSup->setCurrentIndex(m().ListeSup->findText(nom, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        m().ListeSup_Click();
+        ASSERT_EQ(ggZOR()->Support->Nom, nom);
+    };
+    // The photos the pole editor shows for each pole, by colour.
+    auto montrees = [&] {
+        std::map<QString, QStringList> v;
+        for (const auto& [_, nom] : noms) {
+            choisit(nom);
+            m().ZOREditSupport->trigger();
+            ZOREditerSupport& e = zorEditerSupport();
+            for (QLabel* p : e.Photo)
+                v[nom] << couleurMontree(*p);
+            e.BtnAnnuler->click();
+        }
+        return v;
+    };
+    const std::map<QString, QStringList> attendues = {
+        {"P1", {"rouge", "", "", ""}}, {"p1", {"", "", "", ""}},   {"T:02", {"bleue", "", "", ""}},
+        {"T02", {"bleue", "", "", ""}}, {"T03", {"", "", "", ""}}, {"T03" + nbsp, {"", "", "", ""}}};
+
+    ouvre(etude, "Etude");
+    QString paires;
+    for (const QString& message : ui().messages)
+        if (message.contains("plusieurs appuis portent le même nom")) {
+            paires = message;
+            EXPECT_TRUE(message.contains("« P1 » et « p1 »")) << message.toStdString();
+            EXPECT_TRUE(message.contains("« T:02 » et « T02 »")) << message.toStdString();
+            EXPECT_TRUE(message.contains("« T03 » et « T03" + nbsp + " »")) << message.toStdString();
+        }
+    EXPECT_FALSE(paires.isEmpty()) << "the pairs are named";
+    ui().messages.clear();
+
+    // p1 validated with its name untouched; T02 renamed "t:02" refused.
+    choisit("p1");
+    m().ZOREditSupport->trigger();
+    zorEditerSupport().BtnValider->click();
+    EXPECT_FALSE(zorEditerSupport().Charge());
+    EXPECT_TRUE(ui().messages.empty());
+    choisit("T02");
+    m().ZOREditSupport->trigger();
+    zorEditerSupport().Nom->setText("t:02");
+    zorEditerSupport().BtnValider->click();
+    EXPECT_TRUE(zorEditerSupport().Charge()) << "the editor stays open";
+    EXPECT_EQ(ui().messages.size(), 1u);
+    zorEditerSupport().BtnAnnuler->click();
+    ui().messages.clear();
+    EXPECT_EQ(entrees(), QStringList({"P1", "p1", "T:02", "T02", "T03", "T03" + nbsp}));
+
+    // A red photo for P1, a blue one for T02.
+    for (auto [nom, couleur] : std::vector<std::pair<QString, QString>>{{"P1", "rouge"}, {"T02", "bleue"}}) {
+        choisit(nom);
+        m().ZOREditSupport->trigger();
+        ui().fichiers.push_back(sources[couleur]);
+        zorEditerSupport().BtnPhoto1[0]->click();
+        zorEditerSupport().BtnAnnuler->click();
+    }
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(montrees(), attendues);
+    const QString photosEtude = dossier.filePath("LIGNE DES TILLEULS_Photos");
+    EXPECT_EQ(QDir(photosEtude).entryList(QDir::Files), QStringList({"P1_1.jpg", "T02_1.jpg"}));
+    const QByteArray rouge = contenuFichier(photosEtude + "/P1_1.jpg"), bleue = contenuFichier(photosEtude + "/T02_1.jpg");
+    ASSERT_FALSE(rouge.isEmpty());
+    ASSERT_FALSE(bleue.isEmpty());
+
+    // The annex, then every pole's sheet.
+    ASSERT_TRUE(commandesFichier::EnregistreEtude());
+    ui().messages.clear();
+    EXPECT_EQ(imagesParLegende(annexe),
+              (std::map<QString, QByteArray>{{"P1_1.jpg", rouge}, {"T:02_1.jpg", bleue}, {"T02_1.jpg", bleue}}));
+    ggRepInitial = QStringLiteral(ZOR_APPDIR);
+    ui().modales.push_back([](QDialog& d) {
+        dynamic_cast<ChoixPlusieursSupport&>(d).BtnValider->click();
+        return d.result();
+    });
+    m().bouton(QStringLiteral("export fiche"))->trigger();
+    // One sheet for a pair of one file name: the first pole's, with its photo.
+    EXPECT_EQ(ui().messages.front(), "Attention : appuis non exportés, leur fichier est celui d'un appui déjà exporté "
+                                     "(appuis de même nom) : p1 (FicheAppui_p1.xlsx), T02 (FicheAppui_T02.xlsx)");
+    QStringList attenduesFiches = {"FicheAppui_P1.xlsx", "FicheAppui_T02.xlsx", "FicheAppui_T03.xlsx",
+                                   "FicheAppui_T03" + nbsp + ".xlsx"};
+    attenduesFiches.sort();
+    EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}, QDir::Files, QDir::Name), attenduesFiches);
+    auto fiche = [&](const QString& nom) { return imagesFeuille(dossier.filePath("FicheAppui_" + nom + ".xlsx"), 1); };
+    auto tient = [](const std::vector<QByteArray>& images, const QByteArray& photo) {
+        return std::find(images.begin(), images.end(), photo) != images.end();
+    };
+    EXPECT_TRUE(tient(fiche("P1"), rouge));
+    EXPECT_FALSE(tient(fiche("P1"), bleue));
+    EXPECT_TRUE(tient(fiche("T02"), bleue));
+    EXPECT_FALSE(tient(fiche("T03"), rouge) || tient(fiche("T03"), bleue));
+    ui().messages.clear();
+
+    // Opened again: each pole shows the photos it showed, from the annex's folder.
+    ouvre(annexe, "Export 1");
+    EXPECT_EQ(ui().messages, std::vector<QString>{paires}) << "the pairs again, nothing of the photos";
+    EXPECT_EQ(montrees(), attendues);
+    EXPECT_EQ(QDir(photosAnnexe).entryList(QDir::Files), QStringList({"P1_1.jpg", "T02_1.jpg"}));
+    EXPECT_EQ(contenuFichier(photosAnnexe + "/P1_1.jpg"), rouge);
+    EXPECT_EQ(contenuFichier(photosAnnexe + "/T02_1.jpg"), bleue);
+    ui().messages.clear();
+    ASSERT_TRUE(commandesFichier::EnregistreEtude());
+    EXPECT_EQ(imagesParLegende(annexe),
+              (std::map<QString, QByteArray>{{"P1_1.jpg", rouge}, {"T:02_1.jpg", bleue}, {"T02_1.jpg", bleue}}));
+    ui().messages.clear();
+}
+
+
+// Round trips of a pole's photos through the annex, each one ended by the
+// annex opened again: two photos saved; one removed (X) then left unsaved,
+// then saved; a file refused over a good photo; a rename left unsaved. What
+// the editor shows, what the Photos sheet captions and what the photo
+// folder holds after each.
+TEST_F(Ouverture, AllerRetoursDesPhotosDUnAppui)
+{
+    QTemporaryDir dossier;
+    const QString etude = dossier.filePath("Ligne des Tilleuls.xlsx");
+    ASSERT_TRUE(QFile::copy(fixture("Ligne des Tilleuls.xlsx"), etude));
+    std::map<QString, QString> sources;
+    for (auto [nom, couleur] : std::vector<std::pair<QString, Qt::GlobalColor>>{{"rouge", Qt::red}, {"bleue", Qt::blue}}) {
+        QImage im(400, 300, QImage::Format_RGB32);
+        im.fill(couleur);
+        sources[nom] = dossier.filePath(nom + ".jpg");
+        ASSERT_TRUE(im.save(sources[nom], "JPG"));
+    }
+    const QString faux = dossier.filePath("faux.jpg");
+    {
+        QFile f(faux);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pas une image");
+    }
+    const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
+    const QString photos = dossier.filePath("CMD-TILLEULS_C6_Photos");
+    auto choisit = [&](const QString& nom) {
+        m().ListeSup->setCurrentIndex(m().ListeSup->findText(nom));
+        m().ListeSup_Click();
+        ASSERT_EQ(ggZOR()->Support->Nom, nom);
+    };
+    auto editeur = [&](const QString& nom) -> ZOREditerSupport& {
+        choisit(nom);
+        m().ZOREditSupport->trigger();
+        return zorEditerSupport();
+    };
+    auto montrees = [&](const QString& nom) {
+        ZOREditerSupport& e = editeur(nom);
+        QStringList v;
+        for (QLabel* p : e.Photo)
+            v << couleurMontree(*p);
+        e.BtnAnnuler->click();
+        return v;
+    };
+    // The annex opened again (its newest sheet), its changes left unsaved
+    // when there are some.
+    auto rouvre = [&] {
+        ui().modales.push_back([](QDialog& d) {
+            if (auto* q = dynamic_cast<QuestionEnregistrement*>(&d))
+                q->BtnContinuer->click();
+            return d.result();
+        });
+        if (ggEtatEtude == 0)
+            ui().modales.clear();
+        choisitDerniereFeuille();
+        ui().fichiers.push_back(annexe);
+        m().mnuFichierImport->trigger();
+        ASSERT_EQ(ggZORCol()->Count(), 6);
+        ASSERT_EQ(ggFichierListeAppuis, annexe);
+        EXPECT_TRUE(ui().modales.empty());
+        ui().messages.clear();
+    };
+    auto enregistre = [&] {
+        ui().messages.clear();
+        ASSERT_TRUE(commandesFichier::EnregistreEtude());
+        ui().messages.clear();
+    };
+    auto legendes = [&] {
+        std::map<QString, QString> l;
+        const QByteArray rouge = contenuFichier(photos + "/T01_1.jpg");
+        for (const auto& [legende, octets] : imagesParLegende(annexe))
+            l[legende] = QImage::fromData(octets).pixelColor(200, 150).red() > 200 ? "rouge" : "bleue";
+        return l;
+    };
+    auto fichiers = [&] { return QDir(photos).entryList(QDir::Files); };
+
+    // (a) T01 given two photos, saved, opened again.
+    choisitFeuille("Etude");
+    ui().fichiers.push_back(etude);
+    m().mnuFichierImport->trigger();
+    for (auto [i, couleur] : std::vector<std::pair<int, QString>>{{0, "rouge"}, {1, "bleue"}}) {
+        ZOREditerSupport& e = editeur("T01");
+        ui().fichiers.push_back(sources[couleur]);
+        e.BtnPhoto1[size_t(i)]->click();
+        e.BtnAnnuler->click();
+    }
+    enregistre();
+    rouvre();
+    EXPECT_EQ(montrees("T01"), QStringList({"rouge", "bleue", "", ""}));
+    EXPECT_EQ(legendes(), (std::map<QString, QString>{{"T01_1.jpg", "rouge"}, {"T01_2.jpg", "bleue"}}));
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg", "T01_2.jpg"}));
+
+    // (d) The second photo removed, the change left unsaved: the annex opened
+    // again gives it back; removed and saved, it is gone for good.
+    editeur("T01").BtnSupprimePhoto[1]->click();
+    zorEditerSupport().BtnAnnuler->click();
+    EXPECT_EQ(ggEtatEtude, 1);
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg"}));
+    rouvre();
+    EXPECT_EQ(montrees("T01"), QStringList({"rouge", "bleue", "", ""}));
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg", "T01_2.jpg"}));
+    editeur("T01").BtnSupprimePhoto[1]->click();
+    zorEditerSupport().BtnAnnuler->click();
+    enregistre();
+    rouvre();
+    EXPECT_EQ(montrees("T01"), QStringList({"rouge", "", "", ""}));
+    EXPECT_EQ(legendes(), (std::map<QString, QString>{{"T01_1.jpg", "rouge"}}));
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg"}));
+
+    // (e) A file that is no picture chosen over the red photo: refused, said,
+    // the photo in place, the study unchanged.
+    {
+        ZOREditerSupport& e = editeur("T01");
+        ui().fichiers.push_back(faux);
+        e.BtnPhoto1[0]->click();
+        EXPECT_EQ(couleurMontree(*e.Photo[0]), "rouge");
+        e.BtnAnnuler->click();
+    }
+    EXPECT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ggEtatEtude, 0);
+    ui().messages.clear();
+    rouvre();
+    EXPECT_EQ(montrees("T01"), QStringList({"rouge", "", "", ""}));
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg"}));
+
+    // (h) T01 renamed T01bis, the change left unsaved: T01 opened again
+    // shows its photo.
+    {
+        ZOREditerSupport& e = editeur("T01");
+        e.Nom->setText("T01bis");
+        e.BtnValider->click();
+        ASSERT_FALSE(e.Charge());
+    }
+    EXPECT_EQ(fichiers(), QStringList({"T01bis_1.jpg"}));
+    rouvre();
+    EXPECT_EQ(montrees("T01"), QStringList({"rouge", "", "", ""}));
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg"}));
+    // Another pole given that name then shows no photo of T01's.
+    {
+        ZOREditerSupport& e = editeur("T02");
+        e.Nom->setText("T01bis");
+        e.BtnValider->click();
+        ASSERT_FALSE(e.Charge());
+    }
+    EXPECT_EQ(montrees("T01bis"), QStringList({"", "", "", ""}));
+    enregistre();
+    EXPECT_EQ(legendes(), (std::map<QString, QString>{{"T01_1.jpg", "rouge"}}));
+
+    // T01 renamed T01ter; another study asked for without saving, its sheet
+    // choice cancelled: the study stays, renamed, with its photo; then the
+    // program left without saving: the photo gets T01's name back.
+    {
+        ZOREditerSupport& e = editeur("T01");
+        e.Nom->setText("T01ter");
+        e.BtnValider->click();
+        ASSERT_FALSE(e.Charge());
+    }
+    lecteur::choixFeuille() = lecteur::ChoixParFenetre;
+    ui().modales.push_back([](QDialog& d) {
+        dynamic_cast<Continuer&>(d).BtnContinuer->click();
+        return d.result();
+    });
+    ui().modales.push_back([](QDialog& d) {
+        dynamic_cast<ChoixFeuille&>(d).BtnAnnuler->click();
+        return d.result();
+    });
+    ui().fichiers.push_back(annexe);
+    m().mnuFichierImport->trigger();
+    EXPECT_TRUE(ui().modales.empty());
+    EXPECT_EQ(ggEtatEtude, 1);
+    EXPECT_EQ(montrees("T01ter"), QStringList({"rouge", "", "", ""}));
+    EXPECT_EQ(fichiers(), QStringList({"T01ter_1.jpg"}));
+    ui().modales.push_back([](QDialog& d) {
+        dynamic_cast<Quitter&>(d).BtnContinuer->click();
+        return d.result();
+    });
+    m().FichierQuitter->trigger();
+    EXPECT_TRUE(ui().modales.empty());
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg"}));
+}
 // Enter in a text box of the pole editor presses no button: no photo is
 // asked for, the editor stays open.
 TEST_F(Ouverture, EntreeDansLEditeurDAppui)

@@ -6,7 +6,8 @@
 # Each photo must show on the pole it was taken for and on no other: T01bis
 # shows the two photos of 1 rue, the new T01 none; the annex embeds the two
 # photos under T01bis, and the photo folder holds only T01bis_1.jpg and
-# T01bis_2.jpg.
+# T01bis_2.jpg. T01bis then renamed T01ter and the program left without
+# saving: the folder holds T01bis_1.jpg and T01bis_2.jpg again.
 #
 # Usage: tools/session_fenetre/session_photos_renommees.sh BUILD_DIR DISPLAY_NUMBER
 #   BUILD_DIR       the build tree (BUILD_DIR/app/zornx, BUILD_DIR/test-output)
@@ -190,9 +191,22 @@ clic 32 66 2               # toolbar "&Quitter": the study is saved, no question
 xdotool search --name "Quitter COMAC" >/dev/null 2>&1 && xdotool key alt+q
 termine
 
+# T01bis renamed T01ter, then the program left without saving: the photos
+# get back the name the annex was saved with.
+demarre
+rouvre
+editeur
+nom "T01ter"
+xdotool key alt+v          # "&Valider"
+sleep 4
+note "4. T01bis renommé T01ter, non enregistré : dossier : $(dossier_photos)"
+clic 32 66 2               # toolbar "&Quitter": the question
+attend "Quitter COMAC" && image question-quitter && xdotool key alt+q   # "&Quitter sans enregistrer"
+termine
+
 final=$(photos_annexe)
 dossier=$(dossier_photos)
-note "4. à la fin : annexe : $final ; dossier : $dossier"
+note "5. à la fin : annexe : $final ; dossier : $dossier"
 taille1=$(stat -c %s "$DOSSIER_PHOTOS/T01bis_1.jpg" 2>/dev/null)
 taille2=$(stat -c %s "$DOSSIER_PHOTOS/T01bis_2.jpg" 2>/dev/null)
 if [ "$dossier" != "T01bis_1.jpg T01bis_2.jpg " ]; then
