@@ -31,36 +31,8 @@ cp -r "$BUILD/app" "$APPLI"
 "$PY" "$SOURCE/tools/etude_demo/etude_demo.py" "$TRAVAIL/demo" >/dev/null
 cp "$TRAVAIL/demo/Ligne des Tilleuls.xlsx" "$TRAVAIL/ligne/"
 
-Xvfb "$DISPLAY" -screen 0 1600x1000x24 >/dev/null 2>&1 &
-XVFB=$!
-sleep 1
-openbox >/dev/null 2>&1 &
-OPENBOX=$!
-sleep 1
-PROGRAMME=
-fin() {
-    [ -n "$PROGRAMME" ] && kill "$PROGRAMME" 2>/dev/null
-    kill "$OPENBOX" "$XVFB" 2>/dev/null
-    rm -rf "$TRAVAIL"
-}
-trap fin EXIT
-
-ECHEC=0
-etape=0
-image() {
-    etape=$((etape + 1))
-    import -window root "$SORTIE/$(printf '%02d' $etape)-$1.png"
-}
-attend() {
-    for _ in $(seq 1 30); do
-        xdotool search --name "$1" >/dev/null 2>&1 && { sleep 0.5; return 0; }
-        sleep 0.5
-    done
-    echo "ÉCHEC : pas de fenêtre « $1 »" >&2
-    ECHEC=1
-    return 1
-}
-clic() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.6}"; }
+fin_locale() { rm -rf "$TRAVAIL"; }
+. "$SOURCE/tools/session_fenetre/commun.sh"
 # A click at a place of a window, whatever place the window manager gave it.
 dans() {
     local w
@@ -68,25 +40,9 @@ dans() {
     xdotool mousemove --window "$w" "$2" "$3" click 1
     sleep "${4:-0.6}"
 }
-note() { echo "$*" | tee -a "$SORTIE/journal.txt"; }
-choisit() {
-    attend "$1" || return
-    xdotool type --delay 8 "$2"
-    xdotool key Return
-    sleep 5
-}
-importe() {
-    xdotool key alt+e
-    sleep 0.4
-    xdotool key i
-    choisit "Ouverture liste d'appuis" "$1"
-}
 annexe_c6() { clic 540 63 6; xdotool key Return; sleep 1; }   # toolbar "A&nnexe C6", then "Export terminé"
 
-(cd "$APPLI" && exec ./zornx >/dev/null 2>&1) &
-PROGRAMME=$!
-attend "ZOR NX Version"
-xdotool windowactivate --sync "$(xdotool search --name 'ZOR NX Version' | head -1)"
+demarre
 importe "$TRAVAIL/ligne/Ligne des Tilleuls.xlsx"
 image etude-ouverte
 

@@ -1,0 +1,66 @@
+# What the real-window sessions share: the screen (Xvfb and openbox on
+# $DISPLAY, stopped at the end), pictures of each step, waiting for a window,
+# clicks, the program started and awaited, its file dialogs and "Importer".
+# Sourced by the session scripts once SORTIE (pictures and journal) and APPLI
+# (the application folder) are set. A script that has more to clean up at the
+# end defines fin_locale.
+
+Xvfb "$DISPLAY" -screen 0 1600x1000x24 >/dev/null 2>&1 &
+XVFB=$!
+sleep 1
+openbox >/dev/null 2>&1 &
+OPENBOX=$!
+sleep 1
+PROGRAMME=
+fin() {
+    [ -n "$PROGRAMME" ] && kill "$PROGRAMME" 2>/dev/null
+    kill "$OPENBOX" "$XVFB" 2>/dev/null
+    if declare -F fin_locale >/dev/null; then fin_locale; fi
+}
+trap fin EXIT
+
+ECHEC=0
+etape=0
+image() {
+    etape=$((etape + 1))
+    import -window root "$SORTIE/$(printf '%02d' $etape)-$1.png"
+}
+# Waits for a window whose title contains the text (15 s at most).
+attend() {
+    for _ in $(seq 1 30); do
+        xdotool search --name "$1" >/dev/null 2>&1 && { sleep 0.5; return 0; }
+        sleep 0.5
+    done
+    echo "ÉCHEC : pas de fenêtre « $1 »" >&2
+    ECHEC=1
+    return 1
+}
+clic() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.6}"; }
+note() { echo "$*" | tee -a "$SORTIE/journal.txt"; }
+demarre() {
+    (cd "$APPLI" && exec ./zornx >/dev/null 2>&1) &
+    PROGRAMME=$!
+    attend "ZOR NX Version"
+    xdotool windowactivate --sync "$(xdotool search --name 'ZOR NX Version' | head -1)"
+}
+termine() {
+    for _ in $(seq 1 20); do
+        kill -0 "$PROGRAMME" 2>/dev/null || { PROGRAMME=; return 0; }
+        sleep 0.5
+    done
+    echo "ÉCHEC : le programme ne s'est pas terminé" >&2
+    ECHEC=1
+}
+# A file dialog of the program: the path typed in its file name box.
+choisit() {
+    attend "$1" || return
+    xdotool type --delay 8 "$2"
+    xdotool key Return
+    sleep 5
+}
+importe() {
+    xdotool key alt+e
+    sleep 0.4
+    xdotool key i
+    choisit "Ouverture liste d'appuis" "$1"
+}
