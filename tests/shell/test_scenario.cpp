@@ -657,7 +657,9 @@ TEST_F(Scenario, AnnexeEffortsDeLAppuiEnPlaceAvantLeRemplacement)
     ui().messages.clear();
     m().mnuFichierExport->trigger();
     ASSERT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + annexe});
-    QFile::copy(annexe, dossierSortieTests() + QStringLiteral("/annexe_avant_remplacement.xlsx"));
+    const QString sortie = dossierSortieTests() + QStringLiteral("/annexe_avant_remplacement.xlsx");
+    QFile::remove(sortie);
+    QFile::copy(annexe, sortie);
     const auto [encore, feuilleEncore] = effortsAvant(annexe, QStringLiteral("T02"));
     EXPECT_EQ(encore, avant);
     EXPECT_EQ(feuilleEncore.toStdString(), feuille.toStdString());
