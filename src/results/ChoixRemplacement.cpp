@@ -223,6 +223,55 @@ std::optional<ZORSupportEnveloppe::PlaceDirection> ZORSupportEnveloppe::PlaceAva
     return std::nullopt;
 }
 
+bool ZORSupportEnveloppe::SurNiveauxAvantDecalage(const ZORPtr& zor, const std::function<void()>& calcul)
+{
+    const NiveauxOrigine* o = origine(zor);
+    if (!o || !decalageIntact(zor, *o))
+        return false;
+    const auto places = placesApres(*o); // (level, index) now, per former place
+    // The directions as they stand, every slot that either arrangement uses.
+    struct Niveaux {
+        std::array<int, 3> nombres{};
+        std::array<std::vector<DirTVPtr>, 3> directions;
+    } actuels;
+    for (int n = 0; n < 3; ++n) {
+        actuels.nombres[size_t(n)] = zor->nbDirTV(n);
+        const int utilisees = std::max(zor->nbDirTV(n), int(places[size_t(n)].size()));
+        for (int d = 0; d < utilisees; ++d)
+            actuels.directions[size_t(n)].push_back(zor->DirTV(d, n));
+    }
+    class Remise {
+    public:
+        Remise(clsZOR& z, const Niveaux& n) : m_zor(z), m_niveaux(n) {}
+        ~Remise()
+        {
+            for (int n = 0; n < 3; ++n) {
+                const auto& v = m_niveaux.directions[size_t(n)];
+                for (int d = 0; d < int(v.size()); ++d)
+                    m_zor.DirTV(d, n, v[size_t(d)]);
+                m_zor.nbDirTV(n, m_niveaux.nombres[size_t(n)]);
+            }
+        }
+        Remise(const Remise&) = delete;
+        Remise& operator=(const Remise&) = delete;
+
+    private:
+        clsZOR& m_zor;
+        const Niveaux& m_niveaux;
+    };
+    const Remise remise(*zor, actuels);
+    for (int n = 0; n < 3; ++n) {
+        const auto& v = places[size_t(n)];
+        for (int j = 0; j < int(v.size()); ++j) {
+            const auto [nn, d] = v[size_t(j)];
+            zor->DirTV(j, n, actuels.directions[size_t(nn)][size_t(d)]);
+        }
+        zor->nbDirTV(n, int(v.size()));
+    }
+    calcul();
+    return true;
+}
+
 bool ZORSupportEnveloppe::NoteDecalage(const ZORPtr& zor, const std::array<std::vector<PlaceDirection>, 3>& avant)
 {
     // The former levels, each place once, from 0 up.

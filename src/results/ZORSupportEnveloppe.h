@@ -124,6 +124,12 @@ public:
     // an annex written after the move says; false, and nothing recorded, when
     // the places are not those of such a move.
     static bool NoteDecalage(const ZORPtr& zor, const std::array<std::vector<PlaceDirection>, 3>& avant);
+    // Runs calcul with the cables of zor back on the levels they had before
+    // they were moved down, then puts every direction back where it was
+    // (the same directions at the same places, however calcul ends); false,
+    // and calcul not run, when they were not moved or the move no longer
+    // stands.
+    static bool SurNiveauxAvantDecalage(const ZORPtr& zor, const std::function<void()>& calcul);
     void AfficheResultatsSupportRemplacement();
 
     // Actions.

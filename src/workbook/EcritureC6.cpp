@@ -198,7 +198,12 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
         Utile::EcritLog(QStringLiteral("ExportResultatsC6, support n°") + S.Nom);
         ++c;
         ggZOR() = p;
-        Utile::ChercheSupportsProposes();
+        // A replaced pole whose cables were moved down for its replacement
+        // is calculated as it stands, its cables on their levels of before
+        // the move: its results are those the results window gave it.
+        if (!p->SupportRemplacement ||
+            !ZORSupportEnveloppe::SurNiveauxAvantDecalage(p, [] { Utile::ChercheSupportsProposes(); }))
+            Utile::ChercheSupportsProposes();
         if (calc::crochets().attenteTexte)
             calc::crochets().attenteTexte(QStringLiteral("'") + S.Nom);
         if (calc::crochets().attenteVisible)

@@ -576,6 +576,120 @@ TEST_F(Scenario, NappesDAvantLeRemplacementRelues)
     EXPECT_NEAR(ggZOR()->Support->EffortMaxiHypo(0), a1, 1e-6 * std::abs(a1));
 }
 
+namespace {
+
+// Of the last export sheet of an annex: the remaining efforts before the
+// change of pole (AB, AC) on the row of a pole, then every cell, row by row.
+std::pair<QStringList, QString> effortsAvant(const QString& annexe, const QString& appui)
+{
+    const char* script = R"(
+import sys, openpyxl
+c = openpyxl.load_workbook(sys.argv[1])
+f = [x for x in c.worksheets if x.title.startswith("Export")][-1]
+for ligne in f.iter_rows():
+    if ligne[0].value == sys.argv[2]:
+        print(ligne[27].value, ligne[28].value)
+for ligne in f.iter_rows(values_only=True):
+    print(repr(ligne))
+)";
+    const essai::Execution e = essai::lance(QStringLiteral("/usr/bin/python3"),
+                                            {QStringLiteral("-c"), QString::fromUtf8(script), annexe, appui});
+    EXPECT_EQ(e.statut, 0) << e.erreur.toStdString();
+    const QString sortie = QString::fromUtf8(e.sortie);
+    const qsizetype fin = sortie.indexOf(QLatin1Char('\n'));
+    return {sortie.left(fin).split(QLatin1Char(' ')), sortie.mid(fin + 1)};
+}
+
+}
+
+// A pole replaced, its cables moved down: the annex gives the pole in place
+// the remaining efforts the results window showed for it, on the levels its
+// cables had, and leaves the study as it was; a second export gives the
+// same sheet, and the annex read again gives the same figures back once
+// "Retour appui initial" has put the cables back.
+TEST_F(Scenario, AnnexeEffortsDeLAppuiEnPlaceAvantLeRemplacement)
+{
+    QTemporaryDir dossier;
+    const QString ligne = dossier.filePath(QStringLiteral("Ligne des Tilleuls.xlsx"));
+    ASSERT_TRUE(QFile::copy(fixture(kLigne), ligne));
+    ui().fichiers.push_back(ligne);
+    m().mnuFichierImport->trigger();
+    ASSERT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    for (const ZORPtr& z : *ggZORCol())
+        z->Support->Milieu = QStringLiteral("Urbain");
+    choisitAppui(m(), 1);
+    m().ZORCalculer->trigger();
+    const ZORPtr t02 = ggZOR();
+    ASSERT_EQ(t02->Support->Nom, QStringLiteral("T02"));
+    ZORSupportEnveloppe& f = zorSupportEnveloppe();
+    const QString sansFibre = f.EffortDisponibleAvantFibre->Caption();
+    const QString avecFibre = f.EffortDisponible->Caption();
+    const QString recap = f.ListeRecap->TextMatrix(1, 1);
+
+    f.OptionRemplacement[0]->setValue(true);
+    Grille* g = f.ListeSupportsProposes;
+    int proposee = -1;
+    for (int r = 1; r < g->Rows() && proposee < 0; ++r)
+        if (!g->RowHidden(r))
+            proposee = r;
+    ASSERT_GT(proposee, 0);
+    g->BasculeCase(proposee, 5);
+    ASSERT_TRUE(t02->SupportRemplacement);
+    // The window still shows the pole in place as it was.
+    EXPECT_EQ(f.EffortDisponibleAvantFibre->Caption(), sansFibre);
+    EXPECT_EQ(f.ListeRecap->TextMatrix(1, 1), recap);
+    const Releve decale = releve();
+
+    const QString annexe = dossier.filePath(QStringLiteral("CMD-TILLEULS_C6.xlsx"));
+    const QString premiere = dossier.filePath(QStringLiteral("premiere.xlsx"));
+    ui().messages.clear();
+    m().mnuFichierExport->trigger();
+    ASSERT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + annexe});
+    ASSERT_TRUE(QFile::copy(annexe, premiere));
+    // The study in memory is the one before the export, cables still moved.
+    EXPECT_EQ(releve().directions, decale.directions);
+    const auto [avant, feuille] = effortsAvant(premiere, QStringLiteral("T02"));
+    ASSERT_EQ(avant.size(), 2);
+    EXPECT_EQ(avant[0], sansFibre);
+    if (avant[1] != QLatin1String("None"))
+        EXPECT_EQ(avant[1], avecFibre);
+
+    ui().messages.clear();
+    m().mnuFichierExport->trigger();
+    ASSERT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + annexe});
+    const QString sortie = dossierSortieTests() + QStringLiteral("/annexe_avant_remplacement.xlsx");
+    QFile::remove(sortie);
+    QFile::copy(annexe, sortie);
+    const auto [encore, feuilleEncore] = effortsAvant(annexe, QStringLiteral("T02"));
+    EXPECT_EQ(encore, avant);
+    EXPECT_EQ(feuilleEncore.toStdString(), feuille.toStdString());
+
+    // The last export sheet, at its place after the base and photo sheets.
+    lecteur::choixFeuille() = [](const QStringList& feuilles) {
+        int derniere = 0;
+        for (int i = 0; i < int(feuilles.size()); ++i)
+            if (feuilles[i].startsWith(QLatin1String("Export")))
+                derniere = i + 1;
+        return QString::number(derniere - 2);
+    };
+    ui().fichiers.push_back(annexe);
+    m().mnuFichierImport->trigger();
+    EXPECT_EQ(releve().directions, decale.directions);
+    choisitAppui(m(), 1);
+    m().ZORCalculer->trigger();
+    ASSERT_EQ(ggZOR()->Support->Nom, QStringLiteral("T02"));
+    ASSERT_TRUE(ggZOR()->SupportRemplacement);
+    // Exported again as read, the same figures.
+    ui().messages.clear();
+    m().mnuFichierExport->trigger();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    ASSERT_TRUE(ui().messages[0].startsWith(QStringLiteral("Export terminé"))) << ui().messages[0].toStdString();
+    EXPECT_EQ(effortsAvant(annexe, QStringLiteral("T02")).first, avant);
+    zorSupportEnveloppe().BtnSupportInitial->click();
+    EXPECT_EQ(zorSupportEnveloppe().EffortDisponibleAvantFibre->Caption(), sansFibre);
+    EXPECT_EQ(zorSupportEnveloppe().ListeRecap->TextMatrix(1, 1), recap);
+}
+
 // A failing command is reported and the program goes on; closing logs its
 // two lines with the last error and closes the database.
 TEST_F(Scenario, ErreurPuisFermeture)
