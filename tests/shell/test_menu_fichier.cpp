@@ -1,6 +1,7 @@
 // The file commands through the main window's own menu entries and toolbar:
 // the export of an opened study, and the quit question of a pole entered by
 // hand, answered by a scripted user.
+#include "CommeUtilisateur.h"
 #include "FixtureMenu.h"
 #include "refdb/Base.h"
 #include "model/Globals.h"
@@ -603,25 +604,7 @@ TEST_F(MenuFichier, LesNomsDeMemeCleSontNommesALaLecture)
                            "fichiers et ses photos.");
 }
 
-namespace {
-
-// Runs as an ordinary user while it lives when the tests run as root (root
-// writes anywhere, even in a folder without the write right).
-struct CommeUtilisateur {
-    const bool root = ::geteuid() == 0;
-    CommeUtilisateur()
-    {
-        if (root && (::setegid(65534) != 0 || ::seteuid(65534) != 0))
-            ADD_FAILURE() << "seteuid";
-    }
-    ~CommeUtilisateur()
-    {
-        if (root && (::seteuid(0) != 0 || ::setegid(0) != 0))
-            ADD_FAILURE() << "seteuid(0)";
-    }
-};
-
-}
+using essai::CommeUtilisateur;
 
 // A received annex in a folder that cannot be written, its first pole with
 // a photo it embeds: the photo cannot be put back beside it (said once); the

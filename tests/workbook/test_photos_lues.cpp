@@ -3,6 +3,7 @@
 // that every later export embeds them again; never over a file that is
 // there, never outside that folder; a picture that cannot be copied is named
 // and the reading goes on.
+#include "CommeUtilisateur.h"
 #include "AideLecteur.h"
 #include "model/Globals.h"
 #include "OutilsEcriture.h"
@@ -172,25 +173,7 @@ TEST_F(PhotosLues, UneCopieImpossibleEstNommeeEtLaLectureContinue)
     EXPECT_TRUE(images(m_dossier.filePath("E.xlsx")).empty());
 }
 
-namespace {
-
-// Runs as an ordinary user while it lives when the tests run as root (root
-// writes anywhere, even in a folder without the write right).
-struct CommeUtilisateur {
-    const bool root = ::geteuid() == 0;
-    CommeUtilisateur()
-    {
-        if (root && (::setegid(65534) != 0 || ::seteuid(65534) != 0))
-            ADD_FAILURE() << "seteuid";
-    }
-    ~CommeUtilisateur()
-    {
-        if (root && (::seteuid(0) != 0 || ::setegid(0) != 0))
-            ADD_FAILURE() << "seteuid(0)";
-    }
-};
-
-}
+using essai::CommeUtilisateur;
 
 // A received annex of several photos opened from a folder that cannot be
 // written (a share open for reading only), with or without its photo folder:
