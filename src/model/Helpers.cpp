@@ -276,10 +276,7 @@ bool MemeFichierAppui(const QString& nom1, const QString& nom2)
 
 bool NomFichierInterdit(const QString& nom)
 {
-    for (QChar c : nom)
-        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
-            return true;
-    return false;
+    return NomFichierValide(nom) != nom;
 }
 
 namespace {

@@ -66,8 +66,8 @@ QString CleNomAppui(const QString& nom);
 // True when two pole names have one key (CleNomAppui): they would give one
 // per-pole export file and one set of photos.
 bool MemeFichierAppui(const QString& nom1, const QString& nom2);
-// True when the name holds a character no file name may hold (a control
-// character or one of / \\ : * ? " < > |).
+// True when the name holds a character no file name may hold: one that
+// NomFichierValide leaves out.
 bool NomFichierInterdit(const QString& nom);
 QString LibelleNature(const QString& code);
 // The natures' captions in the order the pole windows' lists offer them.

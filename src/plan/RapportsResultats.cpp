@@ -239,8 +239,11 @@ bool ResultatsTousSupports()
                 pdf.SetFontSize(taille);
                 bas = std::max(bas, base + float(c.lignes.size() - 1) * interligne(c) + 0.4f * t.HLigne);
             }
-            const QString verdict = s.EffortAComparer * 1000 < s.EffortMaxi ? QStringLiteral("INSUFFISANT")
-                                                                             : QStringLiteral("Satisfaisant");
+            // A calculation that failed somewhere gives no verdict: its
+            // figures cannot be trusted.
+            const QString verdict = s.CalculIncomplet                          ? QStringLiteral("Incomplet")
+                                    : s.EffortAComparer * 1000 < s.EffortMaxi ? QStringLiteral("INSUFFISANT")
+                                                                              : QStringLiteral("Satisfaisant");
             const std::pair<int, QString> chiffres[3] = {
                 {3, nombreTableau(s.EffortMaxi / 1000)}, {4, nombreTableau(s.EffortAComparer)}, {5, verdict}};
             for (const auto& [k, valeur] : chiffres)
@@ -277,6 +280,13 @@ void chiffresAppui(const clsSupport& s)
     finLigne();
     texte(QStringLiteral("     Effort nominal : ") + nombreRegional(s.EffortAComparer) + QStringLiteral(" kN"));
     finLigne();
+    // A calculation that failed somewhere (a catalogue value it could not
+    // use) gives neither a work rate nor a verdict.
+    if (s.CalculIncomplet) {
+        texte(QStringLiteral("     Conclusion : CALCUL INCOMPLET"));
+        finLigne();
+        return;
+    }
     if (s.EffortAComparer == 0)
         return;
     texte(QStringLiteral("     Taux de travail : ") + nombreRegional(s.EffortMaxi / s.EffortAComparer / 10) +

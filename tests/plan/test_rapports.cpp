@@ -302,6 +302,7 @@ TEST_F(Rapports, UnAppui)
         double maxi, aComparer, dp;
         QLocale::Language langue;
         std::vector<const char*> presents, absents;
+        bool incomplet = false;
     };
     const std::vector<Cas> cas = {
         {"S1", 1500, 2, 3, QLocale::French,
@@ -316,6 +317,10 @@ TEST_F(Rapports, UnAppui)
         // the nominal effort, and is closed and shown.
         {"S5", 0, 0, 0, QLocale::C, {"Effort théorique : 0 kN +\\(en DP\\)", "Effort nominal : 0 kN"},
          {"Taux", "Conclusion"}},
+        // A calculation that failed somewhere: no rate, no verdict drawn from
+        // its figures.
+        {"S6", 1500, 2, 3, QLocale::French, {"Effort nominal : 2 kN", "Conclusion : CALCUL INCOMPLET"},
+         {"Taux", "SATISFAISANT"}, true},
     };
     ggFichierListeAppuis = dossier.filePath("etude.xlsx");
     for (const Cas& c : cas) {
@@ -323,6 +328,7 @@ TEST_F(Rapports, UnAppui)
         const ZORPtr z = appui(QString::fromLatin1(c.nom), "NX8-0", c.maxi, c.aComparer);
         z->Support->EffortDP = c.dp;
         z->Support->NomComplet = QStringLiteral("Complet");
+        z->Support->CalculIncomplet = c.incomplet;
         ui->documentsOuverts.clear();
         ASSERT_TRUE(rapports::ResultatsSupportEnCours()) << c.nom;
         const QString f = dossier.filePath(QStringLiteral("etude.xlsx.resultats%1.pdf").arg(c.nom));
@@ -384,15 +390,17 @@ TEST_F(Rapports, UnAppuiRemplace)
 TEST_F(Rapports, NomDAppuiQuiNePeutEtreUnNomDeFichier)
 {
     ggFichierListeAppuis = dossier.filePath("etude.xlsx");
-    for (const char* nom : {"../A", "A/B", "C:D", "E*", "F\tG"}) {
+    // A bidirectional control would show the file's name reversed
+    // ("…xslx.exe.jpg") in a file list.
+    for (const char* nom : {"../A", "A/B", "C:D", "E*", "F\tG", "H\u202Egpj.exe", "I\u2066J"}) {
         ui->messages.clear();
         ui->documentsOuverts.clear();
-        appui(QString::fromLatin1(nom), "NX8-0", 1000, 2);
+        appui(QString::fromUtf8(nom), "NX8-0", 1000, 2);
         EXPECT_FALSE(rapports::ResultatsSupportEnCours()) << nom;
         ASSERT_EQ(ui->messages.size(), 1u) << nom;
         // The pole named, no retry asked: it would fail the same way.
         EXPECT_TRUE(ui->messages[0].startsWith(QStringLiteral("Le fichier .pdf n'est pas écrit.\n\nLe rapport de "
-                                                              "l'appui « ") + QString::fromLatin1(nom) +
+                                                              "l'appui « ") + QString::fromUtf8(nom) +
                                                QStringLiteral(" » n'est pas écrit : ce nom d'appui ne peut pas faire "
                                                               "un nom de fichier")))
             << ui->messages[0].toStdString();
