@@ -226,9 +226,14 @@ void DessinPourImpression(Canevas& dessin, Canevas& legende, const QSize& taille
     // is left as it was.
     const double fenetre[4] = {Graphique::XMin, Graphique::XMax, Graphique::YMin, Graphique::YMax};
     const double rapport = Graphique::RapportHauteurLargeur;
-    dessin.resize(taille);
+    // The resolution is set on surfaces without pixels: the images are made
+    // once, at their size, when the drawing clears them (a surface of a
+    // window's default size would be made, filled and cleared for nothing).
+    dessin.resize(0, 0);
+    legende.resize(0, 0);
     dessin.Resolution(ResolutionImpression);
     legende.Resolution(ResolutionImpression);
+    dessin.resize(taille);
     const auto restaure = qScopeGuard([&] {
         Graphique::DefinitFenetre(fenetre[0], fenetre[1], fenetre[2], fenetre[3]);
         Graphique::RapportHauteurLargeur = rapport;
