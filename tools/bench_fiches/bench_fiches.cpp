@@ -79,9 +79,9 @@ bool prepare(QString& raison)
         for (int k = 1; k <= 4; ++k)
             QFile::link(modeles + QStringLiteral("/%1.jpg").arg(k),
                         photos::FichierPhoto(ggFichierListeAppuis, zor->Support->Nom, k));
-    // The searches, once, outside the measure.
-    for (const ZORPtr& zor : *g_etude.poles) {
-        ggZOR() = zor;
+    // The searches, once, outside the measure (of the poles measured).
+    for (int i = 0; i < nombreFiches(); ++i) {
+        ggZOR() = g_etude.poles->Item(i);
         Utile::ChercheSupportsProposes();
     }
     return true;
