@@ -166,9 +166,24 @@ bool avecPalette(const QImage& image, QList<QRgb>& palette, std::vector<uchar>& 
     QRgb precedente = 0;
     int indice = -1;
     uchar* dest = indices.data();
+    constexpr int Bloc = 16;
     for (int y = 0; y < hauteur; ++y) {
         const auto* ligne = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         for (int x = 0; x < largeur; ++x) {
+            // Blocks of the running colour, the drawing's background most
+            // of all, at once.
+            while (indice >= 0 && largeur - x >= Bloc) {
+                QRgb ecart = 0;
+                for (int k = 0; k < Bloc; ++k)
+                    ecart |= (ligne[x + k] | 0xff000000u) ^ precedente;
+                if (ecart != 0)
+                    break;
+                std::memset(dest, indice, Bloc);
+                dest += Bloc;
+                x += Bloc;
+            }
+            if (x == largeur)
+                break;
             const QRgb c = ligne[x] | 0xff000000u;
             if (indice < 0 || c != precedente) {
                 auto it = numeros.constFind(c);
