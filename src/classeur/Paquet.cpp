@@ -829,8 +829,10 @@ void Paquet::ecrireArchive(zip_t* dst, Tampons& tampons)
             src = w.fragments.empty() ? zip_source_buffer(dst, nullptr, 0, 0)
                                       : zip_source_buffer_fragment(dst, w.fragments.data(), w.fragments.size(), 0);
             compression = ZIP_CM_DEFLATE;
-            // Large parts are compressed faster, small ones tighter.
-            niveau = w.taille() > (256 << 10) ? 1 : 6;
+            // Parts beyond a few pages of XML (a sheet's cells, its styles)
+            // at zlib's quickest level: three times quicker for a sixth
+            // more bytes; small ones tighter.
+            niveau = w.taille() > (16 << 10) ? 1 : 6;
             break;
         }
         case Entree::Etat::Octets:

@@ -16,6 +16,9 @@
 #include <QDate>
 #include <QLocale>
 #include <QScopeGuard>
+#include <cstring>
+#include <vector>
+#include <zlib.h>
 
 namespace ficheAppui {
 
@@ -150,55 +153,164 @@ bool CompteCommeCalcule(const clsSupport& S) { return ecriture::AvecResultats(S)
 
 namespace {
 
-// The picture with a palette of its own colours, pixel for pixel the same,
-// when it has 256 colours or fewer (the drawings are not smoothed: a few
-// colours); a null picture otherwise.
-QImage avecPalette(const QImage& image)
+// The picture's pixels as indices into a palette of its own colours, in the
+// order they first appear, when it has 256 colours or fewer (the drawings are
+// not smoothed: a few colours); false otherwise.
+bool avecPalette(const QImage& image, QList<QRgb>& palette, std::vector<uchar>& indices)
 {
     const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-    QImage sortie(rgb.size(), QImage::Format_Indexed8);
-    QList<QRgb> palette;
-    QHash<QRgb, int> indices;
+    const int largeur = rgb.width(), hauteur = rgb.height();
+    palette.clear();
+    indices.resize(size_t(largeur) * size_t(hauteur));
+    QHash<QRgb, int> numeros;
     QRgb precedente = 0;
     int indice = -1;
-    const int largeur = rgb.width(), hauteur = rgb.height();
+    uchar* dest = indices.data();
+    constexpr int Bloc = 16;
     for (int y = 0; y < hauteur; ++y) {
         const auto* ligne = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uchar* dest = sortie.scanLine(y);
         for (int x = 0; x < largeur; ++x) {
+            // Blocks of the running colour, the drawing's background most
+            // of all, at once.
+            while (indice >= 0 && largeur - x >= Bloc) {
+                QRgb ecart = 0;
+                for (int k = 0; k < Bloc; ++k)
+                    ecart |= (ligne[x + k] | 0xff000000u) ^ precedente;
+                if (ecart != 0)
+                    break;
+                std::memset(dest, indice, Bloc);
+                dest += Bloc;
+                x += Bloc;
+            }
+            if (x == largeur)
+                break;
             const QRgb c = ligne[x] | 0xff000000u;
             if (indice < 0 || c != precedente) {
-                auto it = indices.constFind(c);
-                if (it == indices.constEnd()) {
+                auto it = numeros.constFind(c);
+                if (it == numeros.constEnd()) {
                     if (palette.size() == 256)
-                        return {};
-                    it = indices.insert(c, int(palette.size()));
+                        return false;
+                    it = numeros.insert(c, int(palette.size()));
                     palette << c;
                 }
                 precedente = c;
                 indice = it.value();
             }
-            dest[x] = uchar(indice);
+            *dest++ = uchar(indice);
         }
     }
-    sortie.setColorTable(palette);
-    return sortie;
+    return true;
+}
+
+void ajouteEntier(QByteArray& octets, quint32 v)
+{
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    octets.append(b, 4);
+}
+
+void ajouteMorceau(QByteArray& png, const char* type, const QByteArray& donnees)
+{
+    ajouteEntier(png, quint32(donnees.size()));
+    const qsizetype debut = png.size();
+    png.append(type, 4);
+    png.append(donnees);
+    ajouteEntier(png, quint32(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + debut),
+                                    uInt(png.size() - debut))));
+}
+
+// A row of indices packed BITS to a byte, the first pixel in the high bits,
+// into a zeroed row.
+template <int BITS> void tasse(uchar* d, const uchar* source, int largeur)
+{
+    constexpr int parOctet = 8 / BITS;
+    const int entiers = largeur / parOctet;
+    for (int i = 0; i < entiers; ++i, source += parOctet) {
+        uchar o = 0;
+        for (int k = 0; k < parOctet; ++k)
+            o = uchar(o << BITS | source[k]);
+        d[i] = o;
+    }
+    for (int k = 0; k < largeur % parOctet; ++k)
+        d[entiers] |= uchar(source[k] << (8 - BITS * (k + 1)));
+}
+
+// The PNG of a picture of few colours: its palette, its pixels packed as
+// tightly as the palette allows (4 bits a pixel up to 16 colours), rows
+// unfiltered, compressed as runs (zlib's Z_RLE: the drawings are mostly runs
+// of one colour), the resolution of the picture kept. Empty when zlib fails.
+QByteArray pngPalette(const QImage& image, const QList<QRgb>& palette, const std::vector<uchar>& indices)
+{
+    const int largeur = image.width(), hauteur = image.height();
+    const int bits = palette.size() <= 2 ? 1 : palette.size() <= 4 ? 2 : palette.size() <= 16 ? 4 : 8;
+    const size_t ligneOctets = 1 + (size_t(largeur) * size_t(bits) + 7) / 8;
+    std::vector<uchar> brut(ligneOctets * size_t(hauteur), 0);
+    const uchar* source = indices.data();
+    for (int y = 0; y < hauteur; ++y) {
+        uchar* d = brut.data() + size_t(y) * ligneOctets + 1; // after the filter byte 0: none
+        switch (bits) {
+        case 1: tasse<1>(d, source, largeur); break;
+        case 2: tasse<2>(d, source, largeur); break;
+        case 4: tasse<4>(d, source, largeur); break;
+        default: std::memcpy(d, source, size_t(largeur)); break;
+        }
+        source += largeur;
+    }
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+        return {};
+    QByteArray idat(qsizetype(deflateBound(&z, uLong(brut.size()))), Qt::Uninitialized);
+    z.next_in = brut.data();
+    z.avail_in = uInt(brut.size());
+    z.next_out = reinterpret_cast<Bytef*>(idat.data());
+    z.avail_out = uInt(idat.size());
+    const int fin = deflate(&z, Z_FINISH);
+    idat.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+    if (fin != Z_STREAM_END)
+        return {};
+
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray entete;
+    ajouteEntier(entete, quint32(largeur));
+    ajouteEntier(entete, quint32(hauteur));
+    entete.append(char(bits)).append(char(3)).append(char(0)).append(char(0)).append(char(0));
+    ajouteMorceau(png, "IHDR", entete);
+    QByteArray couleurs;
+    for (const QRgb c : palette)
+        couleurs.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+    ajouteMorceau(png, "PLTE", couleurs);
+    if (image.dotsPerMeterX() > 0 || image.dotsPerMeterY() > 0) {
+        QByteArray physique;
+        ajouteEntier(physique, quint32(image.dotsPerMeterX()));
+        ajouteEntier(physique, quint32(image.dotsPerMeterY()));
+        physique.append(char(1)); // per metre
+        ajouteMorceau(png, "pHYs", physique);
+    }
+    ajouteMorceau(png, "IDAT", idat);
+    ajouteMorceau(png, "IEND", {});
+    return png;
 }
 
 // PNG bytes of a picture, made fast: the diagram drawn for print is large
 // and the sheets many, and the workbook stores the bytes as they are. A
-// picture of few colours is written with its palette (a byte a pixel, which
-// the PNG writer does not filter), and every picture at zlib's quickest level
-// (Qt's PNG quality 80), a few percent larger and several times quicker.
+// picture of few colours is written by pngPalette; any other at zlib's
+// quickest level (Qt's PNG quality 80), a few percent larger and several
+// times quicker.
 QByteArray enPng(const QImage& image)
 {
     if (image.isNull())
         return {};
-    const QImage palette = avecPalette(image);
+    QList<QRgb> palette;
+    std::vector<uchar> indices;
+    if (avecPalette(image, palette, indices)) {
+        const QByteArray png = pngPalette(image, palette, indices);
+        if (!png.isEmpty())
+            return png;
+    }
     QByteArray octets;
     QBuffer tampon(&octets);
     tampon.open(QIODevice::WriteOnly);
-    (palette.isNull() ? image : palette).save(&tampon, "PNG", 80);
+    image.save(&tampon, "PNG", 80);
     return octets;
 }
 
@@ -226,9 +338,14 @@ void DessinPourImpression(Canevas& dessin, Canevas& legende, const QSize& taille
     // is left as it was.
     const double fenetre[4] = {Graphique::XMin, Graphique::XMax, Graphique::YMin, Graphique::YMax};
     const double rapport = Graphique::RapportHauteurLargeur;
-    dessin.resize(taille);
+    // The resolution is set on surfaces without pixels: the images are made
+    // once, at their size, when the drawing clears them (a surface of a
+    // window's default size would be made, filled and cleared for nothing).
+    dessin.resize(0, 0);
+    legende.resize(0, 0);
     dessin.Resolution(ResolutionImpression);
     legende.Resolution(ResolutionImpression);
+    dessin.resize(taille);
     const auto restaure = qScopeGuard([&] {
         Graphique::DefinitFenetre(fenetre[0], fenetre[1], fenetre[2], fenetre[3]);
         Graphique::RapportHauteurLargeur = rapport;

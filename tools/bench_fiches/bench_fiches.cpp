@@ -6,6 +6,10 @@
 // of the 500 sheets, searches included.
 //
 //   bench_fiches [google benchmark options]
+//
+// ZOR_BENCH_FICHES=N (for a profiler's run) measures N sheets instead of 500
+// in both benchmarks; ZOR_BENCH_FICHES_GARDE=1 keeps the folder of the sheets
+// written (its path is printed) to compare them with another build's.
 #include "model/DernierRecours.h"
 #include "results/AfficheResultats.h"
 #include "exports/ChoixPlusieursSupport.h"
@@ -23,11 +27,20 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 std::unique_ptr<QTemporaryDir> g_dossier;
+
+// Sheets measured: 500, or fewer for a profiler's run.
+int nombreFiches()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("ZOR_BENCH_FICHES", &ok);
+    return ok && n > 0 ? std::min(n, 500) : 500;
+}
 zorcalc::Etude g_etude;
 
 // A photo of about 200 KB: a noisy picture compressed as JPEG.
@@ -48,6 +61,10 @@ bool prepare(QString& raison)
     if (!zorcalc::litEtude(bench::etudeJson(500, 8), g_etude, raison))
         return false;
     g_dossier = std::make_unique<QTemporaryDir>();
+    if (qEnvironmentVariableIntValue("ZOR_BENCH_FICHES_GARDE") == 1) {
+        g_dossier->setAutoRemove(false);
+        std::fprintf(stderr, "bench_fiches : fiches dans %s\n", qPrintable(g_dossier->path()));
+    }
     ggRepInitial = QStringLiteral(ZOR_APPDIR);
     ggFichierListeAppuis = g_dossier->filePath(QStringLiteral("etude.xlsx"));
     ggZORCol() = g_etude.poles;
@@ -62,9 +79,9 @@ bool prepare(QString& raison)
         for (int k = 1; k <= 4; ++k)
             QFile::link(modeles + QStringLiteral("/%1.jpg").arg(k),
                         photos::FichierPhoto(ggFichierListeAppuis, zor->Support->Nom, k));
-    // The searches, once, outside the measure.
-    for (const ZORPtr& zor : *g_etude.poles) {
-        ggZOR() = zor;
+    // The searches, once, outside the measure (of the poles measured).
+    for (int i = 0; i < nombreFiches(); ++i) {
+        ggZOR() = g_etude.poles->Item(i);
         Utile::ChercheSupportsProposes();
     }
     return true;
@@ -91,20 +108,19 @@ void FicheAppui(benchmark::State& state)
     }
     state.counters["octets_fiche"] = double(octets);
 }
-BENCHMARK(FicheAppui)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 // The whole export of the 500 sheets as the command runs it, searches included.
 void ExportComplet(benchmark::State& state)
 {
     QStringList noms;
     for (const ZORPtr& zor : *g_etude.poles)
-        noms << zor->Support->Nom;
+        if (noms.size() < nombreFiches())
+            noms << zor->Support->Nom;
     RetientAppuisChoisis(noms);
     for (auto _ : state)
         ggZORCol()->ExportFicheAppui();
     state.counters["appuis"] = noms.size();
 }
-BENCHMARK(ExportComplet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }
 
@@ -120,6 +136,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_fiches : %s\n", raison.toUtf8().constData());
         return 1;
     }
+    benchmark::RegisterBenchmark("FicheAppui", FicheAppui)->Unit(benchmark::kMillisecond)->Iterations(nombreFiches());
+    benchmark::RegisterBenchmark("ExportComplet", ExportComplet)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
