@@ -41,7 +41,21 @@ QString fixture(const char* nom) { return QStringLiteral(ZOR_FIXTURES_MENU "/") 
 
 const char* const kLigne = "Ligne des Tilleuls.xlsx";
 
-class Scenario : public FenetrePrincipaleTest {};
+class Scenario : public FenetrePrincipaleTest {
+protected:
+    // A copy of "Ligne des Tilleuls" in a folder of the test's, opened
+    // through the menu as a user opens it; its path.
+    QString ouvreCopieDeLaLigne()
+    {
+        const QString ligne = m_dossier.filePath(QStringLiteral("Ligne des Tilleuls.xlsx"));
+        EXPECT_TRUE(QFile::copy(fixture(kLigne), ligne));
+        ui().fichiers.push_back(ligne);
+        m().mnuFichierImport->trigger();
+        EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+        return ligne;
+    }
+    QTemporaryDir m_dossier;
+};
 
 int couleur(int i) { return ggZORCol()->Item(i)->Support->Couleur; }
 
@@ -336,12 +350,9 @@ c.save(sys.argv[2])
 // and the annex read again gives it back, still a default sag.
 TEST_F(Scenario, FlecheTypeEnregistreeJusquALAnnexe)
 {
-    QTemporaryDir dossier;
-    const QString ligne = dossier.filePath(QStringLiteral("Ligne des Tilleuls.xlsx"));
-    ASSERT_TRUE(QFile::copy(fixture(kLigne), ligne));
-    ui().fichiers.push_back(ligne);
-    m().mnuFichierImport->trigger();
-    ASSERT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    const QString ligne = ouvreCopieDeLaLigne();
+    ASSERT_FALSE(HasFailure());
+    const QDir dossier(QFileInfo(ligne).absolutePath());
     const DirTVPtr d = ggZORCol()->Item(0)->DirTV(0, 1);   // T01 to T02, 30 m, not measured
     ASSERT_FALSE(d->ReleveFleche);
     ASSERT_DOUBLE_EQ(d->Fleche, 0.55);
@@ -441,12 +452,9 @@ ZOREditerDirTV& parcourtDirections(MenuPrincipal& m)
 // user's changes and the default sags that follow the table show.
 TEST_F(Scenario, AnnexeRelueSansAutreChangementQueCeuxDeLUtilisateur)
 {
-    QTemporaryDir dossier;
-    const QString ligne = dossier.filePath(QStringLiteral("Ligne des Tilleuls.xlsx"));
-    ASSERT_TRUE(QFile::copy(fixture(kLigne), ligne));
-    ui().fichiers.push_back(ligne);
-    m().mnuFichierImport->trigger();
-    ASSERT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    const QString ligne = ouvreCopieDeLaLigne();
+    ASSERT_FALSE(HasFailure());
+    const QDir dossier(QFileInfo(ligne).absolutePath());
     ASSERT_EQ(ggZORCol()->FTTxAmont, 1);
     const Releve lu = releve();
 
@@ -527,12 +535,9 @@ TEST_F(Scenario, AnnexeRelueSansAutreChangementQueCeuxDeLUtilisateur)
 // calculated as before the replacement.
 TEST_F(Scenario, NappesDAvantLeRemplacementRelues)
 {
-    QTemporaryDir dossier;
-    const QString ligne = dossier.filePath(QStringLiteral("Ligne des Tilleuls.xlsx"));
-    ASSERT_TRUE(QFile::copy(fixture(kLigne), ligne));
-    ui().fichiers.push_back(ligne);
-    m().mnuFichierImport->trigger();
-    ASSERT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    const QString ligne = ouvreCopieDeLaLigne();
+    ASSERT_FALSE(HasFailure());
+    const QDir dossier(QFileInfo(ligne).absolutePath());
     choisitAppui(m(), 1);
     m().ZORCalculer->trigger();
     const ZORPtr t02 = ggZOR();
@@ -609,12 +614,9 @@ for ligne in f.iter_rows(values_only=True):
 // "Retour appui initial" has put the cables back.
 TEST_F(Scenario, AnnexeEffortsDeLAppuiEnPlaceAvantLeRemplacement)
 {
-    QTemporaryDir dossier;
-    const QString ligne = dossier.filePath(QStringLiteral("Ligne des Tilleuls.xlsx"));
-    ASSERT_TRUE(QFile::copy(fixture(kLigne), ligne));
-    ui().fichiers.push_back(ligne);
-    m().mnuFichierImport->trigger();
-    ASSERT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    const QString ligne = ouvreCopieDeLaLigne();
+    ASSERT_FALSE(HasFailure());
+    const QDir dossier(QFileInfo(ligne).absolutePath());
     for (const ZORPtr& z : *ggZORCol())
         z->Support->Milieu = QStringLiteral("Urbain");
     choisitAppui(m(), 1);
@@ -651,8 +653,9 @@ TEST_F(Scenario, AnnexeEffortsDeLAppuiEnPlaceAvantLeRemplacement)
     const auto [avant, feuille] = effortsAvant(premiere, QStringLiteral("T02"));
     ASSERT_EQ(avant.size(), 2);
     EXPECT_EQ(avant[0], sansFibre);
-    if (avant[1] != QLatin1String("None"))
+    if (avant[1] != QLatin1String("None")) {
         EXPECT_EQ(avant[1], avecFibre);
+    }
 
     ui().messages.clear();
     m().mnuFichierExport->trigger();
