@@ -54,6 +54,20 @@ protected:
         EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
         return ligne;
     }
+    // Replacement mode in the results window, the first pole it proposes
+    // ticked; its row, or -1 when it proposes none.
+    int cocheRemplacementPropose()
+    {
+        ZORSupportEnveloppe& f = zorSupportEnveloppe();
+        f.OptionRemplacement[0]->setValue(true);
+        Grille* g = f.ListeSupportsProposes;
+        for (int r = 1; r < g->Rows(); ++r)
+            if (!g->RowHidden(r)) {
+                g->BasculeCase(r, 5);
+                return r;
+            }
+        return -1;
+    }
     QTemporaryDir m_dossier;
 };
 
@@ -546,14 +560,7 @@ TEST_F(Scenario, NappesDAvantLeRemplacementRelues)
     const double a1 = t02->Support->EffortMaxiHypo(0);
 
     ZORSupportEnveloppe& f = zorSupportEnveloppe();
-    f.OptionRemplacement[0]->setValue(true);
-    Grille* g = f.ListeSupportsProposes;
-    int ligneProposee = -1;
-    for (int r = 1; r < g->Rows() && ligneProposee < 0; ++r)
-        if (!g->RowHidden(r))
-            ligneProposee = r;
-    ASSERT_GT(ligneProposee, 0);
-    g->BasculeCase(ligneProposee, 5);
+    ASSERT_GT(cocheRemplacementPropose(), 0);
     f.BtnValiderchoix->click();
     ASSERT_TRUE(t02->SupportRemplacement);
     ASSERT_EQ(t02->nbDirTV(0) + t02->nbDirTV(2) > 0 || t02->nbDirTV(1) > 0, true);
@@ -628,14 +635,7 @@ TEST_F(Scenario, AnnexeEffortsDeLAppuiEnPlaceAvantLeRemplacement)
     const QString avecFibre = f.EffortDisponible->Caption();
     const QString recap = f.ListeRecap->TextMatrix(1, 1);
 
-    f.OptionRemplacement[0]->setValue(true);
-    Grille* g = f.ListeSupportsProposes;
-    int proposee = -1;
-    for (int r = 1; r < g->Rows() && proposee < 0; ++r)
-        if (!g->RowHidden(r))
-            proposee = r;
-    ASSERT_GT(proposee, 0);
-    g->BasculeCase(proposee, 5);
+    ASSERT_GT(cocheRemplacementPropose(), 0);
     ASSERT_TRUE(t02->SupportRemplacement);
     // The window still shows the pole in place as it was.
     EXPECT_EQ(f.EffortDisponibleAvantFibre->Caption(), sansFibre);
