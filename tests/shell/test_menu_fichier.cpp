@@ -36,6 +36,18 @@ protected:
     }
 };
 
+namespace {
+
+// A small green JPEG photo written at that path (its folder made); the path,
+// empty when it could not be written.
+QString photoVerte(const QString& chemin)
+{
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    QImage im(40, 30, QImage::Format_RGB32);
+    im.fill(Qt::darkGreen);
+    return im.save(chemin, "JPG") ? chemin : QString();
+}
+
 TEST_F(MenuFichier, ExporteLEtudeOuverteDepuisLaBarreDOutils)
 {
     QTemporaryDir dossier;
@@ -483,13 +495,8 @@ TEST_F(MenuFichier, UneAnnexeRemplaceeParUneAutreEtudeNeGardePasSesPhotos)
     QTemporaryDir dossier;
     importeCopie(dossier, "ligne.xlsx");
     const QString premier = ggZOR()->Support->Nom;
-    const QString photo = dossier.filePath("LIGNE_Photos/" + premier + "_1.jpg");
-    {
-        QDir().mkpath(dossier.filePath("LIGNE_Photos"));
-        QImage im(40, 30, QImage::Format_RGB32);
-        im.fill(Qt::darkGreen);
-        ASSERT_TRUE(im.save(photo, "JPG"));
-    }
+    const QString photo = photoVerte(dossier.filePath("LIGNE_Photos/" + premier + "_1.jpg"));
+    ASSERT_FALSE(photo.isEmpty());
     m().bouton("export")->trigger();
     const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
     ASSERT_EQ(images(annexe), std::vector<QByteArray>{octets(photo)});
@@ -606,6 +613,8 @@ TEST_F(MenuFichier, LesNomsDeMemeCleSontNommesALaLecture)
 
 using essai::CommeUtilisateur;
 
+}
+
 // A received annex in a folder that cannot be written, its first pole with
 // a photo it embeds: the photo cannot be put back beside it (said once); the
 // save fails and keeps the earlier file, then offers another folder and
@@ -626,13 +635,8 @@ TEST_F(MenuFichier, UnDossierQuiNePeutPasEtreEcritLaisseEnregistrerAilleurs)
     // The annex as it was sent: written elsewhere with its photo.
     importeCopie(dossier, "ligne.xlsx");
     const QString premier = ggZOR()->Support->Nom;
-    const QString photo = dossier.filePath("LIGNE_Photos/" + premier + "_1.jpg");
-    {
-        QDir().mkpath(dossier.filePath("LIGNE_Photos"));
-        QImage im(40, 30, QImage::Format_RGB32);
-        im.fill(Qt::darkGreen);
-        ASSERT_TRUE(im.save(photo, "JPG"));
-    }
+    const QString photo = photoVerte(dossier.filePath("LIGNE_Photos/" + premier + "_1.jpg"));
+    ASSERT_FALSE(photo.isEmpty());
     m().bouton("export")->trigger();
     const QString annexe = recu + "/CMD-TILLEULS_C6.xlsx";
     ASSERT_TRUE(QFile::rename(dossier.filePath("CMD-TILLEULS_C6.xlsx"), annexe));

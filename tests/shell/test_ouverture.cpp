@@ -674,6 +674,12 @@ TEST_F(Ouverture, AllerRetoursDesPhotosDUnAppui)
         m().ZOREditSupport->trigger();
         return zorEditerSupport();
     };
+    auto renomme = [&](const QString& nom, const QString& nouveau) {
+        ZOREditerSupport& e = editeur(nom);
+        e.Nom->setText(nouveau);
+        e.BtnValider->click();
+        ASSERT_FALSE(e.Charge());
+    };
     auto montrees = [&](const QString& nom) {
         ZOREditerSupport& e = editeur(nom);
         QStringList v;
@@ -765,23 +771,15 @@ TEST_F(Ouverture, AllerRetoursDesPhotosDUnAppui)
 
     // (h) T01 renamed T01bis, the change left unsaved: T01 opened again
     // shows its photo.
-    {
-        ZOREditerSupport& e = editeur("T01");
-        e.Nom->setText("T01bis");
-        e.BtnValider->click();
-        ASSERT_FALSE(e.Charge());
-    }
+    renomme("T01", "T01bis");
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(fichiers(), QStringList({"T01bis_1.jpg"}));
     rouvre();
     EXPECT_EQ(montrees("T01"), QStringList({"rouge", "", "", ""}));
     EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg"}));
     // Another pole given that name then shows no photo of T01's.
-    {
-        ZOREditerSupport& e = editeur("T02");
-        e.Nom->setText("T01bis");
-        e.BtnValider->click();
-        ASSERT_FALSE(e.Charge());
-    }
+    renomme("T02", "T01bis");
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(montrees("T01bis"), QStringList({"", "", "", ""}));
     enregistre();
     EXPECT_EQ(legendes(), (std::map<QString, QString>{{"T01_1.jpg", "rouge"}}));
@@ -789,12 +787,8 @@ TEST_F(Ouverture, AllerRetoursDesPhotosDUnAppui)
     // T01 renamed T01ter; another study asked for without saving, its sheet
     // choice cancelled: the study stays, renamed, with its photo; then the
     // program left without saving: the photo gets T01's name back.
-    {
-        ZOREditerSupport& e = editeur("T01");
-        e.Nom->setText("T01ter");
-        e.BtnValider->click();
-        ASSERT_FALSE(e.Charge());
-    }
+    renomme("T01", "T01ter");
+    ASSERT_FALSE(HasFailure());
     lecteur::choixFeuille() = lecteur::ChoixParFenetre;
     ui().modales.push_back([](QDialog& d) {
         dynamic_cast<Continuer&>(d).BtnContinuer->click();
