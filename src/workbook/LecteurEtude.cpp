@@ -2,6 +2,7 @@
 #include "workbook/EcritureEtude.h"
 #include "workbook/ChoixFeuille.h"
 #include "workbook/PhotosClasseur.h"
+#include "results/Photos.h"
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
 #include "model/Helpers.h"
@@ -105,14 +106,11 @@ Durees g_durees;
 Bilan g_bilan;
 
 // How far a reading went, for the end of one that failed: the workbook
-// opened, the plan table filled, the calibration sheet read (or tried), the
-// calculation begun.
+// opened, the calibration sheet read (or tried).
 struct Avancement {
     classeur::Application xl;
     bool classeurOuvert = false;
-    bool planRempli = false;
     bool calageTente = false;
-    bool calculEngage = false;
 };
 
 void journal(const QString& texte) { Utile::EcritLog(QStringLiteral("import liste appuis, ") + texte); }
@@ -627,24 +625,27 @@ void Lecture::termineOrientation()
     s.Omega = omega;
 }
 
-// Slots 0 to 499 emptied, then every pole and its adjacent poles in study
-// order take the first free slot unless the table already holds them (an
-// empty name always finds a free slot: it is never added); the first free
-// slot is kept. The table fills from slot 0 up, so the names already in it
-// and the first free slot are followed as it fills. When the names do not all
-// fit, ErreurZor, or with auMieux the poles' own names first and as many
-// adjacent names as fit after them: every pole kept has its place.
-void remplitTablePlan(const clsZORCol& etude, bool auMieux = false)
+// The plan table a study gives: slots 0 to 499 emptied, then every pole and
+// its adjacent poles in study order take the first free slot unless the
+// table already holds them (an empty name always finds a free slot: it is
+// never added); *premierLibre is the first free slot (-1 when none). The
+// table fills from slot 0 up, so the names already in it and the first free
+// slot are followed as it fills. When the names do not all fit, ErreurZor, or
+// with auMieux the poles' own names first and as many adjacent names as fit
+// after them: every pole kept has its place. Slot 500, never given out, is
+// looked at as it stands.
+void remplitTablePlan(const clsZORCol& etude, std::array<QString, kNbSlotsPlan>& table, int* premierLibre,
+                      bool auMieux = false)
 {
-    constexpr int kDernier = kNbSlotsPlan - 1;   // never given out, but looked at
+    constexpr int kDernier = kNbSlotsPlan - 1;
     QSet<QString> presents;
     int libre = 0;
     auto vide = [&] {
         for (int i = 0; i < kDernier; ++i)
-            ggNomsAppuis[size_t(i)].clear();
+            table[size_t(i)].clear();
         presents.clear();
-        if (!ggNomsAppuis[kDernier].isEmpty())
-            presents.insert(ggNomsAppuis[kDernier]);
+        if (!table[kDernier].isEmpty())
+            presents.insert(table[kDernier]);
         libre = 0;
     };
     struct Pleine {
@@ -655,7 +656,7 @@ void remplitTablePlan(const clsZORCol& etude, bool auMieux = false)
             return;
         if (libre >= kDernier)
             throw Pleine{nom};
-        ggNomsAppuis[size_t(libre++)] = nom;
+        table[size_t(libre++)] = nom;
         presents.insert(nom);
     };
     vide();
@@ -678,17 +679,7 @@ void remplitTablePlan(const clsZORCol& etude, bool auMieux = false)
         } catch (const Pleine&) {
         }
     }
-    ggNbNomsAppuis = libre < kDernier ? libre : -1;
-}
-
-// No raster and no calibration point.
-void videCalage()
-{
-    ggFichierRaster.clear();
-    ggCalageAppui.fill(-1);
-    ggCalageX.fill(kCalageNonDefini);
-    ggCalageY.fill(kCalageNonDefini);
-    ggCalageNoms.fill(QString());
+    *premierLibre = libre < kDernier ? libre : -1;
 }
 
 // The study recalculation works on the current study: the one read is made
@@ -771,9 +762,8 @@ QStringList nomsEnDouble(const clsZORCol& etude, bool* ecritsAutrement)
 
 // Every pole of the study calculated, the results window told, the first pole
 // made current: the end of a reading, whole or not.
-void calculeEtude(clsZORCol& etude, const ZORColPtr& garde, Avancement& avancement)
+void calculeEtude(clsZORCol& etude, const ZORColPtr& garde)
 {
-    avancement.calculEngage = true;
     QElapsedTimer chrono;
     chrono.start();
     drapeauInitAngle(true);
@@ -788,35 +778,44 @@ void calculeEtude(clsZORCol& etude, const ZORColPtr& garde, Avancement& avanceme
     drapeauInitAngle(false);
 }
 
-// The whole reading; failures go to the caller's trap. The plan table and
-// the calibration start empty: nothing of the study read before stays in
-// them, however the reading ends.
-void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFichier, Avancement& avancement)
+// The sheet "Calage Raster" of the workbook (the last one of that exact
+// name), read into calage; without that sheet, calage says so. Failures (a
+// coordinate that is not a number) go to the caller, calage untouched.
+void litCalage(const classeur::Workbook& wb, EtudeLue::Calage& calage);
+
+// The sheet an export of the program wrote last: the last one, from the end,
+// whose name holds "Export " (the one the next export numbers from).
+QString derniereFeuilleExport(const QStringList& noms)
 {
-    g_durees = {};
-    g_bilan = {};
-    remplitTablePlan(etude);
-    videCalage();
+    for (qsizetype i = noms.size() - 1; i >= 0; --i)
+        if (noms[i].contains(QLatin1String("Export ")))
+            return noms[i];
+    return QString();
+}
+
+// The whole reading of the workbook into lue, nothing else touched; failures
+// go to the caller's trap. The messages of the reading are shown as it goes.
+void litClasseur(EtudeLue& lue, Avancement& avancement)
+{
+    clsZORCol& etude = *lue.etude;
     Utile::JournalOuvert journalOuvert;
     QElapsedTimer chrono;
     chrono.start();
-    // The study's path whatever the working folder becomes: the exports put
-    // their files beside it.
-    const QString chemin = NomFichier.isEmpty() ? NomFichier : QFileInfo(NomFichier).absoluteFilePath();
     classeur::Application& xl = avancement.xl;
     lectbd::OuvreExcel(xl);
     xl.Visible(true);
-    xl.Workbooks().Add(chemin);
+    xl.Workbooks().Add(lue.chemin);
     avancement.classeurOuvert = true;
-    ggFichierListeAppuis = chemin;
+    lue.classeurOuvert = true;
     const classeur::Workbook wb = xl.ActiveWorkbook();
     const int n = wb.Sheets().Count();
     QStringList noms;
     for (int i = 1; i <= n; ++i)
         noms << wb.Sheets(i).Name();
-    journal(QStringLiteral("ouvre ") + chemin);
+    journal(QStringLiteral("ouvre ") + lue.chemin);
 
     if (n < 3 || noms[1] != kBases || noms[2] != kPhotos) {
+        lue.issue = Issue::Refus;
         g_bilan = {Issue::Refus, messageFormat()};
         ihm::ui().message(messageFormat());
         return;
@@ -836,12 +835,14 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
     journal(QStringLiteral("ifeuille=") + QString::number(k));
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
     if (k <= 0) {
+        lue.issue = Issue::Annulee;
         g_bilan = {Issue::Annulee, QString()};
         ihm::ui().pointeur(ihm::Pointeur::Fleche);
         return;
     }
     const int position = k == 1 ? 1 : k + 2;
     if (position <= n && noms[position - 1] == kCalageRaster) {
+        lue.issue = Issue::Refus;
         g_bilan = {Issue::Refus, MessageFeuilleCalage()};
         ihm::ui().pointeur(ihm::Pointeur::Fleche);
         ihm::ui().message(MessageFeuilleCalage());
@@ -849,13 +850,18 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
     }
     const classeur::Worksheet feuille = wb.Sheets(position);
     feuille.Activate();
-    ggAvecRemplacement = false;
+    lue.feuille = feuille.Name();
 
     Lecture lecture(etude, feuille);
     lecture.entete();
     lecture.lignes();
     lecture.noteDecalages();
-    RecuperePhotos(wb, etude, chemin);
+    // The pole's photos: those of the workbook's photo folder, then those the
+    // workbook embeds, which belong to the sheet its newest export wrote.
+    photos::LitDossier(etude, lue.chemin, lue.feuille);
+    const QString derniere = derniereFeuilleExport(noms);
+    if (derniere.isEmpty() || derniere == lue.feuille)
+        PhotosDuClasseur(wb, etude);
     bool ecritsAutrement = false;
     const QStringList doubles = nomsEnDouble(etude, &ecritsAutrement);
     if (!doubles.isEmpty()) {
@@ -873,20 +879,20 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
         ihm::ui().message(message);
     }
 
-    remplitTablePlan(etude);
-    avancement.planRempli = true;
+    // The plan table the study will fill: all its names must fit.
+    {
+        std::array<QString, kNbSlotsPlan> table = ggNomsAppuis;
+        int libre = 0;
+        remplitTablePlan(etude, table, &libre);
+    }
     journal(QStringLiteral("stop 4"));
     avancement.calageTente = true;
-    LitCalageRaster(xl);
+    litCalage(wb, lue.calage);
     wb.Close(false);
     g_durees.lecture = chrono.nsecsElapsed();
-
-    calculeEtude(etude, garde, avancement);
-    ihm::ui().pointeur(ihm::Pointeur::Fleche);
-
-    if (!lecture.adressesManquantes().isEmpty())
-        ihm::ui().message(QStringLiteral("Attention, vous ne pourrez pas exporter l'annexe C6 car il y a des adresses manquantes : ") +
-                          lecture.adressesManquantes());
+    lue.adressesManquantes = lecture.adressesManquantes();
+    if (lue.issue != Issue::Arret)
+        lue.issue = Issue::Complete;
 }
 
 }
@@ -897,28 +903,110 @@ const Bilan& dernierBilan() { return g_bilan; }
 
 void oublieBilan() { g_bilan = {}; }
 
-namespace {
-
-// After a failure, the poles kept are placed in the plan table, the
-// calibration sheet is read for them when the reading stopped before it
-// (a calibration that cannot be read leaves none), and they are calculated
-// as at the end of a whole reading, unless the failure came from that
-// calculation.
-void termineApresEchec(clsZORCol& etude, const ZORColPtr& garde, Avancement& avancement)
+bool EtudeLue::remplaceLEtudeOuverte() const
 {
-    if (!avancement.planRempli)
-        remplitTablePlan(etude, true);
-    if (avancement.classeurOuvert && !avancement.calageTente && etude.Count() > 0) {
-        try {
-            LitCalageRaster(avancement.xl);
-        } catch (const std::exception& e) {
-            Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + descriptionErreur(e));
-        }
+    switch (issue) {
+    case Issue::Complete:
+    case Issue::Arret:
+        return true;
+    case Issue::Echec:
+        return etude && etude->Count() > 0;
+    case Issue::Refus:
+    case Issue::Annulee:
+        break;
     }
-    if (avancement.calculEngage || etude.Count() == 0)
+    return false;
+}
+
+EtudeLue LitAPart(const QString& chemin)
+{
+    EtudeLue lue;
+    lue.etude = std::make_shared<clsZORCol>();
+    // The study's path whatever the working folder becomes: the exports put
+    // their files beside it.
+    lue.chemin = chemin.isEmpty() ? chemin : QFileInfo(chemin).absoluteFilePath();
+    g_durees = {};
+    g_bilan = {};
+    Avancement avancement;
+    try {
+        litClasseur(lue, avancement);
+        if (g_bilan.issue == Issue::Arret)
+            lue.issue = Issue::Arret;
+    } catch (const std::exception& e) {
+        const QString description = descriptionErreur(e);
+        Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + description);
+        const QString message = QStringLiteral("Erreur import liste appuis : ") + description;
+        ihm::ui().message(message);
+        g_bilan = {Issue::Echec, message};
+        lue.issue = Issue::Echec;
+        // The calibration of the poles kept, when the reading stopped before it
+        // (a calibration that cannot be read leaves none).
+        if (avancement.classeurOuvert && !avancement.calageTente && lue.etude->Count() > 0) {
+            try {
+                litCalage(avancement.xl.ActiveWorkbook(), lue.calage);
+            } catch (const std::exception& ec) {
+                Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + descriptionErreur(ec));
+            }
+        }
+        ihm::ui().pointeur(ihm::Pointeur::Fleche);
+    }
+    return lue;
+}
+
+void Adopte(EtudeLue& lue)
+{
+    clsZORCol& etude = *lue.etude;
+    ggZORCol() = lue.etude;
+    if (lue.classeurOuvert)
+        ggFichierListeAppuis = lue.chemin;
+    ggAvecRemplacement = false;
+    ecriture::NouvelleEtude(lue.chemin);
+    remplitTablePlan(etude, ggNomsAppuis, &ggNbNomsAppuis, lue.issue == Issue::Echec);
+    ggFichierRaster.clear();
+    ggCalageAppui.fill(-1);
+    ggCalageX.fill(kCalageNonDefini);
+    ggCalageY.fill(kCalageNonDefini);
+    ggCalageNoms.fill(QString());
+    if (lue.calage.lue) {
+        ggFichierRaster = lue.calage.raster;
+        for (size_t k = 0; k < 3; ++k) {
+            const QString& nom = lue.calage.noms[k];
+            // An empty name is no pole (the lookup would give a free slot).
+            ggCalageAppui[k] = nom.isEmpty() ? -1 : Graphique::IndiceSupport(nom);
+            ggCalageX[k] = lue.calage.x[k];
+            ggCalageY[k] = lue.calage.y[k];
+        }
+        ggCalageNoms = lue.calage.noms;
+    }
+    if (lue.issue == Issue::Refus || lue.issue == Issue::Annulee)
+        return;
+    if (lue.issue != Issue::Echec) {
+        try {
+            calculeEtude(etude, lue.etude);
+        } catch (const std::exception& e) {
+            const QString description = descriptionErreur(e);
+            Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + description);
+            const QString message = QStringLiteral("Erreur import liste appuis : ") + description;
+            ihm::ui().message(message);
+            g_bilan = {Issue::Echec, message};
+            for (const ZORPtr& z : etude)
+                if (z->NbHypo == 0)
+                    z->Support->CalculIncomplet = true;
+            drapeauInitAngle(false);
+        }
+        ihm::ui().pointeur(ihm::Pointeur::Fleche);
+        if (!lue.adressesManquantes.isEmpty())
+            ihm::ui().message(
+                QStringLiteral("Attention, vous ne pourrez pas exporter l'annexe C6 car il y a des adresses manquantes : ") +
+                lue.adressesManquantes);
+        return;
+    }
+    // A reading that failed: the poles kept are calculated as at the end of a
+    // whole reading, unless the failure came from that calculation.
+    if (etude.Count() == 0)
         return;
     try {
-        calculeEtude(etude, garde, avancement);
+        calculeEtude(etude, lue.etude);
     } catch (const std::exception& e) {
         Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + descriptionErreur(e));
         // A pole the calculation did not reach shows no verdict of its own.
@@ -927,8 +1015,7 @@ void termineApresEchec(clsZORCol& etude, const ZORColPtr& garde, Avancement& ava
                 z->Support->CalculIncomplet = true;
         drapeauInitAngle(false);
     }
-}
-
+    ihm::ui().pointeur(ihm::Pointeur::Fleche);
 }
 
 QString ChoixParFenetre(const QStringList& nomsFeuilles)
@@ -965,37 +1052,46 @@ double coordonnee(const classeur::Worksheet& f, int ligne, int colonne)
     }
 }
 
-}
-
-void LitCalageRaster(const classeur::Application& xl)
+void litCalage(const classeur::Workbook& wb, EtudeLue::Calage& calage)
 {
-    const classeur::Workbook wb = xl.ActiveWorkbook();
     const classeur::Sheets feuilles = wb.Sheets();
     for (int i = feuilles.Count(); i >= 1; --i) {
         const classeur::Worksheet f = feuilles.Item(i);
         if (f.Name() != kCalageRaster)
             continue;
-        const QString raster = f.Cells(3, B).Text();
-        std::array<int, 3> appuis{};
-        std::array<double, 3> x{}, y{};
-        std::array<QString, 3> noms;
-        for (int k = 0; k < 3; ++k) {
-            // An empty name is no pole (the lookup would give a free slot).
-            const QString nom = f.Cells(6 + k, A).Text();
-            noms[size_t(k)] = nom;
-            appuis[size_t(k)] = nom.isEmpty() ? -1 : Graphique::IndiceSupport(nom);
-            x[size_t(k)] = coordonnee(f, 6 + k, B);
-            y[size_t(k)] = coordonnee(f, 6 + k, C);
+        EtudeLue::Calage lu;
+        lu.lue = true;
+        lu.raster = f.Cells(3, B).Text();
+        for (size_t k = 0; k < 3; ++k) {
+            lu.noms[k] = f.Cells(6 + int(k), A).Text();
+            lu.x[k] = coordonnee(f, 6 + int(k), B);
+            lu.y[k] = coordonnee(f, 6 + int(k), C);
         }
-        ggFichierRaster = raster;
-        ggCalageAppui = appuis;
-        ggCalageX = x;
-        ggCalageY = y;
-        ggCalageNoms = noms;
+        calage = lu;
         return;
     }
-    ggFichierRaster.clear();
-    ggCalageNoms.fill(QString());
+    calage = {};
+}
+
+}
+
+void LitCalageRaster(const classeur::Application& xl)
+{
+    EtudeLue::Calage calage;
+    litCalage(xl.ActiveWorkbook(), calage);
+    if (!calage.lue) {
+        ggFichierRaster.clear();
+        ggCalageNoms.fill(QString());
+        return;
+    }
+    std::array<int, 3> appuis{};
+    for (size_t k = 0; k < 3; ++k)
+        appuis[k] = calage.noms[k].isEmpty() ? -1 : Graphique::IndiceSupport(calage.noms[k]);
+    ggFichierRaster = calage.raster;
+    ggCalageAppui = appuis;
+    ggCalageX = calage.x;
+    ggCalageY = calage.y;
+    ggCalageNoms = calage.noms;
 }
 
 double OrientationDepuisVoisin(double omegaVoisin, double angleVoisin, double angleLigne)
@@ -1009,22 +1105,24 @@ double OrientationDepuisVoisin(double omegaVoisin, double angleVoisin, double an
 
 void clsZORCol::CreationCollection(const QString& NomFichier)
 {
-    // The study stays alive for the whole reading, whatever the pending
-    // events do with the current study meanwhile.
-    const std::shared_ptr<clsZORCol> garde = weak_from_this().lock();
-    lecteur::Avancement avancement;
-    ecriture::NouvelleEtude(NomFichier);
-    try {
-        lecteur::litClasseur(*this, garde, NomFichier, avancement);
-    } catch (const std::exception& e) {
-        const QString description = descriptionErreur(e);
-        Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + description);
-        const QString message = QStringLiteral("Erreur import liste appuis : ") + description;
-        ihm::ui().message(message);
-        lecteur::g_bilan = {lecteur::Issue::Echec, message};
-        // The poles kept are placed and calculated as at the end of a whole
-        // reading.
-        lecteur::termineApresEchec(*this, garde, avancement);
-        ihm::ui().pointeur(ihm::Pointeur::Fleche);
+    // Read aside into a new study, then this study takes its poles and the
+    // reading's outcome: a caller that asked this study to read a workbook
+    // gets what it read, whatever the outcome.
+    lecteur::EtudeLue lue = lecteur::LitAPart(NomFichier);
+    const std::shared_ptr<clsZORCol> moi = weak_from_this().lock();
+    Cuivre = lue.etude->Cuivre;
+    FTTxMutualise = lue.etude->FTTxMutualise;
+    FTTxAmont = lue.etude->FTTxAmont;
+    FTTxBranchement = lue.etude->FTTxBranchement;
+    for (const ZORPtr& z : *lue.etude)
+        AddObj(z);
+    lue.etude = moi ? moi : std::shared_ptr<clsZORCol>(std::shared_ptr<clsZORCol>(), this);
+    // A study that is not the current one is read without becoming it.
+    if (ggZORCol().get() != this) {
+        const ZORColPtr courante = ggZORCol();
+        lecteur::Adopte(lue);
+        ggZORCol() = courante;
+        return;
     }
+    lecteur::Adopte(lue);
 }
