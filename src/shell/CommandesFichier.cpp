@@ -7,6 +7,7 @@
 #include "model/Erreur.h"
 #include "classeur/Classeur.h"
 #include "shell/QuestionsEnregistrement.h"
+#include "results/ZORSupportEnveloppe.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -126,8 +127,12 @@ bool EnregistreEtude(const QString& remplacementAnnonce)
     } else {
         ihm::ui().message(QStringLiteral("Veuillez renseigner le nom de l'appui avant d'enregistrer l'étude SVP."));
     }
-    if (enregistre)
+    if (enregistre) {
         ggEtatEtude = 0;
+        // The photos shown are now the files of the photo folder.
+        if (zorSupportEnveloppeChargee())
+            zorSupportEnveloppe().RafraichitPhotos();
+    }
     return enregistre;
 }
 

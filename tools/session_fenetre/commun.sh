@@ -25,10 +25,17 @@ image() {
     etape=$((etape + 1))
     import -window root "$SORTIE/$(printf '%02d' $etape)-$1.png"
 }
+# The pattern xdotool matches a window title with: each run of accented
+# letters made ".*", since the title's bytes may reach xdotool in another
+# encoding than the script's ("Données" read as Latin-1 on a machine without
+# the French locale data).
+titre() { printf '%s' "$1" | LC_ALL=C sed 's/[\x80-\xff]\+/.*/g'; }
 # Waits for a window whose title contains the text (15 s at most).
 attend() {
+    local motif
+    motif=$(titre "$1")
     for _ in $(seq 1 30); do
-        xdotool search --name "$1" >/dev/null 2>&1 && { sleep 0.5; return 0; }
+        xdotool search --name "$motif" >/dev/null 2>&1 && { sleep 0.5; return 0; }
         sleep 0.5
     done
     echo "ÉCHEC : pas de fenêtre « $1 »" >&2
