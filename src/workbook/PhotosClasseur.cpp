@@ -33,6 +33,8 @@ int PhotosDuClasseur(const classeur::Workbook& wb, clsZORCol& etude)
     QStringList echecs;
     int prises = 0;
     const classeur::Worksheet feuille = wb.Sheets(3);
+    // The caption of each cell read once: many pictures may stand on one.
+    QHash<QPair<int, int>, QString> legendes;
     for (const classeur::Shape& forme : feuille.Shapes().liste()) {
         QString legende;
         try {
@@ -41,7 +43,11 @@ int PhotosDuClasseur(const classeur::Workbook& wb, clsZORCol& etude)
             const classeur::Range coin = forme.TopLeftCell();
             if (coin.Row() >= 1048576)
                 continue;
-            legende = feuille.Cells(coin.Row() + 1, coin.Column()).Text().trimmed();
+            const QPair<int, int> place(coin.Row() + 1, coin.Column());
+            auto lue = legendes.constFind(place);
+            if (lue == legendes.constEnd())
+                lue = legendes.insert(place, feuille.Cells(place.first, place.second).Text().trimmed());
+            legende = lue.value();
             const QRegularExpressionMatch m = nomPhoto.match(legende);
             if (!m.hasMatch())
                 continue;
