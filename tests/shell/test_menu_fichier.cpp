@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -279,6 +280,12 @@ TEST_F(MenuFichier, UnClasseurRefuseNeLaissePasExporterLEtudePrecedente)
         wb.SaveAs(refuse);
     }
     const QByteArray refuseAvant = octets(refuse);
+    // The file under a name: a save puts a new one there.
+    auto fichierSous = [](const QString& chemin) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(chemin).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t annexeLue = fichierSous(annexe);
     const ZORColPtr ouverte = ggZORCol();
     ui().messages.clear();
     ui().fichiers.push_back(refuse);
@@ -297,7 +304,7 @@ TEST_F(MenuFichier, UnClasseurRefuseNeLaissePasExporterLEtudePrecedente)
     EXPECT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + annexe});
     EXPECT_TRUE(ui().confirmations.empty());
     EXPECT_EQ(octets(refuse), refuseAvant);
-    EXPECT_NE(octets(annexe), annexeAvant);
+    EXPECT_NE(fichierSous(annexe), annexeLue);
 
     // Whatever calls it, the export of a study without any pole writes nothing.
     const QByteArray annexeApres = octets(annexe);
