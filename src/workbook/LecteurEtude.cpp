@@ -675,17 +675,24 @@ void Lecture::direction(int r, const QString& nom)
     const std::optional<double> ecrite = flecheParDefautEcrite(r);
     const bool parDefaut =
         ecrite && std::fabs(fleche - *ecrite) <= 1e-9 * std::max(1.0, std::fabs(*ecrite));
+    auto temperature = [&] {
+        return nombreCellule(r, X, {-regles::kTemperatureMaxi, regles::kTemperatureMaxi, false,
+                                    QStringLiteral("une température ") + regles::BornesTemperature()});
+    };
     if (fleche > 0 && !parDefaut) {
         if (!regles::FlecheAdmise(fleche, dir.Portee))
             refuseNombre(r, W, texteFleche, flecheAttendue);
         dir.ReleveFleche = true;
         dir.Fleche = fleche;
-        dir.teta0 = nombreCellule(r, X, {-regles::kTemperatureMaxi, regles::kTemperatureMaxi, false,
-                                         QStringLiteral("une température ") + regles::BornesTemperature()});
+        dir.teta0 = temperature();
     } else {
         dir.ReleveFleche = false;
         dir.Fleche = ModMain::Arrondi(lecture::FlecheInitiale(dir.Portee, cable.TypeCable), 2);
+        // The temperature the program saved with its default sag, as it was;
+        // 15 °C otherwise.
         dir.teta0 = 15;
+        if (parDefaut && !sansBlancs(texte(r, X)).isEmpty())
+            dir.teta0 = temperature();
     }
 
     // The level and rank the direction had before a move down.
