@@ -56,10 +56,13 @@ def colonne_index(lettres):
 
 
 def connecte(profil, tube):
+    # LibreOffice takes file names through the system's locale: one whose data
+    # the machine lacks would keep it from opening an accented name.
+    env = dict(os.environ, LC_ALL="C.UTF-8")
     proc = subprocess.Popen(
         ["soffice", "-env:UserInstallation=" + uno.systemPathToFileUrl(profil), "--headless", "--invisible",
          "--nologo", "--norestore", "--nodefault", "--accept=pipe,name=%s;urp;" % tube],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     local = uno.getComponentContext()
     resolveur = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
     fin = time.time() + 120
