@@ -371,3 +371,24 @@ TEST_F(AnnexeModifiee, NouveauVoisinDansLaVueDArtere)
         EXPECT_TRUE(Graphique::EstPlace(i)) << nom;
     }
 }
+
+// A span of 0.3 m: its default sag, the sag table's first row (0.35 m), is
+// longer than the span; saved, the annex opens whole, the sag still a default
+// one that follows the table.
+TEST_F(AnnexeModifiee, PorteeDe30CmEnregistreeEtRelue)
+{
+    ouvreLigne();
+    const DirTVPtr d = ggZORCol()->Item(0)->DirTV(0, 1);
+    d->Portee = 0.3;
+    d->Fleche = 0;
+    d->ReleveFleche = false;
+    Utile::RecalculeEtude();
+    ASSERT_DOUBLE_EQ(d->Fleche, 0.35);
+    const QString annexe = exporte(QStringLiteral("courte.xlsx"));
+    EXPECT_TRUE(lit(annexe).empty());
+    ASSERT_EQ(entrees(), QStringList({"T01", "T02", "T03", "T04", "T05", "T06"}));
+    const DirTVPtr relue = ggZORCol()->Item(0)->DirTV(0, 1);
+    EXPECT_EQ(relue->Portee, 0.3);
+    EXPECT_DOUBLE_EQ(relue->Fleche, 0.35);
+    EXPECT_FALSE(relue->ReleveFleche);
+}
