@@ -192,7 +192,7 @@ private:
     // The attachment heights an export kept on the pole row.
     void hauteursConservees(int r, clsZOR& z) const;
     // The level before a replacement an export kept on the row (column AP),
-    // into the direction; false when the cell holds none that can be read.
+    // into the direction; none when the cell holds none that can be read.
     void placeAvant(int r, int niveau, clsDirTV& dir);
     // Once a pole's rows are read: the cables of a replaced pole whose former
     // level is not known (a row inserted, a cable added, a level changed by
