@@ -224,9 +224,9 @@ TEST_F(AnnexeModifiee, ModificationsDUnTableurGardees)
     ASSERT_EQ(valeur(c, "A14").toString(), "T03");
     ASSERT_EQ(valeur(c, "A18").toString(), "T04");
     ASSERT_EQ(valeur(c, "V12").toString(), "Basse");
-    ASSERT_EQ(valeur(c, "AP12").toString(), "Standard 1");
+    EXPECT_EQ(valeur(c, "AP12").toString(), "Standard 1");
     ASSERT_TRUE(italique(c, "W14"));
-    ASSERT_EQ(valeur(c, "AQ14"), valeur(c, "W14"));
+    EXPECT_EQ(valeur(c, "AQ14"), valeur(c, "W14"));
     const QString t02Avant = valeur(c, "AB10").toVariant().toString();
 
     // Each edit on the annex as read, saved by LibreOffice.
