@@ -280,6 +280,16 @@ TEST_F(Support, ImpressionF9)
     EXPECT_TRUE(accents.contains(QStringLiteral("Bois préféré"))) << accents.toStdString();
     EXPECT_FALSE(accents.contains(QLatin1Char('?'))) << accents.toStdString();
 
+    // Any script and French typography: printed as typed.
+    f.Description->setText(QStringLiteral("北京 Saint\u2011Étienne «\u202Foui\u202F» joint\u200Dure"));
+    QTest::keyClick(f.RefMirald, Qt::Key_F9);
+    const QString ecritures = sortieCommande("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(ecritures.contains(QStringLiteral("北京 Saint\u2011Étienne « oui » jointure"))) << ecritures.toStdString();
+    EXPECT_FALSE(ecritures.contains(QLatin1Char('?'))) << ecritures.toStdString();
+    EXPECT_TRUE(ui().messages.empty());
+    QFile::remove(dossierSortieTests() + "/catalogue_appui_ecritures.pdf");
+    QFile::copy(pdf, dossierSortieTests() + "/catalogue_appui_ecritures.pdf");
+
     // A file that cannot be written: the writer's closing message only, nothing opened.
     ui().documentsOuverts.clear();
     ggFichierEtude = base().dossier() + "/absent/etude";
