@@ -357,6 +357,8 @@ void Pdf::CreeFichier()
     m_polices.clear();
     m_policeDeFace.clear();
     m_nonImprimes.clear();
+    m_signatures.clear();
+    m_semblables.clear();
     m_provenanceObjet.clear();
     m_provenanceChamp.clear();
     m_policesIntegrees = policesIntegrees();
@@ -531,6 +533,12 @@ void Pdf::EndDoc()
                                "caractères : ils y sont imprimés sous la forme <U+code>.\n\n")
                     .arg(QDir::toNativeSeparators(NomFichier)) +
                 Texte::Lignes(manquants));
+        const QStringList semblables = TextesSemblables();
+        if (!semblables.isEmpty())
+            ihm::ui().message(QStringLiteral("Le fichier PDF « %1 » est écrit, mais ces textes, différents, s'y "
+                                             "impriment de la même façon :\n\n")
+                                  .arg(QDir::toNativeSeparators(NomFichier)) +
+                              Texte::Lignes(semblables));
     } catch (const std::exception&) {
         // Which file failed and why, when the failure is the file's.
         QString detail;
@@ -825,7 +833,7 @@ void Pdf::Imprime(const QString& Texte, double X, double Y, int Rouge, int Vert,
         ajouteComposante(l, Bleu);
         l.append(" rg\r\nBT\r\n");
         const QByteArray tailleEcrite = Texte::Str(taille).toLatin1();
-        const long chasse = ecrireTexte(l, texte, tailleEcrite, x, y);
+        const long chasse = ecrireTexte(l, suffixe ? Texte.left(Texte.size() - 6) : Texte, texte, tailleEcrite, x, y);
         l.append("ET");
         contenu(l);
 
@@ -844,7 +852,8 @@ void Pdf::Imprime(const QString& Texte, double X, double Y, int Rouge, int Vert,
     CurrentY = ConversionCurrentYPdfEnUtilisateur();
 }
 
-long Pdf::ecrireTexte(QByteArray& l, const QString& texte, const QByteArray& taille, double x, double y)
+long Pdf::ecrireTexte(QByteArray& l, const QString& brut, const QString& texte, const QByteArray& taille, double x,
+                      double y)
 {
     const bool gras = m_police.gras;
     const auto police = [&](int numero) {
@@ -866,8 +875,10 @@ long Pdf::ecrireTexte(QByteArray& l, const QString& texte, const QByteArray& tai
     };
     std::vector<char32_t> manquants;
     long chasse = 0;
+    QByteArray signature; // what prints: the glyphs, face by face
     if (!m_policesIntegrees) {
         const QString imprimable = imprimableStandard(texte, &manquants);
+        signature = imprimable.toUtf8();
         police(m_numPolice);
         position();
         QString echappe = imprimable;
@@ -895,12 +906,69 @@ long Pdf::ecrireTexte(QByteArray& l, const QString& texte, const QByteArray& tai
             }
             ajouteHex4(l, policeDocument(face).code(p.caractere, p.gid, p.chasse));
             chasse += p.chasse;
+            if (!m_provenanceObjet.isEmpty()) {
+                signature.append(char(p.face & 0xFF));
+                signature.append(char(p.face >> 8));
+                signature.append(char(p.gid & 0xFF));
+                signature.append(char(p.gid >> 8));
+            }
         }
         l.append("> Tj\r\n");
     }
     if (!manquants.empty())
         noteNonImprimes(texte, manquants);
+    if (!m_provenanceObjet.isEmpty() && !signature.isEmpty())
+        noteSemblables(brut, signature);
     return chasse;
+}
+
+// Texts of the study that differ but print the same glyphs (a joiner, a
+// format character, a no-break space for a space, accents typed apart):
+// noted, to be told when the document is ended.
+void Pdf::noteSemblables(const QString& brut, const QByteArray& signature)
+{
+    const auto it = m_signatures.find(signature);
+    if (it == m_signatures.end()) {
+        m_signatures.emplace(signature, TexteImprime{brut, m_provenanceObjet, m_provenanceChamp});
+        return;
+    }
+    if (it->second.brut == brut)
+        return;
+    for (const auto& [a, b] : m_semblables)
+        if ((a.brut == brut && b.brut == it->second.brut) || (b.brut == brut && a.brut == it->second.brut))
+            return;
+    m_semblables.emplace_back(it->second, TexteImprime{brut, m_provenanceObjet, m_provenanceChamp});
+}
+
+namespace {
+
+// A text as a message shows it, every character that prints nothing or
+// prints like another spelled out: « a<U+200D>b ».
+QString enClair(const QString& texte)
+{
+    QString r;
+    for (char32_t c : texte.toUcs4()) {
+        const QChar::Category k = QChar::category(c);
+        if (polices::invisible(c) || (c > 0x7F && (k == QChar::Separator_Space || k == QChar::Mark_NonSpacing)))
+            r += codeDe(c);
+        else
+            r += QString::fromUcs4(&c, 1);
+    }
+    return QStringLiteral("« ") + r + QStringLiteral(" »");
+}
+
+} // namespace
+
+QStringList Pdf::TextesSemblables() const
+{
+    QStringList lignes;
+    const auto quoi = [](const TexteImprime& t) {
+        return enClair(t.brut) + QStringLiteral(" (") + t.objet +
+               (t.champ.isEmpty() ? QString() : QStringLiteral(", ") + t.champ) + QLatin1Char(')');
+    };
+    for (const auto& [a, b] : m_semblables)
+        lignes << quoi(a) + QStringLiteral(" et ") + quoi(b);
+    return lignes;
 }
 
 void Pdf::noteNonImprimes(const QString& texte, const std::vector<char32_t>& caracteres)

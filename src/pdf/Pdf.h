@@ -157,6 +157,12 @@ public:
     // one ended), one per text: "appui « P1 », Nom : 北 (U+5317)"; empty when
     // every character printed.
     QStringList CaracteresNonImprimes() const;
+    // Texts with a provenance that differ but print the same glyphs (names
+    // that differ by a joiner, a format character, a no-break space, accents
+    // typed apart), in pairs: "« a<U+200D>b » (appui « a‍b », Nom) et « ab »
+    // (appui « ab », Nom)". Told when the document is ended, as the
+    // characters no font could print are.
+    QStringList TextesSemblables() const;
 
     bool DocumentOuvert() const { return m_fichier != nullptr; }
     // The last EndDoc wrote its file completely.
@@ -182,7 +188,9 @@ private:
     // The font, the position and the glyph codes of a text in the current
     // weight, font by font, into l; its width in thousandths of the font
     // size.
-    long ecrireTexte(QByteArray& l, const QString& texte, const QByteArray& taille, double x, double y);
+    long ecrireTexte(QByteArray& l, const QString& brut, const QString& texte, const QByteArray& taille, double x,
+                     double y);
+    void noteSemblables(const QString& brut, const QByteArray& signature);
     struct PoliceDocument;
     PoliceDocument& policeDocument(int face);
     void ecrirePolices();
@@ -217,6 +225,11 @@ private:
         std::vector<char32_t> caracteres;
     };
     std::vector<NonImprime> m_nonImprimes;
+    struct TexteImprime {
+        QString brut, objet, champ;
+    };
+    std::unordered_map<QByteArray, TexteImprime> m_signatures;
+    std::vector<std::pair<TexteImprime, TexteImprime>> m_semblables;
 };
 
 // The shared writer, created on first use and kept until the program ends.

@@ -274,3 +274,33 @@ TEST(CaracteresPdf, PoliceAbsente)
                     Pdf::LargeurPoints(QStringLiteral("<U+5317>"), 10, false), 1e-9);
     }
 }
+
+// Names that differ only by what prints nothing or prints alike (a joiner,
+// accents typed apart, a no-break space) print the same: the ending of the
+// document says which, each character spelled out; program texts without a
+// provenance are not compared.
+TEST(CaracteresPdf, NomsQuiSImprimentPareilSontNommes)
+{
+    AvecUiScriptee ui;
+    const QStringList noms = {QStringLiteral("ab"),       QStringLiteral("a\u200Db"), QStringLiteral("Périgord"),
+                              QStringLiteral("Pe\u0301rigord"), QStringLiteral("北京-01"),  QStringLiteral("上海-01"),
+                              QStringLiteral("ab")};
+    Pdf p;
+    const QString f = ecrit(p, "caracteres-semblables.pdf", [&](Pdf& p) {
+        for (int i = 0; i < noms.size(); ++i) {
+            const Pdf::Provenance provenance(p, Pdf::Appui(noms[i]), QStringLiteral("Nom"));
+            p.Imprime(noms[i], 5, 5 + 5 * i, 0, 0, 0);
+        }
+        p.Imprime(QStringLiteral("a\u200Db"), 50, 5, 0, 0, 0);
+        p.Imprime(QStringLiteral("ab"), 50, 10, 0, 0, 0);
+    });
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0],
+              QStringLiteral("Le fichier PDF « %1 » est écrit, mais ces textes, différents, s'y impriment de la même "
+                             "façon :\n\n"
+                             "« ab » (appui « ab », Nom) et « a<U+200D>b » (appui « a\u200Db », Nom)\r\n"
+                             "« Périgord » (appui « Périgord », Nom) et « Pe<U+0301>rigord » (appui « Pe\u0301rigord », "
+                             "Nom)")
+                  .arg(f));
+}
