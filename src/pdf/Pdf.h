@@ -102,7 +102,8 @@ public:
     // Opens NomFichier with the system's viewer (the document must be ended).
     void Afficher(bool Modal = false);
 
-    // Text metrics in user units: every character counts half the font size.
+    // Text metrics in user units: every character counts half the font size
+    // (an estimate, and a unit: LargeurAffichee gives the width that prints).
     double TextWidth(const QString& Texte) const;
     // Width in user units of the text as it is printed in the current font
     // and size, glyph by glyph from the faces that print it: for laying texts
