@@ -251,6 +251,7 @@ TEST_F(Support, ImpressionF9)
     ASSERT_EQ(ui().documentsOuverts, std::vector<QString>{pdf});
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(ui().pointeurs.back(), ihm::Pointeur::Fleche);
+    QFile::remove(dossierSortieTests() + "/catalogue_appui.pdf");
     QFile::copy(pdf, dossierSortieTests() + "/catalogue_appui.pdf");
     QProcess check;
     check.start("qpdf", {"--check", pdf});
