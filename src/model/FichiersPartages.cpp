@@ -48,7 +48,8 @@ QByteArray sommeDe(const QString& chemin)
     return h.result();
 }
 
-// The whole of a small file (a lock file: a line); empty when unreadable.
+// The whole of a small file (a lock file: a line; a file of /proc, whose
+// size says 0), up to 64 KiB; empty when unreadable or not an ordinary file.
 QByteArray petitFichier(const QString& chemin)
 {
     const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -56,10 +57,16 @@ QByteArray petitFichier(const QString& chemin)
         return {};
     QByteArray octets;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < 65536) {
-        octets.resize(qsizetype(st.st_size));
-        const ssize_t n = ::read(fd, octets.data(), size_t(octets.size()));
-        octets.resize(n < 0 ? 0 : qsizetype(n));
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char tampon[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, tampon, sizeof tampon);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || octets.size() + n > 65536)
+                break;
+            octets.append(tampon, qsizetype(n));
+        }
     }
     ::close(fd);
     return octets;

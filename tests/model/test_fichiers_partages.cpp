@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,6 +156,43 @@ TEST(Verrous, LibreOfficeExcelEtAutreFenetre)
     }
     ::kill(vivant, SIGKILL);
     ::waitpid(vivant, nullptr, 0);
+}
+
+// LibreOffice's lock naming this machine while LibreOffice runs here (a
+// process of that name): in use, never replaced by the program's own.
+TEST(Verrous, LibreOfficeDeCetteMachineEnCours)
+{
+    QTemporaryDir d;
+    const QString annexe = d.filePath("annexe.xlsx");
+    ecrit(annexe, "x");
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    const pid_t libreoffice = ::fork();
+    if (libreoffice == 0) {
+        ::prctl(PR_SET_NAME, "soffice.bin");
+        (void)!::write(tube[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(tube[0], &c, 1), 1);
+    const QByteArray ligne = QStringLiteral(",jdupont,%1,13.12.2026 15:20,file:///home/jdupont/.config/libreoffice/4;")
+                                 .arg(QSysInfo::machineHostName())
+                                 .toUtf8();
+    ecrit(partage::FichierVerrou(annexe), ligne);
+    const std::vector<partage::Verrou> v = partage::Verrous(annexe);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_FALSE(v[0].perime);
+    EXPECT_FALSE(partage::VerrousEnCours(annexe).isEmpty());
+    {
+        partage::VerrouPropre propre(annexe);
+        EXPECT_FALSE(propre.tenu());
+    }
+    EXPECT_EQ(lit(partage::FichierVerrou(annexe)), ligne);
+    ::kill(libreoffice, SIGKILL);
+    ::waitpid(libreoffice, nullptr, 0);
+    ::close(tube[0]);
+    ::close(tube[1]);
 }
 
 // This process's lock: in LibreOffice's form, made when the name is free or
