@@ -130,8 +130,8 @@ QString situation(const std::vector<Change>& changes, const QString& ouvert)
                                 "l'étude l'a lu ou enregistré.")
                      .arg(QDir::toNativeSeparators(c.chemin));
         else
-            l << QStringLiteral("Attention : le fichier « %1 » a été modifié par un autre programme depuis que l'étude "
-                                "l'a lu ou enregistré (le %2, %3 octets) : il compte maintenant %4 octets, modifié le "
+            l << QStringLiteral("Attention : le fichier « %1 » a été modifié par un autre programme (ou une autre fenêtre "
+                                "de ZOR NX) depuis que l'étude l'a lu ou enregistré (le %2, %3 octets) : il compte maintenant %4 octets, modifié le "
                                 "%5. L'enregistrer ajouterait une feuille faite de l'étude ouverte, sans ces "
                                 "changements.")
                      .arg(QDir::toNativeSeparators(c.chemin), date(c.avant.date()), QString::number(c.avant.taille),

@@ -107,7 +107,7 @@ Quitter::Quitter(QWidget* parent)
 
 AnnexeModifiee::AnnexeModifiee(const QString& texte, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("ZOR NX"));
+    setWindowTitle(QStringLiteral("ZOR NX : enregistrement de l'annexe"));
     setModal(true);
     auto* l = new QVBoxLayout(this);
     lblTexte = new QLabel(texte, this);
