@@ -26,8 +26,9 @@ bool etat(const QString& chemin, struct stat& st)
 
 qint64 nanosecondes(const struct stat& st) { return qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec; }
 
-// The SHA-256 of an ordinary file's bytes; something else (a pipe, a
-// device) is never opened for reading, which could wait for ever.
+// The BLAKE2b digest of an ordinary file's bytes (as sure as SHA-256, and
+// twice as fast here); something else (a pipe, a device) is never opened
+// for reading, which could wait for ever.
 QByteArray sommeDe(const QString& chemin)
 {
     const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -43,7 +44,7 @@ QByteArray sommeDe(const QString& chemin)
         ::close(fd);
         return QByteArrayLiteral("illisible");
     }
-    QCryptographicHash h(QCryptographicHash::Sha256);
+    QCryptographicHash h(QCryptographicHash::Blake2b_256);
     h.addData(&f);
     return h.result();
 }
@@ -344,11 +345,11 @@ AttenteEnregistrement::AttenteEnregistrement(const QString& fichier)
         return;
     // Ten minutes at most: a save does not take so long; beyond, the other
     // program is stuck and the save goes on.
-    for (int i = 0; i < 12000; ++i) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
-            g_tenue = this;
-            return;
-        }
+    bool tenu = false;
+    for (int i = 0; i < 12000 && !tenu; ++i) {
+        tenu = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+        if (tenu)
+            break;
         if (errno != EWOULDBLOCK && errno != EINTR)
             break;
         if (!m_attendu)
@@ -356,6 +357,13 @@ AttenteEnregistrement::AttenteEnregistrement(const QString& fichier)
         m_attendu = true;
         ihm::ui().evenementsEnAttente();
         ::usleep(50000);
+    }
+    // The wait is over: the pointer is the arrow again (a question may come).
+    if (m_attendu)
+        ihm::ui().pointeur(ihm::Pointeur::Defaut);
+    if (tenu) {
+        g_tenue = this;
+        return;
     }
     ::close(m_fd);
     m_fd = -1;

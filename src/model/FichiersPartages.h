@@ -20,8 +20,8 @@
 
 namespace partage {
 
-// What a file holds: whether it exists, its size, its time of change and,
-// once asked (memeContenu), the SHA-256 of its bytes.
+// What a file holds: whether it exists, its size, its time of change and a
+// digest (BLAKE2b) of its bytes.
 struct Empreinte {
     bool existe = false;
     qint64 taille = 0;
