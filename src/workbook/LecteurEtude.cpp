@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,6 +41,8 @@ constexpr int kAngleMaxi = 4000;
 constexpr int kPorteeMaxi = 10000;
 // The temperature of a measured sag: beyond, no climate has it.
 constexpr int kTemperatureMaxi = 100;
+// A distance of the study (the transition's): any number a double holds.
+constexpr double kDistanceMaxi = std::numeric_limits<double>::max();
 
 // Columns of the study sheet.
 enum Colonne {
@@ -60,45 +63,25 @@ QString sansBlancs(const QString& s)
     return s.mid(debut, fin - debut);
 }
 
-// The text of a cell (classeur::Range::Text); a text cell whose text the
-// workbook lacks (its table of shared texts missing or too short) fails with
-// the cell named rather than reading as an empty cell.
+// The text of a cell (classeur::Range::Text), read by what the cell holds:
+// a number gives its digits with a point, whatever the machine's language
+// (12.5, never 12,5: a workbook reads the same on every machine), a date its
+// day first (15/03/2024). A text cell whose text the workbook lacks (its
+// table of shared texts missing or too short) fails with the cell named
+// rather than reading as an empty cell.
 QString texteDe(const classeur::Range& cellule)
 {
+    const classeur::Valeur v = cellule.Value();
+    if (v.type() == classeur::Valeur::Type::Nombre)
+        return Texte::CStr(v.enNombre(), QLatin1Char('.'));
     QString t = cellule.Text();
-    if (t.isEmpty() && cellule.Value().estTexteManquant())
+    if (t.isEmpty() && v.estTexteManquant())
         throw ErreurZor(ErreurZor::TypeIncompatible,
                         QStringLiteral("la cellule %1 de la feuille « %2 » renvoie à un texte que le classeur ne contient "
                                        "pas : sa table des textes partagés (xl/sharedStrings.xml) manque ou est "
                                        "incomplète, les textes du classeur manquent.")
                             .arg(cellule.Address().remove(QLatin1Char('$')), cellule.Worksheet().Name()));
     return t;
-}
-
-// Whether the text begins with a number as ModMain::NombreEnTete reads it
-// (blanks skipped, a sign, then a digit or a point and a digit): otherwise
-// it reads as 0 without holding one.
-bool commenceParUnNombre(const QString& texte, bool virguleEnPoint)
-{
-    bool signe = false, point = false;
-    for (QChar c : texte) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'))
-            continue;
-        if (c == QLatin1Char(',') && virguleEnPoint)
-            c = QLatin1Char('.');
-        if (c.isDigit() && c.unicode() < 128)
-            return true;
-        if (c == QLatin1Char('.') && !point) {
-            point = true;
-            continue;
-        }
-        if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && !signe && !point) {
-            signe = true;
-            continue;
-        }
-        return false;
-    }
-    return false;
 }
 
 Durees g_durees;
@@ -160,20 +143,19 @@ private:
         return sansBlancs(t).isEmpty() ? QStringLiteral("Non") : t;
     }
 
-    // What a number cell of a direction must hold: its bounds, whether a
-    // comma is its decimal separator (ModMain::ValeurTexte) or ends it
-    // (ModMain::Val), and how the refusal says it.
+    // What a number cell must hold: its bounds, and how the refusal says it.
     struct NombreAttendu {
         double mini;
         double maxi;
-        bool virguleEnPoint;
         QString libelle;
     };
-    // The number of the cell as the reader takes it from its text (an empty
-    // cell gives 0), that text in *texteLu. A cell that holds no number (a
-    // text without a number at its head, "NaN", a boolean, an error value, a
-    // text the workbook lacks) or a number beyond the bounds ends the reading
-    // with the cell named.
+    // The number of the cell, read by what the cell holds: a number (or a
+    // date) by its value whatever its format shows; a text when it is a
+    // number whole, a comma or a point as its separator (Texte::Nombre);
+    // an empty cell, or one of blanks, 0. The cell's text in *texteLu. A cell
+    // that holds no number (a text that is no number or only begins with one,
+    // a boolean, an error value, a text the workbook lacks) or a number beyond
+    // the bounds ends the reading with the cell named.
     double nombreCellule(int r, int c, const NombreAttendu& attendu, QString* texteLu = nullptr) const;
     [[noreturn]] void refuseNombre(int r, int c, const QString& texte, const QString& attendu) const;
     // The reading ended at row r, past the row limit or on a row without
@@ -219,11 +201,11 @@ private:
     QHash<QString, Voisine> m_premiereVers;
     int m_polesIndexes = 0;
     // The pole being read: the earlier direction that points to it, and the
-    // adjacent pole and the angle text of each of its rows, in row order.
+    // adjacent pole and the angle of each of its rows, in row order.
     struct LigneDirection {
         int ligne;
         QString adjacent;
-        QString texteAngle;
+        double angle;
     };
     std::optional<Voisine> m_voisine;
     std::vector<LigneDirection> m_lignesPole;
@@ -395,12 +377,23 @@ double Lecture::nombreCellule(int r, int c, const NombreAttendu& attendu, QStrin
     const QString t = texteDe(cellule);
     if (texteLu)
         *texteLu = t;
-    if (cellule.Value().type() == classeur::Valeur::Type::Booleen ||
-        (!sansBlancs(t).isEmpty() && !commenceParUnNombre(t, attendu.virguleEnPoint)))
+    const classeur::Valeur v = cellule.Value();
+    double x = 0;
+    switch (v.type()) {
+    case classeur::Valeur::Type::Nombre:
+    case classeur::Valeur::Type::Date:
+        x = v.enNombre();
+        break;
+    case classeur::Valeur::Type::Texte:
+        if (!sansBlancs(t).isEmpty() && !Texte::Nombre(t, &x))
+            refuseNombre(r, c, t, attendu.libelle);
+        break;
+    case classeur::Valeur::Type::Vide:
+        break;
+    default:
         refuseNombre(r, c, t, attendu.libelle);
-    bool depasse = false;
-    const double x = ModMain::NombreEnTete(t, attendu.virguleEnPoint, &depasse);
-    if (depasse || !(x >= attendu.mini && x <= attendu.maxi))
+    }
+    if (!(x >= attendu.mini && x <= attendu.maxi))
         refuseNombre(r, c, t, attendu.libelle);
     return x;
 }
@@ -438,7 +431,7 @@ void Lecture::ligneAppui(int r, const QString& nom, int forfaitTV, int forfaitFO
     s.optPoseRehausse = ouiNon(r, AI);
     s.optLovage = ouiNon(r, AN);
     s.optTransitionAS = texte(r, AL);
-    s.TransitionDistance = ModMain::ValeurTexte(texte(r, AM));
+    s.TransitionDistance = nombreCellule(r, AM, {-kDistanceMaxi, kDistanceMaxi, QStringLiteral("une distance en mètres")});
     s.Adresse = texte(r, C);
     if (sansBlancs(s.Adresse).isEmpty())
         m_adressesManquantes += nom + QStringLiteral(", ");
@@ -523,11 +516,9 @@ void Lecture::direction(int r, const QString& nom)
     z.nbDirTV(niveau, d + 1);
 
     clsDirTV& dir = *z.DirTV(d, niveau);
-    QString texteAngle;
-    dir.Angle = nombreCellule(r, U, {-kAngleMaxi, kAngleMaxi, true,
-                                     QStringLiteral("un angle de %1 à %2 grades").arg(-kAngleMaxi).arg(kAngleMaxi)},
-                              &texteAngle);
-    dir.Portee = nombreCellule(r, T, {0, kPorteeMaxi, true, QStringLiteral("une portée de 0 à %1 m").arg(kPorteeMaxi)});
+    dir.Angle = nombreCellule(r, U, {-kAngleMaxi, kAngleMaxi,
+                                     QStringLiteral("un angle de %1 à %2 grades").arg(-kAngleMaxi).arg(kAngleMaxi)});
+    dir.Portee = nombreCellule(r, T, {0, kPorteeMaxi, QStringLiteral("une portée de 0 à %1 m").arg(kPorteeMaxi)});
     dir.SupportAdjacent = texteSansBlancs(r, Y);
     dir.Cable = texteSansBlancs(r, S);
 
@@ -544,13 +535,13 @@ void Lecture::direction(int r, const QString& nom)
     // A measured sag lies between 0 and its span, at a temperature some
     // climate has.
     const double fleche = nombreCellule(
-        r, W, {0, dir.Portee, true, QStringLiteral("une flèche de 0 à %1 m (la portée)").arg(Texte::CStr(dir.Portee))});
+        r, W, {0, dir.Portee, QStringLiteral("une flèche de 0 à %1 m (la portée)").arg(Texte::CStr(dir.Portee))});
     // A sag in italics is the default sag an export wrote: it is the span's
     // default again, from the sag table as it is now.
     if (fleche > 0 && !(m_export && m_f.Cells(r, W).Font().Italic())) {
         dir.ReleveFleche = true;
         dir.Fleche = fleche;
-        dir.teta0 = nombreCellule(r, X, {-kTemperatureMaxi, kTemperatureMaxi, false,
+        dir.teta0 = nombreCellule(r, X, {-kTemperatureMaxi, kTemperatureMaxi,
                                          QStringLiteral("une température de %1 à %2 °C").arg(-kTemperatureMaxi).arg(kTemperatureMaxi)});
     } else {
         dir.ReleveFleche = false;
@@ -591,7 +582,7 @@ void Lecture::direction(int r, const QString& nom)
 
     journal(QStringLiteral("retrouve portées"));
 
-    m_lignesPole.push_back({r, dir.SupportAdjacent, texteAngle});
+    m_lignesPole.push_back({r, dir.SupportAdjacent, dir.Angle});
     if (nom.isEmpty())
         return;
     // The first earlier direction that points to this pole is one end of a
@@ -619,7 +610,9 @@ void Lecture::termineOrientation()
             break;
         }
     clsSupport& s = *m_zor->Support;
-    const double omega = OrientationDepuisVoisin(voisine->pole->Omega, voisine->direction->Angle, ModMain::Val(retour->texteAngle));
+    // The angle as read, by the cell's value: the text a number cell shows
+    // on one machine (140,5 where the separator is a comma) is not read.
+    const double omega = OrientationDepuisVoisin(voisine->pole->Omega, voisine->direction->Angle, retour->angle);
     if (!std::isfinite(omega))
         throw ErreurZor(ErreurZor::DepassementCapacite, QStringLiteral("l'orientation de l'appui %1 (ligne %2) dépasse les nombres permis")
                                                             .arg(s.Nom)
@@ -975,13 +968,13 @@ void LitCalageRaster(const classeur::Application& xl)
         const classeur::Worksheet f = feuilles.Item(i);
         if (f.Name() != kCalageRaster)
             continue;
-        const QString raster = f.Cells(3, B).Text();
+        const QString raster = texteDe(f.Cells(3, B));
         std::array<int, 3> appuis{};
         std::array<double, 3> x{}, y{};
         std::array<QString, 3> noms;
         for (int k = 0; k < 3; ++k) {
             // An empty name is no pole (the lookup would give a free slot).
-            const QString nom = f.Cells(6 + k, A).Text();
+            const QString nom = texteDe(f.Cells(6 + k, A));
             noms[size_t(k)] = nom;
             appuis[size_t(k)] = nom.isEmpty() ? -1 : Graphique::IndiceSupport(nom);
             x[size_t(k)] = coordonnee(f, 6 + k, B);
