@@ -12,6 +12,11 @@ Usage: etude_demo.py DOSSIER
   DOSSIER/Demande hauteur.xlsx     three poles with their field data: a
         strategic "TRM" pole whose higher-pole request gives another reason,
         a request on a "TDL" pole, a "TRM" pole without request
+  DOSSIER/Chemin des Peupliers.xlsx  four poles with a decimal in every
+        numeric column, most held as numbers, some typed as texts with a
+        decimal comma: spans, angles, sags measured at 12.5 degrees,
+        coordinates, transition distances (a study read the same under
+        every language)
 """
 import os
 import sys
@@ -91,12 +96,37 @@ def demande_hauteur():
     return c6.trois(f)
 
 
+def peupliers():
+    f = entete("Etude")
+    # name, type, latitude, longitude, transition distance, then each
+    # direction: cable, span, angle, measured sag (at 12.5 degrees, "" for the
+    # default sag), adjacent pole. The third pole's numbers are texts typed
+    # with a comma, the others numbers.
+    poles = [
+        ("D01", "B38", 47.40012, 0.69531, 2.5, [(LEGER, 32.5, 3.25, 0.45, "D02")]),
+        ("D02", "B38", 47.40041, 0.69559, 0.0, [(LEGER, 32.5, 196.75, 0.45, "D01"), (MOYEN, 41.75, 7.5, "", "D03")]),
+        ("D03", "B37", "47,40078", "0,69597", "3,75", [(MOYEN, "41,75", "203,5", "", "D02"),
+                                                       (LEGER, "28,4", "0,5", "0,35", "D04")]),
+        ("D04", "B38", 47.40103, 0.69622, 1.25, [(LEGER, 28.4, 199.5, 0.35, "D03")]),
+    ]
+    r = 9
+    for i, (nom, ref, lat, lon, distance, directions) in enumerate(poles):
+        c6.appui(f, r, nom, ref, "%d chemin des Peupliers" % (i + 1), N="Non", D=lat, E=lon, AL="Existante", AM=distance)
+        for k, (cable, portee, angle, fleche, voisin) in enumerate(directions):
+            mesure = fleche != ""
+            c6.direction(f, r + k, cable, portee, angle, "Standard", voisin, W=fleche,
+                         X=(12.5 if isinstance(fleche, float) else "12,5") if mesure else "")
+        r += len(directions)
+    return c6.trois(f)
+
+
 def main(dossier):
     os.makedirs(dossier, exist_ok=True)
     for nom, feuilles, quoi in (("Ligne des Tilleuls.xlsx", ligne(), "%d appuis le long d'une artère" % len(APPUIS)),
                                 ("Un appui.xlsx", un_appui(), "un appui"),
                                 ("Sans appui.xlsx", sans_appui(), "l'en-tête seul, sans appui"),
-                                ("Demande hauteur.xlsx", demande_hauteur(), "demandes de hauteur supérieure")):
+                                ("Demande hauteur.xlsx", demande_hauteur(), "demandes de hauteur supérieure"),
+                                ("Chemin des Peupliers.xlsx", peupliers(), "des décimales dans chaque colonne de nombres")):
         chemin = os.path.join(dossier, nom)
         c6.ecrit_classeur(chemin, feuilles)
         print("%s : %s" % (chemin, quoi))
