@@ -97,7 +97,7 @@ def demande_hauteur():
 
 
 def peupliers():
-    f = entete("Etude")
+    f = c6.entete(c6.Feuille("Etude"), C1="CMD-PEUPLIERS", C3="Peupliers-sur-Cher", D6="A1", E6="B1", F6="")
     # name, type, latitude, longitude, transition distance, then each
     # direction: cable, span, angle, measured sag (at 12.5 degrees, "" for the
     # default sag), adjacent pole. The third pole's numbers are texts typed
