@@ -178,6 +178,7 @@ void DessineArterePdf(const GeometrieArtere& g)
                     }
                     // Cut at its column, its end marked: never over the next
                     // column nor off the page.
+                    const Pdf::Provenance provenance(Pdf::Appui(z->Support->Nom), QStringLiteral("câble"));
                     pdf.Imprime(Texte::CoupeAvecPoints(c.trimmed(), 0.95 * W / 5,
                                                        [&](const QString& x) { return pdf.LargeurAffichee(x); }),
                                 -1, -1, 0, 0, 0);
@@ -207,7 +208,7 @@ void DessineArterePdf(const GeometrieArtere& g)
                 const double h = 1.2 * pdf.FontSize();   // a line of text with its spacing
                 const QPointF coin = pilesLibelles.coin(s, t, libelle, couleur, QPointF(xs / ux, -ys / uy),
                                                         QPointF(xt / ux, -yt / uy),
-                                                        [&](const QString& x) { return pdf.TextWidth(x) / ux; }, h);
+                                                        [&](const QString& x) { return pdf.LargeurAffichee(x) / ux; }, h);
                 pdf.SetCurrentX(coin.x() * ux);
                 pdf.SetCurrentY(-coin.y() * uy);
                 pdf.Imprime(libelle, -1, -1, 0, 0, 0);
@@ -272,6 +273,7 @@ void DessineArterePdf(const GeometrieArtere& g)
                 pdf.SetCurrentX(coin.x());
                 pdf.SetCurrentY(coin.y());
                 const bool rouge = za && couleurVerdict(*za->Support) == 255;
+                const Pdf::Provenance provenance(Pdf::Appui(nom), QStringLiteral("Nom"));
                 pdf.Imprime(nom, -1, -1, rouge ? 255 : 0, 0, 0);
             });
             if (za)
