@@ -69,11 +69,12 @@ QString sansBlancs(const QString& s)
 // day first (15/03/2024). A text cell whose text the workbook lacks (its
 // table of shared texts missing or too short) fails with the cell named
 // rather than reading as an empty cell.
-QString texteDe(const classeur::Range& cellule)
+QString texteDe(const classeur::Range& cellule, const classeur::Valeur& v)
 {
-    const classeur::Valeur v = cellule.Value();
     if (v.type() == classeur::Valeur::Type::Nombre)
         return Texte::CStr(v.enNombre(), QLatin1Char('.'));
+    if (v.type() == classeur::Valeur::Type::Texte && !v.estTexteManquant())
+        return v.chaine();
     QString t = cellule.Text();
     if (t.isEmpty() && v.estTexteManquant())
         throw ErreurZor(ErreurZor::TypeIncompatible,
@@ -83,6 +84,8 @@ QString texteDe(const classeur::Range& cellule)
                             .arg(cellule.Address().remove(QLatin1Char('$')), cellule.Worksheet().Name()));
     return t;
 }
+
+QString texteDe(const classeur::Range& cellule) { return texteDe(cellule, cellule.Value()); }
 
 Durees g_durees;
 Bilan g_bilan;
@@ -374,10 +377,10 @@ void Lecture::refuseNombre(int r, int c, const QString& texte, const QString& at
 double Lecture::nombreCellule(int r, int c, const NombreAttendu& attendu, QString* texteLu) const
 {
     const classeur::Range cellule = m_f.Cells(r, c);
-    const QString t = texteDe(cellule);
+    const classeur::Valeur v = cellule.Value();
+    const QString t = texteDe(cellule, v);
     if (texteLu)
         *texteLu = t;
-    const classeur::Valeur v = cellule.Value();
     double x = 0;
     switch (v.type()) {
     case classeur::Valeur::Type::Nombre:
