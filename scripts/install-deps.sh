@@ -8,7 +8,7 @@ paquets=(
   libzip-dev libpugixml-dev libfontconfig-dev zlib1g-dev sqlite3 libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  qpdf poppler-utils python3 python3-openpyxl python3-pil libreoffice-calc-nogui
+  qpdf poppler-utils python3 python3-openpyxl python3-pil libreoffice-calc-nogui python3-uno
   fonts-dejavu-core fonts-liberation fonts-crosextra-carlito fonts-droid-fallback
 )
 manquants=()
