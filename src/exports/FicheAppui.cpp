@@ -49,6 +49,13 @@ void ecrit(const Worksheet& f, int ligne, int colonne, double v)
     saute([&] { f.Cells(ligne, colonne).Value(v); });
 }
 
+// The pole's coordinates, a number kept a number (ecriture::EcritCoordonnee).
+void coordonnees(const Worksheet& f, const clsSupport& S)
+{
+    saute([&] { ecriture::EcritCoordonnee(f.Range(QStringLiteral("P5")), S.posx); });
+    saute([&] { ecriture::EcritCoordonnee(f.Range(QStringLiteral("P6")), S.posy); });
+}
+
 void fond(const Worksheet& f, const char* adresse, long couleur)
 {
     saute([&] { f.Range(QString::fromLatin1(adresse)).Interior().Color(couleur); });
@@ -443,8 +450,7 @@ NonImprime Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
     ecrit(f, "T1", double(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
     ecrit(f, "D3", QStringLiteral("'") + S.Nom);
     ecrit(f, "D5", S.Adresse);
-    ecrit(f, "P5", S.posx);
-    ecrit(f, "P6", S.posy);
+    coordonnees(f, S);
     ecrit(f, "A55", S.Commentaire + S.CommentaireHauteur);
     ecrit(f, "W52", S.Milieu);
     ecrit(f, "W53", S.VoisinageElec);
@@ -464,8 +470,6 @@ NonImprime Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
     ecrit(f, "W19", S.TransitionDistance);
     ecrit(f, "N18", S.TypeBoitier);
     ecrit(f, "H19", S.NbBoitiers);
-    ecrit(f, "P5", S.posx);
-    ecrit(f, "P6", S.posy);
     ecrit(f, "W12", ouiNon(S.optUtilisable));
     ecrit(f, "O54", S.Strategique);
     ecrit(f, "W54", S.Vehicule);

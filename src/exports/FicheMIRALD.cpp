@@ -1,6 +1,7 @@
 #include "exports/FicheMIRALD.h"
 #include "model/Erreur.h"
 #include "model/clsZOR.h"
+#include "workbook/EcritureEtude.h"
 #include "classeur/Mesure.h"
 #include <QDate>
 
@@ -75,8 +76,9 @@ void identification(const classeur::Worksheet& f, const clsZOR& zor)
     ecrit(f, "D9", zor.Commune);
     ecrit(f, "K9", zor.Insee);
     ecrit(f, "S9", zor.Centre);
-    ecrit(f, "C11", s.posx);
-    ecrit(f, "M11", s.posy);
+    // The coordinates, a number kept a number.
+    saute([&] { ecriture::EcritCoordonnee(f.Range(QStringLiteral("C11")), s.posx); });
+    saute([&] { ecriture::EcritCoordonnee(f.Range(QStringLiteral("M11")), s.posy); });
 
     // The names and long texts of the record shown whole at the form's size:
     // their rows at the form's height, raised where a text needs more lines.

@@ -242,8 +242,8 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
         cellule(ligne, 1).Value(QStringLiteral("'") + S.Nom);
         EcritTexte(cellule(ligne, 2), S.RefMirald);
         EcritTexte(cellule(ligne, 3), S.Adresse);
-        EcritTexte(cellule(ligne, 4), S.posx);
-        EcritTexte(cellule(ligne, 5), S.posy);
+        EcritCoordonnee(cellule(ligne, 4), S.posx);
+        EcritCoordonnee(cellule(ligne, 5), S.posy);
         EcritTexte(cellule(ligne, 6), S.o_Visuel == CodesOuiNon::Non ? S.Declassement : Utile::OuiNon(S.o_Visuel));
         cellule(ligne, 7).Value(Utile::OuiNon(S.o_ControleVerticalite));
         cellule(ligne, 8).Value(Utile::OuiNon(S.o_ControleFlambement));

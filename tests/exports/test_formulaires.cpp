@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -236,9 +237,13 @@ TEST_F(Formulaires, ImprimesParLibreOffice)
     for (const char* t : {"FICHE APPUI", "Reste rpl.", "g/m", "Branch. FTTx", "Véhicule"})
         EXPECT_TRUE(page1.contains(QString::fromUtf8(t))) << t << "\n" << page1.toStdString();
     EXPECT_TRUE(texte(pdfFiche, 2).contains("Photos"));
+    // The coordinates are numbers: printed with the decimal separator of the
+    // language LibreOffice prints in (the run's).
+    const QString sep(QLocale::system().decimalPoint());
+    const QString x = QString(s.posx).replace('.', sep), y = QString(s.posy).replace('.', sep);
     QStringList valeurs{QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
                         s.Nom, s.RefMirald, kOperateur, kSousTraitant, kCommune, kCentre, "13210", kAdresse,
-                        s.posx, s.posy, kCommentaire + kHauteur, "M2-8", "Remplacement", "PB 12 FO"};
+                        x, y, kCommentaire + kHauteur, "M2-8", "Remplacement", "PB 12 FO"};
     for (const Direction& d : kDirections)
         valeurs << QString::fromUtf8(d.cable) << QString::fromUtf8(d.adjacent)
                 << ficheAppui::TexteFleche(d.fleche, d.releve ? 20 : 15, d.releve);
@@ -264,7 +269,7 @@ TEST_F(Formulaires, ImprimesParLibreOffice)
     EXPECT_EQ(pages(pdfC4), 1);
     const QString mirald = texte(pdfC4);
     for (const QString& v : {QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), kSousTraitant, kCommande,
-                             s.Nom, kAdresse, kCommune, QStringLiteral("13210"), kCentre, s.posx, s.posy})
+                             s.Nom, kAdresse, kCommune, QStringLiteral("13210"), kCentre, x, y})
         EXPECT_TRUE(mirald.contains(v)) << v.toStdString() << "\n" << mirald.toStdString();
 }
 

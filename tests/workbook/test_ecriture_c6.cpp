@@ -5,6 +5,7 @@
 #include "model/Globals.h"
 #include "model/Helpers.h"
 #include "OutilsEcriture.h"
+#include "AideLecteur.h"
 #include "Impression.h"
 #include "classeur/Classeur.h"
 #include "calc/Crochets.h"
@@ -406,7 +407,61 @@ TEST(ExportC6, DatesDeCommandeEnDatesAffichéesJourMoisAnnée)
             EXPECT_EQ(r.NumberFormat(), "General") << c.texte;
         }
     }
+
+    // A date and time, or a day count, as the reader gives a date-time cell
+    // or a number cell, keeps its kind: a date and time, a number.
+    const classeur::Range r = f.Range(QStringLiteral("B1"));
+    ecriture::EcritDate(r, QStringLiteral("15/03/2024 10:30:00"));
+    EXPECT_EQ(r.Value().type(), classeur::Valeur::Type::Date);
+    EXPECT_DOUBLE_EQ(r.Value().enNombre(), 45366.4375);
+    EXPECT_EQ(r.Text(), "15/03/2024 10:30:00");
+    for (const char* nombre : {"45366", "45366.5"}) {
+        const classeur::Range n = f.Range(QStringLiteral("C1"));
+        ecriture::EcritDate(n, QString::fromLatin1(nombre));
+        EXPECT_EQ(n.Value().type(), classeur::Valeur::Type::Nombre) << nombre;
+        EXPECT_DOUBLE_EQ(n.Value().enNombre(), QString::fromLatin1(nombre).toDouble()) << nombre;
+    }
     QLocale::setDefault(avant);
+
+    // A workbook of the 1904 date system (made on a Mac) counts its days
+    // from 1/1/1904: 15/03/2024 is its day 43904, shown as that date.
+    const classeur::Workbook mac = xl.Workbooks().Add(fixtureEtude(QStringLiteral("date_1904")));
+    const classeur::Range d = mac.Sheets(1).Range(QStringLiteral("F2"));
+    ecriture::EcritDate(d, QStringLiteral("15/03/2024"));
+    EXPECT_DOUBLE_EQ(d.Value().enNombre(), 43904);
+    EXPECT_EQ(d.Text(), "15/03/2024");
+    ecriture::EcritDate(d, QStringLiteral("15/03/2024 10:30:00"));
+    EXPECT_DOUBLE_EQ(d.Value().enNombre(), 43904.4375);
+    EXPECT_EQ(d.Text(), "15/03/2024 10:30:00");
+    // Copied within it, a date stays that date.
+    mac.Sheets(1).Range(QStringLiteral("F1")).Copy(mac.Sheets(1).Range(QStringLiteral("G2")));
+    EXPECT_EQ(mac.Sheets(1).Range(QStringLiteral("G2")).Text(), "15/03/2024");
+}
+
+// A coordinate held as a number (the reader writes its digits with a point)
+// is written as that number; any other text as it is.
+TEST(ExportC6, CoordonneesNombresEcritesEnNombres)
+{
+    classeur::Application xl = classeur::Application::Nouvelle();
+    const classeur::Workbook wb = xl.Workbooks().Add();
+    const classeur::Range r = wb.Sheets(1).Range(QStringLiteral("D9"));
+    const struct {
+        const char* texte;
+        bool nombre;
+    } cas[] = {{"47.3912", true}, {"-1.5573", true}, {"6789012.5", true}, {"45", true},
+               {"47,3912", false}, {"47.39120", false}, {"N 47.3912", false}, {"", false}, {" 47.3912", false}};
+    for (const auto& c : cas) {
+        r.ClearContents();
+        ecriture::EcritCoordonnee(r, QString::fromUtf8(c.texte));
+        EXPECT_EQ(r.Value().type(), c.nombre ? classeur::Valeur::Type::Nombre
+                                             : QString::fromUtf8(c.texte).isEmpty() ? classeur::Valeur::Type::Vide
+                                                                                    : classeur::Valeur::Type::Texte)
+            << c.texte;
+        if (c.nombre)
+            EXPECT_DOUBLE_EQ(r.Value().enNombre(), QString::fromUtf8(c.texte).toDouble()) << c.texte;
+        else
+            EXPECT_EQ(r.Value().chaine(), QString::fromUtf8(c.texte)) << c.texte;
+    }
 }
 
 TEST(ExportC6, PartiesNonTouchéesIdentiquesEtSansPhotoQuandLeCheminEstCourt)

@@ -83,8 +83,16 @@ TEST_F(TestLecteur, NombresImpossiblesRefusesAvecLaCellule)
         {{"U10", "1e300", "nombre"}, "U10", angle + " : « 1E+300 » ne convient pas."},
         {{"U10", "-4000,5", "texte"}, "U10", angle + " : « -4000,5 » ne convient pas."},
         {{"W10", "9e999", "texte"}, "W10", fleche + " : « 9e999 » ne convient pas."},
-        // No number where one belongs.
+        // No number where one belongs: a text is a number only whole, never
+        // by its head (a letter O for a zero, an exponent d, a hexadecimal
+        // prefix, a unit), and its own cell is named.
         {{"T10", "abc", "texte"}, "T10", portee + " : « abc » ne convient pas."},
+        {{"T10", "4O", "texte"}, "T10", portee + " : « 4O » ne convient pas."},
+        {{"T10", "12d1", "texte"}, "T10", portee + " : « 12d1 » ne convient pas."},
+        {{"T10", "0x10", "texte"}, "T10", portee + " : « 0x10 » ne convient pas."},
+        {{"T10", " 30 m", "texte"}, "T10", portee + " : «  30 m » ne convient pas."},
+        {{"U10", "1 2", "texte"}, "U10", angle + " : « 1 2 » ne convient pas."},
+        {{"W10", "0,5", "texte", "X10", "12,5°", "texte"}, "X10", temperature + " : « 12,5° » ne convient pas."},
         {{"T10", "lettres", "texte"}, "T10", portee + " : « lettres » ne convient pas."},
         {{"T10", "NaN", "texte"}, "T10", portee + " : « NaN » ne convient pas."},
         {{"T10", "nan", "nombre"}, "T10", portee + " : « nan » ne convient pas."},
@@ -103,7 +111,6 @@ TEST_F(TestLecteur, NombresImpossiblesRefusesAvecLaCellule)
         {{"T10", "0", "texte"}, nullptr, {}},
         {{"T10", "", "texte"}, nullptr, {}},
         {{"T10", "10000", "nombre"}, nullptr, {}},
-        {{"T10", " 30 m", "texte"}, nullptr, {}},
         {{"U10", "-399,5", "texte"}, nullptr, {}},
         {{"U10", "4000", "texte"}, nullptr, {}},
         {{"U10", "-,5", "texte"}, nullptr, {}},
@@ -112,6 +119,8 @@ TEST_F(TestLecteur, NombresImpossiblesRefusesAvecLaCellule)
         {{"W10", "30", "nombre", "X10", "-40", "texte"}, nullptr, {}},
         {{"W10", "0,95", "texte", "X10", "45", "nombre"}, nullptr, {}},
         {{"W10", "0,5", "texte", "X10", "", "texte"}, nullptr, {}},
+        {{"T10", " 30,5 ", "texte"}, nullptr, {}},
+        {{"W10", "0.5", "texte", "X10", "12,5", "texte"}, nullptr, {}},
     };
     for (const Cas& c : cas) {
         QStringList arguments{chemin};

@@ -147,8 +147,14 @@ def _feuille_xml(f, chaines):
     return DECL + "<worksheet %s><sheetData>%s</sheetData>%s</worksheet>" % (NS, "".join(corps), f.fin)
 
 
+class Classeur1904(list):
+    """The sheets of a workbook whose dates count from 1/1/1904 (a workbook
+    made on a Mac): a Date in it holds the day count of that system."""
+
+
 def ecrit_classeur(chemin, feuilles):
-    """Writes the workbook of these sheets (Feuille objects, in order)."""
+    """Writes the workbook of these sheets (Feuille objects, in order; a
+    Classeur1904 of them for the 1904 date system)."""
     chaines = {}
     parties = []
     for i, f in enumerate(feuilles, 1):
@@ -160,8 +166,8 @@ def ecrit_classeur(chemin, feuilles):
             parties.append(("xl/worksheets/sheet%d.xml" % i, CT + "worksheet+xml", "worksheet", _feuille_xml(f, chaines)))
     sst = DECL + '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="%d" uniqueCount="%d">' \
         % (len(chaines), len(chaines)) + "".join("<si>%s</si>" % x for x in sorted(chaines, key=chaines.get)) + "</sst>"
-    classeur = DECL + "<workbook %s><bookViews><workbookView/></bookViews><sheets>%s</sheets></workbook>" % (
-        NS, "".join('<sheet name="%s" sheetId="%d" r:id="rId%d"/>' % (escape(f.nom, {'"': "&quot;"}), i, i)
+    classeur = DECL + "<workbook %s>%s<bookViews><workbookView/></bookViews><sheets>%s</sheets></workbook>" % (
+        NS, '<workbookPr date1904="1"/>' if isinstance(feuilles, Classeur1904) else "", "".join('<sheet name="%s" sheetId="%d" r:id="rId%d"/>' % (escape(f.nom, {'"': "&quot;"}), i, i)
                     for i, f in enumerate(feuilles, 1)))
     relations = [(p[0][3:], p[2]) for p in parties] + [("styles.xml", "styles"), ("sharedStrings.xml", "sharedStrings")]
     types = "".join('<Override PartName="/%s" ContentType="%s"/>' % (p[0], p[1]) for p in parties)
@@ -466,11 +472,50 @@ def cas_sans_adresse():
 
 def cas_nombres():
     """Numbers held as numbers: span 30.5, angle 12.25, measured sag 0.6 at
-    12.5 degrees (read 12 where the decimal separator is a comma)."""
+    12.5 degrees, coordinates 47.3912 and -1.5573, a transition 3.5 m away,
+    two boxes: each read by its value whatever the machine's language."""
     f = entete(Feuille("Etude"))
-    appui(f, 9, "P1", AM=3.5, AK=2)
+    appui(f, 9, "P1", D=47.3912, E=-1.5573, AM=3.5, AK=2)
     direction(f, 9, "CU 7/10", 30.5, 12.25, W=0.6, X=12.5)
     return trois(f)
+
+
+def cas_formats_nombres():
+    """Numbers shown as dates: a span of 45, an angle of 140, a measured sag
+    of 0.35 at 12.5 degrees and a transition of 2.5 m, each in a cell of a date
+    format (shown 14/02/1900, 19/05/1900, 00/01/1900 08:24, ...); P2's angle a
+    number as text with a comma and blanks ("  140,6 "), its temperature the
+    text 12,5. Each reads as the number the cell holds."""
+    f = entete(Feuille("Etude"))
+    appui(f, 9, "P1", AM=Date(2.5))
+    direction(f, 9, "CU 7/10", Date(45), Date(140), adjacent="P2", W=Date(0.35), X=Date(12.5))
+    appui(f, 10, "P2")
+    direction(f, 10, "CU 7/10", "45", "  140,6 ", adjacent="P1", W="0,35", X="12,5")
+    return trois(f)
+
+
+def cas_orientation_decimale():
+    """P2's first row points back to P1 with an angle of 140.6 held as a
+    number: its orientation is 0 + 200 + 100 - 140.6 = 159.4, that is 159
+    (140,6 read up to its comma would give 160); P3 follows P2."""
+    f = entete(Feuille("Etude"))
+    appui(f, 9, "P1", "NX8-0")
+    direction(f, 9, "CU 7/10", 30, 100, adjacent="P2")
+    appui(f, 10, "P2", "NX8-0")
+    direction(f, 10, "CU 7/10", 30, 140.6, adjacent="P1")
+    direction(f, 11, "CU 7/10", 35.5, 0.5, adjacent="P3")
+    appui(f, 12, "P3", "NX8-0")
+    direction(f, 12, "CU 7/10", 35.5, 200.25, adjacent="P2")
+    return trois(f)
+
+
+def cas_date_1904():
+    """A workbook of the 1904 date system: the order date 15/03/2024 (day
+    43904 of that system) and a span of 45 in a cell of a date format."""
+    f = entete(Feuille("Etude"), F1=Date(45366 - 1462))
+    appui(f, 9, "P1", D=47.3912, E=-1.5573)
+    direction(f, 9, "CU 7/10", Date(45), "0", W=0.6, X=12.5)
+    return Classeur1904(trois(f))
 
 
 def cas_un_appui():
@@ -543,6 +588,9 @@ CAS = {
     "fin_donnees": cas_fin_donnees,
     "sans_adresse": cas_sans_adresse,
     "nombres": cas_nombres,
+    "formats_nombres": cas_formats_nombres,
+    "orientation_decimale": cas_orientation_decimale,
+    "date_1904": cas_date_1904,
     "un_appui": cas_un_appui,
     "trois_appuis": cas_trois_appuis,
     "profond": cas_profond,

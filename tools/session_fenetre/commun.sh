@@ -3,7 +3,10 @@
 # clicks, the program started and awaited, its file dialogs and "Importer".
 # Sourced by the session scripts once SORTIE (pictures and journal) and APPLI
 # (the application folder) are set. A script that has more to clean up at the
-# end defines fin_locale.
+# end defines fin_locale. The program runs in its users' language,
+# LANGUE_PROGRAMME (fr_FR.UTF-8 unless set: a decimal comma, which Qt takes
+# from LC_ALL even where the machine lacks the French locale data); the
+# script's own tools keep the machine's.
 
 Xvfb "$DISPLAY" -screen 0 1600x1000x24 >/dev/null 2>&1 &
 XVFB=$!
@@ -25,10 +28,17 @@ image() {
     etape=$((etape + 1))
     import -window root "$SORTIE/$(printf '%02d' $etape)-$1.png"
 }
+# The windows whose title contains the text, one id a line. A program whose
+# language the machine lacks the locale data of (fr_FR.UTF-8 here) puts its
+# title's UTF-8 bytes in the title property that xdotool reads as Latin-1: an
+# accented letter of the text matches any characters.
+fenetre() {
+    xdotool search --name "$(printf '%s' "$1" | LC_ALL=C.UTF-8 sed 's/[^ -~]/.*/g')" 2>/dev/null
+}
 # Waits for a window whose title contains the text (15 s at most).
 attend() {
     for _ in $(seq 1 30); do
-        xdotool search --name "$1" >/dev/null 2>&1 && { sleep 0.5; return 0; }
+        [ -n "$(fenetre "$1")" ] && { sleep 0.5; return 0; }
         sleep 0.5
     done
     echo "ÉCHEC : pas de fenêtre « $1 »" >&2
@@ -37,8 +47,9 @@ attend() {
 }
 clic() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.6}"; }
 note() { echo "$*" | tee -a "$SORTIE/journal.txt"; }
+LANGUE_PROGRAMME=${LANGUE_PROGRAMME:-fr_FR.UTF-8}
 demarre() {
-    (cd "$APPLI" && exec ./zornx >/dev/null 2>&1) &
+    (cd "$APPLI" && exec env LC_ALL="$LANGUE_PROGRAMME" LANG="$LANGUE_PROGRAMME" ./zornx >/dev/null 2>&1) &
     PROGRAMME=$!
     attend "ZOR NX Version"
     xdotool windowactivate --sync "$(xdotool search --name 'ZOR NX Version' | head -1)"

@@ -158,7 +158,7 @@ ANNEXE="$ETUDES/photos/CMD-TILLEULS_C6.xlsx"
 EDITEUR=
 editeur() {
     clic 228 63 2
-    attend "Données de l'appui" && EDITEUR=$(xdotool search --name "Données de l'appui" | head -1)
+    attend "Données de l'appui" && EDITEUR=$(fenetre "Données de l'appui" | head -1)
 }
 dans_editeur() { xdotool mousemove --window "$EDITEUR" "$1" "$2" click 1; sleep "${3:-0.6}"; }
 adresse() { dans_editeur 299 73 0.3; xdotool key ctrl+a; xdotool type --delay 10 "$1"; sleep 0.3; }

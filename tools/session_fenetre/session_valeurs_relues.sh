@@ -36,7 +36,7 @@ fin_locale() { rm -rf "$TRAVAIL"; }
 # A click at a place of a window, whatever place the window manager gave it.
 dans() {
     local w
-    w=$(xdotool search --name "$1" | head -1)
+    w=$(fenetre "$1" | head -1)
     xdotool mousemove --window "$w" "$2" "$3" click 1
     sleep "${4:-0.6}"
 }
