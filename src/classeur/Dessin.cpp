@@ -95,10 +95,10 @@ bool Dessin::existe(int id) const
 
 pugi::xml_node Dessin::ancre(int id) const
 {
-    for (const Forme& f : m_formes)
-        if (f.id == id)
-            return f.n;
-    return {};
+    // The shapes stand in the order of their numbers, which only grow.
+    const auto it = std::lower_bound(m_formes.begin(), m_formes.end(), id,
+                                     [](const Forme& f, int n) { return f.id < n; });
+    return it != m_formes.end() && it->id == id ? it->n : pugi::xml_node();
 }
 
 QString Dessin::nom(int id) const

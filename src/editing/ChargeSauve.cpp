@@ -87,9 +87,9 @@ void ZOREditerSupport::ChargeValeurs()
     }
 
     try {
-        if (ggFichierEtude.size() > 4)
-            for (int k = 1; k <= 4; ++k)
-                montrePhoto(k - 1, photos::FichierPhoto(ggFichierEtude, Nom->text(), k));
+        // The photos the pole holds, saved or not.
+        for (int k = 1; k <= 4; ++k)
+            montrePhoto(k - 1, z->Photos[size_t(k - 1)]);
 
         if (!z->SupportRemplacement) {
             lblRemplacement->hide();

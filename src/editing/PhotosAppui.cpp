@@ -1,9 +1,11 @@
-// The pole's photos in the pole editor: add or replace, remove, open, and
-// carried to the pole's new name when it is renamed.
+// The pole's photos in the pole editor: add or replace, remove, open.
 //
-// The buttons act on the photos of the pole the window was opened on, by its
-// stored name: a name typed in the box and not yet validated may be that of
-// another pole, whose photos are not touched.
+// The buttons act on the photos of the pole the window was opened on: a name
+// typed in the box and not yet validated may be that of another pole, whose
+// photos are not touched. They change the photos the study holds, at once
+// and as unsaved changes of the study: the photo folder gets them at the
+// save (results/Photos.h), and a study left without saving leaves it as it
+// was. A rename carries the photos with the pole, which holds them.
 #include "model/Erreur.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
@@ -59,7 +61,7 @@ QImage photoChoisie(const QString& fichier)
 
 void ZOREditerSupport::montrePhoto(int i, const QString& chemin)
 {
-    if (Utile::FichierExiste(chemin))
+    if (!chemin.isEmpty() && Utile::FichierExiste(chemin))
         Photo[size_t(i)]->setPixmap(QPixmap::fromImage(photoReduite(chemin)));
     else
         Photo[size_t(i)]->clear();
@@ -67,10 +69,8 @@ void ZOREditerSupport::montrePhoto(int i, const QString& chemin)
 
 QString ZOREditerSupport::fichierPhoto(int k) const
 {
-    // A pole not yet named has no photo of its own.
-    if (mNomInitial.isEmpty())
-        return QString();
-    return photos::FichierPhoto(ggFichierEtude, mNomInitial, k);
+    const ZORPtr z = mZORInitial ? mZORInitial : ggZOR();
+    return z ? z->Photos[size_t(k - 1)] : QString();
 }
 
 void ZOREditerSupport::BtnPhoto1_Click(int Index)
@@ -93,16 +93,10 @@ void ZOREditerSupport::BtnPhoto1_Click(int Index)
         // The chosen file is checked first: a file refused never takes the
         // place of the photo already there.
         const QImage image = photoChoisie(choisi);
-        Utile::CreeArborescence(photos::RepertoirePhotos(ggFichierEtude));
-        const QString cible = fichierPhoto(Index + 1);
-        if (cible.isEmpty())
-            throw ErreurZor(ErreurZor::NomFichierIncorrect);
-        photos::CopiePhoto(choisi, cible);
+        const QString copie = photos::GardeDeCote(choisi);
+        const ZORPtr z = mZORInitial ? mZORInitial : ggZOR();
+        z->Photos[size_t(Index)] = copie;
         MarqueEtudeModifiee();
-        if (!Utile::FichierExiste(cible)) {
-            Photo[size_t(Index)]->clear();
-            return;
-        }
         Photo[size_t(Index)]->setPixmap(QPixmap::fromImage(image));
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur copie photo : "), e);
@@ -111,13 +105,10 @@ void ZOREditerSupport::BtnPhoto1_Click(int Index)
 
 void ZOREditerSupport::BtnSupprimePhoto_Click(int Index)
 {
-    const QString chemin = fichierPhoto(Index + 1);
-    try {
-        if (!chemin.isEmpty() && photos::SupprimePhoto(chemin))
-            MarqueEtudeModifiee();
-    } catch (const std::exception& e) {
-        signaleErreur(QStringLiteral("Erreur suppression photo : "), e);
-        return;
+    const ZORPtr z = mZORInitial ? mZORInitial : ggZOR();
+    if (z && !z->Photos[size_t(Index)].isEmpty()) {
+        z->Photos[size_t(Index)].clear();
+        MarqueEtudeModifiee();
     }
     Photo[size_t(Index)]->clear();
 }
@@ -127,42 +118,4 @@ void ZOREditerSupport::Photo_DblClick(int Index)
     const QString chemin = fichierPhoto(Index + 1);
     if (!chemin.isEmpty())
         ihm::ui().ouvrirDocument(chemin);
-}
-
-void ZOREditerSupport::renommePhotos(const QString& ancien, const QString& nouveau)
-{
-    if (ggFichierEtude.size() <= 4 || ancien.isEmpty())
-        return;
-    // A photo folder that is a link is left as it is, names included.
-    const QString refus = photos::RefusDossierPhotos(ggFichierEtude);
-    if (!refus.isEmpty()) {
-        ihm::ui().message(QStringLiteral("Les photos de l'appui ") + ancien +
-                          QStringLiteral(" gardent leur nom : ") + refus);
-        return;
-    }
-    QStringList restees;
-    for (int k = 1; k <= 4; ++k) {
-        const QString de = photos::FichierPhoto(ggFichierEtude, ancien, k);
-        const QString vers = photos::FichierPhoto(ggFichierEtude, nouveau, k);
-        if (de.isEmpty() || vers.isEmpty() || de == vers)
-            continue;
-        const QFileInfo source(de);
-        if (!source.exists() && !source.isSymLink())
-            continue;
-        // A file already under the new name (a photo left by another pole)
-        // is never replaced: this photo keeps its old name, and the user is told.
-        QString cause;
-        if (QFileInfo::exists(vers) || QFileInfo(vers).isSymLink())
-            cause = QStringLiteral("le fichier « %1 » existe déjà").arg(QFileInfo(vers).fileName());
-        else if (!QFile::rename(de, vers))
-            cause = QStringLiteral("le fichier ne peut pas être renommé");
-        else
-            photos::NoteRenommee(de, vers);
-        if (!cause.isEmpty())
-            restees << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(de), cause);
-    }
-    if (!restees.isEmpty())
-        ihm::ui().message(QStringLiteral("Les photos suivantes gardent l'ancien nom de l'appui (") + ancien +
-                          QStringLiteral(") et ne s'affichent plus avec l'appui ") + nouveau + QStringLiteral(" :\r\n") +
-                          Texte::Lignes(restees));
 }

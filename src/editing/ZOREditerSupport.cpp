@@ -630,7 +630,6 @@ void ZOREditerSupport::BtnValider_Click()
 
 void ZOREditerSupport::renomme(const QString& ancien, const QString& nouveau)
 {
-    renommePhotos(ancien, nouveau);
     // The calibration points of the study workbook follow the pole.
     for (QString& n : ggCalageNoms)
         if (!n.isEmpty() && n == ancien)

@@ -129,7 +129,6 @@ private:
     void renomme(const QString& ancien, const QString& nouveau);
     // Carries the pole's photo files from its old name to its new one, never
     // over a file already there (then says which photos keep the old name).
-    void renommePhotos(const QString& ancien, const QString& nouveau);
     void rafraichitListeSup(const QString& nom);
 };
 

@@ -12,15 +12,13 @@
 #include "model/Ihm.h"
 #include "refdb/Journal.h"
 #include "classeur/OuvreExcel.h"
+#include "results/Photos.h"
 
 namespace {
 
 const QString NomModeleC4 = QStringLiteral("Annexe C4-Fiche MIRALD.xlsx");
 
-QString cheminFiche(const QString& nom)
-{
-    return exports::CheminPresDeLEtude(QStringLiteral("MIRALD_") + Utile::NomFichierValide(nom) + QStringLiteral(".xlsx"));
-}
+QString cheminFiche(const QString& nom) { return exports::CheminPresDeLEtude(photos::NomFicheC4(nom)); }
 
 }
 
@@ -40,6 +38,13 @@ bool clsZORCol::GenereFichesMIRALDC4() const
         // A facade fixing would be marked by this name; kept as a guard.
         if (zor->Support->NomComplet == QLatin1String("Façade"))
             continue;
+        // A record is made from the earlier record of its pole: not while its
+        // files bear a name that is not the pole's, or that of another pole.
+        const QString enAttente = photos::FichesEnAttente(*zor, *this);
+        if (!enAttente.isEmpty()) {
+            echecs.ajoute(zor->Support->Nom, enAttente);
+            continue;
+        }
         const QString chemin = cheminFiche(zor->Support->Nom);
         if (!fichiers.prend(chemin, zor->Support->Nom))
             continue;

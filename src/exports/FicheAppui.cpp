@@ -363,12 +363,12 @@ void DessinPourImpression(Canevas& dessin, Canevas& legende, const QSize& taille
     Graphique::DessinePlan(dessin, false, 10, true, legende);
 }
 
-Images ImagesDuPole(const QString& nom)
+Images ImagesDuPole(const clsZOR& zor)
 {
     Images images;
     for (int k = 1; k <= 4; ++k) {
-        const QString photo = photos::FichierPhoto(ggFichierListeAppuis, nom, k);
-        if (!Utile::FichierExiste(photo))
+        const QString photo = zor.Photos[size_t(k - 1)];
+        if (photo.isEmpty() || !Utile::FichierExiste(photo))
             continue;
         try {
             classeur::ControleImage(photo);

@@ -55,11 +55,11 @@ QSizeF TailleDansLaBoite(const QSize& pixels, double largeur, double hauteur);
 // ResolutionImpression pixels a pixel of it.
 void DessinPourImpression(Canevas& dessin, Canevas& legende, const QSize& taille);
 
-// The pictures of the current pole calculation: its photos present in the
-// study's photo folder, and the results display's diagram and legend when
-// the results window is loaded. A photo file that is no picture a workbook
-// can carry (classeur::ControleImage) is left out, its cause noted.
-Images ImagesDuPole(const QString& nom);
+// The pictures of the current pole calculation zor: the photos it holds
+// (saved or not), and the results display's diagram and legend when the
+// results window is loaded. A photo file that is no picture a workbook can
+// carry (classeur::ControleImage) is left out, its cause noted.
+Images ImagesDuPole(const clsZOR& zor);
 
 // What a sheet has no room for: the directions beyond its rows ("n° 27 :
 // CU 7/10 vers X26") and the added cables beyond its rows, by name.

@@ -60,9 +60,15 @@ bool clsZORCol::ExportFicheAppui() const
         // A facade fixing would be marked by this name; kept as a guard.
         if (zor->Support->NomComplet == QLatin1String("Façade"))
             continue;
+        // A sheet is made from the earlier sheet of its pole: not while its
+        // files bear a name that is not the pole's, or that of another pole.
+        const QString enAttente = photos::FichesEnAttente(*zor, *this);
+        if (!enAttente.isEmpty()) {
+            echecs.ajoute(nom, enAttente);
+            continue;
+        }
         // The file is named after the pole cleaned as the C4 records are.
-        const QString chemin = exports::CheminPresDeLEtude(QStringLiteral("FicheAppui_") + Utile::NomFichierValide(nom)
-                                                           + QStringLiteral(".xlsx"));
+        const QString chemin = exports::CheminPresDeLEtude(photos::NomFicheAppui(nom));
         if (!fichiers.prend(chemin, nom))
             continue;
         const QString lien = enregistrement::LienRefuse(chemin);
@@ -89,7 +95,7 @@ bool clsZORCol::ExportFicheAppui() const
         Utile::ChercheSupportsProposes();
         ZORCalc::AfficheResultats();
 
-        const ficheAppui::Images images = ficheAppui::ImagesDuPole(nom);
+        const ficheAppui::Images images = ficheAppui::ImagesDuPole(*zor);
         photosEcartees << images.photosEcartees;
         // A workbook without a sheet to fill: saved as it is.
         saute([&] {

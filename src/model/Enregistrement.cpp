@@ -196,7 +196,20 @@ QString LienSurLeChemin(const QString& chemin, const QString& base)
     return QFileInfo(complet).isDir() ? refusDossier(chemin) : LienRefuse(chemin);
 }
 
-QString LienHorsDossier(const QString& chemin) { return LienRefuse(chemin); }
+QString DossierNonEcrit(const QString& dossier)
+{
+    const QFileInfo fi(dossier);
+    if (fi.exists() && !fi.isDir())
+        return QStringLiteral("un fichier porte le nom du dossier");
+    // The folder, or the first one above it that exists, where it would be made.
+    QString ici = QDir::cleanPath(fi.absoluteFilePath());
+    while (!QFileInfo::exists(ici) && QFileInfo(ici).absolutePath() != ici)
+        ici = QFileInfo(ici).absolutePath();
+    if (::faccessat(AT_FDCWD, QFile::encodeName(ici).constData(), W_OK | X_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS))
+        return Cause(errno);
+    return QString();
+}
 
 FichierAtomique::FichierAtomique(QString cible, Liens liens) : m_cible(std::move(cible)), m_liens(liens) {}
 

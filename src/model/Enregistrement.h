@@ -60,8 +60,11 @@ QString LienRefuse(const QString& chemin);
 // not under base only chemin itself is looked at.
 QString LienSurLeChemin(const QString& chemin, const QString& base);
 
-// Kept for earlier callers: now the same as LienRefuse (every link refused).
-QString LienHorsDossier(const QString& chemin);
+// Why nothing can be written into the folder dossier (or made there, when
+// it does not exist yet: the first folder above it that exists is looked at),
+// in words: "accès refusé", "disque en lecture seule", or that a file bears
+// the folder's name. Empty when it can be written, as far as the rights tell.
+QString DossierNonEcrit(const QString& dossier);
 
 class FichierAtomique {
 public:

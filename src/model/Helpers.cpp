@@ -321,6 +321,17 @@ QString CodeNature(const QString& libelle)
     return QString();
 }
 
+bool MemeFichier(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo fa(a), fb(b);
+    if (QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath()))
+        return true;
+    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
 QString Chemin(const QString& dossier, const QString& nom)
 {
     if (dossier.isEmpty())

@@ -74,6 +74,10 @@ QString LibelleNature(const QString& code);
 // The natures' captions in the order the pole windows' lists offer them.
 const QStringList& LibellesNatures();
 QString CodeNature(const QString& libelle);
+// True when the two paths name one file or folder: the same path once made
+// absolute and clean, or two paths that lead to it (through links). False
+// when either is empty.
+bool MemeFichier(const QString& a, const QString& b);
 // Joins a folder and a name with the platform separator.
 QString Chemin(const QString& dossier, const QString& nom);
 }

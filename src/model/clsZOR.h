@@ -3,6 +3,7 @@
 // four levels, the attachment heights, the hypotheses, the proposals, the
 // chosen replacement and the study's general data.
 #include "model/Records.h"
+#include <QStringList>
 #include <array>
 
 class clsSupportCol;
@@ -40,6 +41,19 @@ public:
     QString SousTraitant;
     QString RefCommande;
     QString DateCommande;
+
+    // The pole's photos as the study holds them, saved or not: photo k is the
+    // picture of the file Photos[k - 1] (a file of the photo folder of the
+    // study's annex, or a copy the program keeps aside until the save), none
+    // when empty. The photo folder changes only when the study is saved.
+    std::array<QString, 4> Photos;
+    // The name the pole's files bear on the disk (its photos, its pole sheet,
+    // its C4 record): its name when the study was read or last saved; empty
+    // for a pole the disk does not know yet.
+    QString NomFichiers;
+    // The sheets of its annex that name this pole, each followed by the name
+    // it bears there: sheet, name, sheet, name...
+    QStringList Alias;
 
     int nbDirTV(int r) const;
     void nbDirTV(int r, int n);

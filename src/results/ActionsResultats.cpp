@@ -8,7 +8,6 @@
 #include "pdf/Graphique.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
-#include "results/Photos.h"
 #include "model/Texte.h"
 #include "calc/Recherche.h"
 #include "results/ZORSupportEnveloppe.h"
@@ -54,25 +53,40 @@ void ZORSupportEnveloppe::BtnPhoto1_Click(int)
     }
     FramePhotos->show();
     FramePhotos->raise();
-    if (ggFichierEtude.size() < 5)
-        return;
-    for (int k = 1; k <= 4; ++k) {
-        const QString fichier = photos::FichierPhoto(ggFichierEtude, NumSup->Caption(), k);
+    montrePhotos();
+}
+
+void ZORSupportEnveloppe::montrePhotos()
+{
+    // The photos the pole on display holds, saved or not; the frame names it.
+    const ZORPtr z = ggZOR();
+    const QString nom = z && z->Support ? z->Support->Nom : QString();
+    FramePhotos->setTitle(nom.isEmpty() ? QStringLiteral("Photos") : QStringLiteral("Photos de l'appui ") + nom);
+    for (int k = 0; k < 4; ++k) {
+        const QString fichier = z ? z->Photos[size_t(k)] : QString();
         QPixmap image;
         if (!fichier.isEmpty() && QFileInfo(fichier).isFile())
             image.load(fichier);
+        m_photosMontrees[size_t(k)] = image.isNull() ? QString() : fichier;
         if (image.isNull())
-            Photo[k - 1]->clear();
+            Photo[k]->clear();
         else
-            Photo[k - 1]->setPixmap(image);
+            Photo[k]->setPixmap(image);
     }
+}
+
+void ZORSupportEnveloppe::RafraichitPhotos()
+{
+    if (FramePhotos->isVisible())
+        montrePhotos();
 }
 
 void ZORSupportEnveloppe::BtnFermerPhotos_Click() { FramePhotos->hide(); }
 
 void ZORSupportEnveloppe::Photo_DblClick(int Index)
 {
-    const QString fichier = photos::FichierPhoto(ggFichierEtude, NumSup->Caption(), Index + 1);
+    // The photo shown, whatever pole is current since.
+    const QString fichier = Index >= 0 && Index < 4 ? m_photosMontrees[size_t(Index)] : QString();
     if (!fichier.isEmpty() && QFileInfo(fichier).isFile())
         ihm::ui().ouvrirDocument(fichier);
 }

@@ -237,6 +237,7 @@ void AfficheResultats()
         etape(f, [&] { f->lblDescription->setCaption(S.Description); });
     }
     etape(f, [&] { f->NumSup->setCaption(S.Nom); });
+    etape(f, [&] { f->RafraichitPhotos(); });
 
     // Surroundings of the pole.
     etape(f, [&] {

@@ -1,27 +1,51 @@
 #pragma once
-// The photo folder of a study and the photo files of a pole.
+// The photos of a study's poles.
+//
+// A pole holds its photos (clsZOR::Photos): photo k is the picture of a file,
+// one of the photo folder of the study's workbook or a copy the program keeps
+// aside. The editor adds, replaces and removes them there at once; the photo
+// folder on the disk changes only when the study is saved, in one step: a new
+// folder is made beside it, holding each pole's photos under its name of now
+// and what else the folder held, and takes the place of the earlier one at
+// once. Leaving the study without saving, or a crash, leaves the folder as it
+// was last saved.
+//
+// The folder keeps a hidden inventory (".zornx-photos") of the workbook it
+// belongs to and, for each pole that has photos there, the names the pole
+// bears in each sheet of that workbook: a sheet read after a rename (an
+// earlier export) finds each pole's own photos, never those now named as it.
+#include "model/Collections.h"
 #include <QString>
 #include <QStringList>
-#include <utility>
 #include <vector>
 
 namespace photos {
 
-// The study file's folder, then its file name upper-cased less the last five
-// characters of the path, then "_Photos"; the folder part keeps its case.
-// Empty for a path of fewer than five characters.
+// The rule of the photo folder of a study file: its folder, then its file
+// name upper-cased less the last five characters of the path, then
+// "_Photos"; the folder part keeps its case. Empty for a path of fewer than
+// five characters.
 QString RepertoirePhotos(const QString& fichierEtude);
-// Photo k (1 to 4) of a pole: "<name>_<k>.jpg" in the photo folder. The name is
-// cleaned of the characters a file name cannot hold, so that no pole name can
-// lead out of the photo folder. Empty when there is no photo folder.
+// The file name of photo k (1 to 4) of a pole: "<name>_<k>.jpg", the name
+// trimmed and cleaned of the characters a file name cannot hold, so that no
+// pole name can lead out of the photo folder. Empty when nothing is left.
+QString NomPhoto(const QString& nomAppui, int k);
+// Photo k of a pole in the folder the rule gives for fichierEtude; empty when
+// there is no photo folder.
 QString FichierPhoto(const QString& fichierEtude, const QString& nomAppui, int k);
-// The message refusing to write or delete anything in the study's photo
-// folder when that folder is a link (it may lead anywhere, to the user's own
+
+// The photo folder that belongs to the workbook fichier: the rule's, unless
+// that folder belongs to another file of the same folder whose name differs
+// from this one's only by case (two workbooks, one folder name), in which case
+// "<rule's folder> (<file name>)". A folder saved by this program names its
+// workbook; an older one is taken as this file's unless another file of the
+// folder would take it too. Empty when the rule gives none.
+QString DossierPhotos(const QString& fichier);
+
+// The message refusing to write or delete anything in the photo folder of
+// fichier when that folder is a link (it may lead anywhere, to the user's own
 // files); empty otherwise, and when the folder does not exist yet.
-QString RefusDossierPhotos(const QString& fichierEtude);
-// Removes photo file cible. Raises ErreurZor naming the link when the photo
-// folder (or cible) is a link: nothing is removed where it leads.
-bool SupprimePhoto(const QString& cible);
+QString RefusDossierPhotos(const QString& fichier);
 // Shows, when there are some, the photos left out of a workbook: one line
 // each, the cause naming the file.
 void SignalePhotosEcartees(const QStringList& causes);
@@ -30,23 +54,52 @@ void SignalePhotosEcartees(const QStringList& causes);
 // file and the cause on failure, the earlier file untouched. Neither the
 // photo file nor its folder is written through a link.
 void CopiePhoto(const QString& source, const QString& cible);
-// The photo folder belongs to the workbook file it is named after. When the
-// annex cible has just been written from a study whose photo folder is
-// another one, the photos in the folder of cible are those of what the file
-// held before: they are set aside, the folder renamed beside itself
-// ("<folder> remplacées <date>"), never deleted, so that the annex read again
-// gets back the photos it embeds. The line telling where they went (or why
-// they stay), empty when there was nothing to set aside.
-QString MetDeCotePhotosRemplacees(const QString& cible, const QString& fichierEtude);
-// The photo files a pole rename carried to the pole's new name since the
-// study was last saved: a study left without saving gives them back their
-// earlier names (newest first, never over a file), so that the pole read
-// again shows them and no pole later given the new name takes them.
-void NoteRenommee(const QString& de, const QString& vers);
-void OublieRenommees();
-// Gives back the earlier names; the renames undone, for RefaitRenommees
-// when the study stays after all (its replacement cancelled).
-std::vector<std::pair<QString, QString>> AnnuleRenommees();
-void RefaitRenommees(const std::vector<std::pair<QString, QString>>& renommees);
+
+// A copy of a picture kept aside by the program (a private folder removed
+// when the program ends) until the study is saved; its path. The copy is
+// made at once, so that the file chosen may change or go meanwhile. Raises
+// ErreurZor naming the file and the cause.
+QString GardeDeCote(const QString& source);
+QString GardeDeCote(const QByteArray& octets);
+
+// The photos the poles of etude, read from the sheet feuille of the workbook
+// fichier, have in that workbook's photo folder: each pole's Photos,
+// NomFichiers and Alias. A pole found in the inventory under that sheet and
+// name takes the photos of that entry; a folder without inventory, or a file
+// it does not list, is read by the pole's name. Nothing is written. A folder
+// that is a link is not read.
+void LitDossier(clsZORCol& etude, const QString& fichier, const QString& feuille);
+
+// Makes the photo folder of the workbook annexe, just saved with the new
+// sheet feuille, hold the photos of poles (each under its name of now) in one
+// step; the files the earlier folder held that no pole of the study claims
+// stay, unless remplaceAutre (the save replaced another study's workbook):
+// the earlier folder is then set aside whole, renamed "<folder> remplacées
+// <date>", never deleted. Each pole's Photos then name the files of the
+// folder, its NomFichiers its name, its Alias the new sheet. What the user is
+// told (photos left out, a folder set aside, a folder that could not be
+// written, with the cause), empty when all went well. Nothing is done when
+// no pole has a photo and there is no folder.
+QString Enregistre(const std::vector<ZORPtr>& poles, const QString& annexe, const QString& feuille,
+                   bool remplaceAutre);
+
+// The per-pole workbooks the exports write beside the study workbook, by
+// the pole's name cleaned as a file name: "FicheAppui_<name>.xlsx" (pole
+// sheet) and "MIRALD_<name>.xlsx" (C4 record). Each is rewritten from its
+// earlier self, keeping what the user typed into it.
+QString NomFicheAppui(const QString& nomAppui);
+QString NomFicheC4(const QString& nomAppui);
+// At a save of the study: the pole sheet and C4 record of each pole renamed
+// since the study was read or last saved take its new name (a swap of two
+// names included), so that they stay with their pole; dossier is the study
+// workbook's folder. Done before Enregistre, which makes the poles' names of
+// now those of their files. A file whose new name another file holds keeps
+// its name. What the user is told, empty when all followed.
+QString FichesSuiventLeurAppui(const std::vector<ZORPtr>& poles, const QString& dossier);
+// Why the per-pole workbooks of z cannot be written now: z was renamed since
+// the study was last saved (its files still bear its earlier name), or its
+// name is still that of another pole's files (a pole renamed since). Empty
+// when they can. The user saves the study first.
+QString FichesEnAttente(const clsZOR& z, const clsZORCol& etude);
 
 }

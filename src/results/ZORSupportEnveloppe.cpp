@@ -397,8 +397,9 @@ void ZORSupportEnveloppe::construitCadres()
     Label4->setAlignment(Qt::AlignCenter);
     CadreNonCalcule->hide();
 
+    // Below the pole's name, which stays in sight.
     FramePhotos = new QGroupBox(QStringLiteral("Photos"), this);
-    ecran::placer(FramePhotos, 60, 210, 14355, 7755);
+    ecran::placer(FramePhotos, 60, 990, 14355, 6975);
     FramePhotos->setAutoFillBackground(true);
     const int gauches[] = {210, 3420, 6720, 9930};
     for (int k = 0; k < 4; ++k) {
@@ -408,7 +409,7 @@ void ZORSupportEnveloppe::construitCadres()
         Photo[k]->setFrameShape(QFrame::Box);
         Photo[k]->installEventFilter(this);
     }
-    BtnFermerPhotos = bouton(FramePhotos, QStringLiteral("&Fermer"), 12615, 7170, 1455, 435);
+    BtnFermerPhotos = bouton(FramePhotos, QStringLiteral("&Fermer"), 12615, 6390, 1455, 435);
     connect(BtnFermerPhotos, &QPushButton::clicked, this, [this] { BtnFermerPhotos_Click(); });
     FramePhotos->hide();
 

@@ -126,6 +126,9 @@ public:
     void BtnPhoto1_Click(int Index);
     void BtnFermerPhotos_Click();
     void Photo_DblClick(int Index);
+    // The photo frame, when shown, takes the photos of the pole on display
+    // (the display calls it for each pole it shows).
+    void RafraichitPhotos();
     void BtnOrienterPlus_Click();
     void BtnOrienterMoins_Click();
     void BtnValiderOrientation_Click();
@@ -166,6 +169,9 @@ protected:
     void placeAvertissements();
 
 private:
+    // The photos the frame shows (the files), for the double-click.
+    std::array<QString, 4> m_photosMontrees;
+    void montrePhotos();
     void construitPrincipale();
     void construitRosace();
     void construitOnglets();

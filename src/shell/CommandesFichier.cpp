@@ -6,9 +6,8 @@
 #include "model/Ihm.h"
 #include "model/Erreur.h"
 #include "classeur/Classeur.h"
-#include "results/Photos.h"
-#include "workbook/PhotosClasseur.h"
 #include "shell/QuestionsEnregistrement.h"
+#include "results/ZORSupportEnveloppe.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,23 +24,11 @@ bool appuiNomme() { return ggZOR()->Support && !ggZOR()->Support->Nom.isEmpty();
 // A study read from a workbook is saved by the annex C6 export into it.
 bool etudeDeClasseur() { return !ggFichierListeAppuis.isEmpty(); }
 
-// One file under two paths (through links) or one path.
-bool memeFichier(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QFileInfo fa(a), fb(b);
-    if (fa.absoluteFilePath() == fb.absoluteFilePath())
-        return true;
-    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
-    return !ca.isEmpty() && ca == cb;
-}
-
 // An earlier annex is replaced only when the user says so.
 bool remplacementAccepte(const QString& remplacementAnnonce)
 {
     const QString annexe = AnnexeRemplacee();
-    if (annexe.isEmpty() || memeFichier(annexe, remplacementAnnonce))
+    if (annexe.isEmpty() || Utile::MemeFichier(annexe, remplacementAnnonce))
         return true;
     return ihm::ui().confirmer(QStringLiteral("Attention : le fichier « ") + QDir::toNativeSeparators(annexe) +
                                QStringLiteral(" » existe déjà. Ce n'est pas le classeur de l'étude ouverte : c'est une "
@@ -56,10 +43,9 @@ bool remplacementAccepte(const QString& remplacementAnnonce)
 QString dossierNonEcrit(const QString& cible)
 {
     const QFileInfo fi(cible);
-    const QByteArray dossier = QFile::encodeName(fi.absolutePath());
-    if (::faccessat(AT_FDCWD, dossier.constData(), W_OK | X_OK, AT_EACCESS) != 0 &&
-        (errno == EACCES || errno == EPERM || errno == EROFS))
-        return enregistrement::Cause(errno);
+    const QString dossier = enregistrement::DossierNonEcrit(fi.absolutePath());
+    if (!dossier.isEmpty())
+        return dossier;
     if (fi.exists() && ::faccessat(AT_FDCWD, QFile::encodeName(fi.absoluteFilePath()).constData(), W_OK, AT_EACCESS) != 0 &&
         (errno == EACCES || errno == EPERM || errno == EROFS))
         return enregistrement::Cause(errno);
@@ -87,41 +73,6 @@ QString autreFichier(const QString& cible)
     return nom;
 }
 
-// The photos of the study, ahead of its save as autre: the photo folder
-// goes with the file. Those of the study's folder are copied into the
-// folder of autre, and so are the pictures the study workbook embeds that
-// its own folder, which cannot be written, could not take (the earlier
-// photos of that folder set aside first).
-void photosVers(const QString& autre)
-{
-    const QString aPart = photos::MetDeCotePhotosRemplacees(autre, ggFichierEtude);
-    if (!aPart.isEmpty())
-        ihm::ui().message(aPart);
-    QStringList echecs;
-    for (const ZORPtr& z : *ggZORCol()) {
-        if (!z->Support)
-            continue;
-        for (int k = 1; k <= 4; ++k) {
-            const QString source = photos::FichierPhoto(ggFichierEtude, z->Support->Nom, k);
-            const QString cible = photos::FichierPhoto(autre, z->Support->Nom, k);
-            if (source.isEmpty() || cible.isEmpty() || !QFileInfo(source).isFile() || QFileInfo::exists(cible))
-                continue;
-            try {
-                QDir().mkpath(QFileInfo(cible).absolutePath());
-                photos::CopiePhoto(source, cible);
-            } catch (const std::exception& e) {
-                echecs << descriptionErreur(e);
-            }
-        }
-    }
-    photos::SignalePhotosEcartees(echecs);
-    saute([&] {
-        auto xl = classeur::Application::Nouvelle();
-        const classeur::Workbook wb = xl.Workbooks().Add(ggFichierListeAppuis);
-        lecteur::RecuperePhotos(wb, *ggZORCol(), autre);
-    });
-}
-
 bool exportC6(const QString& remplacementAnnonce)
 {
     if (!ggZORCol()->ExportResultatsC6OK() || !remplacementAccepte(remplacementAnnonce))
@@ -130,13 +81,10 @@ bool exportC6(const QString& remplacementAnnonce)
         const QString autre = autreFichier(ecriture::FichierExportC6());
         if (autre.isEmpty())
             return false;
-        photosVers(autre);
-        const QString fichierEtude = ggFichierEtude;
-        ggFichierEtude = autre;
-        if (!ggZORCol()->ExportResultatsC6(ggFichierListeAppuis, autre)) {
-            ggFichierEtude = fichierEtude;
+        // The photos go with the annex: the study holds them all, those of
+        // its folder and those its workbook embeds.
+        if (!ggZORCol()->ExportResultatsC6(ggFichierListeAppuis, autre))
             return false;
-        }
         // The later saves of this study go there too.
         ecriture::ChoisitFichierExportC6(autre);
     }
@@ -181,7 +129,9 @@ bool EnregistreEtude(const QString& remplacementAnnonce)
     }
     if (enregistre) {
         ggEtatEtude = 0;
-        photos::OublieRenommees();
+        // The photos shown are now the files of the photo folder.
+        if (zorSupportEnveloppeChargee())
+            zorSupportEnveloppe().RafraichitPhotos();
     }
     return enregistre;
 }
@@ -201,7 +151,7 @@ QString AnnexeRemplacee()
     if (!etudeDeClasseur())
         return {};
     const QString cible = ecriture::FichierExportC6();
-    if (!QFileInfo::exists(cible) || memeFichier(cible, ggFichierListeAppuis) || ecriture::EstFichierDeLEtude(cible))
+    if (!QFileInfo::exists(cible) || Utile::MemeFichier(cible, ggFichierListeAppuis) || ecriture::EstFichierDeLEtude(cible))
         return {};
     return cible;
 }
@@ -230,12 +180,9 @@ bool QuitterAccepte()
         fenetre.Form_Load();
         ihm::ui().executer(fenetre);
     }
-    if (ggAnnulation == -1)
-        return false;
-    // Quitting without saving: the photos renamed since the last save get
-    // back the names the study was saved with.
-    photos::AnnuleRenommees();
-    return true;
+    // Quitting without saving leaves every file as the study was last saved:
+    // its changes, photos and renames included, were never written.
+    return ggAnnulation != -1;
 }
 
 }

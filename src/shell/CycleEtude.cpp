@@ -5,7 +5,6 @@
 #include "calc/Crochets.h"
 #include "model/Erreur.h"
 #include "model/Globals.h"
-#include "results/Photos.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
 #include "shell/MenuPrincipal.h"
@@ -35,43 +34,6 @@ void decharge(QWidget* fenetre)
     fenetre->close();
     delete fenetre;
 }
-
-// What a cancelled opening gives back: the study on display with its files,
-// its save state, its plan table and its raster calibration, all of which the
-// reading starts by emptying.
-struct EtudeAffichee {
-    ZORColPtr etude = ggZORCol();
-    ZORPtr zor = ggZOR();
-    QString fichierEtude = ggFichierEtude, fichierListeAppuis = ggFichierListeAppuis;
-    decltype(ggEtatEtude) etat = ggEtatEtude;
-    bool avecRemplacement = ggAvecRemplacement;
-    decltype(ggNomsAppuis) noms = ggNomsAppuis;
-    decltype(ggXAppuis) x = ggXAppuis;
-    decltype(ggYAppuis) y = ggYAppuis;
-    int nbNoms = ggNbNomsAppuis;
-    QString raster = ggFichierRaster;
-    decltype(ggCalageAppui) calageAppui = ggCalageAppui;
-    decltype(ggCalageX) calageX = ggCalageX;
-    decltype(ggCalageY) calageY = ggCalageY;
-
-    void retablit() const
-    {
-        ggZORCol() = etude;
-        ggZOR() = zor;
-        ggFichierEtude = fichierEtude;
-        ggFichierListeAppuis = fichierListeAppuis;
-        ggEtatEtude = etat;
-        ggAvecRemplacement = avecRemplacement;
-        ggNomsAppuis = noms;
-        ggXAppuis = x;
-        ggYAppuis = y;
-        ggNbNomsAppuis = nbNoms;
-        ggFichierRaster = raster;
-        ggCalageAppui = calageAppui;
-        ggCalageX = calageX;
-        ggCalageY = calageY;
-    }
-};
 
 QString legende()
 {
@@ -116,31 +78,21 @@ void MenuPrincipal::mnuFichierImport_Click()
 void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
 {
     calc::MessagesUniques commande; // each message once for the whole command
-    // 1. A new study, read from the workbook and recalculated pole by pole.
-    // The study on display goes with its files and its save state: nothing
-    // saved from here on reaches the files of the study before. An opening
-    // cancelled in the sheet choice leaves it as it was.
-    const EtudeAffichee avant;
-    // The study on display is left: the photos its unsaved renames carried
-    // get back the names it was saved with, before the reading looks at the
-    // photo folder (the same one when the annex is opened again).
-    const auto renommees = photos::AnnuleRenommees();
-    ggZORCol() = std::make_shared<clsZORCol>();
-    ggFichierEtude = chemin;
-    ggFichierListeAppuis.clear();
-    ggEtatEtude = 0;
-    {
-        const ZORColPtr etude = ggZORCol();
-        lecteur::oublieBilan();
-        if (lectureEtude)
-            lectureEtude(*etude, chemin);
-        if (etude->Count() == 0 && lecteur::dernierBilan().issue == lecteur::Issue::Annulee) {
-            avant.retablit();
-            photos::RefaitRenommees(renommees);
-            setFrameListeSupVisible(ggZORCol()->Count() >= 1);
-            return;
-        }
+    // 1. The workbook read aside, into a new study: the study on display,
+    // its files, its calibration, its photos and its changes stay as they
+    // are while it is read, and stay for good when the reading does not
+    // succeed (the file refused, no sheet chosen, a failure).
+    lecteur::oublieBilan();
+    lecteur::EtudeLue lue = lectureEtude ? lectureEtude(chemin) : lecteur::LitAPart(chemin);
+    if (!lue.remplaceLEtudeOuverte()) {
+        setFrameListeSupVisible(ggZORCol()->Count() >= 1);
+        return;
     }
+    // The study read takes the place of the one on display, whose unsaved
+    // changes go with it: nothing of them was ever written.
+    ggFichierEtude = chemin;
+    ggEtatEtude = 0;
+    lecteur::Adopte(lue);
     // The results window, open from the study before, shows the network
     // options of the study read.
     if (zorSupportEnveloppeChargee())
@@ -148,9 +100,8 @@ void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
     // 2.
     if (ggVisuPlusOuverte)
         decharge(VisuZORPlus::SiChargee());
-    // 3. The study's file while a study is open: none when the reading gave
-    // no pole (the file refused, no sheet chosen, no pole in it), since the
-    // study read before is closed all the same.
+    // 3. The study's file while a study is open: none when the workbook read
+    // holds no pole, since the study read before is closed all the same.
     const int n = ggZORCol()->Count();
     if (n >= 1)
         setWindowTitle(legende() + QStringLiteral(" / étude en cours : ") + Utile::NomFichierSeul(chemin));

@@ -74,9 +74,7 @@ QIcon iconeLettre(const QString& lettre, const QColor& fond)
 }
 }
 
-std::function<void(clsZORCol&, const QString&)> MenuPrincipal::lectureEtude = lectureEtudeClasseur;
-
-void MenuPrincipal::lectureEtudeClasseur(clsZORCol& etude, const QString& chemin) { etude.CreationCollection(chemin); }
+std::function<lecteur::EtudeLue(const QString&)> MenuPrincipal::lectureEtude = lecteur::LitAPart;
 
 namespace {
 // What a subwindow's frame and title bar add to the window it holds.

@@ -5,6 +5,7 @@
 // results window, the plan views and the catalogue editors as child windows,
 // and owns the study life cycle: opening a study workbook, choosing the
 // current pole, the calculation command and the artery plan.
+#include "workbook/LecteurEtude.h"
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
@@ -167,10 +168,9 @@ public:
     // every window and ends the program (quit command and close box).
     void MDIForm_Unload();
 
-    // Reads a study workbook into the given study: the study reader
-    // (lectureEtudeClasseur); tests may put another in its place.
-    static std::function<void(clsZORCol&, const QString&)> lectureEtude;
-    static void lectureEtudeClasseur(clsZORCol& etude, const QString& chemin);
+    // Reads a study workbook aside, the study open untouched: the study
+    // reader (lecteur::LitAPart); tests may put another in its place.
+    static std::function<lecteur::EtudeLue(const QString&)> lectureEtude;
 
     // Runs a handler: a failure is shown as "Erreur : " and its description,
     // kept for the closing log line, and the pointer and the wait frame are

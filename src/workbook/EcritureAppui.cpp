@@ -8,6 +8,7 @@
 #include "model/Ihm.h"
 #include "classeur/OuvreExcel.h"
 #include "calc/Recherche.h"
+#include "results/Photos.h"
 #include <QFileInfo>
 
 using namespace ecriture;
@@ -128,5 +129,12 @@ bool clsZOR::ExportResultatsC6(const QString& NomFichier)
     }
     if (depuisModele)
         ggFichierEtude = cible;
+    // The pole's photos go to the photo folder of the file saved, in one step.
+    const ZORPtr moi = ggZOR().get() == this ? ggZOR() : ZORPtr(ZORPtr(), this);
+    QString nomFeuille;
+    saute([&] { nomFeuille = feuille.Name(); });
+    const QString photosEnregistrees = photos::Enregistre({moi}, cible, nomFeuille, false);
+    if (!photosEnregistrees.isEmpty())
+        ihm::ui().message(photosEnregistrees);
     return true;
 }

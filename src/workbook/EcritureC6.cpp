@@ -130,7 +130,8 @@ void CouleurFleche(const classeur::Range& W, clsDirTV& D, QHash<QString, bool>& 
 
 // Writes the study; the workbook is saved by the caller. A photo that
 // cannot be placed is left out, its cause added to photosEcartees.
-void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORCol& Col, QStringList& photosEcartees)
+void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORCol& Col, QStringList& photosEcartees,
+                QString& nomFeuille)
 {
     // Photos sheet, found by name from the last sheet, or added last.
     int iPhotos = 0;
@@ -166,6 +167,7 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
 
     int numero = 0;
     const classeur::Worksheet feuille = AjouteFeuilleExport(wb, &numero);
+    nomFeuille = feuille.Name();
     Utile::EcritLog(QStringLiteral("ExportResultatsC6, Crée feuille ") + QString::number(numero));
     CopieEntete(xl, wb, feuille, 8);
     // The titles of the columns kept past the printed part: the reader takes
@@ -212,8 +214,6 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
     Utile::EcritLog(QStringLiteral("ExportResultatsC6, généralités"));
 
     calc::SessionCatalogue session;
-    // Without the study's photos folder there is no photo to look for.
-    const bool avecPhotos = QFileInfo(photos::RepertoirePhotos(ggFichierEtude)).isDir();
     int ligne = 8;
     int c = 0;
     int derniereAlignee = 7;
@@ -283,9 +283,10 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
             cellule(ligne, col).Interior().Color(echoue ? echec : CouleursVerdict::VertExcel);
         }
 
-        // Photos, in rows 2c (pictures) and 2c + 1 (their file names).
-        for (int k = 1; k <= 4 && avecPhotos; ++k) {
-            const QString fichier = photos::FichierPhoto(ggFichierEtude, S.Nom, k);
+        // Photos, in rows 2c (pictures) and 2c + 1 (their file names): those
+        // the pole holds, saved or not.
+        for (int k = 1; k <= 4; ++k) {
+            const QString fichier = p->Photos[size_t(k - 1)];
             if (fichier.isEmpty() || !QFileInfo(fichier).isFile())
                 continue;
             const classeur::Range place = photos.Cells(2 * c, k);
@@ -492,12 +493,13 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
     classeur::Application xl;
     classeur::Workbook wb;
     QStringList photosEcartees;
+    QString nomFeuille;
     try {
         lectbd::OuvreExcel(xl);
         wb = xl.Workbooks().Add(NomFichier);
         Utile::EcritLog(QStringLiteral("ExportResultatsC6, ouvre ") + NomFichier);
         ggAvecRemplacement = false;
-        EcritEtude(xl, wb, Col, photosEcartees);
+        EcritEtude(xl, wb, Col, photosEcartees, nomFeuille);
         if (NomFichier == ggFichierListeAppuis)
             NommeAppuisCalage(wb);
     } catch (const std::exception& e) {
@@ -509,6 +511,10 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
     saute([&] { xl.Visible(true); });
 
     const QString cible = FichierSortie ? *FichierSortie : FichierExportC6();
+    // A file there that the study was not read from nor saved to: another
+    // study's annex, which the save replaces (the user has said so).
+    const bool remplaceAutre = QFileInfo::exists(cible) && !Utile::MemeFichier(cible, ggFichierListeAppuis) &&
+                               !EstFichierDeLEtude(cible);
     try {
         if (EstFichierDuProgramme(cible))
             throw ErreurZor(ErreurZor::ErreurApplication,
@@ -529,12 +535,18 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
         return false;
     }
     NoteFichierDeLEtude(cible);
-    // The annex now holds this study: its photo folder follows.
-    const QString photosRemplacees = photos::MetDeCotePhotosRemplacees(cible, ggFichierEtude);
+    // The files of the poles follow the study saved: the per-pole workbooks
+    // of the renamed poles take their names, then the annex's photo folder
+    // holds the photos of the study, in one step.
+    const std::vector<ZORPtr> poles(Col.begin(), Col.end());
+    QStringList lignes;
+    const QString fiches = photos::FichesSuiventLeurAppui(poles, QFileInfo(ggFichierListeAppuis).absolutePath());
+    const QString photosEnregistrees = photos::Enregistre(poles, cible, nomFeuille, remplaceAutre);
     photos::SignalePhotosEcartees(photosEcartees);
     QString termine = MessageExportTermine(QStringLiteral("Annexe C6"), cible);
-    if (!photosRemplacees.isEmpty())
-        termine += QStringLiteral("\r\n") + photosRemplacees;
+    for (const QString& l : {photosEnregistrees, fiches})
+        if (!l.isEmpty())
+            termine += QStringLiteral("\r\n") + l;
     ihm::ui().message(termine);
     return true;
 }

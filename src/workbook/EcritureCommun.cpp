@@ -23,16 +23,6 @@ QStringList& fichiersDeLEtude()
     return fichiers;
 }
 
-// One file under two paths (through links) or one path.
-bool memeFichier(const QString& a, const QString& b)
-{
-    const QFileInfo fa(a), fb(b);
-    if (QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath()))
-        return true;
-    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
-    return !ca.isEmpty() && ca == cb;
-}
-
 // An order date as the French forms write it, day first whatever the
 // machine's language: 15/03/2024, 1/2/26, 15.03.2024, 15-03-2024, the ISO
 // 2024-03-15 or the long French form. A two-digit year is read as a
@@ -70,7 +60,7 @@ bool EstFichierDeLEtude(const QString& chemin)
     if (chemin.isEmpty())
         return false;
     for (const QString& f : fichiersDeLEtude())
-        if (memeFichier(f, chemin))
+        if (Utile::MemeFichier(f, chemin))
             return true;
     return false;
 }

@@ -2,6 +2,7 @@
 #include "workbook/EcritureEtude.h"
 #include "workbook/ChoixFeuille.h"
 #include "workbook/PhotosClasseur.h"
+#include "results/Photos.h"
 #include "workbook/ColonnesConservees.h"
 #include "model/Regles.h"
 #include "model/Globals.h"
@@ -89,14 +90,11 @@ Bilan g_bilan;
 QStringList g_masquees;
 
 // How far a reading went, for the end of one that failed: the workbook
-// opened, the plan table filled, the calibration sheet read (or tried), the
-// calculation begun.
+// opened, the calibration sheet read (or tried).
 struct Avancement {
     classeur::Application xl;
     bool classeurOuvert = false;
-    bool planRempli = false;
     bool calageTente = false;
-    bool calculEngage = false;
 };
 
 void journal(const QString& texte) { Utile::EcritLog(QStringLiteral("import liste appuis, ") + texte); }
@@ -741,24 +739,27 @@ void Lecture::termineOrientation()
     s.Omega = omega;
 }
 
-// Slots 0 to 499 emptied, then every pole and its adjacent poles in study
-// order take the first free slot unless the table already holds them (an
-// empty name always finds a free slot: it is never added); the first free
-// slot is kept. The table fills from slot 0 up, so the names already in it
-// and the first free slot are followed as it fills. When the names do not all
-// fit, ErreurZor, or with auMieux the poles' own names first and as many
-// adjacent names as fit after them: every pole kept has its place.
-void remplitTablePlan(const clsZORCol& etude, bool auMieux = false)
+// The plan table a study gives: slots 0 to 499 emptied, then every pole and
+// its adjacent poles in study order take the first free slot unless the
+// table already holds them (an empty name always finds a free slot: it is
+// never added); *premierLibre is the first free slot (-1 when none). The
+// table fills from slot 0 up, so the names already in it and the first free
+// slot are followed as it fills. When the names do not all fit, ErreurZor, or
+// with auMieux the poles' own names first and as many adjacent names as fit
+// after them: every pole kept has its place. Slot 500, never given out, is
+// looked at as it stands.
+void remplitTablePlan(const clsZORCol& etude, std::array<QString, kNbSlotsPlan>& table, int* premierLibre,
+                      bool auMieux = false)
 {
-    constexpr int kDernier = kNbSlotsPlan - 1;   // never given out, but looked at
+    constexpr int kDernier = kNbSlotsPlan - 1;
     QSet<QString> presents;
     int libre = 0;
     auto vide = [&] {
         for (int i = 0; i < kDernier; ++i)
-            ggNomsAppuis[size_t(i)].clear();
+            table[size_t(i)].clear();
         presents.clear();
-        if (!ggNomsAppuis[kDernier].isEmpty())
-            presents.insert(ggNomsAppuis[kDernier]);
+        if (!table[kDernier].isEmpty())
+            presents.insert(table[kDernier]);
         libre = 0;
     };
     struct Pleine {
@@ -769,7 +770,7 @@ void remplitTablePlan(const clsZORCol& etude, bool auMieux = false)
             return;
         if (libre >= kDernier)
             throw Pleine{nom};
-        ggNomsAppuis[size_t(libre++)] = nom;
+        table[size_t(libre++)] = nom;
         presents.insert(nom);
     };
     vide();
@@ -792,17 +793,7 @@ void remplitTablePlan(const clsZORCol& etude, bool auMieux = false)
         } catch (const Pleine&) {
         }
     }
-    ggNbNomsAppuis = libre < kDernier ? libre : -1;
-}
-
-// No raster and no calibration point.
-void videCalage()
-{
-    ggFichierRaster.clear();
-    ggCalageAppui.fill(-1);
-    ggCalageX.fill(kCalageNonDefini);
-    ggCalageY.fill(kCalageNonDefini);
-    ggCalageNoms.fill(QString());
+    *premierLibre = libre < kDernier ? libre : -1;
 }
 
 // The study recalculation works on the current study: the one read is made
@@ -885,9 +876,8 @@ QStringList nomsEnDouble(const clsZORCol& etude, bool* ecritsAutrement)
 
 // Every pole of the study calculated, the results window told, the first pole
 // made current: the end of a reading, whole or not.
-void calculeEtude(clsZORCol& etude, const ZORColPtr& garde, Avancement& avancement)
+void calculeEtude(clsZORCol& etude, const ZORColPtr& garde)
 {
-    avancement.calculEngage = true;
     QElapsedTimer chrono;
     chrono.start();
     drapeauInitAngle(true);
@@ -902,27 +892,35 @@ void calculeEtude(clsZORCol& etude, const ZORColPtr& garde, Avancement& avanceme
     drapeauInitAngle(false);
 }
 
-// The whole reading; failures go to the caller's trap. The plan table and
-// the calibration start empty: nothing of the study read before stays in
-// them, however the reading ends.
-void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFichier, Avancement& avancement)
+// The sheet "Calage Raster" of the workbook (the last one of that exact
+// name), read into calage; without that sheet, calage says so. Failures (a
+// coordinate that is not a number) go to the caller, calage untouched.
+void litCalage(const classeur::Workbook& wb, EtudeLue::Calage& calage);
+
+// The sheet an export of the program wrote last: the last one, from the end,
+// whose name holds "Export " (the one the next export numbers from).
+QString derniereFeuilleExport(const QStringList& noms)
 {
-    g_durees = {};
-    g_bilan = {};
-    remplitTablePlan(etude);
-    videCalage();
+    for (qsizetype i = noms.size() - 1; i >= 0; --i)
+        if (noms[i].contains(QLatin1String("Export ")))
+            return noms[i];
+    return QString();
+}
+
+// The whole reading of the workbook into lue, nothing else touched; failures
+// go to the caller's trap. The messages of the reading are shown as it goes.
+void litClasseur(EtudeLue& lue, Avancement& avancement)
+{
+    clsZORCol& etude = *lue.etude;
     Utile::JournalOuvert journalOuvert;
     QElapsedTimer chrono;
     chrono.start();
-    // The study's path whatever the working folder becomes: the exports put
-    // their files beside it.
-    const QString chemin = NomFichier.isEmpty() ? NomFichier : QFileInfo(NomFichier).absoluteFilePath();
     classeur::Application& xl = avancement.xl;
     lectbd::OuvreExcel(xl);
     xl.Visible(true);
-    xl.Workbooks().Add(chemin);
+    xl.Workbooks().Add(lue.chemin);
     avancement.classeurOuvert = true;
-    ggFichierListeAppuis = chemin;
+    lue.classeurOuvert = true;
     const classeur::Workbook wb = xl.ActiveWorkbook();
     const int n = wb.Sheets().Count();
     QStringList noms;
@@ -932,9 +930,10 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
         if (wb.Sheets(i).Visible() != classeur::xlSheetVisible)
             g_masquees << noms.back();
     }
-    journal(QStringLiteral("ouvre ") + chemin);
+    journal(QStringLiteral("ouvre ") + lue.chemin);
 
     if (n < 3 || noms[1] != kBases || noms[2] != kPhotos) {
+        lue.issue = Issue::Refus;
         g_bilan = {Issue::Refus, messageFormat()};
         ihm::ui().message(messageFormat());
         return;
@@ -954,12 +953,14 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
     journal(QStringLiteral("ifeuille=") + QString::number(k));
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
     if (k <= 0) {
+        lue.issue = Issue::Annulee;
         g_bilan = {Issue::Annulee, QString()};
         ihm::ui().pointeur(ihm::Pointeur::Fleche);
         return;
     }
     const int position = k == 1 ? 1 : k + 2;
     if (position <= n && noms[position - 1] == kCalageRaster) {
+        lue.issue = Issue::Refus;
         g_bilan = {Issue::Refus, MessageFeuilleCalage()};
         ihm::ui().pointeur(ihm::Pointeur::Fleche);
         ihm::ui().message(MessageFeuilleCalage());
@@ -972,7 +973,7 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
                                          "la montre pas. Vérifiez que c'est bien la feuille de l'étude.")
                               .arg(feuille.Name()));
     feuille.Activate();
-    ggAvecRemplacement = false;
+    lue.feuille = feuille.Name();
 
     Lecture lecture(etude, feuille);
     lecture.entete();
@@ -982,7 +983,12 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
                                          "ces câbles d'appuis remplacés ; « Retour appui initial » les laissera sur leur "
                                          "nappe :\r\n") +
                           Texte::Lignes(lecture.placesInconnues()));
-    RecuperePhotos(wb, etude, chemin);
+    // The pole's photos: those of the workbook's photo folder, then those the
+    // workbook embeds, which belong to the sheet its newest export wrote.
+    photos::LitDossier(etude, lue.chemin, lue.feuille);
+    const QString derniere = derniereFeuilleExport(noms);
+    if (derniere.isEmpty() || derniere == lue.feuille)
+        PhotosDuClasseur(wb, etude);
     bool ecritsAutrement = false;
     const QStringList doubles = nomsEnDouble(etude, &ecritsAutrement);
     if (!doubles.isEmpty()) {
@@ -1000,20 +1006,20 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
         ihm::ui().message(message);
     }
 
-    remplitTablePlan(etude);
-    avancement.planRempli = true;
+    // The plan table the study will fill: all its names must fit.
+    {
+        std::array<QString, kNbSlotsPlan> table = ggNomsAppuis;
+        int libre = 0;
+        remplitTablePlan(etude, table, &libre);
+    }
     journal(QStringLiteral("stop 4"));
     avancement.calageTente = true;
-    LitCalageRaster(xl);
+    litCalage(wb, lue.calage);
     wb.Close(false);
     g_durees.lecture = chrono.nsecsElapsed();
-
-    calculeEtude(etude, garde, avancement);
-    ihm::ui().pointeur(ihm::Pointeur::Fleche);
-
-    if (!lecture.adressesManquantes().isEmpty())
-        ihm::ui().message(QStringLiteral("Attention, vous ne pourrez pas exporter l'annexe C6 car il y a des adresses manquantes : ") +
-                          lecture.adressesManquantes());
+    lue.adressesManquantes = lecture.adressesManquantes();
+    if (lue.issue != Issue::Arret)
+        lue.issue = Issue::Complete;
 }
 
 }
@@ -1024,28 +1030,110 @@ const Bilan& dernierBilan() { return g_bilan; }
 
 void oublieBilan() { g_bilan = {}; }
 
-namespace {
-
-// After a failure, the poles kept are placed in the plan table, the
-// calibration sheet is read for them when the reading stopped before it
-// (a calibration that cannot be read leaves none), and they are calculated
-// as at the end of a whole reading, unless the failure came from that
-// calculation.
-void termineApresEchec(clsZORCol& etude, const ZORColPtr& garde, Avancement& avancement)
+bool EtudeLue::remplaceLEtudeOuverte() const
 {
-    if (!avancement.planRempli)
-        remplitTablePlan(etude, true);
-    if (avancement.classeurOuvert && !avancement.calageTente && etude.Count() > 0) {
-        try {
-            LitCalageRaster(avancement.xl);
-        } catch (const std::exception& e) {
-            Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + descriptionErreur(e));
-        }
+    switch (issue) {
+    case Issue::Complete:
+    case Issue::Arret:
+        return true;
+    case Issue::Echec:
+        return etude && etude->Count() > 0;
+    case Issue::Refus:
+    case Issue::Annulee:
+        break;
     }
-    if (avancement.calculEngage || etude.Count() == 0)
+    return false;
+}
+
+EtudeLue LitAPart(const QString& chemin)
+{
+    EtudeLue lue;
+    lue.etude = std::make_shared<clsZORCol>();
+    // The study's path whatever the working folder becomes: the exports put
+    // their files beside it.
+    lue.chemin = chemin.isEmpty() ? chemin : QFileInfo(chemin).absoluteFilePath();
+    g_durees = {};
+    g_bilan = {};
+    Avancement avancement;
+    try {
+        litClasseur(lue, avancement);
+        if (g_bilan.issue == Issue::Arret)
+            lue.issue = Issue::Arret;
+    } catch (const std::exception& e) {
+        const QString description = descriptionErreur(e);
+        Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + description);
+        const QString message = QStringLiteral("Erreur import liste appuis : ") + description;
+        ihm::ui().message(message);
+        g_bilan = {Issue::Echec, message};
+        lue.issue = Issue::Echec;
+        // The calibration of the poles kept, when the reading stopped before it
+        // (a calibration that cannot be read leaves none).
+        if (avancement.classeurOuvert && !avancement.calageTente && lue.etude->Count() > 0) {
+            try {
+                litCalage(avancement.xl.ActiveWorkbook(), lue.calage);
+            } catch (const std::exception& ec) {
+                Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + descriptionErreur(ec));
+            }
+        }
+        ihm::ui().pointeur(ihm::Pointeur::Fleche);
+    }
+    return lue;
+}
+
+void Adopte(EtudeLue& lue)
+{
+    clsZORCol& etude = *lue.etude;
+    ggZORCol() = lue.etude;
+    if (lue.classeurOuvert)
+        ggFichierListeAppuis = lue.chemin;
+    ggAvecRemplacement = false;
+    ecriture::NouvelleEtude(lue.chemin);
+    remplitTablePlan(etude, ggNomsAppuis, &ggNbNomsAppuis, lue.issue == Issue::Echec);
+    ggFichierRaster.clear();
+    ggCalageAppui.fill(-1);
+    ggCalageX.fill(kCalageNonDefini);
+    ggCalageY.fill(kCalageNonDefini);
+    ggCalageNoms.fill(QString());
+    if (lue.calage.lue) {
+        ggFichierRaster = lue.calage.raster;
+        for (size_t k = 0; k < 3; ++k) {
+            const QString& nom = lue.calage.noms[k];
+            // An empty name is no pole (the lookup would give a free slot).
+            ggCalageAppui[k] = nom.isEmpty() ? -1 : Graphique::IndiceSupport(nom);
+            ggCalageX[k] = lue.calage.x[k];
+            ggCalageY[k] = lue.calage.y[k];
+        }
+        ggCalageNoms = lue.calage.noms;
+    }
+    if (lue.issue == Issue::Refus || lue.issue == Issue::Annulee)
+        return;
+    if (lue.issue != Issue::Echec) {
+        try {
+            calculeEtude(etude, lue.etude);
+        } catch (const std::exception& e) {
+            const QString description = descriptionErreur(e);
+            Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + description);
+            const QString message = QStringLiteral("Erreur import liste appuis : ") + description;
+            ihm::ui().message(message);
+            g_bilan = {Issue::Echec, message};
+            for (const ZORPtr& z : etude)
+                if (z->NbHypo == 0)
+                    z->Support->CalculIncomplet = true;
+            drapeauInitAngle(false);
+        }
+        ihm::ui().pointeur(ihm::Pointeur::Fleche);
+        if (!lue.adressesManquantes.isEmpty())
+            ihm::ui().message(
+                QStringLiteral("Attention, vous ne pourrez pas exporter l'annexe C6 car il y a des adresses manquantes : ") +
+                lue.adressesManquantes);
+        return;
+    }
+    // A reading that failed: the poles kept are calculated as at the end of a
+    // whole reading, unless the failure came from that calculation.
+    if (etude.Count() == 0)
         return;
     try {
-        calculeEtude(etude, garde, avancement);
+        calculeEtude(etude, lue.etude);
     } catch (const std::exception& e) {
         Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + descriptionErreur(e));
         // A pole the calculation did not reach shows no verdict of its own.
@@ -1054,8 +1142,7 @@ void termineApresEchec(clsZORCol& etude, const ZORColPtr& garde, Avancement& ava
                 z->Support->CalculIncomplet = true;
         drapeauInitAngle(false);
     }
-}
-
+    ihm::ui().pointeur(ihm::Pointeur::Fleche);
 }
 
 QString ChoixParFenetre(const QStringList& nomsFeuilles)
@@ -1094,37 +1181,46 @@ double coordonnee(const classeur::Worksheet& f, int ligne, int colonne)
     }
 }
 
-}
-
-void LitCalageRaster(const classeur::Application& xl)
+void litCalage(const classeur::Workbook& wb, EtudeLue::Calage& calage)
 {
-    const classeur::Workbook wb = xl.ActiveWorkbook();
     const classeur::Sheets feuilles = wb.Sheets();
     for (int i = feuilles.Count(); i >= 1; --i) {
         const classeur::Worksheet f = feuilles.Item(i);
         if (f.Name() != kCalageRaster)
             continue;
-        const QString raster = texteDe(f.Cells(3, B));
-        std::array<int, 3> appuis{};
-        std::array<double, 3> x{}, y{};
-        std::array<QString, 3> noms;
-        for (int k = 0; k < 3; ++k) {
-            // An empty name is no pole (the lookup would give a free slot).
-            const QString nom = texteDe(f.Cells(6 + k, A));
-            noms[size_t(k)] = nom;
-            appuis[size_t(k)] = nom.isEmpty() ? -1 : Graphique::IndiceSupport(nom);
-            x[size_t(k)] = coordonnee(f, 6 + k, B);
-            y[size_t(k)] = coordonnee(f, 6 + k, C);
+        EtudeLue::Calage lu;
+        lu.lue = true;
+        lu.raster = texteDe(f.Cells(3, B));
+        for (size_t k = 0; k < 3; ++k) {
+            lu.noms[k] = texteDe(f.Cells(6 + int(k), A));
+            lu.x[k] = coordonnee(f, 6 + int(k), B);
+            lu.y[k] = coordonnee(f, 6 + int(k), C);
         }
-        ggFichierRaster = raster;
-        ggCalageAppui = appuis;
-        ggCalageX = x;
-        ggCalageY = y;
-        ggCalageNoms = noms;
+        calage = lu;
         return;
     }
-    ggFichierRaster.clear();
-    ggCalageNoms.fill(QString());
+    calage = {};
+}
+
+}
+
+void LitCalageRaster(const classeur::Application& xl)
+{
+    EtudeLue::Calage calage;
+    litCalage(xl.ActiveWorkbook(), calage);
+    if (!calage.lue) {
+        ggFichierRaster.clear();
+        ggCalageNoms.fill(QString());
+        return;
+    }
+    std::array<int, 3> appuis{};
+    for (size_t k = 0; k < 3; ++k)
+        appuis[k] = calage.noms[k].isEmpty() ? -1 : Graphique::IndiceSupport(calage.noms[k]);
+    ggFichierRaster = calage.raster;
+    ggCalageAppui = appuis;
+    ggCalageX = calage.x;
+    ggCalageY = calage.y;
+    ggCalageNoms = calage.noms;
 }
 
 double OrientationDepuisVoisin(double omegaVoisin, double angleVoisin, double angleLigne)
@@ -1138,22 +1234,24 @@ double OrientationDepuisVoisin(double omegaVoisin, double angleVoisin, double an
 
 void clsZORCol::CreationCollection(const QString& NomFichier)
 {
-    // The study stays alive for the whole reading, whatever the pending
-    // events do with the current study meanwhile.
-    const std::shared_ptr<clsZORCol> garde = weak_from_this().lock();
-    lecteur::Avancement avancement;
-    ecriture::NouvelleEtude(NomFichier);
-    try {
-        lecteur::litClasseur(*this, garde, NomFichier, avancement);
-    } catch (const std::exception& e) {
-        const QString description = descriptionErreur(e);
-        Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + description);
-        const QString message = QStringLiteral("Erreur import liste appuis : ") + description;
-        ihm::ui().message(message);
-        lecteur::g_bilan = {lecteur::Issue::Echec, message};
-        // The poles kept are placed and calculated as at the end of a whole
-        // reading.
-        lecteur::termineApresEchec(*this, garde, avancement);
-        ihm::ui().pointeur(ihm::Pointeur::Fleche);
+    // Read aside into a new study, then this study takes its poles and the
+    // reading's outcome: a caller that asked this study to read a workbook
+    // gets what it read, whatever the outcome.
+    lecteur::EtudeLue lue = lecteur::LitAPart(NomFichier);
+    const std::shared_ptr<clsZORCol> moi = weak_from_this().lock();
+    Cuivre = lue.etude->Cuivre;
+    FTTxMutualise = lue.etude->FTTxMutualise;
+    FTTxAmont = lue.etude->FTTxAmont;
+    FTTxBranchement = lue.etude->FTTxBranchement;
+    for (const ZORPtr& z : *lue.etude)
+        AddObj(z);
+    lue.etude = moi ? moi : std::shared_ptr<clsZORCol>(std::shared_ptr<clsZORCol>(), this);
+    // A study that is not the current one is read without becoming it.
+    if (ggZORCol().get() != this) {
+        const ZORColPtr courante = ggZORCol();
+        lecteur::Adopte(lue);
+        ggZORCol() = courante;
+        return;
     }
+    lecteur::Adopte(lue);
 }

@@ -1,15 +1,20 @@
 #pragma once
-// Reading a study workbook (annex C6 layout) into the current study:
+// Reading a study workbook (annex C6 layout), in two steps: the workbook is
+// read aside, into a new study, touching nothing of the study open (its
+// files, plan table, calibration, photos and choices); then, when the reading
+// succeeded, the study read takes the place of the open one:
 //
-//     ggZORCol() = std::make_shared<clsZORCol>();
-//     ggZORCol()->CreationCollection(chemin);   // messages through ihm::ui()
+//     lecteur::EtudeLue lue = lecteur::LitAPart(chemin);   // messages through ihm::ui()
+//     if (lue.remplaceLEtudeOuverte())
+//         lecteur::Adopte(lue);
 //
+// or in one call, whatever the outcome, ggZORCol()->CreationCollection(chemin).
 // The reader checks the sheets, asks for the study sheet when the workbook
 // has more than three (lecteur::choixFeuille), reads the header, the poles
-// and their directions, fills the plan table, reads the calibration sheet
-// "Calage Raster", copies the photos it embeds into the study's photo folder
-// when they are missing there (workbook/PhotosClasseur.h) and calculates
-// every pole. The workbook file is only read. Every
+// and their directions, their photos (those of the workbook's photo folder,
+// and those it embeds, kept aside: nothing is written beside the workbook),
+// the plan table and the calibration sheet "Calage Raster"; the adoption
+// installs them and calculates every pole. The workbook file is only read. Every
 // failure ends with "Erreur import liste appuis : " and its description; the
 // poles appended so far stay, placed in the plan table with the calibration
 // of the sheet when it can be read, and are calculated, so that none shows a
@@ -22,6 +27,8 @@
 // says so, naming the first pole left out; a pole whose rows go on past that
 // end is left out rather than calculated without them.
 #include "classeur/Classeur.h"
+#include "model/Collections.h"
+#include <array>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -82,5 +89,40 @@ const Bilan& dernierBilan();
 // Forgets the last reading's outcome (before a reading whose reader may be
 // another than this one).
 void oublieBilan();
+
+// A study read aside: the poles (with their photos), and what the adoption
+// installs of the reading.
+struct EtudeLue {
+    ZORColPtr etude;
+    QString chemin;   // the workbook, its path made absolute
+    QString feuille;  // the sheet read
+    Issue issue = Issue::Complete;
+    bool classeurOuvert = false;  // the file was opened as a workbook
+    // The sheet "Calage Raster", when the workbook has one.
+    struct Calage {
+        bool lue = false;
+        QString raster;
+        std::array<QString, 3> noms;
+        std::array<double, 3> x{}, y{};
+    } calage;
+    QString adressesManquantes;
+
+    // A workbook read whole, up to a row that stopped it, or up to a failure
+    // after some poles (the poles read kept, the message saying what was
+    // left): the study read may take the place of the open one. A workbook
+    // refused, a sheet not chosen, or a reading that failed before any pole
+    // leaves the open study as it is.
+    bool remplaceLEtudeOuverte() const;
+};
+// Reads the workbook into a new study; the messages are shown as the
+// reading goes. Nothing of the study open changes.
+EtudeLue LitAPart(const QString& chemin);
+// The study read becomes the current one: ggZORCol, the study workbook
+// (ggFichierListeAppuis, once the file was opened as a workbook; the files of
+// the study), the plan table, the calibration; then every pole is calculated
+// (the first made current) and the missing addresses are said. A workbook
+// refused or of which no sheet was chosen gives an empty study, calculated
+// nothing.
+void Adopte(EtudeLue& lue);
 
 }

@@ -1,23 +1,23 @@
 #pragma once
-// The photos a study workbook embeds, put back beside the study read: the
-// annex C6 export embeds each pole's photos in its sheet "Photos", each
-// picture above its file name ("<pole>_<k>.jpg"). Reading such a workbook
-// copies each of these pictures into the photo folder of the file read when
-// that folder lacks the file, so that the pole editor shows it and every
-// later export embeds it again. A file already there is never replaced.
+// The photos a study workbook embeds: the annex C6 export embeds each pole's
+// photos in its sheet "Photos", each picture above its file name
+// ("<pole>_<k>.jpg"). A study read from such a workbook takes each picture
+// for the photo of its pole that the photo folder lacks, as a copy kept
+// aside: the photo folder gets it at the next save.
 #include "classeur/Classeur.h"
 #include "model/Collections.h"
 #include <QString>
 
 namespace lecteur {
 
-// Copies the pictures of the sheet "Photos" of wb whose file name names a
-// pole of etude into the photo folder of fichierEtude. Pictures of no pole of
-// the study, or without a file name below them, are left. The names come from
-// the workbook: they become file names only through the photo file rule,
-// which keeps them inside the photo folder. A picture that cannot be copied
-// is named in one message at the end; nothing stops the reading. The number
-// of files written.
-int RecuperePhotos(const classeur::Workbook& wb, const clsZORCol& etude, const QString& fichierEtude);
+// For each picture of the sheet "Photos" of wb whose file name names a pole
+// of etude and a photo that pole lacks, the picture becomes that photo (a
+// copy kept aside, results/Photos.h). Pictures of no pole of the study,
+// without a file name below them, or of a photo the pole has already (a
+// workbook may hold many pictures under one name: the first is taken) are
+// left, unread. The names come from the workbook and are compared with the
+// poles' names only. A picture that cannot be taken is named in one message
+// at the end; nothing stops the reading. The number of photos taken.
+int PhotosDuClasseur(const classeur::Workbook& wb, clsZORCol& etude);
 
 }

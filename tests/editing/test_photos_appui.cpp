@@ -1,11 +1,13 @@
 // The pole's photos in the pole editor: added, replaced, removed, shown on
-// loading and opened, with the folder made from the study's path.
+// loading and opened at once, as changes of the study; the photo folder made
+// from the study's path gets them when the study is saved, in one step.
 #include "DisquePlein.h"
 #include "FixtureEdition.h"
 #include "model/Collections.h"
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
 #include "editing/ZOREditerSupport.h"
+#include "results/Photos.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,6 +59,24 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // The study saved, as far as its photos go: the photo folder made to
+    // hold what its poles hold. What the save says.
+    static QString enregistrePhotos()
+    {
+        std::vector<ZORPtr> poles(ggZORCol()->begin(), ggZORCol()->end());
+        if (poles.empty())
+            poles.push_back(ggZOR());
+        return photos::Enregistre(poles, ggFichierEtude, QStringLiteral("Export 1"), false);
+    }
+    // The files of the photo folder, hidden ones too, but for the folder's
+    // inventory (the program's own).
+    QStringList fichiers() const
+    {
+        QStringList l = QDir(photosDir).entryList(QDir::Files | QDir::Hidden);
+        l.removeAll(QStringLiteral(".zornx-photos"));
+        return l;
+    }
+
     QString photosDir, source1, source2;
 };
 
@@ -68,19 +88,22 @@ TEST_F(PhotosAppui, AddedUnderTheTrimmedNameThenReplaced)
     ui().fichiers.push_back(source1);
     f.BtnPhoto1[2]->click();
     const QString cible = photosDir + QStringLiteral("/P 7_3.jpg");
-    EXPECT_TRUE(QFile::exists(cible));
+    EXPECT_FALSE(QFileInfo::exists(photosDir)) << "nothing on the disk before the save";
     EXPECT_FALSE(f.Photo[2]->pixmap().isNull());
     EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(ggEtatEtude, 1);
 
     ui().fichiers.push_back(source2);
     f.BtnPhoto1[2]->click();
+    EXPECT_EQ(enregistrePhotos(), QString());
     EXPECT_EQ(contenu(cible), contenu(source2));
-    EXPECT_EQ(QDir(photosDir).entryList(QDir::Files), QStringList({"P 7_3.jpg"}));
+    EXPECT_EQ(fichiers(), QStringList({"P 7_3.jpg"}));
 
     // Cancelled dialog: nothing changes.
     f.BtnPhoto1[0]->click();
     EXPECT_TRUE(f.Photo[0]->pixmap().isNull());
-    EXPECT_EQ(QDir(photosDir).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(enregistrePhotos(), QString());
+    EXPECT_EQ(fichiers(), QStringList({"P 7_3.jpg"}));
 }
 
 TEST_F(PhotosAppui, RemovedWithoutConfirmationEvenWhenMissing)
@@ -88,11 +111,18 @@ TEST_F(PhotosAppui, RemovedWithoutConfirmationEvenWhenMissing)
     ZOREditerSupport& f = ouvre(QStringLiteral("P8"));
     ui().fichiers.push_back(source1);
     f.BtnPhoto1[1]->click();
+    enregistrePhotos();
     ASSERT_TRUE(QFile::exists(photosDir + QStringLiteral("/P8_2.jpg")));
+    ggEtatEtude = 0;
     f.BtnSupprimePhoto[1]->click();
-    EXPECT_FALSE(QFile::exists(photosDir + QStringLiteral("/P8_2.jpg")));
     EXPECT_TRUE(f.Photo[1]->pixmap().isNull());
+    EXPECT_EQ(ggEtatEtude, 1);
+    EXPECT_TRUE(QFile::exists(photosDir + QStringLiteral("/P8_2.jpg"))) << "until the save";
+    enregistrePhotos();
+    EXPECT_FALSE(QFile::exists(photosDir + QStringLiteral("/P8_2.jpg")));
+    ggEtatEtude = 0;
     f.BtnSupprimePhoto[3]->click();
+    EXPECT_EQ(ggEtatEtude, 0);
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_TRUE(ui().confirmations.empty());
 }
@@ -115,11 +145,14 @@ TEST_F(PhotosAppui, FailuresAndPathsThatGiveNoFolder)
     EXPECT_TRUE(f.Photo[0]->pixmap().isNull());
 }
 
+// A full disk: a photo that cannot be kept for the save leaves the one
+// there; a save that cannot write the photo folder leaves it as it was.
 TEST_F(PhotosAppui, FullDiskKeepsTheEarlierPhotoAndSaysSo)
 {
     ZOREditerSupport& f = ouvre(QStringLiteral("P11"));
     ui().fichiers.push_back(source1);
     f.BtnPhoto1[0]->click();
+    enregistrePhotos();
     const QString cible = photosDir + QStringLiteral("/P11_1.jpg");
     const QByteArray avant = contenu(cible);
     ASSERT_FALSE(avant.isEmpty());
@@ -136,13 +169,39 @@ TEST_F(PhotosAppui, FullDiskKeepsTheEarlierPhotoAndSaysSo)
         essai::DisquePlein plein(rlim_t(QFileInfo(source).size() / 2));
         f.BtnPhoto1[0]->click();
     }
-    EXPECT_EQ(contenu(cible), avant);
-    EXPECT_EQ(QDir(photosDir).entryList(QDir::Files | QDir::Hidden), QStringList({"P11_1.jpg"}));
     EXPECT_FALSE(f.Photo[0]->pixmap().isNull());
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0], QStringLiteral("Erreur copie photo : Le fichier « %1 » n'a pas pu être enregistré : "
-                                               "disque plein ou fichier trop grand. Le fichier précédent est conservé.")
-                                    .arg(cible));
+    EXPECT_TRUE(ui().messages[0].startsWith(QStringLiteral("Erreur copie photo : La photo « %1 » n'a pas pu être "
+                                                           "copiée dans le dossier « ")
+                                                .arg(source)))
+        << ui().messages[0].toStdString();
+    EXPECT_TRUE(ui().messages[0].endsWith(QStringLiteral(" : disque plein ou fichier trop grand. La photo précédente est "
+                                                         "conservée.")))
+        << ui().messages[0].toStdString();
+    ui().messages.clear();
+    EXPECT_EQ(contenu(ggZOR()->Photos[0]), avant);
+    EXPECT_EQ(enregistrePhotos(), QString());
+    EXPECT_EQ(contenu(cible), avant);
+
+    // Taken, then saved on a full disk: the folder stays as it was, and the
+    // save says why.
+    ui().fichiers.push_back(source);
+    f.BtnPhoto1[0]->click();
+    ASSERT_TRUE(ui().messages.empty());
+    {
+        essai::DisquePlein plein(rlim_t(QFileInfo(source).size() / 2));
+        EXPECT_EQ(enregistrePhotos(),
+                  QStringLiteral("Attention : les photos n'ont pas été enregistrées dans le dossier « %1 » (disque plein "
+                                 "ou fichier trop grand) : le dossier est resté tel qu'il était ; l'annexe, elle, "
+                                 "contient les photos.")
+                      .arg(photosDir));
+    }
+    EXPECT_EQ(contenu(cible), avant);
+    EXPECT_EQ(fichiers(), QStringList({"P11_1.jpg"}));
+    EXPECT_EQ(QDir(dossier() + QStringLiteral("/Etudes")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"LIGNE 4_Photos"}));
+    EXPECT_EQ(enregistrePhotos(), QString());
+    EXPECT_EQ(contenu(cible), contenu(source));
 }
 
 TEST_F(PhotosAppui, NameWithSeparatorsStaysInTheFolder)
@@ -151,14 +210,16 @@ TEST_F(PhotosAppui, NameWithSeparatorsStaysInTheFolder)
     ui().fichiers.push_back(source1);
     f.BtnPhoto1[0]->click();
     EXPECT_TRUE(ui().messages.empty());
-    EXPECT_EQ(QDir(photosDir).entryList(QDir::Files | QDir::Hidden), QStringList({"..P10_1.jpg"}));
+    EXPECT_EQ(enregistrePhotos(), QString());
+    EXPECT_EQ(fichiers(), QStringList({"..P10_1.jpg"}));
     EXPECT_EQ(QDir(dossier() + QStringLiteral("/Etudes")).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+// The received photo folder holds, under a photo's name, a link to a picture
+// of another folder of the user's: it is no photo, and the pole's own photo
+// of that name takes its place at the save; the picture it led to is untouched.
 TEST_F(PhotosAppui, LinkOutOfThePhotoFolderIsNotWrittenThrough)
 {
-    // The received photo folder holds, under a photo's name, a link to a
-    // picture of another folder of the user's.
     QDir(dossier()).mkpath(QStringLiteral("Autre"));
     const QString ailleurs = jpeg(QStringLiteral("Autre/vacances.jpg"), Qt::green);
     const QByteArray avant = contenu(ailleurs);
@@ -166,14 +227,17 @@ TEST_F(PhotosAppui, LinkOutOfThePhotoFolderIsNotWrittenThrough)
     const QString lien = photosDir + QStringLiteral("/T02_1.jpg");
     ASSERT_TRUE(QFile::link(QStringLiteral("../../Autre/vacances.jpg"), lien));
     ZOREditerSupport& f = ouvre(QStringLiteral("T02"));
+    clsZORCol etude;
+    etude.AddObj(ggZOR());
+    photos::LitDossier(etude, ggFichierEtude, QStringLiteral("Etude"));
+    EXPECT_TRUE(ggZOR()->Photos[0].isEmpty()) << "a link is no photo";
     ui().fichiers.push_back(source1);
     f.BtnPhoto1[0]->click();
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0], QStringLiteral("Erreur copie photo : Le fichier « %1 » est un lien vers « %2 » : il "
-                                               "n'est pas remplacé.")
-                                    .arg(lien, QFileInfo(ailleurs).canonicalFilePath()));
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(enregistrePhotos(), QString());
     EXPECT_EQ(contenu(ailleurs), avant);
-    EXPECT_TRUE(QFileInfo(lien).isSymLink());
+    EXPECT_FALSE(QFileInfo(lien).isSymLink());
+    EXPECT_EQ(contenu(lien), contenu(source1));
 }
 
 TEST_F(PhotosAppui, PhotoFolderThatIsALinkIsNeitherWrittenNorEmptied)
@@ -189,11 +253,15 @@ TEST_F(PhotosAppui, PhotoFolderThatIsALinkIsNeitherWrittenNorEmptied)
     const QString refus = QStringLiteral("Le dossier « %1 » est un lien vers « %2 » : rien n'y est écrit ni supprimé.")
                               .arg(photosDir, QFileInfo(ailleurs).canonicalFilePath());
     ZOREditerSupport& f = ouvre(QStringLiteral("T02"));
+    clsZORCol etude;
+    etude.AddObj(ggZOR());
+    photos::LitDossier(etude, ggFichierEtude, QStringLiteral("Etude"));
+    EXPECT_TRUE(ggZOR()->Photos[0].isEmpty()) << "nothing is read through the link";
     ui().fichiers.push_back(source1);
     f.BtnPhoto1[1]->click();
     f.BtnSupprimePhoto[0]->click();
-    EXPECT_EQ(ui().messages, (std::vector<QString>{QStringLiteral("Erreur copie photo : ") + refus,
-                                                  QStringLiteral("Erreur suppression photo : ") + refus}));
+    EXPECT_EQ(ui().messages, (std::vector<QString>{QStringLiteral("Erreur copie photo : ") + refus}));
+    EXPECT_EQ(enregistrePhotos(), QStringLiteral("Attention : les photos n'ont pas été enregistrées. ") + refus);
     EXPECT_EQ(QDir(ailleurs).entryList(QDir::Files | QDir::Hidden), avant);
     EXPECT_EQ(contenu(ailleurs + QStringLiteral("/T02_1.jpg")), photo);
     EXPECT_TRUE(QFileInfo(photosDir).isSymLink());
@@ -204,24 +272,31 @@ TEST_F(PhotosAppui, ShownOnLoadingAndOpenedByDoubleClick)
     QDir().mkpath(photosDir);
     QFile::copy(source1, photosDir + QStringLiteral("/P12_1.jpg"));
     QFile::copy(source2, photosDir + QStringLiteral("/P12_3.jpg"));
-    ZOREditerSupport& f = ouvre(QStringLiteral("P12"));
+    ggZORCol()->AddObj(appui(QStringLiteral("P12"), QStringLiteral("B38"), QStringLiteral("NX"), 8));
+    photos::LitDossier(*ggZORCol(), ggFichierEtude, QStringLiteral("Etude"));
+    ggZOR() = ggZORCol()->Item(0);
+    ZOREditerSupport& f = zorEditerSupport();
+    f.Affiche();
     EXPECT_FALSE(f.Photo[0]->pixmap().isNull());
     EXPECT_TRUE(f.Photo[1]->pixmap().isNull());
     EXPECT_FALSE(f.Photo[2]->pixmap().isNull());
     EXPECT_TRUE(f.Photo[3]->pixmap().isNull());
 
+    QTest::mouseDClick(f.Photo[0], Qt::LeftButton);
     QTest::mouseDClick(f.Photo[1], Qt::LeftButton);
-    ASSERT_EQ(ui().documentsOuverts.size(), 1u);
-    EXPECT_EQ(ui().documentsOuverts[0], photosDir + QStringLiteral("/P12_2.jpg"));
+    EXPECT_EQ(ui().documentsOuverts, std::vector<QString>{photosDir + QStringLiteral("/P12_1.jpg")});
 
-    // Renamed, the pole keeps its photos.
+    // Renamed, the pole keeps its photos; the folder follows at the save.
     f.Nom->setText(QStringLiteral("P12B"));
     f.BtnValider->click();
     ZOREditerSupport& g = zorEditerSupport();
     g.Affiche();
     EXPECT_FALSE(g.Photo[0]->pixmap().isNull());
     EXPECT_FALSE(g.Photo[2]->pixmap().isNull());
-    EXPECT_EQ(QDir(photosDir).entryList(QDir::Files), QStringList({"P12B_1.jpg", "P12B_3.jpg"}));
+    g.BtnAnnuler->click();
+    EXPECT_EQ(fichiers(), QStringList({"P12_1.jpg", "P12_3.jpg"}));
+    EXPECT_EQ(enregistrePhotos(), QString());
+    EXPECT_EQ(fichiers(), QStringList({"P12B_1.jpg", "P12B_3.jpg"}));
 }
 
 // A study of three poles with photos: T01 has two, T02 one, and a photo
@@ -243,6 +318,8 @@ protected:
                  {"T01_1.jpg", source1}, {"T01_2.jpg", source2}, {"T02_1.jpg", vert},
                  {"T03_1.jpg", jaune}, {"T03_2.jpg", source1}, {"T09_2.jpg", vert}})
             EXPECT_TRUE(QFile::copy(source, photosDir + QLatin1Char('/') + nom));
+        // The study read: its poles take their photos from the folder.
+        photos::LitDossier(*ggZORCol(), ggFichierEtude, QStringLiteral("Etude"));
     }
 
     ZOREditerSupport& ouvreN(int i)
@@ -275,36 +352,39 @@ protected:
     QString vert, jaune;
 };
 
+// A renamed pole takes its photos with it, at once in the editor and under
+// its new name at the save; a pole renamed to a name that was free shows
+// none of another pole's; the file of no pole that a name of now takes is
+// no photo of the pole that takes that name.
 TEST_F(PhotosRenommees, TheyFollowTheRenamedPoleNeverOverAnotherFile)
 {
     ggCalageNoms = {QStringLiteral("T01"), QStringLiteral("T02"), QString()};
     renomme(0, QStringLiteral("T01bis"));
-    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01bis_1.jpg")), contenu(source1));
-    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01bis_2.jpg")), contenu(source2));
     EXPECT_EQ(montrees(0), std::vector<bool>({true, true, false, false}));
     EXPECT_EQ(ggCalageNoms, (std::array<QString, 3>{"T01bis", "T02", ""}));
     EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
 
-    // The name T01 is free again: the pole renamed to it brings its own photo
-    // and shows no photo of the first.
+    // The name T01 is free: the pole renamed to it brings its own photo and
+    // shows no photo of the first.
     renomme(1, QStringLiteral("T01"));
-    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01_1.jpg")), contenu(vert));
     EXPECT_EQ(montrees(1), std::vector<bool>({true, false, false, false}));
     EXPECT_EQ(ggCalageNoms, (std::array<QString, 3>{"T01bis", "T01", ""}));
 
-    // A file already under the new name stays; the photo that would replace
-    // it keeps the old name, and the user is told which.
+    // T09: the file left under that name is no photo of this pole.
     renomme(2, QStringLiteral("T09"));
+    EXPECT_EQ(montrees(2), std::vector<bool>({true, true, false, false}));
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg", "T01_2.jpg", "T02_1.jpg", "T03_1.jpg", "T03_2.jpg", "T09_2.jpg"}))
+        << "nothing moves before the save";
+
+    EXPECT_EQ(enregistrePhotos(), QString());
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg", "T01bis_1.jpg", "T01bis_2.jpg", "T09_1.jpg", "T09_2.jpg"}));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01bis_1.jpg")), contenu(source1));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01bis_2.jpg")), contenu(source2));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01_1.jpg")), contenu(vert));
     EXPECT_EQ(contenu(photosDir + QStringLiteral("/T09_1.jpg")), contenu(jaune));
-    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T09_2.jpg")), contenu(vert));
-    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T03_2.jpg")), contenu(source1));
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0], QStringLiteral("Les photos suivantes gardent l'ancien nom de l'appui (T03) et ne "
-                                               "s'affichent plus avec l'appui T09 :\r\n%1 (le fichier « T09_2.jpg » "
-                                               "existe déjà)")
-                                    .arg(photosDir + QStringLiteral("/T03_2.jpg")));
-    EXPECT_EQ(QDir(photosDir).entryList(QDir::Files),
-              QStringList({"T01_1.jpg", "T01bis_1.jpg", "T01bis_2.jpg", "T03_2.jpg", "T09_1.jpg", "T09_2.jpg"}));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T09_2.jpg")), contenu(source1));
+    EXPECT_EQ(montrees(2), std::vector<bool>({true, true, false, false}));
 }
 
 // The buttons act on the photos of the pole opened, whatever name is typed
@@ -315,26 +395,25 @@ TEST_F(PhotosRenommees, ButtonsActOnThePoleOpenedNotOnTheNameTyped)
     ZOREditerSupport& f = ouvreN(0);
     f.Nom->setText(QStringLiteral("T02"));
     f.BtnSupprimePhoto[0]->click();
-    EXPECT_FALSE(QFile::exists(photosDir + QStringLiteral("/T01_1.jpg")));
-    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T02_1.jpg")), contenu(vert));
+    EXPECT_TRUE(ggZORCol()->Item(0)->Photos[0].isEmpty());
+    EXPECT_EQ(contenu(ggZORCol()->Item(1)->Photos[0]), contenu(vert));
     EXPECT_EQ(ggEtatEtude, 1);
 
     ggEtatEtude = 0;
     ui().fichiers.push_back(jaune);
     f.BtnPhoto1[1]->click();
-    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01_2.jpg")), contenu(jaune));
-    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T02_1.jpg")), contenu(vert));
-    EXPECT_FALSE(QFile::exists(photosDir + QStringLiteral("/T02_2.jpg")));
+    EXPECT_EQ(contenu(ggZORCol()->Item(0)->Photos[1]), contenu(jaune));
+    EXPECT_TRUE(ggZORCol()->Item(1)->Photos[1].isEmpty());
     EXPECT_EQ(ggEtatEtude, 1);
 
     QTest::mouseDClick(f.Photo[1], Qt::LeftButton);
     ASSERT_EQ(ui().documentsOuverts.size(), 1u);
-    EXPECT_EQ(ui().documentsOuverts[0], photosDir + QStringLiteral("/T01_2.jpg"));
+    EXPECT_EQ(contenu(ui().documentsOuverts[0]), contenu(jaune));
     f.BtnAnnuler->click();
-    EXPECT_EQ(ggEtatEtude, 1) << "the change on the disk is still to be saved";
+    EXPECT_EQ(ggEtatEtude, 1) << "the change is still to be saved";
     EXPECT_EQ(montrees(1), std::vector<bool>({true, false, false, false}));
 
-    // Removing a photo that has no file changes nothing.
+    // Removing a photo that has none changes nothing.
     ggEtatEtude = 0;
     ouvreN(2).BtnSupprimePhoto[3]->click();
     f.BtnAnnuler->click();
@@ -350,11 +429,16 @@ TEST_F(PhotosRenommees, ButtonsActOnThePoleOpenedNotOnTheNameTyped)
     ui().fichiers.push_back(jaune);
     g.BtnPhoto1[0]->click();
     g.BtnSupprimePhoto[0]->click();
-    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T02_1.jpg")), contenu(vert));
+    EXPECT_EQ(contenu(ggZORCol()->Item(1)->Photos[0]), contenu(vert));
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0], "Les photos d'un appui portent son nom : veuillez valider l'appui avec son nom SVP, "
                                 "puis l'ouvrir de nouveau pour y ajouter ses photos.");
     EXPECT_EQ(ggEtatEtude, 0);
+
+    // Saved: the folder holds what the poles hold.
+    enregistrePhotos();
+    EXPECT_EQ(fichiers(), QStringList({"T01_2.jpg", "T02_1.jpg", "T03_1.jpg", "T03_2.jpg", "T09_2.jpg"}));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01_2.jpg")), contenu(jaune));
 }
 
 namespace {
@@ -394,6 +478,7 @@ TEST_F(PhotosAppui, RefusedFileLeavesThePhotoInPlace)
     ZOREditerSupport& f = ouvre(QStringLiteral("T01"));
     ui().fichiers.push_back(source1);
     f.BtnPhoto1[3]->click();
+    enregistrePhotos();
     const QString cible = photosDir + QStringLiteral("/T01_4.jpg");
     const QByteArray avant = contenu(cible);
     ASSERT_FALSE(avant.isEmpty());
@@ -434,7 +519,7 @@ TEST_F(PhotosAppui, RefusedFileLeavesThePhotoInPlace)
         fini = true;
         ecrivain.join();
         EXPECT_FALSE(bloque) << "the pipe was opened";
-        EXPECT_EQ(contenu(cible), avant);
+        EXPECT_EQ(contenu(ggZOR()->Photos[3]), avant);
         EXPECT_FALSE(f.Photo[3]->pixmap().isNull());
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_TRUE(ui().messages[0].startsWith(QStringLiteral("Erreur copie photo : "))) << ui().messages[0].toStdString();
@@ -442,7 +527,7 @@ TEST_F(PhotosAppui, RefusedFileLeavesThePhotoInPlace)
         ui().messages.clear();
         EXPECT_EQ(ggEtatEtude, 0);
     }
-    EXPECT_EQ(QDir(photosDir).entryList(QDir::Files | QDir::Hidden), QStringList({"T01_4.jpg"}));
+    EXPECT_EQ(fichiers(), QStringList({"T01_4.jpg"}));
 
     // A camera's photo of 48 million pixels is taken, and shown again when
     // the pole is opened anew.
@@ -455,10 +540,12 @@ TEST_F(PhotosAppui, RefusedFileLeavesThePhotoInPlace)
     ui().fichiers.push_back(appareil);
     f.BtnPhoto1[3]->click();
     EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
-    EXPECT_EQ(contenu(cible), contenu(appareil));
+    EXPECT_EQ(contenu(ggZOR()->Photos[3]), contenu(appareil));
     EXPECT_FALSE(f.Photo[3]->pixmap().isNull());
     EXPECT_EQ(ggEtatEtude, 1);
     f.BtnAnnuler->click();
     zorEditerSupport().Affiche();
     EXPECT_FALSE(zorEditerSupport().Photo[3]->pixmap().isNull());
+    enregistrePhotos();
+    EXPECT_EQ(contenu(cible), contenu(appareil));
 }

@@ -107,7 +107,7 @@ TEST_F(FormulairesReels, SchemaEtLegendeNetsSansDeformation)
     ggZOR() = e.douze;
     zorSupportEnveloppe();
     ASSERT_TRUE(zorSupportEnveloppeChargee());
-    const ficheAppui::Images images = ficheAppui::ImagesDuPole(e.douze->Support->Nom);
+    const ficheAppui::Images images = ficheAppui::ImagesDuPole(*e.douze);
     ASSERT_FALSE(images.dessin.isEmpty());
     ASSERT_FALSE(images.legende.isEmpty());
     const QSize dessin = taillePng(images.dessin), legende = taillePng(images.legende);
@@ -117,7 +117,7 @@ TEST_F(FormulairesReels, SchemaEtLegendeNetsSansDeformation)
     for (const ZORPtr& z : {e.douze, e.trente}) {
         ggZOR() = z;
         zorSupportEnveloppe();
-        const ficheAppui::Images im = ficheAppui::ImagesDuPole(z->Support->Nom);
+        const ficheAppui::Images im = ficheAppui::ImagesDuPole(*z);
         Canevas d, l;
         ficheAppui::DessinPourImpression(d, l, zorSupportEnveloppe().Dessin->size());
         EXPECT_EQ(QImage::fromData(im.dessin).convertToFormat(QImage::Format_RGB32),
@@ -183,7 +183,7 @@ TEST_F(FormulairesReels, ImprimesEntiersParLibreOffice)
     using aide::EtudeReelle;
     ggZOR() = e.douze;
     zorSupportEnveloppe();
-    fiche(e.douze, "reel-fiche-12.xlsx", ficheAppui::ImagesDuPole(e.douze->Support->Nom));
+    fiche(e.douze, "reel-fiche-12.xlsx", ficheAppui::ImagesDuPole(*e.douze));
     fiche(e.trente, "reel-fiche-30.xlsx");
     const QString c7 = aide::sortie("reel-c7.xlsx");
     QFile::remove(c7);

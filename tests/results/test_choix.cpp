@@ -398,10 +398,15 @@ TEST(Actions, Photos)
     ASSERT_TRUE(image.save(dossier + "/P5_1.jpg", "JPG"));
     ASSERT_TRUE(image.save(dossier + "/P5_3.jpg", "JPG"));
 
-    calculeEtAffiche(appuiMixte());
+    // The photos the pole holds (those of the folder, as the reading gives them).
+    const ZORPtr zor = appuiMixte();
+    zor->Photos[0] = dossier + "/P5_1.jpg";
+    zor->Photos[2] = dossier + "/P5_3.jpg";
+    calculeEtAffiche(zor);
     ZORSupportEnveloppe& f = zorSupportEnveloppe();
     f.BtnPhoto1[0]->click();
     EXPECT_FALSE(f.FramePhotos->isHidden());
+    EXPECT_EQ(f.FramePhotos->title(), "Photos de l'appui P5");
     EXPECT_FALSE(f.Photo[0]->pixmap().isNull());
     EXPECT_TRUE(f.Photo[1]->pixmap().isNull());
     EXPECT_FALSE(f.Photo[2]->pixmap().isNull());
@@ -411,7 +416,7 @@ TEST(Actions, Photos)
     EXPECT_EQ(e.ui().documentsOuverts, std::vector<QString>{dossier + "/P5_3.jpg"});
     f.BtnPhoto1[0]->click();
     EXPECT_TRUE(f.FramePhotos->isHidden());
-    // Without a study file the frame shows what it held.
+    // Without a study file the frame shows the photos the pole holds.
     ggFichierEtude.clear();
     f.BtnPhoto1[0]->click();
     EXPECT_FALSE(f.FramePhotos->isHidden());

@@ -15,7 +15,7 @@ MenuTest::MenuTest()
 {
     principal::Installe();
     m_menu = &menuPrincipal();
-    MenuPrincipal::lectureEtude = MenuPrincipal::lectureEtudeClasseur;
+    MenuPrincipal::lectureEtude = lecteur::LitAPart;
 }
 
 MenuTest::~MenuTest()
@@ -27,34 +27,22 @@ MenuTest::~MenuTest()
         tensionsCables().close();
     detruitFenetresFermees();
     detruitMenuPrincipal();
-    MenuPrincipal::lectureEtude = MenuPrincipal::lectureEtudeClasseur;
+    MenuPrincipal::lectureEtude = lecteur::LitAPart;
 }
 
 void MenuTest::lectureEnMemoire()
 {
-    MenuPrincipal::lectureEtude = [this](clsZORCol& etude, const QString& chemin) {
-        ggFichierListeAppuis = chemin;
+    MenuPrincipal::lectureEtude = [this](const QString& chemin) {
+        // The poles made in memory, read aside as the workbook reader reads:
+        // the adoption places them on the plan and calculates them.
+        lecteur::EtudeLue lue;
+        lue.etude = std::make_shared<clsZORCol>();
+        lue.chemin = chemin;
         const auto it = etudes.find(chemin);
-        if (it == etudes.end())
-            return;
-        for (const auto& fabrique : it->second)
-            etude.AddObj(fabrique());
-        // The plan table: every studied and adjacent pole name once.
-        ggNomsAppuis.fill(QString());
-        ggXAppuis.fill(kNonPlace);
-        ggYAppuis.fill(kNonPlace);
-        auto inscrit = [](const QString& nom) {
-            if (Graphique::IndiceSupport(nom) == -1 || ggNomsAppuis[size_t(Graphique::IndiceSupport(nom))] != nom)
-                ggNomsAppuis[size_t(Graphique::PremierIndiceLibre())] = nom;
-        };
-        for (const ZORPtr& zor : etude) {
-            inscrit(zor->Support->Nom);
-            for (int r = 0; r < 4; ++r)
-                for (int d = 0; d < zor->nbDirTV(r); ++d)
-                    inscrit(zor->DirTV(d, r)->SupportAdjacent);
-        }
-        ggNbNomsAppuis = Graphique::PremierIndiceLibre();
-        Utile::RecalculeEtude();
+        if (it != etudes.end())
+            for (const auto& fabrique : it->second)
+                lue.etude->AddObj(fabrique());
+        return lue;
     };
 }
 

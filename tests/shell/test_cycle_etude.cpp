@@ -4,6 +4,7 @@
 #include "FixtureMenu.h"
 #include "UiScriptee.h"
 #include "model/Globals.h"
+#include "model/Helpers.h"
 #include "shell/QuestionsEnregistrement.h"
 #include "calc/Crochets.h"
 #include "results/Tableaux.h"
@@ -366,15 +367,26 @@ TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
     EXPECT_TRUE(t->ui().messages.empty()) << (t->ui().messages.empty() ? std::string() : t->ui().messages[0].toStdString());
 }
 
-TEST_F(CycleEtude, FichierRefuseNeLaissePasLEtudePrecedenteEnTitre)
+TEST_F(CycleEtude, FichierRefuseLaisseLEtudeOuverteEtSonTitre)
 {
     importe(kEtude);
-    // A file the reader refuses before opening it (not a workbook): the
-    // study read before is closed, so the caption no longer names it.
-    MenuPrincipal::lectureEtude = [](clsZORCol&, const QString&) {};
+    const ZORColPtr ouverte = ggZORCol();
+    const QString titre = m().windowTitle();
+    // A file the reader refuses (not a workbook of the model): the study
+    // open stays, with its caption, its list and its workbook.
+    MenuPrincipal::lectureEtude = [](const QString& chemin) {
+        lecteur::EtudeLue lue;
+        lue.etude = std::make_shared<clsZORCol>();
+        lue.chemin = chemin;
+        lue.issue = lecteur::Issue::Refus;
+        return lue;
+    };
     importe(QStringLiteral("/tmp/pas un classeur.xlsx"));
-    EXPECT_EQ(ggZORCol()->Count(), 0);
-    EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13"));
+    EXPECT_EQ(ggZORCol(), ouverte);
+    EXPECT_EQ(m().windowTitle(), titre);
+    EXPECT_TRUE(titre.endsWith(Utile::NomFichierSeul(kEtude))) << titre.toStdString();
+    EXPECT_TRUE(m().frameListeSupVisible());
+    EXPECT_EQ(ggFichierListeAppuis, kEtude);
 }
 
 TEST_F(CycleEtude, OptionsReseauDeLEtudeLueDansLaFenetreDesResultats)
@@ -383,9 +395,10 @@ TEST_F(CycleEtude, OptionsReseauDeLEtudeLueDansLaFenetreDesResultats)
     // options show the study just read.
     int cuivre = CodesOuiNon::Oui;
     const auto enMemoire = MenuPrincipal::lectureEtude;
-    MenuPrincipal::lectureEtude = [&](clsZORCol& etude, const QString& chemin) {
-        enMemoire(etude, chemin);
-        etude.Cuivre = cuivre;
+    MenuPrincipal::lectureEtude = [&](const QString& chemin) {
+        lecteur::EtudeLue lue = enMemoire(chemin);
+        lue.etude->Cuivre = cuivre;
+        return lue;
     };
     importe(kEtude);
     ASSERT_TRUE(zorSupportEnveloppeChargee());

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,6 +34,12 @@ protected:
         ui().fichiers.push_back(etude);
         m().mnuFichierImport->trigger();
         return etude;
+    }
+    // The study file read again (its photo folder with it).
+    void relit(const QString& etude)
+    {
+        ui().fichiers.push_back(etude);
+        m().mnuFichierImport->trigger();
     }
 };
 
@@ -248,9 +255,10 @@ TEST_F(MenuFichier, ChaqueEtudeLueSEnregistreDansSonClasseur)
     EXPECT_EQ(appli.fichiers(), QStringList{"Appui-ZORNX.xlsx"});
 }
 
-// A workbook refused after a study was read: no study, no file, and neither
-// the menu entry nor the toolbar key can export; the export itself refuses a
-// study without any pole and leaves the earlier annex as it was.
+// A workbook refused after a study was read: the study stays with its
+// files, its commands and its annex, and its export never writes into the
+// workbook refused; the export itself refuses a study without any pole and
+// leaves the earlier annex as it was.
 TEST_F(MenuFichier, UnClasseurRefuseNeLaissePasExporterLEtudePrecedente)
 {
     DossierProgramme appli;
@@ -271,34 +279,42 @@ TEST_F(MenuFichier, UnClasseurRefuseNeLaissePasExporterLEtudePrecedente)
         wb.Sheets().Add(std::nullopt, wb.Sheets(2)).Name(QStringLiteral("Photos"));
         wb.SaveAs(refuse);
     }
+    const QByteArray refuseAvant = octets(refuse);
+    // The file under a name: a save puts a new one there.
+    auto fichierSous = [](const QString& chemin) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(chemin).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t annexeLue = fichierSous(annexe);
+    const ZORColPtr ouverte = ggZORCol();
     ui().messages.clear();
     ui().fichiers.push_back(refuse);
     m().mnuFichierImport->trigger();
     ASSERT_EQ(ui().messages.size(), 1u) << "the reader's own message";
-    EXPECT_EQ(ggZORCol()->Count(), 0);
-    EXPECT_TRUE(ggFichierEtude.isEmpty());
-    EXPECT_TRUE(ggFichierListeAppuis.isEmpty());
-    EXPECT_TRUE(ggZOR()->Support->Nom.isEmpty()) << "no pole of the study before";
+    EXPECT_EQ(ggZORCol(), ouverte);
+    EXPECT_EQ(ggFichierEtude, ligne);
+    EXPECT_EQ(ggFichierListeAppuis, ligne);
     for (const char* cle : {"export", "export fiche"})
-        EXPECT_FALSE(m().bouton(cle)->isEnabled()) << cle;
-    EXPECT_FALSE(m().mnuFichierExport->isEnabled());
-    EXPECT_FALSE(m().mnuFichierExportAppui->isEnabled());
+        EXPECT_TRUE(m().bouton(cle)->isEnabled()) << cle;
+    EXPECT_TRUE(m().mnuFichierExport->isEnabled());
 
-    // Whatever calls it, the export writes nothing.
+    // Its export goes to its own annex, without a question.
     ui().messages.clear();
     m().mnuFichierExport_Click();
-    ggFichierListeAppuis = ligne;
+    EXPECT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + annexe});
+    EXPECT_TRUE(ui().confirmations.empty());
+    EXPECT_EQ(octets(refuse), refuseAvant);
+    EXPECT_NE(fichierSous(annexe), annexeLue);
+
+    // Whatever calls it, the export of a study without any pole writes nothing.
+    const QByteArray annexeApres = octets(annexe);
+    ggZORCol() = std::make_shared<clsZORCol>();
+    ui().messages.clear();
     m().mnuFichierExport_Click();
     EXPECT_EQ(ui().messages,
               std::vector<QString>{"L'export de l'annexe C6 ne peut pas se faire : l'étude ne contient aucun appui."});
-    EXPECT_EQ(octets(annexe), annexeAvant);
+    EXPECT_EQ(octets(annexe), annexeApres);
     EXPECT_EQ(appli.fichiers(), QStringList{"Appui-ZORNX.xlsx"});
-
-    // A good study enables them together again.
-    ui().fichiers.push_back(ligne);
-    m().mnuFichierImport->trigger();
-    EXPECT_TRUE(m().mnuFichierExport->isEnabled());
-    EXPECT_TRUE(m().bouton("export")->isEnabled());
 }
 
 // The close box asks what "&Quitter" asks.
@@ -364,10 +380,11 @@ TEST_F(MenuFichier, UneAnnexeRouverteGardeSaPhotoEtSesChangements)
     ui().fichiers.push_back(photo);
     zorEditerSupport().BtnPhoto1[0]->click();
     zorEditerSupport().BtnAnnuler->click();
-    const QString copie = dossier.filePath("LIGNE DES TILLEULS_Photos/" + premier + "_1.jpg");
-    ASSERT_TRUE(QFile::exists(copie));
+    EXPECT_FALSE(QFileInfo::exists(dossier.filePath("LIGNE DES TILLEULS_Photos"))) << "nothing before the save";
     m().bouton("export")->trigger();
     const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
+    const QString copie = dossier.filePath("CMD-TILLEULS_C6_Photos/" + premier + "_1.jpg");
+    ASSERT_EQ(octets(copie), octets(photo)) << "the photo folder of the annex saved";
     ASSERT_EQ(images(annexe), std::vector<QByteArray>{octets(copie)});
 
     ui().messages.clear();
@@ -493,15 +510,16 @@ TEST_F(MenuFichier, UneAnnexeRemplaceeParUneAutreEtudeNeGardePasSesPhotos)
 {
     DossierProgramme appli;
     QTemporaryDir dossier;
-    importeCopie(dossier, "ligne.xlsx");
+    const QString ligne = importeCopie(dossier, "ligne.xlsx");
     const QString premier = ggZOR()->Support->Nom;
     const QString photo = photoVerte(dossier.filePath("LIGNE_Photos/" + premier + "_1.jpg"));
     ASSERT_FALSE(photo.isEmpty());
+    relit(ligne);
     m().bouton("export")->trigger();
     const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
     ASSERT_EQ(images(annexe), std::vector<QByteArray>{octets(photo)});
 
-    // The annex opened: its photo comes back beside it.
+    // The annex opened: its photo is beside it.
     choisitDerniereFeuille(ui());
     ui().fichiers.push_back(annexe);
     m().mnuFichierImport->trigger();
@@ -616,7 +634,7 @@ using essai::CommeUtilisateur;
 }
 
 // A received annex in a folder that cannot be written, its first pole with
-// a photo it embeds: the photo cannot be put back beside it (said once); the
+// a photo it embeds: the reading takes the photo and writes nothing; the
 // save fails and keeps the earlier file, then offers another folder and
 // saves there with the photo; the later saves of the study, the quit
 // question's included, go there.
@@ -634,10 +652,11 @@ TEST_F(MenuFichier, UnDossierQuiNePeutPasEtreEcritLaisseEnregistrerAilleurs)
     ASSERT_TRUE(QDir().mkpath(ailleurs));
     QFile::setPermissions(ailleurs, lecture | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
     // The annex as it was sent: written elsewhere with its photo.
-    importeCopie(dossier, "ligne.xlsx");
+    const QString ligne = importeCopie(dossier, "ligne.xlsx");
     const QString premier = ggZOR()->Support->Nom;
     const QString photo = photoVerte(dossier.filePath("LIGNE_Photos/" + premier + "_1.jpg"));
     ASSERT_FALSE(photo.isEmpty());
+    relit(ligne);
     m().bouton("export")->trigger();
     const QString annexe = recu + "/CMD-TILLEULS_C6.xlsx";
     ASSERT_TRUE(QFile::rename(dossier.filePath("CMD-TILLEULS_C6.xlsx"), annexe));
@@ -651,10 +670,7 @@ TEST_F(MenuFichier, UnDossierQuiNePeutPasEtreEcritLaisseEnregistrerAilleurs)
         ui().fichiers.push_back(annexe);
         m().mnuFichierImport->trigger();
         ASSERT_EQ(ggZORCol()->Count(), 6);
-        EXPECT_EQ(ui().messages, std::vector<QString>{"Attention : des photos du classeur n'ont pas pu être copiées dans le "
-                                                      "dossier des photos « " + recu + "/CMD-TILLEULS_C6_Photos » : le "
-                                                      "dossier ne peut pas être créé : le dossier « " + recu + " » ne peut "
-                                                      "pas être écrit (accès refusé)."});
+        EXPECT_TRUE(ui().messages.empty()) << "the reading writes nothing";
         ggZORCol()->Item(0)->Support->Adresse = "1 rue Une";
         MarqueEtudeModifiee();
         ui().messages.clear();

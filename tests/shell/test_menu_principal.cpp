@@ -224,7 +224,7 @@ TEST(MenuPrincipal, PiegeDesCommandes)
 {
     MenuTest t;
     MenuPrincipal& m = t.m();
-    MenuPrincipal::lectureEtude = [&](clsZORCol&, const QString&) {
+    MenuPrincipal::lectureEtude = [&](const QString&) -> lecteur::EtudeLue {
         m.setFrameAttenteVisible(true);
         ihm::ui().pointeur(ihm::Pointeur::Sablier);
         throw ErreurZor(ErreurZor::FichierIntrouvable);

@@ -403,7 +403,7 @@ TEST_F(Ouverture, UnAppuiRenommeGardeSesPhotosEtSonCalage)
     ASSERT_FALSE(rouge.isEmpty());
     ASSERT_FALSE(bleue.isEmpty());
     renomme("T01", "T01bis");
-    EXPECT_EQ(QDir(photos).entryList(QDir::Files), QStringList({"T01bis_1.jpg", "T01bis_2.jpg"}));
+    EXPECT_EQ(QDir(photos).entryList(QDir::Files), QStringList({"T01_1.jpg", "T01_2.jpg"})) << "until the save";
     EXPECT_EQ(montrees("T01bis"), std::vector<bool>({true, true, false, false}));
     VisuZORPlus* v = VisuZORPlus::SiChargee();
     ASSERT_NE(v, nullptr);
@@ -411,6 +411,7 @@ TEST_F(Ouverture, UnAppuiRenommeGardeSesPhotosEtSonCalage)
     EXPECT_TRUE(v->cbArteres->currentText().contains("T01bis")) << v->cbArteres->currentText().toStdString();
     EXPECT_EQ(v->ListeSupports[0]->currentText(), "T01bis");
     enregistre();
+    EXPECT_EQ(QDir(photos).entryList(QDir::Files), QStringList({"T01bis_1.jpg", "T01bis_2.jpg"}));
     PhotosEtCalage lu = litAnnexe(annexe);
     EXPECT_EQ(lu.photos, (std::map<QString, QByteArray>{{"T01bis_1.jpg", rouge}, {"T01bis_2.jpg", bleue}}));
     EXPECT_EQ(lu.calage, QStringList({"T01bis", "T03", ""}));
@@ -490,9 +491,10 @@ std::vector<QByteArray> imagesFeuille(const QString& chemin, int feuille)
 // "T02", "T03" and "T03" with a no-break space) read, edited, given photos,
 // saved as its annex with the pole sheets, and opened again: the reading
 // names the pairs; the editor validates a pole whose name is untouched and
-// refuses a rename into another pole's key; each photo stays with the pole
-// (or the pair) it was taken for, in the folder, the annex, the pole sheets
-// and the editor, and no photo file takes the place of another.
+// refuses a rename into another pole's key; each photo stays with the pole it
+// was taken for, in the folder, the annex, the pole sheets and the editor
+// (the other pole of its pair shows none), and no photo file takes the place
+// of another.
 TEST_F(Ouverture, AppuisDeMemeCleGardentLeursPhotos)
 {
     QTemporaryDir dossier;
@@ -549,7 +551,7 @@ TEST_F(Ouverture, AppuisDeMemeCleGardentLeursPhotos)
         return v;
     };
     const std::map<QString, QStringList> attendues = {
-        {"P1", {"rouge", "", "", ""}}, {"p1", {"", "", "", ""}},   {"T:02", {"bleue", "", "", ""}},
+        {"P1", {"rouge", "", "", ""}}, {"p1", {"", "", "", ""}},   {"T:02", {"", "", "", ""}},
         {"T02", {"bleue", "", "", ""}}, {"T03", {"", "", "", ""}}, {"T03" + nbsp, {"", "", "", ""}}};
 
     ouvre(etude, "Etude");
@@ -590,17 +592,15 @@ TEST_F(Ouverture, AppuisDeMemeCleGardentLeursPhotos)
     }
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(montrees(), attendues);
-    const QString photosEtude = dossier.filePath("LIGNE DES TILLEULS_Photos");
-    EXPECT_EQ(QDir(photosEtude).entryList(QDir::Files), QStringList({"P1_1.jpg", "T02_1.jpg"}));
-    const QByteArray rouge = contenuFichier(photosEtude + "/P1_1.jpg"), bleue = contenuFichier(photosEtude + "/T02_1.jpg");
+    EXPECT_FALSE(QFileInfo::exists(dossier.filePath("LIGNE DES TILLEULS_Photos"))) << "nothing before the save";
+    const QByteArray rouge = contenuFichier(sources["rouge"]), bleue = contenuFichier(sources["bleue"]);
     ASSERT_FALSE(rouge.isEmpty());
     ASSERT_FALSE(bleue.isEmpty());
 
     // The annex, then every pole's sheet.
     ASSERT_TRUE(commandesFichier::EnregistreEtude());
     ui().messages.clear();
-    EXPECT_EQ(imagesParLegende(annexe),
-              (std::map<QString, QByteArray>{{"P1_1.jpg", rouge}, {"T:02_1.jpg", bleue}, {"T02_1.jpg", bleue}}));
+    EXPECT_EQ(imagesParLegende(annexe), (std::map<QString, QByteArray>{{"P1_1.jpg", rouge}, {"T02_1.jpg", bleue}}));
     ggRepInitial = QStringLiteral(ZOR_APPDIR);
     ui().modales.push_back([](QDialog& d) {
         dynamic_cast<ChoixPlusieursSupport&>(d).BtnValider->click();
@@ -620,7 +620,9 @@ TEST_F(Ouverture, AppuisDeMemeCleGardentLeursPhotos)
     };
     EXPECT_TRUE(tient(fiche("P1"), rouge));
     EXPECT_FALSE(tient(fiche("P1"), bleue));
-    EXPECT_TRUE(tient(fiche("T02"), bleue));
+    // The sheet of that file is T:02's, the first of the pair: T02's photo
+    // is not on it.
+    EXPECT_FALSE(tient(fiche("T02"), bleue));
     EXPECT_FALSE(tient(fiche("T03"), rouge) || tient(fiche("T03"), bleue));
     ui().messages.clear();
 
@@ -633,8 +635,7 @@ TEST_F(Ouverture, AppuisDeMemeCleGardentLeursPhotos)
     EXPECT_EQ(contenuFichier(photosAnnexe + "/T02_1.jpg"), bleue);
     ui().messages.clear();
     ASSERT_TRUE(commandesFichier::EnregistreEtude());
-    EXPECT_EQ(imagesParLegende(annexe),
-              (std::map<QString, QByteArray>{{"P1_1.jpg", rouge}, {"T:02_1.jpg", bleue}, {"T02_1.jpg", bleue}}));
+    EXPECT_EQ(imagesParLegende(annexe), (std::map<QString, QByteArray>{{"P1_1.jpg", rouge}, {"T02_1.jpg", bleue}}));
     ui().messages.clear();
 }
 
@@ -741,7 +742,7 @@ TEST_F(Ouverture, AllerRetoursDesPhotosDUnAppui)
     editeur("T01").BtnSupprimePhoto[1]->click();
     zorEditerSupport().BtnAnnuler->click();
     EXPECT_EQ(ggEtatEtude, 1);
-    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg"}));
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg", "T01_2.jpg"})) << "until the save";
     rouvre();
     EXPECT_EQ(montrees("T01"), QStringList({"rouge", "bleue", "", ""}));
     EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg", "T01_2.jpg"}));
@@ -773,7 +774,7 @@ TEST_F(Ouverture, AllerRetoursDesPhotosDUnAppui)
     // shows its photo.
     renomme("T01", "T01bis");
     ASSERT_FALSE(HasFailure());
-    EXPECT_EQ(fichiers(), QStringList({"T01bis_1.jpg"}));
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg"}));
     rouvre();
     EXPECT_EQ(montrees("T01"), QStringList({"rouge", "", "", ""}));
     EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg"}));
@@ -786,7 +787,7 @@ TEST_F(Ouverture, AllerRetoursDesPhotosDUnAppui)
 
     // T01 renamed T01ter; another study asked for without saving, its sheet
     // choice cancelled: the study stays, renamed, with its photo; then the
-    // program left without saving: the photo gets T01's name back.
+    // program left without saving: the photo keeps T01's name, never changed.
     renomme("T01", "T01ter");
     ASSERT_FALSE(HasFailure());
     lecteur::choixFeuille() = lecteur::ChoixParFenetre;
@@ -803,7 +804,7 @@ TEST_F(Ouverture, AllerRetoursDesPhotosDUnAppui)
     EXPECT_TRUE(ui().modales.empty());
     EXPECT_EQ(ggEtatEtude, 1);
     EXPECT_EQ(montrees("T01ter"), QStringList({"rouge", "", "", ""}));
-    EXPECT_EQ(fichiers(), QStringList({"T01ter_1.jpg"}));
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg"}));
     ui().modales.push_back([](QDialog& d) {
         dynamic_cast<Quitter&>(d).BtnContinuer->click();
         return d.result();

@@ -229,9 +229,8 @@ TEST_F(Scenario, EtudeDUnAppuiSansAppuiEtOuvrir)
     EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
 }
 
-// The caption names the study open, and no file once a workbook is refused:
-// no study is open then. When no sheet is chosen the study open stays, and
-// so does its caption.
+// The caption names the study open: a workbook refused, or one of which no
+// sheet is chosen, leaves the study open as it was, caption included.
 TEST_F(Scenario, LegendeSuitLEtudeOuverte)
 {
     QTemporaryDir dossier;
@@ -258,15 +257,10 @@ c.save(sys.argv[2])
         ui().fichiers.push_back(fichier);
         m().mnuFichierImport->trigger();
         EXPECT_EQ(ui().messages.size(), fichier == refuse ? 1u : 0u);
-        if (fichier == refuse) {
-            EXPECT_EQ(ggZORCol()->Count(), 0);
-            EXPECT_EQ(m().windowTitle(), QStringLiteral("ZOR NX Version : 2.13"));
-            EXPECT_FALSE(m().ZORCalculer->isEnabled());
-        } else {
-            EXPECT_EQ(ggZORCol()->Count(), 6);
-            EXPECT_EQ(m().windowTitle(), ouverte);
-            EXPECT_TRUE(m().ZORCalculer->isEnabled());
-        }
+        EXPECT_EQ(ggZORCol()->Count(), 6);
+        EXPECT_EQ(m().windowTitle(), ouverte);
+        EXPECT_TRUE(m().ZORCalculer->isEnabled());
+        EXPECT_EQ(ggFichierListeAppuis, fixture(kLigne));
     }
 }
 
@@ -707,7 +701,7 @@ TEST_F(Scenario, ErreurPuisFermeture)
     m().mnuFichierImport->trigger();
     // The study is gone under the calculation command: it fails, and says so.
     ggZOR()->Support.reset();
-    MenuPrincipal::lectureEtude = [](clsZORCol&, const QString&) { throw std::runtime_error("lecture impossible"); };
+    MenuPrincipal::lectureEtude = [](const QString&) -> lecteur::EtudeLue { throw std::runtime_error("lecture impossible"); };
     ui().fichiers.push_back(fixture(kLigne));
     m().mnuFichierImport->trigger();
     ASSERT_EQ(ui().messages.size(), 1u);

@@ -2,6 +2,7 @@
 // the photos as an outside reader sees them, the sheet numbering, the file
 // name, and what a failed export leaves.
 #include "workbook/EcritureEtude.h"
+#include "results/Photos.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
 #include "OutilsEcriture.h"
@@ -85,6 +86,8 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
     fabriqueJpeg(env.etudes() + QStringLiteral("/ETUDE_Photos/P1_1.jpg"));
     fabriqueJpeg(env.etudes() + QStringLiteral("/ETUDE_Photos/P1_3.jpg"));
     fabriqueJpeg(env.etudes() + QStringLiteral("/ETUDE_Photos/P4_2.jpg"));
+    // The photos the poles hold, as the reading of the study gives them.
+    photos::LitDossier(*e.col, source, QStringLiteral("Etude"));
     const auto avant = entrees(source);
     bool attente = false;
     calc::crochets().attenteVisible = [&](bool v) { attente = v; };

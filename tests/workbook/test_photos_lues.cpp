@@ -1,8 +1,9 @@
-// The photos an annex embeds come back with the study read from it: copied
-// into the photo folder of the file read when that folder lacks them, so
-// that every later export embeds them again; never over a file that is
-// there, never outside that folder; a picture that cannot be copied is named
-// and the reading goes on.
+// The photos an annex embeds come back with the study read from it: each
+// pole takes the pictures of the photos that the photo folder of the file
+// read lacks, kept aside by the program; the reading writes nothing beside
+// the workbook. The save puts them into the photo folder of the annex it
+// writes, so that every later export embeds them again; a picture of no pole
+// is left, and a photo folder that cannot be written is said at the save.
 #include "CommeUtilisateur.h"
 #include "AideLecteur.h"
 #include "model/Globals.h"
@@ -10,6 +11,7 @@
 #include "Programme.h"
 #include "classeur/Classeur.h"
 #include "workbook/LecteurEtude.h"
+#include "results/Photos.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -67,6 +69,7 @@ protected:
         completePourLAnnexe("A");
         ggFichierListeAppuis = ggFichierEtude = source;
         ecrit(m_dossier.filePath("ETUDE_Photos/P1_2.jpg"), m_rouge);
+        relitPhotos();
         ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source));
         m_annexe = m_dossier.filePath("A_C6.xlsx");
         ASSERT_EQ(images(m_annexe), std::vector<QByteArray>{m_rouge});
@@ -80,6 +83,10 @@ protected:
                                                       QString::number(ligne), "--export", sortie});
     }
 
+    // The poles of the study take again the photos of the folder of the
+    // study file, as a reading of it does.
+    static void relitPhotos() { photos::LitDossier(*ggZORCol(), ggFichierEtude, QStringLiteral("Etude")); }
+
     QTemporaryDir m_dossier;
     QString m_annexe;
     const QByteArray m_rouge = jpeg(Qt::red);
@@ -88,21 +95,27 @@ protected:
 }
 
 // Export, read the annex, export again, read that one, export again: the
-// photo is in every annex, and in the photo folder of each file read.
+// photo is in every annex and in the photo folder of each annex written; the
+// readings write nothing.
 TEST_F(PhotosLues, LaPhotoSurvitAuxEnregistrementsSuivants)
 {
+    EXPECT_EQ(octetsFichier(m_dossier.filePath("A_C6_Photos/P1_2.jpg")), m_rouge) << "the folder of the annex written";
     const QString b = m_dossier.filePath("B.xlsx"), c = m_dossier.filePath("C.xlsx");
+    const QStringList dossierA = fichiers(m_dossier.filePath("A_C6_Photos"));
     essai::Execution e = exporte(m_annexe, 2, b);
     ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
     EXPECT_EQ(images(b), std::vector<QByteArray>{m_rouge}) << "the photo embedded in the annex read";
-    EXPECT_EQ(octetsFichier(m_dossier.filePath("A_C6_Photos/P1_2.jpg")), m_rouge);
-    EXPECT_EQ(fichiers(m_dossier.filePath("A_C6_Photos")), QStringList{"P1_2.jpg"});
+    EXPECT_EQ(fichiers(m_dossier.filePath("A_C6_Photos")), dossierA);
+    EXPECT_EQ(octetsFichier(m_dossier.filePath("B_Photos/P1_2.jpg")), m_rouge);
     EXPECT_EQ(cell(decrit(b), "Photos", "B3")["valeur"].toString(), "P1_2.jpg");
 
+    // The annex received alone, its photo folder left behind.
+    ASSERT_TRUE(QDir(m_dossier.filePath("B_Photos")).removeRecursively());
     e = exporte(b, 3, c);   // "Export 2"
     ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
     EXPECT_EQ(images(c), std::vector<QByteArray>{m_rouge});
-    EXPECT_EQ(octetsFichier(m_dossier.filePath("B_Photos/P1_2.jpg")), m_rouge);
+    EXPECT_FALSE(QFileInfo::exists(m_dossier.filePath("B_Photos"))) << "nothing written beside the annex read";
+    EXPECT_EQ(octetsFichier(m_dossier.filePath("C_Photos/P1_2.jpg")), m_rouge);
     EXPECT_TRUE(QString::fromUtf8(e.erreur).startsWith("Export terminé")) << e.erreur.toStdString();
 }
 
@@ -119,10 +132,10 @@ TEST_F(PhotosLues, UnePhotoPresenteNEstPasRemplacee)
     EXPECT_EQ(images(b), std::vector<QByteArray>{bleue});
 }
 
-// The names under the pictures come from the file: a picture becomes the
-// photo file of a pole of the study read only, under the name the photo
-// rule makes of it (inside the photo folder); a picture under the name of no
-// pole is left.
+// The names under the pictures come from the file: a picture becomes a photo
+// of a pole of the study read only, and the save makes of its name a file
+// name by the photo rule (inside the photo folder); a picture under the name
+// of no pole is left. The reading writes nothing.
 TEST_F(PhotosLues, LesNomsDuClasseurRestentDansLeDossierDesPhotos)
 {
     const QString recu = m_dossier.filePath("recu.xlsx");
@@ -142,14 +155,22 @@ TEST_F(PhotosLues, LesNomsDuClasseurRestentDansLeDossierDesPhotos)
     litFichier(recu);
     ASSERT_EQ(ggZORCol()->Count(), 3);
     EXPECT_EQ(ggZORCol()->Item(0)->Support->Nom, "../P1");
-    EXPECT_EQ(fichiers(m_dossier.filePath("RECU_Photos")), QStringList{"..P1_2.jpg"});
-    EXPECT_EQ(octetsFichier(m_dossier.filePath("RECU_Photos/..P1_2.jpg")), m_rouge);
-    EXPECT_EQ(fichiers(m_dossier.path()), avant) << "nothing beside the photo folder";
+    EXPECT_EQ(octetsFichier(ggZORCol()->Item(0)->Photos[1]), m_rouge);
+    EXPECT_FALSE(QFileInfo::exists(m_dossier.filePath("RECU_Photos")));
+    EXPECT_EQ(fichiers(m_dossier.path()), avant) << "nothing beside the workbook";
     EXPECT_TRUE(ui().messages.empty());
+
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(recu, recu));
+    QStringList dossierRecu = fichiers(m_dossier.filePath("RECU_Photos"));
+    dossierRecu.removeAll(".zornx-photos");
+    EXPECT_EQ(dossierRecu, QStringList{"..P1_2.jpg"});
+    EXPECT_EQ(octetsFichier(m_dossier.filePath("RECU_Photos/..P1_2.jpg")), m_rouge);
 }
 
-// A photo that cannot be copied (the photo folder's name is taken by a file)
-// is named in a message; the study is read whole all the same.
+// The photo folder's name taken by a file: the reading says nothing (it
+// writes nothing) and the study takes the photo from the workbook; another
+// annex gets it; the save over the workbook itself says the folder could not
+// be written, and the annex keeps the photo.
 TEST_F(PhotosLues, UneCopieImpossibleEstNommeeEtLaLectureContinue)
 {
     const QString d = m_dossier.filePath("D.xlsx");
@@ -159,69 +180,77 @@ TEST_F(PhotosLues, UneCopieImpossibleEstNommeeEtLaLectureContinue)
     litFichier(d);
     EXPECT_EQ(ggZORCol()->Count(), 3);
     EXPECT_EQ(lecteur::dernierBilan().issue, lecteur::Issue::Complete);
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0], "Attention : des photos du classeur n'ont pas pu être copiées dans le dossier des photos « " +
-                                    m_dossier.filePath("D_Photos") +
-                                    " » : le dossier ne peut pas être créé (un fichier porte son nom).");
-    EXPECT_EQ(octetsFichier(m_dossier.filePath("D_Photos")), "pas un dossier");
+    EXPECT_TRUE(ui().messages.empty());
 
-    // zorcalc says the same on its error output and exports the study.
+    // zorcalc exports the study with its photo.
     const essai::Execution e = exporte(d, 2, m_dossier.filePath("E.xlsx"));
-    EXPECT_EQ(e.statut, 0);
-    EXPECT_TRUE(QString::fromUtf8(e.erreur).contains("D_Photos » : le dossier ne peut pas être créé (un fichier porte son nom)."))
-        << e.erreur.toStdString();
-    EXPECT_TRUE(images(m_dossier.filePath("E.xlsx")).empty());
+    EXPECT_EQ(e.statut, 0) << e.erreur.toStdString();
+    EXPECT_EQ(images(m_dossier.filePath("E.xlsx")), std::vector<QByteArray>{m_rouge});
+
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(d, d));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].endsWith("Attention : les photos n'ont pas été enregistrées dans le dossier « " +
+                                          m_dossier.filePath("D_Photos") +
+                                          " » (un fichier porte le nom du dossier) : le dossier est resté tel qu'il "
+                                          "était ; l'annexe, elle, contient les photos."))
+        << ui().messages[0].toStdString();
+    EXPECT_EQ(octetsFichier(m_dossier.filePath("D_Photos")), "pas un dossier");
+    EXPECT_EQ(images(d), std::vector<QByteArray>{m_rouge});
 }
 
 using essai::CommeUtilisateur;
 
 // A received annex of several photos opened from a folder that cannot be
 // written (a share open for reading only), with or without its photo folder:
-// one line says why the photos stay out, whatever their number, at each
-// opening; the study is read whole.
+// the reading says nothing and writes nothing, the study holds every photo
+// the annex embeds, and a save in another folder takes them all.
 TEST_F(PhotosLues, UnDossierQuiNePeutPasEtreEcritEstDitUneFois)
 {
     ZOR_SAUTE_SANS_UTILISATEUR_ORDINAIRE();
     for (const QString& nom : {"P1_1", "P2_1", "P2_3", "P3_4"})
         ecrit(m_dossier.filePath("ETUDE_Photos/" + nom + ".jpg"), m_rouge);
+    relitPhotos();
     ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_dossier.filePath("etude.xlsx")));
     ASSERT_EQ(images(m_annexe).size(), 5u);
     const QFile::Permissions lecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
                                        QFile::ReadOther | QFile::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(m_dossier.path(), lecture | QFile::WriteOwner));
-    struct Cas {
-        QString partage;
-        bool dossierPhotos;
-        QString cause;
-    };
     const QString recu = m_dossier.filePath("recu"), recu2 = m_dossier.filePath("recu2");
-    const std::vector<Cas> cas = {
-        {recu, false, "le dossier ne peut pas être créé : le dossier « " + recu + " » ne peut pas être écrit (accès refusé)"},
-        {recu2, true, "le dossier ne peut pas être écrit (accès refusé)"},
-    };
-    for (const Cas& c : cas) {
-        ASSERT_TRUE(QDir().mkpath(c.partage));
-        const QString annexe = c.partage + "/A_C6.xlsx";
+    const QString ailleurs = m_dossier.filePath("ailleurs");
+    ASSERT_TRUE(QDir().mkpath(ailleurs));
+    for (const auto& [partage, dossierPhotos] : {std::pair{recu, false}, std::pair{recu2, true}}) {
+        ASSERT_TRUE(QDir().mkpath(partage));
+        const QString annexe = partage + "/A_C6.xlsx";
         ASSERT_TRUE(QFile::copy(m_annexe, annexe));
-        if (c.dossierPhotos)
-            ASSERT_TRUE(QDir().mkpath(c.partage + "/A_C6_Photos"));
-        QFile::setPermissions(c.partage + "/A_C6_Photos", lecture);
-        QFile::setPermissions(c.partage, lecture);
+        if (dossierPhotos)
+            ASSERT_TRUE(QDir().mkpath(partage + "/A_C6_Photos"));
+        QFile::setPermissions(partage + "/A_C6_Photos", lecture);
+        QFile::setPermissions(partage, lecture);
+        const QStringList avant = fichiers(partage);
         lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
         for (int fois = 0; fois < 2; ++fois) {
             ui().messages.clear();
             {
-                CommeUtilisateur utilisateur;
+                essai::CommeUtilisateur utilisateur;
                 litFichier(annexe);
             }
             EXPECT_EQ(ggZORCol()->Count(), 3);
-            ASSERT_EQ(ui().messages.size(), 1u);
-            EXPECT_EQ(ui().messages[0].toStdString(), ("Attention : des photos du classeur n'ont pas pu être copiées "
-                                                       "dans le dossier des photos « " + c.partage + "/A_C6_Photos » : " +
-                                                       c.cause + ".").toStdString());
+            EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+            int n = 0;
+            for (const ZORPtr& z : *ggZORCol())
+                for (const QString& photo : z->Photos)
+                    n += photo.isEmpty() ? 0 : 1;
+            EXPECT_EQ(n, 5);
         }
-        EXPECT_EQ(fichiers(c.partage + "/A_C6_Photos"), QStringList());
-        QFile::setPermissions(c.partage, lecture | QFile::WriteOwner);
+        EXPECT_EQ(fichiers(partage), avant);
+        EXPECT_EQ(fichiers(partage + "/A_C6_Photos"), QStringList());
+        const QString copie = ailleurs + (dossierPhotos ? "/B2_C6.xlsx" : "/B1_C6.xlsx");
+        ASSERT_TRUE(ggZORCol()->ExportResultatsC6(annexe, copie));
+        EXPECT_EQ(images(copie).size(), 5u);
+        QStringList dossierCopie = fichiers(photos::RepertoirePhotos(copie));
+        dossierCopie.removeAll(".zornx-photos");
+        EXPECT_EQ(dossierCopie.size(), 5);
+        QFile::setPermissions(partage, lecture | QFile::WriteOwner);
     }
 }
 
@@ -242,13 +271,14 @@ QStringList legendes(const QString& classeur)
 
 }
 
-// The annex read, one photo deleted, a pole renamed (its photo file keeps the
-// old name), saved over itself, twice: the sheet "Photos" names only the
+// The annex read, one photo file deleted by hand, a pole renamed (its photo
+// follows it), saved over itself, twice: the sheet "Photos" names only the
 // pictures it holds.
 TEST_F(PhotosLues, LesLegendesSuiventLesPhotosPlacees)
 {
     ecrit(m_dossier.filePath("ETUDE_Photos/P2_4.jpg"), m_rouge);
     ecrit(m_dossier.filePath("ETUDE_Photos/P3_1.jpg"), m_rouge);
+    relitPhotos();
     ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_dossier.filePath("etude.xlsx")));
     ASSERT_EQ(legendes(m_annexe), QStringList({"B3=P1_2.jpg", "D5=P2_4.jpg", "A7=P3_1.jpg"}));
 
@@ -260,27 +290,40 @@ TEST_F(PhotosLues, LesLegendesSuiventLesPhotosPlacees)
     ggZORCol()->Item(2)->Support->Nom = "Q3";
     for (int fois = 0; fois < 2; ++fois) {
         ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_annexe));
-        EXPECT_EQ(legendes(m_annexe), QStringList{"D5=P2_4.jpg"});
-        EXPECT_EQ(images(m_annexe).size(), 1u);
+        EXPECT_EQ(legendes(m_annexe), QStringList({"D5=P2_4.jpg", "A7=Q3_1.jpg"}));
+        EXPECT_EQ(images(m_annexe).size(), 2u);
     }
     const QString sortie = dossierSortieTests() + "/photos-legendes-placees.xlsx";
     QFile::remove(sortie);
     QFile::copy(m_annexe, sortie);
 }
 
-// The photo folder of the file read is a link to a folder of the user's: no
-// photo is made there; the reading says why and goes on.
+// The photo folder of the file read is a link to a folder of the user's:
+// nothing is read there nor made there; the photo comes from the workbook,
+// and a save over the workbook says why the folder got nothing.
 TEST_F(PhotosLues, UnDossierDesPhotosQuiEstUnLienNeRecoitRien)
 {
     const QString ailleurs = m_dossier.filePath("Vacances");
     ecrit(ailleurs + "/plage.jpg", jpeg(Qt::blue));
+    ecrit(ailleurs + "/P1_2.jpg", jpeg(Qt::blue));
+    ASSERT_TRUE(QDir(m_dossier.filePath("A_C6_Photos")).removeRecursively());
     ASSERT_TRUE(QFile::link("Vacances", m_dossier.filePath("A_C6_Photos")));
     const QString b = m_dossier.filePath("B.xlsx");
     const essai::Execution e = exporte(m_annexe, 2, b);
     EXPECT_EQ(e.statut, 0) << e.erreur.toStdString();
-    EXPECT_EQ(fichiers(ailleurs), QStringList{"plage.jpg"});
-    EXPECT_TRUE(QString::fromUtf8(e.erreur).contains(
-        "Attention : les photos du classeur n'ont pas été copiées. Le dossier « " + m_dossier.filePath("A_C6_Photos") +
-        " » est un lien vers « " + QFileInfo(ailleurs).canonicalFilePath() + " » : rien n'y est écrit ni supprimé."))
-        << e.erreur.toStdString();
+    EXPECT_EQ(fichiers(ailleurs), QStringList({"P1_2.jpg", "plage.jpg"}));
+    EXPECT_EQ(images(b), std::vector<QByteArray>{m_rouge}) << "the workbook's photo, not the file of the link";
+
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+    litFichier(m_annexe);
+    ui().messages.clear();
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_annexe, m_annexe));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].endsWith("Attention : les photos n'ont pas été enregistrées. Le dossier « " +
+                                          m_dossier.filePath("A_C6_Photos") + " » est un lien vers « " +
+                                          QFileInfo(ailleurs).canonicalFilePath() +
+                                          " » : rien n'y est écrit ni supprimé."))
+        << ui().messages[0].toStdString();
+    EXPECT_EQ(fichiers(ailleurs), QStringList({"P1_2.jpg", "plage.jpg"}));
+    EXPECT_TRUE(QFileInfo(m_dossier.filePath("A_C6_Photos")).isSymLink());
 }

@@ -76,9 +76,11 @@ bool prepare(QString& raison)
     const QString premier = photos::FichierPhoto(ggFichierListeAppuis, g_etude.poles->Item(0)->Support->Nom, 1);
     QDir().mkpath(QFileInfo(premier).absolutePath());
     for (const ZORPtr& zor : *g_etude.poles)
-        for (int k = 1; k <= 4; ++k)
-            QFile::link(modeles + QStringLiteral("/%1.jpg").arg(k),
-                        photos::FichierPhoto(ggFichierListeAppuis, zor->Support->Nom, k));
+        for (int k = 1; k <= 4; ++k) {
+            const QString photo = photos::FichierPhoto(ggFichierListeAppuis, zor->Support->Nom, k);
+            QFile::link(modeles + QStringLiteral("/%1.jpg").arg(k), photo);
+            zor->Photos[size_t(k - 1)] = photo;
+        }
     // The searches, once, outside the measure (of the poles measured).
     for (int i = 0; i < nombreFiches(); ++i) {
         ggZOR() = g_etude.poles->Item(i);
@@ -100,7 +102,7 @@ void FicheAppui(benchmark::State& state)
         classeur::Application xl;
         lectbd::OuvreExcel(xl);
         const auto wb = xl.Workbooks().Add(modele);
-        ficheAppui::Remplit(wb.Sheets(1), *zor, ficheAppui::ImagesDuPole(zor->Support->Nom));
+        ficheAppui::Remplit(wb.Sheets(1), *zor, ficheAppui::ImagesDuPole(*zor));
         const QString chemin = g_dossier->filePath(QStringLiteral("FicheAppui_") + zor->Support->Nom + ".xlsx");
         wb.SaveAs(chemin);
         wb.Close();

@@ -6,8 +6,12 @@
 # Each photo must show on the pole it was taken for and on no other: T01bis
 # shows the two photos of 1 rue, the new T01 none; the annex embeds the two
 # photos under T01bis, and the photo folder holds only T01bis_1.jpg and
-# T01bis_2.jpg. T01bis then renamed T01ter and the program left without
-# saving: the folder holds T01bis_1.jpg and T01bis_2.jpg again.
+# T01bis_2.jpg. Then, each time ended by quitting without saving, the photo
+# folder and the annex staying exactly as saved: T01bis renamed T01ter;
+# "Photo 1" of T01bis replaced by another picture; T01bis renamed T09 and its
+# old name given to T03. Last, T01bis renamed T01z, then "&Ouvrir" on the
+# annex cancelled in its sheet choice (Escape), then saved: the annex and
+# the folder hold the two photos under T01z, the earlier files gone.
 #
 # Usage: tools/session_fenetre/session_photos_renommees.sh BUILD_DIR DISPLAY_NUMBER
 #   BUILD_DIR       the build tree (BUILD_DIR/app/zornx, BUILD_DIR/test-output)
@@ -27,7 +31,7 @@ BUILD=$(cd "$1" && pwd)
 export DISPLAY=":$2"
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 SORTIE="$BUILD/test-output/session-photos-renommees"
-ETUDES=$(mktemp -d /tmp/session-photos-renommees.XXXXXX)
+ETUDES=$(mktemp -d "${TMPDIR:-/tmp}/session-photos-renommees.XXXXXX")
 APPLI="$BUILD/app"
 PY=/usr/bin/python3
 rm -rf "$SORTIE"
@@ -38,6 +42,9 @@ cp "$ETUDES/demo/Ligne des Tilleuls.xlsx" "$ETUDES/photos/"
 rm -rf "$ETUDES/demo"
 PHOTO1="$ETUDES/T01-face.jpg"
 PHOTO2="$ETUDES/T01-pied.jpg"
+PHOTO3="$ETUDES/autre.jpg"
+convert -size 320x240 gradient:darkgreen-yellow -pointsize 34 -fill white -annotate +30+110 'une autre' \
+    -annotate +30+160 'photo' "$PHOTO3"
 convert -size 320x240 gradient:darkred-orange -pointsize 34 -fill white -annotate +30+110 '1 rue : face' \
     -annotate +30+160 'photo 1' "$PHOTO1"
 convert -size 320x240 gradient:navy-skyblue -pointsize 34 -fill white -annotate +30+110 '1 rue : pied' \
@@ -79,6 +86,11 @@ print(" ".join(sorted(out)))
 PYEOF
 }
 dossier_photos() { (cd "$DOSSIER_PHOTOS" 2>/dev/null && ls | tr '\n' ' '); }
+# Each file of the photo folder with its size, and the annex's digest.
+etat_photos() {
+    (cd "$DOSSIER_PHOTOS" 2>/dev/null && for f in *; do printf '%s=%s ' "$f" "$(stat -c %s "$f")"; done)
+    md5sum < "$ANNEXE" | cut -c1-8
+}
 # The photo folder of the study file itself, which the first photos go to.
 dossier_etude() { (cd "$ETUDES/photos/LIGNE DES TILLEULS_Photos" 2>/dev/null && ls | tr '\n' ' '); }
 
@@ -134,8 +146,9 @@ clic 32 66 2               # toolbar "&Quitter": the study is saved, no question
 xdotool search --name "Quitter COMAC" >/dev/null 2>&1 && xdotool key alt+q
 termine
 
-# T01bis renamed T01ter, then the program left without saving: the photos
-# get back the name the annex was saved with.
+# T01bis renamed T01ter, then the program left without saving: nothing was
+# ever written, the photos keep the name the annex was saved with.
+SAUVE=$(etat_photos)
 demarre
 rouvre
 editeur
@@ -143,6 +156,7 @@ nom "T01ter"
 xdotool key alt+v          # "&Valider"
 sleep 4
 note "4. T01bis renommé T01ter, non enregistré : dossier : $(dossier_photos)"
+[ "$(etat_photos)" = "$SAUVE" ] || { echo "ÉCHEC : le dossier ou l'annexe ont changé avant l'enregistrement" >&2; ECHEC=1; }
 clic 32 66 2               # toolbar "&Quitter": the question
 attend "Quitter COMAC" && image question-quitter && xdotool key alt+q   # "&Quitter sans enregistrer"
 termine
@@ -158,6 +172,85 @@ if [ "$dossier" != "T01bis_1.jpg T01bis_2.jpg " ]; then
 fi
 if [ "$final" != "T01bis_1.jpg=$taille1 T01bis_2.jpg=$taille2" ]; then
     echo "ÉCHEC : photos de l'annexe : $final" >&2
+    ECHEC=1
+fi
+[ "$(etat_photos)" = "$SAUVE" ] || { echo "ÉCHEC : le dossier ou l'annexe ont changé sans enregistrement" >&2; ECHEC=1; }
+
+# "Photo 1" of T01bis replaced by another picture, shown at once, then the
+# program left without saving: the folder and the annex as saved.
+demarre
+rouvre
+editeur
+dans_editeur 545 749 1     # "Photo 1"
+choisit "Charge photo" "$PHOTO3"
+image photo-remplacee
+xdotool key alt+a          # "&Annuler": the replaced photo stays, unsaved
+sleep 1
+note "6. photo 1 de T01bis remplacée, non enregistrée : $(etat_photos)"
+clic 32 66 2
+attend "Quitter COMAC" && xdotool key alt+q
+termine
+[ "$(etat_photos)" = "$SAUVE" ] || { echo "ÉCHEC : une photo remplacée sans enregistrer a changé le dossier" >&2; ECHEC=1; }
+
+# T01bis renamed T09, T03 given the name T01bis, then left without saving:
+# the folder and the annex as saved; opened again, T01bis (1 rue) shows its
+# two photos and T03 none.
+demarre
+rouvre
+editeur
+nom "T09"
+xdotool key alt+v
+sleep 4
+suivant
+suivant
+editeur
+nom "T01bis"
+xdotool key alt+v
+sleep 4
+editeur
+image ancien-nom-repris
+xdotool key alt+a
+sleep 1
+note "7. T01bis renommé T09, T03 renommé T01bis, non enregistré : $(etat_photos)"
+clic 32 66 2
+attend "Quitter COMAC" && xdotool key alt+q
+termine
+[ "$(etat_photos)" = "$SAUVE" ] || { echo "ÉCHEC : des renommages non enregistrés ont changé le dossier" >&2; ECHEC=1; }
+demarre
+rouvre
+editeur
+image t01bis-apres-abandon
+xdotool key alt+a
+sleep 1
+
+# T01bis renamed T01z; "&Ouvrir" on the annex, "Continuer sans
+# enregistrer", Escape in the sheet choice: the study stays, renamed; saved:
+# the annex and the folder hold the photos under T01z.
+editeur
+nom "T01z"
+xdotool key alt+v
+sleep 4
+clic 90 66 1               # toolbar "&Ouvrir"
+attend "^ZOR NX$" && xdotool key alt+c   # "&Continuer sans enregistrer"
+choisit "Ouverture étude" "$ANNEXE"
+attend "Choix feuille" && image ouverture-a-annuler && xdotool key Escape
+sleep 2
+image ouverture-annulee
+annexe_c6
+note "8. T01z, ouverture annulée, enregistré : annexe : $(photos_annexe) ; dossier : $(dossier_photos)"
+clic 32 66 2
+xdotool search --name "Quitter COMAC" >/dev/null 2>&1 && xdotool key alt+q
+termine
+final=$(photos_annexe)
+dossier=$(dossier_photos)
+taille1=$(stat -c %s "$DOSSIER_PHOTOS/T01z_1.jpg" 2>/dev/null)
+taille2=$(stat -c %s "$DOSSIER_PHOTOS/T01z_2.jpg" 2>/dev/null)
+if [ "$dossier" != "T01z_1.jpg T01z_2.jpg " ]; then
+    echo "ÉCHEC : dossier des photos après l'ouverture annulée : $dossier" >&2
+    ECHEC=1
+fi
+if [ "$final" != "T01z_1.jpg=$taille1 T01z_2.jpg=$taille2" ]; then
+    echo "ÉCHEC : photos de l'annexe après l'ouverture annulée : $final" >&2
     ECHEC=1
 fi
 note "Images et journal dans $SORTIE"

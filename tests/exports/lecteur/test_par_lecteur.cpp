@@ -121,6 +121,8 @@ TEST_F(ParLecteur, FichesAppuis)
         im.fill(QColor(40 * k, 120, 200));
         ASSERT_TRUE(im.save(photo, "JPG"));
     }
+    // The poles take the photos of the folder, as the reading of the study does.
+    photos::LitDossier(*ggZORCol(), ggFichierListeAppuis, QStringLiteral("Etude"));
     // P2's three directions become added ones: CU 14/10, then FO 72 twice.
     const ZORPtr p2 = ggZORCol()->Item(QStringLiteral("P2"), true);
     ASSERT_TRUE(p2);
@@ -192,6 +194,9 @@ TEST_F(ParLecteur, FichesAppuisDesNomsQuiNeFontPasDeNomDeFichier)
     const QString nomP1 = ggZORCol()->Item(0)->Support->Nom;
     ggZORCol()->Item(1)->Support->Nom = QStringLiteral("P/2:*?\"<>|\\");
     ggZORCol()->Item(2)->Support->Nom = QStringLiteral("P3\nbis\t");
+    // Read with these names: its files bear them.
+    for (int i = 1; i <= 2; ++i)
+        ggZORCol()->Item(i)->NomFichiers = ggZORCol()->Item(i)->Support->Nom;
     RetientAppuisChoisis({nomP1, ggZORCol()->Item(1)->Support->Nom, ggZORCol()->Item(2)->Support->Nom});
     EXPECT_TRUE(ggZORCol()->ExportFicheAppui());
     EXPECT_TRUE(ui->messages.empty()) << ui->messages.front().toStdString();
@@ -255,6 +260,7 @@ TEST_F(ParLecteur, PhotosQuiNeSontPasDesImages)
     ecritFichier(photo("P3", 3), enteteJpeg(4000, 3000), 3LL << 30);
     ecritFichier(photo("P3", 4), enteteJpeg(65000, 65000));
     ASSERT_TRUE(im.save(photo(nomP1, 1), "JPG"));
+    photos::LitDossier(*ggZORCol(), ggFichierListeAppuis, QStringLiteral("Etude"));
     const QStringList causes = {
         "Le fichier « " + photo("P3", 1) + " » n'est ni une image JPEG ni une image PNG.",
         "L'image « " + photo("P3", 3) + " » est trop volumineuse : 3072 Mo, pour 50 Mo au plus.",
@@ -275,7 +281,16 @@ TEST_F(ParLecteur, PhotosQuiNeSontPasDesImages)
     ui->messages.clear();
     ASSERT_TRUE(ggZORCol()->ExportResultatsC6(ggFichierListeAppuis));
     const QString annexe = ecriture::FichierExportC6();
-    EXPECT_EQ(ui->messages, (std::vector<QString>{message, ecriture::MessageExportTermine("Annexe C6", annexe)}));
+    // The annex's photo folder takes the pictures only.
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_EQ(ui->messages[0], message);
+    EXPECT_TRUE(ui->messages[1].startsWith(ecriture::MessageExportTermine("Annexe C6", annexe) +
+                                           "\r\nAttention : photos non enregistrées dans le dossier « "))
+        << ui->messages[1].toStdString();
+    for (const QString& ecartee : {"P3_1.jpg : « " + photo("P3", 1) + " » n'est ni une image JPEG ni une image PNG",
+                                   "P3_3.jpg : « " + photo("P3", 3) + " » est trop volumineux pour une photo (3072 Mo, "
+                                   "pour 50 Mo au plus)"})
+        EXPECT_TRUE(ui->messages[1].contains(ecartee)) << ui->messages[1].toStdString();
     const aide::Lu lu = aide::lire(annexe);
     const int iPhotos = int(lu.feuilles.indexOf("Photos"));
     ASSERT_GE(iPhotos, 0);
@@ -349,6 +364,7 @@ TEST_F(ParLecteur, MemeNomDeuxFois)
     // second pole skipped and named.
     ggFichierListeAppuis = dossier.filePath("normal.xlsx");
     ggZORCol()->Item(2)->Support->Nom = QStringLiteral("P2");
+    ggZORCol()->Item(2)->NomFichiers = QStringLiteral("P2");   // read so
     RetientAppuisChoisis({"P2"});
     ASSERT_TRUE(ggZORCol()->ExportFicheAppui());
     EXPECT_EQ(QDir(dossier.path()).entryList({"FicheAppui_*"}), QStringList{"FicheAppui_P2.xlsx"});
