@@ -19,26 +19,95 @@ PlacementTextes::PlacementTextes(double x0, double x1, double y0, double y1)
 
 void PlacementTextes::occupe(const BoiteTexte& b) { m_occupees.push_back(b); }
 
+void PlacementTextes::occupeSegment(double x1, double y1, double x2, double y2)
+{
+    m_segments.push_back({x1, y1, x2, y2});
+}
+
+bool SegmentTraverse(const BoiteTexte& b, double x1, double y1, double x2, double y2)
+{
+    // The part of the stroke within the box's x, then within its y
+    // (Liang and Barsky's clipping): the stroke crosses the box when a part
+    // is left.
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const auto borne = [&](double p, double q) {
+        if (p == 0)
+            return q > 0;   // parallel to this edge: inside it or not at all
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    return borne(-dx, x1 - b.x) && borne(dx, b.x + b.w - x1) && borne(-dy, y1 - (b.y - b.h)) &&
+           borne(dy, b.y - y1) && t0 < t1;
+}
+
+bool PlacementTextes::dansLaSurface(const BoiteTexte& b) const
+{
+    return !(b.x < m_gauche || b.x + b.w > m_droite || b.y > m_haut || b.y - b.h < m_bas);
+}
+
+int PlacementTextes::recouvrements(const BoiteTexte& b) const
+{
+    int n = 0;
+    for (const BoiteTexte& o : m_occupees)
+        n += o.chevauche(b) ? 1 : 0;
+    for (const Segment& s : m_segments)
+        n += SegmentTraverse(b, s.x1, s.y1, s.x2, s.y2) ? 1 : 0;
+    return n;
+}
+
+BoiteTexte PlacementTextes::rentree(BoiteTexte b) const
+{
+    // Moved across into the surface: a text at its edge is shown whole
+    // beside its place rather than cut.
+    b.x = std::max(m_gauche, std::min(b.x, m_droite - b.w));
+    return b;
+}
+
 bool PlacementTextes::placeLibre(int n, const std::function<BoiteTexte(int)>& candidat, BoiteTexte& trouvee)
 {
-    const auto libre = [&](const BoiteTexte& b) {
-        if (b.x < m_gauche || b.x + b.w > m_droite || b.y > m_haut || b.y - b.h < m_bas)
-            return false;
-        return std::none_of(m_occupees.begin(), m_occupees.end(),
-                            [&](const BoiteTexte& o) { return o.chevauche(b); });
-    };
     for (int i = 0; i < n; ++i) {
-        // Moved across into the surface first: a text at its edge is shown
-        // whole beside its place rather than cut.
-        BoiteTexte b = candidat(i);
-        b.x = std::max(m_gauche, std::min(b.x, m_droite - b.w));
-        if (libre(b)) {
+        const BoiteTexte b = rentree(candidat(i));
+        if (dansLaSurface(b) && recouvrements(b) == 0) {
             m_occupees.push_back(b);
             trouvee = b;
             return true;
         }
     }
     return false;
+}
+
+BoiteTexte PlacementTextes::placeAuMieux(int n, const std::function<BoiteTexte(int)>& candidat)
+{
+    BoiteTexte meilleure;
+    int moins = -1;
+    for (int i = 0; i < n; ++i) {
+        const BoiteTexte b = rentree(candidat(i));
+        if (!dansLaSurface(b))
+            continue;
+        const int r = recouvrements(b);
+        if (moins < 0 || r < moins) {
+            moins = r;
+            meilleure = b;
+            if (r == 0)
+                break;
+        }
+    }
+    if (moins < 0) {
+        meilleure = rentree(candidat(0));
+        meilleure.y = std::min(m_haut, std::max(meilleure.y, m_bas + meilleure.h));
+    }
+    m_occupees.push_back(meilleure);
+    return meilleure;
 }
 
 BoiteTexte PlacementTextes::place(int n, const std::function<BoiteTexte(int)>& candidat)
