@@ -82,7 +82,7 @@ std::vector<Graphique::TextesDirection> textesDirections(const ZORPtr& z, int Ni
     for (int k = 0; k <= 3; ++k)
         pourChaqueDirection(z, k, n, [&](int, clsDirTV& D, double X, double Y) {
             if (Niveau == 10 || Niveau == k)
-                r.push_back({D.SupportAdjacent.trimmed(), texteTravee(D), X, Y});
+                r.push_back({D.SupportAdjacent.trimmed(), texteTravee(D), X, Y, double(1 - k)});
         });
     return r;
 }

@@ -34,7 +34,8 @@ public:
     BoiteTexte place(int n, const std::function<BoiteTexte(int)>& candidat);
     // The first such box that lies within the surface and over no box
     // occupied, occupied then; nothing when none does.
-    bool placeLibre(int n, const std::function<BoiteTexte(int)>& candidat, BoiteTexte& b);
+    // With traits false, the strokes occupied are not minded.
+    bool placeLibre(int n, const std::function<BoiteTexte(int)>& candidat, BoiteTexte& b, bool traits = true);
     // The first such box that lies within the surface and over no box or
     // stroke occupied; when none does, the one within the surface over the
     // fewest. The box is occupied then.
@@ -47,7 +48,7 @@ public:
 
 private:
     // The boxes and strokes occupied that b lies over.
-    int recouvrements(const BoiteTexte& b) const;
+    int recouvrements(const BoiteTexte& b, bool traits = true) const;
     bool dansLaSurface(const BoiteTexte& b) const;
     BoiteTexte rentree(BoiteTexte b) const;
 
@@ -68,6 +69,9 @@ struct TextesDirection {
     QString nom;
     QString travee;
     double X = 0, Y = 0;
+    // The line's shift up from the pole (its level's): the line runs from
+    // (0, decalage) to (X, Y + decalage).
+    double decalage = 0;
 };
 
 // Top-left corners of the names and span labels, direction by direction,
@@ -86,7 +90,8 @@ struct PlacesPlan {
 // surface's units; the ring's values are printed as the drawings print them
 // (the text of the grade, its left edge at its point less half the width of
 // "100"); the pole's symbol stands within `symbole` of the pole each way. A
-// name or a span repeated at the same place is one text.
+// name or a span repeated at the same place is one text. The texts keep off
+// the directions' lines where they can.
 PlacesPlan PlaceTextesPlan(const std::vector<TextesDirection>& directions, double p, bool anneau, double symbole,
                            const std::function<QString(int)>& texteGrade,
                            const std::function<double(const QString&)>& largeur, double hauteur, double x0, double x1,

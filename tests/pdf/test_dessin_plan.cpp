@@ -414,3 +414,52 @@ TEST_F(PlanAppui, FichierBesideEtude)
     EXPECT_TRUE(ui->documentsOuverts.empty());
     EXPECT_EQ(ui->pointeurs.back(), ihm::Pointeur::Fleche);
 }
+
+TEST_F(PlanAppui, NomLongPlaceAilleursAvantDEtreCoupe)
+{
+    // Two long names where the lines east and west end, across the row of
+    // the pole and of the ring's values: each finds a place whole on its own
+    // side (in the band over or under its line) before any is cut; the
+    // numbers at their ends stay.
+    for (int n = 0; n < 4; ++n)
+        ggZOR()->nbDirTV(n, 0);
+    const QString est = QStringLiteral("POTEAU-RUE-DE-LA-RÉPUBLIQUE-FRANÇAISE-0042");
+    const QString ouest = QStringLiteral("POTEAU-AVENUE-DU-GÉNÉRAL-LECLERC-PROLONGÉE-0017");
+    pose(0, 0, CatalogueEssai::Cuivre, 45, 0, est.toUtf8().constData());
+    pose(0, 1, CatalogueEssai::Cuivre, 45, 200, ouest.toUtf8().constData());
+    pose(1, 0, CatalogueEssai::Cuivre, 45, 100, "NORD");
+    Graphique::CalculeFenetre(dessin);
+    ggFichierEtude = QDir(dossierSortieTests()).filePath("appui noms longs.zor");
+    Graphique::DessinePlanPdf();
+    const QString f = ggFichierEtude + ".graphique.pdf";
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    imagesPdf(f, QStringLiteral("plan-appui-noms-longs"));
+    const QString texte = texteExtrait(f);
+    EXPECT_FALSE(texte.contains(QChar(0x2026))) << texte.toStdString();
+    const std::vector<MotPdf> mots = motsPdf(f);
+    // The pole's symbol: the largest circle (a letter O).
+    double xPoteau = -1, hauteur = 0;
+    for (const MotPdf& m : mots)
+        if (m.texte == QLatin1String("O") && m.y1 - m.y0 > hauteur) {
+            hauteur = m.y1 - m.y0;
+            xPoteau = (m.x0 + m.x1) / 2;
+        }
+    ASSERT_GT(xPoteau, 0);
+    for (const QString& nom : {est, ouest}) {
+        const auto it = std::find_if(mots.begin(), mots.end(), [&](const MotPdf& m) { return m.texte == nom; });
+        ASSERT_NE(it, mots.end()) << nom.toStdString() << "\n" << texte.toStdString();
+        // On its own side of the pole, whole on the page, over no other word.
+        if (nom == est) {
+            EXPECT_GT(it->x0, xPoteau);
+        } else {
+            EXPECT_LT(it->x1, xPoteau);
+        }
+        EXPECT_GE(it->x0, 0);
+        EXPECT_LE(it->x1, 610);
+        // (The small circles at the lines' ends aside.)
+        for (const MotPdf& m : mots)
+            if (m.texte != nom && !(m.texte == QLatin1String("O") && m.y1 - m.y0 < 5)) {
+                EXPECT_FALSE(chevauchent(*it, m)) << nom.toStdString() << " / " << m.texte.toStdString();
+            }
+    }
+}
