@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <gtest/gtest.h>
 
 namespace {
@@ -461,5 +462,43 @@ TEST_F(PlanAppui, NomLongPlaceAilleursAvantDEtreCoupe)
             if (m.texte != nom && !(m.texte == QLatin1String("O") && m.y1 - m.y0 < 5)) {
                 EXPECT_FALSE(chevauchent(*it, m)) << nom.toStdString() << " / " << m.texte.toStdString();
             }
+    }
+}
+
+TEST_F(PlanAppui, LegendeDuNiveauPourChaqueDirection)
+{
+    // The plan view's box of a level lists every direction of the level,
+    // each line inside the box: 9 on a level (the box held 6), then the 41
+    // a level may have.
+    std::array<Canevas, 4> boites;
+    for (auto& b : boites) {
+        b.resize(210, 120);
+        b.setFontName(QStringLiteral("Arial"));
+        b.setFontSize(8);
+    }
+    VuesPlan::crochets().LegendeTV = [&](int k) { return &boites[size_t(k)]; };
+    for (const int nb : {9, 41}) {
+        SCOPED_TRACE(nb);
+        for (int d = 0; d < nb; ++d)
+            pose(1, d, CatalogueEssai::Fibre, 30, d * 9.5, "V");
+        Graphique::CalculeFenetre(dessin);
+        Graphique::DessinePlan(dessin, true, 10, false, legende);
+        Canevas& b = boites[1];
+        EXPECT_TRUE(b.Image().save(QDir(dossierSortieTests()).filePath(QStringLiteral("legende-niveau-%1.png").arg(nb))));
+        const double bas = b.ScaleTop() + b.ScaleHeight(), droite = b.ScaleLeft() + b.ScaleWidth();
+        std::vector<int> numeros;
+        for (const auto& t : b.TextesImprimes()) {
+            EXPECT_LE(t.y + b.TextHeight(t.texte), bas + 1e-9) << t.texte.toStdString();
+            EXPECT_LE(t.x + b.TextWidth(t.texte), droite + 1e-9) << t.texte.toStdString();
+            bool nombre = false;
+            const int n = t.texte.trimmed().toInt(&nombre);
+            if (nombre)
+                numeros.push_back(n);
+        }
+        std::vector<int> attendus(static_cast<size_t>(nb));
+        std::iota(attendus.begin(), attendus.end(), 3);   // after the two of level 0
+        EXPECT_EQ(numeros, attendus);
+        // Legible: no smaller than 5 points.
+        EXPECT_GE(b.FontSize(), 5);
     }
 }
