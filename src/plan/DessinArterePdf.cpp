@@ -86,6 +86,8 @@ bool coupeAuCadre(double& x1, double& y1, double& x2, double& y2, double gauche,
 
 } // namespace
 
+QString FichierPlanArtere() { return ggFichierListeAppuis + QStringLiteral(".artere.pdf"); }
+
 void DessineArterePdf(const GeometrieArtere& g)
 {
     Pdf& pdf = ggPdf();
@@ -94,7 +96,7 @@ void DessineArterePdf(const GeometrieArtere& g)
     const double W = Xmax - Xmin, H = Ymax - Ymin;
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
 
-    pdf.NomFichier = ggFichierListeAppuis + QStringLiteral(".Graphique.pdf");
+    pdf.NomFichier = FichierPlanArtere();
     saute([&] { pdf.CreeFichier(); });
     saute([] { Utile::ImprimeEntetePlan(); });
     // Where the header ends, in points from the top of the page.

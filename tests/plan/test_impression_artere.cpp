@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include "plan/DessinArterePdf.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,7 +67,7 @@ protected:
     QString imprime(VisuZORPlus& v, const QString& nom)
     {
         v.BtnImprimer_Click();
-        const QString pdf = ggFichierListeAppuis + QStringLiteral(".Graphique.pdf");
+        const QString pdf = plan::FichierPlanArtere();
         EXPECT_TRUE(QFile::exists(pdf));
         QFile::remove(sortiePdf(nom + QStringLiteral(".pdf")));
         QFile::copy(pdf, sortiePdf(nom + QStringLiteral(".pdf")));
@@ -216,4 +217,26 @@ TEST_F(ImpressionArtere, AppuiSeulEtDirectionVersAucunAppui)
     const QString seul = imprime(v, QStringLiteral("artere-appui-seul"));
     const QString texte = texteExtrait(seul);
     EXPECT_TRUE(texte.contains(QStringLiteral("C-SEUL"))) << texte.toStdString();
+}
+
+TEST_F(ImpressionArtere, PlansDeLArtereEtDeLAppuiEnDeuxFichiers)
+{
+    // The artery plan and the pole plan of a study written beside its
+    // workbook: two files whose names differ by more than the case of their
+    // letters, so that neither replaces the other on a disk that ignores it.
+    ligne({QStringLiteral("A"), QStringLiteral("B")}, 0, 30);
+    table({QStringLiteral("A"), QStringLiteral("B")});
+    ggFichierEtude = ggFichierListeAppuis;
+    VisuZORPlus& v = ouvre();
+    v.BtnImprimer_Click();
+    ggZOR() = ggZORCol()->Item(0);
+    Graphique::CalculeFenetre(*v.Dessin);
+    Graphique::DessinePlanPdf();
+    ASSERT_EQ(ui->documentsOuverts.size(), 2u);
+    const QString artere = ui->documentsOuverts[0], appui = ui->documentsOuverts[1];
+    EXPECT_EQ(artere, dossier.filePath(QStringLiteral("artere.xlsx.artere.pdf")));
+    EXPECT_EQ(appui, dossier.filePath(QStringLiteral("artere.xlsx.graphique.pdf")));
+    EXPECT_NE(artere.toLower(), appui.toLower());
+    EXPECT_TRUE(QFile::exists(artere));
+    EXPECT_TRUE(QFile::exists(appui));
 }
