@@ -360,3 +360,54 @@ TEST_F(Formulaires, NomsLisiblesQuelleQueSoitLeurLongueur)
 }
 
 }
+
+namespace {
+
+// Order references and pole references of any length printed whole at 6
+// points or more, over lines, never made smaller to fit: the annex C7's
+// "Réf. commande" (40 characters printed at 4.5 points, 204 at 0.9), its
+// table's references, the C4 record's order number (at 3.3 points).
+TEST_F(Formulaires, ReferencesLisiblesQuelleQueSoitLeurLongueur)
+{
+    QString longue;
+    while (longue.size() < 204)
+        longue += QStringLiteral("CMD-2026-PROVENCE-LOT-%1 ").arg(longue.size(), 3, 10, QLatin1Char('0'));
+    longue = longue.left(204).trimmed();
+    const QString references[] = {QStringLiteral("CMD-2026-PROVENCE-ALPILLES-LOT-B-0000142"), longue};
+    const QString reference = QStringLiteral("M2-8-SPÉCIAL-RENFORCÉ-GALVANISÉ-À-CHAUD-2026");
+    QStringList classeurs;
+    for (int i = 0; i < 2; ++i) {
+        ggZORCol() = std::make_shared<clsZORCol>();
+        const QString nom = QStringLiteral("REF-%1").arg(i);
+        auto z = pole(nom, "B3-8NX", "NX", "NX", 8);
+        choisit(*z, 0, reference.toUtf8().constData(), "FM", "NX", 8);
+        z->RefCommande = references[i];
+        z->Commune = kCommune;
+        ggZORCol()->AddObj(z);
+        const QString c7 = aide::sortie(QStringLiteral("references-c7-%1.xlsx").arg(i));
+        QFile::remove(c7);
+        ASSERT_TRUE(ggZORCol()->ExportAnnexeC7(c7));
+        RetientAppuisChoisis({nom});
+        ASSERT_TRUE(ggZORCol()->GenereFichesMIRALDC4());
+        const QString c4 = aide::sortie(QStringLiteral("references-c4-%1.xlsx").arg(i));
+        QFile::remove(c4);
+        ASSERT_TRUE(QFile::copy(dossier.filePath("MIRALD_" + nom + ".xlsx"), c4));
+        classeurs << c7 << c4;
+    }
+    const QStringList pdfs = essai::imprimeClasseurs(classeurs, aide::sortie(""));
+    ASSERT_EQ(pdfs.size(), classeurs.size());
+    for (int i = 0; i < 2; ++i) {
+        const QList<essai::MotImprime> c7 = essai::motsImprimes(pdfs[2 * i]), c4 = essai::motsImprimes(pdfs[2 * i + 1]);
+        for (const auto& [mots, texte] : {std::pair{&c7, references[i]}, std::pair{&c7, reference},
+                                          std::pair{&c4, references[i]}}) {
+            const double taille = essai::tailleImprimee(*mots, texte);
+            EXPECT_GE(taille, 6.0) << (mots == &c7 ? "C7" : "C4") << " : « " << texte.toStdString() << " » imprimé en "
+                                   << taille << " pt";
+        }
+        // The order table on its page, the restitutions on theirs; the record on one.
+        EXPECT_EQ(essai::pagesPdf(pdfs[2 * i]), 2);
+        EXPECT_EQ(essai::pagesPdf(pdfs[2 * i + 1]), 1);
+    }
+}
+
+}
