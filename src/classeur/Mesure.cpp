@@ -124,6 +124,8 @@ int LignesRenvoyees(const QString& texte, double largeur, double taille, bool gr
     return std::max<int>(1, int(LignesDuTexte(texte, largeur, taille, gras).size()));
 }
 
+double LargeurLibreOffice(double points) { return kLargeurLibreOffice * points; }
+
 double HauteurLignes(int lignes, double taille)
 {
     // A line of Calibri is 1.22 times its size; the cell adds a little room.

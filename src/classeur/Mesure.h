@@ -22,6 +22,10 @@ int LignesRenvoyees(const QString& texte, double largeur, double taille, bool gr
 // empty one).
 QStringList LignesDuTexte(const QString& texte, double largeur, double taille, bool gras = false);
 
+// The width in points LibreOffice, where the forms are printed, lays out a
+// range of columns whose width is given in points (5.7 % wider).
+double LargeurLibreOffice(double points);
+
 // Height in points of a row showing the lines given at the font size given.
 double HauteurLignes(int lignes, double taille);
 
