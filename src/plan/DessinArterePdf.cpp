@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace plan {
@@ -235,6 +236,7 @@ void DessineArterePdf(const GeometrieArtere& g)
     };
 
     // Pass 1: symbols, spans, legends.
+    std::map<std::tuple<int, int, QString, int>, QPointF> libellesPlaces;
     std::array<std::vector<QString>, 4> legende;
     int nbAjoutes = 0;
     for (const ZORPtr& z : *ggZORCol()) {
@@ -321,13 +323,32 @@ void DessineArterePdf(const GeometrieArtere& g)
                 }
                 const QString libelle = libelleDe(D);
                 const double h = 1.2 * pdf.FontSize();   // a line of text with its spacing
-                const QPointF coin = pilesLibelles.coin(s, t, libelle, couleur, QPointF(xs / ux, -ys / uy),
+                const QPointF pile = pilesLibelles.coin(s, t, libelle, couleur, QPointF(xs / ux, -ys / uy),
                                                         QPointF(xt / ux, -yt / uy),
                                                         [&](const QString& x) { return pdf.TextWidth(x) / ux; }, h);
-                pdf.SetCurrentX(coin.x() * ux);
-                pdf.SetCurrentY(-coin.y() * uy);
+                // Its place in its stack, or, when another text is printed
+                // there, the nearest free one along its span; a span drawn
+                // from both its poles prints its label once.
+                const auto cle = std::make_tuple(std::min(s, t), std::max(s, t), libelle, couleur);
+                auto place = libellesPlaces.find(cle);
+                if (place == libellesPlaces.end()) {
+                    const double w = pdf.LargeurAffichee(libelle), hl = pdf.TextHeight(libelle);
+                    const double lx = xt - xs, ly = yt - ys, l = std::hypot(lx, ly);
+                    const double vx = l > 0 ? lx / l : 1, vy = l > 0 ? ly / l : 0;
+                    const auto candidat = [&](int i) {
+                        const int pas = i % 2 ? (i + 1) / 2 : -(i / 2);
+                        return Graphique::BoiteTexte{pile.x() * ux + vx * pas * hl, -pile.y() * uy + vy * pas * hl, w, hl};
+                    };
+                    Graphique::BoiteTexte b;
+                    if (!places.placeLibre(41, candidat, b, false)) {
+                        b = candidat(0);
+                        places.occupe(b);
+                    }
+                    place = libellesPlaces.emplace(cle, QPointF(b.x, b.y)).first;
+                }
+                pdf.SetCurrentX(place->second.x());
+                pdf.SetCurrentY(place->second.y());
                 pdf.Imprime(libelle, -1, -1, 0, 0, 0);
-                places.occupe({coin.x() * ux, -coin.y() * uy, pdf.LargeurAffichee(libelle), pdf.TextHeight(libelle)});
                 pdf.SetColor(0);
             });
         });
@@ -355,7 +376,7 @@ void DessineArterePdf(const GeometrieArtere& g)
             } else {
                 const Graphique::BoiteTexte s = boiteSymbole(px, py);
                 const double mx = s.x + s.w / 2, my = s.y - s.h / 2;
-                constexpr int kPlaces = 8, kAnneaux = 9;
+                constexpr int kPlaces = 8, kAnneaux = 24;
                 const Graphique::BoiteTexte b = places.placeAuMieux(kPlaces * kAnneaux, [&](int i) {
                     const double e = 0.3 * h + (i / kPlaces) * h / 2;
                     const double sous = s.y - s.h - e, sur = s.y + e + h;

@@ -147,10 +147,31 @@ void PagesParAppui(const classeur::Worksheet& feuille, const std::vector<std::pa
             feuille.HPageBreaks().Add(feuille.Cells(premiere, 1));
             remplie = hauteurTitres;
         }
-        remplie += bloc;
-        // A pole longer than a page runs on over pages of its own.
-        while (remplie > hauteurPage)
-            remplie -= hauteurPage - hauteurTitres;
+        if (remplie + bloc <= hauteurPage) {
+            remplie += bloc;
+            continue;
+        }
+        // A pole longer than a page runs on over pages of its own, each
+        // begun by a row that names it in the title column: a blank there
+        // (the study's reader sees no pole in it), shown by its number
+        // format as "(suite de <pole>)".
+        const QString nom = feuille.Cells(premiere, 1).Text().trimmed().replace(QLatin1Char('"'), QLatin1Char('\''));
+        for (int r = premiere; r <= derniere; ++r) {
+            double h = feuille.Rows(r).RowHeight();
+            if (remplie + h > hauteurPage && r > premiere) {
+                feuille.HPageBreaks().Add(feuille.Cells(r, 1));
+                remplie = hauteurTitres;
+                const classeur::Range a = feuille.Cells(r, 1);
+                if (a.Text().trimmed().isEmpty()) {
+                    const QString suite = QStringLiteral("(suite de %1)").arg(nom);
+                    a.Value(QStringLiteral(" "));
+                    a.NumberFormat(QLatin1Char('"') + suite + QStringLiteral("\"@"));
+                    classeur::MontreEnEntier(a, suite);
+                    h = feuille.Rows(r).RowHeight();
+                }
+            }
+            remplie += h;
+        }
     }
 }
 
