@@ -26,12 +26,24 @@ QString texteBrut(const QString& pdf, int page, const char* mode = "-layout")
 
 QStringList imprimeClasseurs(const QStringList& classeurs, const QString& dossier, const QProcessEnvironment& env)
 {
-    QTemporaryDir profil, pdfs;
-    lance(QStringLiteral("soffice"),
-          QStringList{QStringLiteral("-env:UserInstallation=file://") + profil.path(), QStringLiteral("--headless"),
-                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), pdfs.path()}
-              + classeurs,
-          180000, env.isEmpty() ? QProcessEnvironment::systemEnvironment() : env);
+    QTemporaryDir pdfs;
+    // A LibreOffice that leaves some workbooks unconverted (it happens under
+    // a heavy load of the machine) is asked once more for them, with a
+    // profile of its own.
+    QStringList restants = classeurs;
+    for (int essai = 0; essai < 2 && !restants.isEmpty(); ++essai) {
+        QTemporaryDir profil;
+        lance(QStringLiteral("soffice"),
+              QStringList{QStringLiteral("-env:UserInstallation=file://") + profil.path(), QStringLiteral("--headless"),
+                          QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), pdfs.path()}
+                  + restants,
+              180000, env.isEmpty() ? QProcessEnvironment::systemEnvironment() : env);
+        QStringList manquants;
+        for (const QString& c : restants)
+            if (!QFile::exists(QDir(pdfs.path()).filePath(QFileInfo(c).completeBaseName() + QStringLiteral(".pdf"))))
+                manquants << c;
+        restants = manquants;
+    }
     QDir().mkpath(dossier);
     QStringList produits;
     for (const QString& c : classeurs) {
