@@ -1084,6 +1084,16 @@ int Worksheet::Type() const
     return feuilleDe(m_classeur, m_feuille).type;
 }
 
+int Worksheet::Visible() const
+{
+    const std::string etat = feuilleDe(m_classeur, m_feuille).noeud.attribute("state").value();
+    if (etat == "veryHidden")
+        return xlSheetVeryHidden;
+    if (etat == "hidden")
+        return xlSheetHidden;
+    return xlSheetVisible;
+}
+
 classeur::Range Worksheet::Cells(int ligne, int colonne) const
 {
     feuilleSansFormats(m_classeur, m_feuille);

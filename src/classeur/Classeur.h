@@ -31,6 +31,11 @@ namespace classeur {
 
 // Constants of the automation interface.
 constexpr int xlOpenXMLWorkbook = 51;
+// Visibility of a sheet: shown, hidden (a spreadsheet's menu shows it again),
+// very hidden (no menu of the spreadsheet shows it).
+constexpr int xlSheetVisible = -1;
+constexpr int xlSheetHidden = 0;
+constexpr int xlSheetVeryHidden = 2;
 constexpr int xlWorkbookDefault = 51;
 constexpr int xlNone = -4142;
 constexpr int xlLineStyleNone = -4142;
@@ -438,6 +443,8 @@ public:
     void Name(const QString& nom) const;
     int Index() const;
     int Type() const;
+    // xlSheetVisible, xlSheetHidden or xlSheetVeryHidden, as the workbook says.
+    int Visible() const;
 
     classeur::Range Cells(int ligne, int colonne) const;
     // "A1", "$A$1", "S9:S9", "A8:AM12", "1:8", "A:C".

@@ -468,12 +468,24 @@ void Paquet::lireCatalogue(const QString& chemin)
                       .arg(cite(chemin)));
         const std::string nom = normaliser(st.name);
         const std::string cle = minuscules(nom);
-        if (nom.empty() || m_parNom.count(cle) || sortDuPaquet(nom))
-            continue;   // a repeated name: the first one counts; one leaving the package: left out
+        // Two entries for one part (the same name, or names that differ by
+        // case or by "\\" for "/"): a spreadsheet program shows one of them,
+        // perhaps not the one read here. The workbook is not read.
+        const auto deja = m_parNom.find(cle);
+        if (!nom.empty() && nom.back() != '/' && deja != m_parNom.end())
+            echec(QStringLiteral("Le classeur %1 contient deux fois la partie %2 (%3 et %4) : un tableur n'en "
+                                 "montre qu'une, ZOR NX ne peut pas savoir laquelle. Il n'est pas lu : ouvrez-le dans "
+                                 "le tableur et enregistrez-le de nouveau.")
+                      .arg(cite(chemin), cite(QString::fromStdString(nom)),
+                           cite(QString::fromStdString(m_nomsArchive.at(deja->second))),
+                           cite(QString::fromUtf8(st.name))));
+        if (nom.empty() || deja != m_parNom.end() || sortDuPaquet(nom))
+            continue;   // a folder repeated; a name leaving the package: left out
         auto e = std::make_unique<Entree>();
         e->nom = nom;
         e->index = i;
         m_parNom[cle] = e.get();
+        m_nomsArchive[e.get()] = st.name;
         m_entrees.push_back(std::move(e));
     }
 }

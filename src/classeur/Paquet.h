@@ -128,6 +128,7 @@ private:
     QByteArray m_octetsSource;
     std::vector<std::unique_ptr<Entree>> m_entrees;
     std::unordered_map<std::string, Entree*> m_parNom;   // lower-cased names
+    std::unordered_map<const Entree*, std::string> m_nomsArchive;   // as the archive spells them
     long long m_totalLu = 0;
     // Tags of the XML parts analysed so far: the documents stay in memory
     // while the workbook is open, so the whole reading is bounded, not each

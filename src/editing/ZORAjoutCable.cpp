@@ -468,6 +468,7 @@ void ZORAjoutCable::BtnValider_Click()
                         d.Portee = portee;
                         d.SupportAdjacent = adjacent;
                         d.EstDirectionAjoutee = true;
+                        d.OubliePlaceAvant();
                         if (&z == P.get()) {
                             typeCable.Nom = d.Cable;
                             lectbd::LitCable(typeCable);

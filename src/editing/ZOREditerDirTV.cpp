@@ -414,7 +414,10 @@ void ZOREditerDirTV::BtnAjouter_Click()
     mCableHorsListe.clear();
     ecrit(Fleche, QString(), &ZOREditerDirTV::Fleche_Change);
     mSauveAvant = true;
-    zor().DirTV(ggDirCourante, r)->EstDirectionAjoutee = true;
+    const DirTVPtr& ajoutee = zor().DirTV(ggDirCourante, r);
+    ajoutee->EstDirectionAjoutee = true;
+    // A direction of its own: it was not on the pole before a replacement.
+    ajoutee->OubliePlaceAvant();
 }
 
 void ZOREditerDirTV::BtnSupprimer_Click()
@@ -697,8 +700,14 @@ void ZOREditerDirTV::BtnValider_Click()
         VuesPlan::RafraichitVisuZOR();
     MarqueEtudeModifiee();
     mValide = true;
-    if (!lecture::ControleDirections(zor()))
+    lecture::FauteDirection faute;
+    if (!lecture::ControleDirections(zor(), &faute)) {
+        montreFaute(faute);
         return;
+    }
+    // The adjacent poles are in the plan before the pole is calculated and
+    // its plans drawn: an artery drawn meanwhile finds every one of them.
+    registreAdjacents();
     if (ggEnveloppeOuverte) {
         if (ggZORCol()->Count() > 1)
             appelle(crochets().ListeSup_Click);
@@ -706,8 +715,33 @@ void ZOREditerDirTV::BtnValider_Click()
             appelle(crochets().ZORCalculer_Click);
     }
     ggEtapeSaisie = 1;
-    registreAdjacents();
     Decharge();
+}
+
+void ZOREditerDirTV::montreFaute(const lecture::FauteDirection& faute)
+{
+    // The level shown when the window has its box (a pole that is not of the
+    // electricity network shows levels 0 to 2 only).
+    const int boite = faute.niveau + mDecalageNappe;
+    if (faute.niveau < 0 || boite < 0 || boite >= int(NumAccro.size()) || NumAccro[size_t(boite)]->parentWidget()->isHidden() ||
+        (mDecalageNappe == 0 && faute.niveau > 2))
+        return;
+    if (faute.niveau != ggNappeCourante)
+        lblNumHAccro_Click(boite);
+    if (faute.direction != ggDirCourante && faute.direction < NumDir->count())
+        choisit(NumDir, faute.direction, [this] { NumDir_Click(); });
+    using Case = lecture::FauteDirection::Case;
+    QLineEdit* b = faute.boite == Case::Angle         ? Angle
+                   : faute.boite == Case::Portee      ? Portee
+                   : faute.boite == Case::Fleche      ? Fleche
+                   : faute.boite == Case::Temperature ? Temperature
+                                                      : nullptr;
+    if (b) {
+        b->setFocus();
+        b->selectAll();
+    } else {
+        Conducteur->setFocus();
+    }
 }
 
 void ZOREditerDirTV::registreAdjacents()
@@ -719,11 +753,8 @@ void ZOREditerDirTV::registreAdjacents()
             const QString nom = z.DirTV(j, r)->SupportAdjacent;
             if (Graphique::IndiceSupport(nom) >= 0)
                 continue;
-            const int libre = Graphique::PremierIndiceLibre();
-            if (libre < 0)
+            if (Graphique::AjouteAuPlan(nom) < 0)
                 refuses << nom;
-            else
-                ggNomsAppuis[size_t(libre)] = nom;
         }
     if (!refuses.isEmpty())
         ihm::ui().message(QStringLiteral("Le plan est complet : les appuis adjacents ") + refuses.join(QStringLiteral(", ")) +

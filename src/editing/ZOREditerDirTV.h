@@ -5,6 +5,7 @@
 // the pole's two connection lump sums. One window for the program.
 #include "controls/Canevas.h"
 #include "controls/Grille.h"
+#include "editing/ControleDirections.h"
 #include "editing/Outils.h"
 #include "model/clsZOR.h"
 #include <QLineEdit>
@@ -99,6 +100,8 @@ private:
     // name that the list does not offer.
     QString cableAffiche() const;
     void registreAdjacents();
+    // Shows the direction the check refused, its faulty box focused.
+    void montreFaute(const lecture::FauteDirection& faute);
     // Gives the adjacent pole's spans back to this pole the sag stored here.
     void partageFleche(double fleche);
     // Puts back the sags this showing gave to the adjacent poles.

@@ -366,7 +366,7 @@ void EditerSupport::ImprimeSupport()
         pdf.SetFontBold(true);
         pdf.SetFontUnderline(true);
         const QString titre = windowTitle();
-        pdf.SetCurrentX((100 - pdf.TextWidth(titre)) / 2);
+        pdf.SetCurrentX((100 - pdf.LargeurAffichee(titre)) / 2);
         pdf.Imprime(titre, -1, -1, 0, 0, 0);
         pdf.Imprime(QString(), -1, -1, 0, 0, 0);
         pdf.SetFontSize(10);
@@ -374,18 +374,20 @@ void EditerSupport::ImprimeSupport()
         pdf.SetFontUnderline(false);
         pdf.Imprime(QString(), -1, -1, 0, 0, 0);
         const QChar b = QLatin1Char(' ');
-        const QString lignes[] = {
-            lblDescription->text() + b + Description->text(),
-            lblRefMirald->text() + b + RefMirald->text(),
-            lblNature->text() + b + (Nature->currentIndex() >= 0 ? Nature->currentText() : QString()),
-            lblEffort->text() + b + Effort->text() + b + QStringLiteral("kN"),
-            lblEffortDP->text() + b + EffortDP->text() + b + QStringLiteral("kN"),
-            lblTau->text() + b + Tau->text(),
-            lblTauDP->text() + b + TauDP->text(),
-            lblHauteur->text() + b + Hauteur->text() + b + QStringLiteral("m"),
+        const std::pair<const QLabel*, QString> lignes[] = {
+            {lblDescription, Description->text()},
+            {lblRefMirald, RefMirald->text()},
+            {lblNature, Nature->currentIndex() >= 0 ? Nature->currentText() : QString()},
+            {lblEffort, Effort->text() + b + QStringLiteral("kN")},
+            {lblEffortDP, EffortDP->text() + b + QStringLiteral("kN")},
+            {lblTau, Tau->text()},
+            {lblTauDP, TauDP->text()},
+            {lblHauteur, Hauteur->text() + b + QStringLiteral("m")},
         };
-        for (const QString& l : lignes) {
-            pdf.Imprime(l, -1, -1, 0, 0, 0);
+        const QString support = QStringLiteral("support du catalogue « %1 »").arg(RefMirald->text().trimmed());
+        for (const auto& [libelle, valeur] : lignes) {
+            const Pdf::Provenance provenance(support, libelle->text().trimmed());
+            pdf.Imprime(libelle->text() + b + valeur, -1, -1, 0, 0, 0);
             pdf.Imprime(QString(), -1, -1, 0, 0, 0);
         }
         pdf.EndDoc();

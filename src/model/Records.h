@@ -143,6 +143,16 @@ public:
     int NbFils = 0;
     int NumDir = 0;
     bool EstDirectionAjoutee = false;
+    // Where the direction was before the cables of its pole were moved down
+    // one level for a replacement pole: the level (0 to 2) and its rank on
+    // that level (from 0); -1 for a direction that was not moved with them
+    // (none was, or it came after the move). It goes with the direction
+    // wherever the direction goes, so that "Retour appui initial" puts it
+    // back.
+    int NappeAvant = -1;
+    int RangAvant = -1;
+    bool APlaceAvant() const { return NappeAvant >= 0 && RangAvant >= 0; }
+    void OubliePlaceAvant() { NappeAvant = RangAvant = -1; }
 };
 
 class clsHypo {

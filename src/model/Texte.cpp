@@ -1,4 +1,5 @@
 #include "model/Texte.h"
+#include <QTextBoundaryFinder>
 #include <QLocale>
 #include <array>
 #include <charconv>
@@ -14,8 +15,18 @@ QString CoupeAvecPoints(const QString& texte, double largeur, const std::functio
     const QString points(QChar(0x2026));
     QString r = texte;
     while (!r.isEmpty() && mesure(r + points) > largeur)
-        r.chop(1);
+        r = SansDernierCaractere(r);
     return r.trimmed() + points;
+}
+
+QString SansDernierCaractere(const QString& texte)
+{
+    if (texte.isEmpty())
+        return texte;
+    QTextBoundaryFinder caracteres(QTextBoundaryFinder::Grapheme, texte);
+    caracteres.toEnd();
+    const qsizetype debut = caracteres.toPreviousBoundary();
+    return texte.left(debut < 0 ? texte.size() - 1 : debut);
 }
 
 namespace {

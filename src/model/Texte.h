@@ -10,8 +10,11 @@
 namespace Texte {
 
 // The text as it holds within largeur, as mesure measures it: whole, or cut
-// with an ellipsis marking the cut.
+// with an ellipsis marking the cut, between two whole characters.
 QString CoupeAvecPoints(const QString& texte, double largeur, const std::function<double(const QString&)>& mesure);
+// The text without its last character: a letter with its accents, a
+// character written with two UTF-16 units, are one character.
+QString SansDernierCaractere(const QString& texte);
 
 // General form: full stop, a leading blank for a value that is not negative,
 // no zero before the point, 15 significant digits (" .5", "-.5", " 10.1").

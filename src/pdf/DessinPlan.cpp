@@ -424,7 +424,11 @@ void DessinePlanPdf()
                 });
             };
             if (i < places.noms.size()) {
-                imprimeA(places.textesNoms[i], places.noms[i]);
+                {
+                    const Pdf::Provenance provenance(Pdf::Appui(z->Support->Nom),
+                                                     QStringLiteral("appui adjacent de la direction %1").arg(n));
+                    imprimeA(places.textesNoms[i], places.noms[i]);
+                }
                 imprimeA(texteTravee(D), places.travees[i]);
             }
             ++i;
@@ -436,6 +440,8 @@ void DessinePlanPdf()
                                                     [&](const QString& t) { return pdf.LargeurAffichee(t); });
                 pdf.SetCurrentX(colonne);
                 pdf.SetCurrentY(top - (0.8 * listees + 1.2) * H / 40);
+                const Pdf::Provenance provenance(Pdf::Appui(z->Support->Nom),
+                                                 QStringLiteral("câble de la direction %1").arg(n));
                 pdf.Imprime(texte, -1, -1, 0, 0, 0);
             });
             pdf.SetFontSize(10);

@@ -30,12 +30,21 @@ void ligneTitre(const QString& titre)
 
 QString dateDuJour() { return Texte::DateRapport(QDate::currentDate()); }
 
+QString etude() { return QStringLiteral("étude"); }
+
+void ville()
+{
+    const Pdf::Provenance p(etude(), QStringLiteral("Ville, lieu-dit"));
+    ggPdf().ImprimeCoupe(QStringLiteral("     Ville, lieu-dit : "), ggZOR()->Commune.trimmed());
+}
+
 // The heading and the four hypothesis names of the current pole calculation
 // on one line, separated by commas.
 void ligneHypotheses(const QString& entete)
 {
     texte(entete + kLigne);
     for (int i = 0; i <= 3; ++i) {
+        const Pdf::Provenance p(QStringLiteral("hypothèse climatique %1").arg(i + 1), QStringLiteral("nom"));
         texte(ggZOR()->Hypotheses(i)->Nom + kLigne);
         if (i < 3)
             texte(QStringLiteral(",  ") + kLigne);
@@ -66,13 +75,18 @@ void ImprimeEnteteEtude()
     ligneVide();
     ggPdf().SetFontSize(10);
     ggPdf().SetFontBold(false);
-    ggPdf().ImprimeCoupe(QStringLiteral("Etude "), ggFichierEtude + QStringLiteral(", "));
+    {
+        const Pdf::Provenance p(etude(), QStringLiteral("nom du fichier"));
+        ggPdf().ImprimeCoupe(QStringLiteral("Etude "), ggFichierEtude + QStringLiteral(", "));
+    }
     ligneVide();
     // The pole the page shows, when it has a name.
     const QString appui = ggZOR()->Support->Nom.trimmed();
-    if (!appui.isEmpty())
+    if (!appui.isEmpty()) {
+        const Pdf::Provenance p(Pdf::Appui(appui), QStringLiteral("Nom"));
         ggPdf().ImprimeCoupe(QStringLiteral("     Appui : "), appui);
-    ggPdf().ImprimeCoupe(QStringLiteral("     Ville, lieu-dit : "), ggZOR()->Commune.trimmed());
+    }
+    ville();
     ligneHypotheses(QStringLiteral("     Hypothèses de calcul : "));
     ligneVide();
 }
@@ -97,10 +111,13 @@ void ImprimeEntetePlan()
         }
     const QStringList parties = nom.isEmpty() ? QStringList() : nom.split(QLatin1Char('_'));
 
-    ggPdf().ImprimeCoupe(QStringLiteral("     Etude "), ggFichierListeAppuis + QStringLiteral(", "));
-    ligneVide();
-    for (const QString& partie : parties)
-        ggPdf().ImprimeCoupe(QStringLiteral("     "), partie);
+    {
+        const Pdf::Provenance p(etude(), QStringLiteral("nom du fichier"));
+        ggPdf().ImprimeCoupe(QStringLiteral("     Etude "), ggFichierListeAppuis + QStringLiteral(", "));
+        ligneVide();
+        for (const QString& partie : parties)
+            ggPdf().ImprimeCoupe(QStringLiteral("     "), partie);
+    }
     ligneVide();
     ggPdf().SetFontBold(false);
     ligneHypotheses(QStringLiteral("Hypothèses de calcul : "));
@@ -114,10 +131,13 @@ void ImprimeEnteteResultats()
     texte(QStringLiteral("Le ") + dateDuJour());
     ligneVide();
     ggPdf().SetFontSize(10);
-    ggPdf().ImprimeCoupe(QStringLiteral("     Etude "), ggFichierListeAppuis);
+    {
+        const Pdf::Provenance p(etude(), QStringLiteral("nom du fichier"));
+        ggPdf().ImprimeCoupe(QStringLiteral("     Etude "), ggFichierListeAppuis);
+    }
     ggPdf().SetFontBold(false);
     ligneVide();
-    ggPdf().ImprimeCoupe(QStringLiteral("     Ville, lieu-dit : "), ggZOR()->Commune.trimmed());
+    ville();
     ligneHypotheses(QStringLiteral("     Hypothèses de calcul : "));
     ligneVide();
 }

@@ -91,6 +91,25 @@ int PremierIndiceLibre()
     return -1;
 }
 
+int AjouteAuPlan(const QString& Nom)
+{
+    if (Nom.isEmpty())
+        return -1;
+    const int present = IndiceSupport(Nom);
+    if (present >= 0)
+        return present;
+    const int libre = PremierIndiceLibre();
+    if (libre < 0)
+        return -1;
+    ggNomsAppuis[size_t(libre)] = Nom;
+    ggXAppuis[size_t(libre)] = kNonPlace;
+    ggYAppuis[size_t(libre)] = kNonPlace;
+    // The full table stays full.
+    if (ggNbNomsAppuis >= 0 && libre + 1 > ggNbNomsAppuis)
+        ggNbNomsAppuis = libre + 1 < kNbSlotsPlan - 1 ? libre + 1 : -1;
+    return libre;
+}
+
 int IndiceZOR(const QString& Nom)
 {
     int i = 0;

@@ -61,6 +61,10 @@ private:
 };
 // First free slot 0 to 499; -1 when none.
 int PremierIndiceLibre();
+// Gives a name not yet in the plan table the first free slot, and moves the
+// end of the names the arteries are walked to (ggNbNomsAppuis) past it; the
+// name's slot, or -1 when the table is full. An empty name is never added.
+int AjouteAuPlan(const QString& Nom);
 // Position in the study of the first pole calculation whose pole has exactly
 // this name; -1 when none.
 int IndiceZOR(const QString& Nom);

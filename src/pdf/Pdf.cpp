@@ -1,13 +1,16 @@
 #include "pdf/Pdf.h"
 #include "model/Enregistrement.h"
-#include <QDir>
 #include "model/Erreur.h"
 #include "model/Ihm.h"
 #include "model/Texte.h"
+#include "pdf/Polices.h"
+#include <QDir>
+#include <QTextBoundaryFinder>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <zlib.h>
 
 namespace {
 
@@ -28,16 +31,150 @@ constexpr std::array<std::array<int, 3>, 16> kPalette = {{
 // The integer nearest to v, halves to the even integer.
 double plusProche(double v) { return std::nearbyint(v); }
 
-// A text with its accents composed: a letter typed or received as a base
-// letter followed by a combining accent becomes the one accented letter
-// that the file's character set holds (and counts as one character).
+// A text as it is printed: its accents composed (a letter typed or received
+// as a base letter followed by a combining accent becomes the one accented
+// letter, and counts as one character), a control character or a line or
+// paragraph separator printed as a blank.
 QString compose(const QString& t)
 {
-    for (QChar c : t)
-        if (c.unicode() >= 0x300)
-            return t.normalized(QString::NormalizationForm_C);
-    return t;
+    bool normaliser = false, blancs = false;
+    for (QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u >= 0x300)
+            normaliser = true;
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2028 || u == 0x2029)
+            blancs = true;
+    }
+    if (!normaliser && !blancs)
+        return t;
+    QString r = normaliser ? t.normalized(QString::NormalizationForm_C) : t;
+    if (blancs)
+        for (QChar& c : r) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2028 || u == 0x2029)
+                c = QLatin1Char(' ');
+        }
+    return r;
 }
+
+// One glyph of a text as it is printed: the face, the glyph, its advance in
+// thousandths of the font size and the character it shows.
+struct Piece {
+    int face = -1;
+    uint16_t gid = 0;
+    uint16_t chasse = 0;
+    char32_t caractere = 0;
+};
+
+// What prints for a character no face has: its code.
+QString codeDe(char32_t c)
+{
+    return QStringLiteral("<U+%1>").arg(QString::number(uint(c), 16).toUpper(), 4, QLatin1Char('0'));
+}
+
+// The glyphs of a composed text in the faces of one weight: each character
+// from the first face that has it, a letter with combining accents from one
+// face that has them all when there is one; nothing for an invisible
+// character; the code of a character no face has, which manquants gets.
+void metEnForme(const QString& texte, bool gras, std::vector<Piece>& pieces, std::vector<char32_t>* manquants)
+{
+    polices::Famille& famille = polices::famille(gras);
+    const auto seul = [&](char32_t c) {
+        if (polices::invisible(c))
+            return;
+        const polices::Glyphe g = famille.glyphe(c);
+        if (g.face >= 0) {
+            pieces.push_back({g.face, g.gid, g.chasse, c});
+            return;
+        }
+        if (manquants)
+            manquants->push_back(c);
+        for (QChar k : codeDe(c)) {
+            const polices::Glyphe gk = famille.glyphe(k.unicode());
+            if (gk.face >= 0)
+                pieces.push_back({gk.face, gk.gid, gk.chasse, k.unicode()});
+        }
+    };
+    bool simple = true;
+    for (QChar c : texte)
+        if (c.unicode() >= 0x300) {
+            simple = false;
+            break;
+        }
+    if (simple) {
+        for (QChar c : texte)
+            seul(c.unicode());
+        return;
+    }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, texte);
+    int debut = 0;
+    std::vector<char32_t> groupe;
+    while (debut < texte.size()) {
+        graphemes.setPosition(debut);
+        int fin = int(graphemes.toNextBoundary());
+        if (fin <= debut)
+            fin = int(texte.size());
+        groupe.clear();
+        for (char32_t c : QStringView(texte).mid(debut, fin - debut).toUcs4())
+            groupe.push_back(c);
+        debut = fin;
+        if (groupe.size() > 1) {
+            // The face of the first character unless it lacks the others.
+            const polices::Glyphe premier = famille.glyphe(groupe.front());
+            bool memeFace = premier.face >= 0;
+            for (size_t i = 1; i < groupe.size() && memeFace; ++i)
+                memeFace = polices::invisible(groupe[i]) || polices::face(premier.face).glyphe(groupe[i]) != 0;
+            const int f = memeFace ? premier.face : famille.faceCommune(groupe);
+            if (f >= 0) {
+                const polices::Face& fa = polices::face(f);
+                for (char32_t c : groupe)
+                    if (!polices::invisible(c)) {
+                        const uint16_t g = fa.glyphe(c);
+                        pieces.push_back({f, g, uint16_t(std::clamp(fa.chasse(g), 0, 0xFFFF)), c});
+                    }
+                continue;
+            }
+        }
+        for (char32_t c : groupe)
+            seul(c);
+    }
+}
+
+// The text as the standard fonts print it: what Windows-1252 holds, the code
+// of any other character, nothing for an invisible one.
+QString imprimableStandard(const QString& texte, std::vector<char32_t>* manquants)
+{
+    QString r;
+    r.reserve(texte.size());
+    for (char32_t c : texte.toUcs4()) {
+        if (polices::invisible(c))
+            continue;
+        const QString s = c < 0x10000 ? QString(QChar(char16_t(c))) : QString::fromUcs4(&c, 1);
+        if (c < 0x10000 && Texte::EnWindows1252(s) != "?") {
+            r += s;
+            continue;
+        }
+        if (c == U'?') {
+            r += s;
+            continue;
+        }
+        bool remplace = false;
+        for (char32_t e : polices::equivalents(c))
+            if (e < 0x10000 && Texte::EnWindows1252(QString(QChar(char16_t(e)))) != "?") {
+                r += QChar(char16_t(e));
+                remplace = true;
+                break;
+            }
+        if (remplace)
+            continue;
+        if (manquants)
+            manquants->push_back(c);
+        r += codeDe(c);
+    }
+    return r;
+}
+
+bool policesIntegrees() { return polices::famille(false).principale() >= 0; }
 
 // A page coordinate as the file writes it: a decimal integer.
 void ajouteEntier(QByteArray& out, double v)
@@ -80,7 +217,97 @@ void ajouteComposante(QByteArray& out, double c)
 
 double quatreDecimales(double v) { return std::nearbyint(v * 10000) / 10000; }
 
+// Four hexadecimal digits.
+void ajouteHex4(QByteArray& out, uint32_t v)
+{
+    static const char chiffres[] = "0123456789ABCDEF";
+    out.append(chiffres[(v >> 12) & 15]);
+    out.append(chiffres[(v >> 8) & 15]);
+    out.append(chiffres[(v >> 4) & 15]);
+    out.append(chiffres[v & 15]);
+}
+
+// A character in UTF-16, as hexadecimal digits.
+void ajouteUtf16(QByteArray& out, char32_t c)
+{
+    if (c >= 0x10000) {
+        ajouteHex4(out, 0xD800 + ((c - 0x10000) >> 10));
+        ajouteHex4(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+        ajouteHex4(out, c);
+    }
+}
+
+// Compression of the pages' content: zlib's quickest level takes text
+// lines to a fifth of their size at a few times the speed of its default.
+constexpr int kNiveauPages = 1;
+
+// Data compressed for the /FlateDecode filter, by one compressor that the
+// process keeps (making one for each stream costs more than compressing it).
+QByteArray comprime(const QByteArray& d, int niveau)
+{
+    struct Compresseur {
+        z_stream z{};
+        int niveau = -1;
+        bool pret = false;
+        ~Compresseur()
+        {
+            if (pret)
+                deflateEnd(&z);
+        }
+    };
+    static Compresseur c;
+    if (!c.pret) {
+        c.pret = deflateInit(&c.z, niveau) == Z_OK;
+        c.niveau = niveau;
+    } else if (c.niveau != niveau) {
+        deflateParams(&c.z, niveau, Z_DEFAULT_STRATEGY);
+        c.niveau = niveau;
+    }
+    if (!c.pret)
+        return qCompress(d, niveau).mid(4); // qCompress puts the length first
+    deflateReset(&c.z);
+    QByteArray sortie;
+    sortie.resize(qsizetype(deflateBound(&c.z, uLong(d.size()))));
+    c.z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(d.constData()));
+    c.z.avail_in = uInt(d.size());
+    c.z.next_out = reinterpret_cast<Bytef*>(sortie.data());
+    c.z.avail_out = uInt(sortie.size());
+    if (deflate(&c.z, Z_FINISH) != Z_STREAM_END)
+        return qCompress(d, niveau).mid(4);
+    sortie.resize(qsizetype(c.z.total_out));
+    return sortie;
+}
+
 } // namespace
+
+// A face as the document embeds it: glyph codes (CIDs) given in the order
+// the texts met them, code 0 being the missing-glyph box.
+struct Pdf::PoliceDocument {
+    int face = -1;
+    int numero = 0; // resource name /F<numero>
+    int objet = 0;  // number of its font object
+    std::vector<uint16_t> glyphes{0};
+    std::vector<uint16_t> chasses{0};
+    std::vector<char32_t> caracteres{0};
+    std::unordered_map<char32_t, uint16_t> codes;
+    bool utilisee = false;
+
+    uint16_t code(char32_t c, uint16_t gid, uint16_t chasse)
+    {
+        const auto it = codes.find(c);
+        if (it != codes.end())
+            return it->second;
+        if (glyphes.size() >= 0xFFFF)
+            return 0;
+        const uint16_t n = uint16_t(glyphes.size());
+        glyphes.push_back(gid);
+        chasses.push_back(chasse);
+        caracteres.push_back(c);
+        codes.emplace(c, n);
+        return n;
+    }
+};
 
 Pdf::Pdf() = default;
 Pdf::~Pdf()
@@ -126,8 +353,49 @@ void Pdf::CreeFichier()
     m_position = 0;
     m_positions.assign(5, 0);
 
-    ecrire(QByteArrayLiteral("%PDF-1.4\r\n"));
+    // /F1 and /F2 are the faces that print the program's texts.
+    m_polices.clear();
+    m_policeDeFace.clear();
+    m_nonImprimes.clear();
+    m_signatures.clear();
+    m_semblables.clear();
+    m_provenanceObjet.clear();
+    m_provenanceChamp.clear();
+    m_policesIntegrees = policesIntegrees();
+    if (m_policesIntegrees) {
+        PoliceDocument& romain = policeDocument(polices::famille(false).principale());
+        romain.numero = 1;
+        romain.objet = 3;
+        const int gras = polices::famille(true).principale();
+        if (gras >= 0 && gras != romain.face) {
+            PoliceDocument& p = policeDocument(gras);
+            p.numero = 2;
+            p.objet = 4;
+        }
+    }
+
+    // The binary marker: the embedded fonts are binary data.
+    ecrire(QByteArrayLiteral("%PDF-1.4\r\n%\xE2\xE3\xCF\xD3\r\n"));
     debutPage();
+}
+
+Pdf::PoliceDocument& Pdf::policeDocument(int face)
+{
+    if (face >= int(m_policeDeFace.size()))
+        m_policeDeFace.resize(size_t(face) + 1, -1);
+    int& i = m_policeDeFace[size_t(face)];
+    if (i < 0) {
+        i = int(m_polices.size());
+        PoliceDocument p;
+        p.face = face;
+        // /F1 and /F2 are the main faces; the others follow from /F3 on.
+        int numero = 2;
+        for (const PoliceDocument& q : m_polices)
+            numero = std::max(numero, q.numero);
+        p.numero = numero + 1;
+        m_polices.push_back(std::move(p));
+    }
+    return m_polices[size_t(i)];
 }
 
 void Pdf::Refuse(const QString& cause)
@@ -147,7 +415,8 @@ void Pdf::debutPage()
     l.reserve(200);
     l.append("<< /Type /Page\r\n/Parent 2 0 R\r\n/MediaBox [ 0 0 610 790]\r\n/Contents ");
     ajouteEntier(l, static_cast<long long>(numeroPage + 1));
-    l.append(" 0 R\r\n/Resources << /Font << /F1 3 0 R /F2 4 0 R >> >>\r\n>>\r\nendobj\r\n");
+    // The fonts are the page tree's, which every page takes.
+    l.append(" 0 R\r\n>>\r\nendobj\r\n");
     ecrire(l);
     m_page.clear();
 }
@@ -159,11 +428,19 @@ void Pdf::finPage()
     QByteArray l;
     ajouteEntier(l, static_cast<long long>(m_objetContenu));
     l.append(" 0 obj\r\n<< /Length ");
-    ajouteEntier(l, static_cast<long long>(m_page.size()));
-    l.append(" >>\r\nstream\r\n");
+    if (m_page.isEmpty()) {
+        l.append("0 >>\r\nstream\r\nendstream\r\nendobj\r\n");
+        ecrire(l);
+        return;
+    }
+    // The lines of the page, compressed: the glyph codes of the texts take
+    // four digits each.
+    const QByteArray donnees = comprime(m_page, kNiveauPages);
+    ajouteEntier(l, static_cast<long long>(donnees.size()));
+    l.append(" /Filter /FlateDecode >>\r\nstream\r\n");
     ecrire(l);
-    ecrire(m_page);
-    ecrire(QByteArrayLiteral("endstream\r\nendobj\r\n"));
+    ecrire(donnees);
+    ecrire(QByteArrayLiteral("\r\nendstream\r\nendobj\r\n"));
     m_page.clear();
 }
 
@@ -190,6 +467,11 @@ void Pdf::EndDoc()
             ecrire(l);
         };
         objet(1, "<< /Type /Catalog\r\n/Pages 2 0 R\r\n>>\r\nendobj\r\n");
+        // Object numbers of the fonts printed with, after the pages.
+        for (PoliceDocument& p : m_polices) {
+            if (p.utilisee && p.objet == 0)
+                p.objet = m_numObjet++;
+        }
         QByteArray kids = "<< /Type /Pages\r\n/Kids [ \r\n";
         for (int k = 1; k <= nbPages; ++k) {
             ajouteEntier(kids, static_cast<long long>(2 * k + 3));
@@ -197,12 +479,29 @@ void Pdf::EndDoc()
         }
         kids.append("]\r\n/Count ");
         ajouteEntier(kids, static_cast<long long>(nbPages));
-        kids.append("\r\n>>\r\nendobj\r\n");
+        kids.append("\r\n/Resources << /Font << ");
+        if (m_policesIntegrees) {
+            for (const PoliceDocument& p : m_polices)
+                if (p.utilisee) {
+                    kids.append("/F");
+                    ajouteEntier(kids, static_cast<long long>(p.numero));
+                    kids.append(' ');
+                    ajouteEntier(kids, static_cast<long long>(p.objet));
+                    kids.append(" 0 R ");
+                }
+        } else {
+            kids.append("/F1 3 0 R /F2 4 0 R ");
+        }
+        kids.append(">> >>\r\n>>\r\nendobj\r\n");
         objet(2, kids.constData());
-        objet(3, "<< /Type /Font\r\n/Subtype /Type1\r\n/Name /F1\r\n/BaseFont /Times-Roman\r\n"
-                 "/Encoding /WinAnsiEncoding\r\n>>\r\nendobj\r\n");
-        objet(4, "<< /Type /Font\r\n/Subtype /Type1\r\n/Name /F2\r\n/BaseFont /Times-Bold\r\n"
-                 "/Encoding /WinAnsiEncoding\r\n>>\r\nendobj\r\n");
+        if (m_policesIntegrees) {
+            ecrirePolices();
+        } else {
+            objet(3, "<< /Type /Font\r\n/Subtype /Type1\r\n/Name /F1\r\n/BaseFont /Times-Roman\r\n"
+                     "/Encoding /WinAnsiEncoding\r\n>>\r\nendobj\r\n");
+            objet(4, "<< /Type /Font\r\n/Subtype /Type1\r\n/Name /F2\r\n/BaseFont /Times-Bold\r\n"
+                     "/Encoding /WinAnsiEncoding\r\n>>\r\nendobj\r\n");
+        }
 
         // Cross-reference table: one 20-byte entry per object 0 to NumObjet - 1.
         const qint64 debutXref = m_position;
@@ -226,6 +525,20 @@ void Pdf::EndDoc()
             throw ErreurZor(ErreurZor::ErreurEntreeSortie);
         m_fichier.reset();
         m_documentEcrit = true;
+        // Written whole: what it could not print is told now.
+        const QStringList manquants = CaracteresNonImprimes();
+        if (!manquants.isEmpty())
+            ihm::ui().message(
+                QStringLiteral("Le fichier PDF « %1 » est écrit, mais aucune police installée ne contient certains "
+                               "caractères : ils y sont imprimés sous la forme <U+code>.\n\n")
+                    .arg(QDir::toNativeSeparators(NomFichier)) +
+                Texte::Lignes(manquants));
+        const QStringList semblables = TextesSemblables();
+        if (!semblables.isEmpty())
+            ihm::ui().message(QStringLiteral("Le fichier PDF « %1 » est écrit, mais ces textes, différents, s'y "
+                                             "impriment de la même façon :\n\n")
+                                  .arg(QDir::toNativeSeparators(NomFichier)) +
+                              Texte::Lignes(semblables));
     } catch (const std::exception&) {
         // Which file failed and why, when the failure is the file's.
         QString detail;
@@ -246,6 +559,139 @@ void Pdf::EndDoc()
         m_fichier.reset();
     }
     m_page.clear();
+}
+
+// Each face printed with: its font object (the number /F1 and /F2 keep even
+// when unused, then an empty object), the CID font with the widths of its
+// codes, the descriptor, the subset of the face and the Unicode values of the
+// codes.
+void Pdf::ecrirePolices()
+{
+    const auto debutObjet = [this](int n) {
+        if (int(m_positions.size()) <= n)
+            m_positions.resize(size_t(n) + 1);
+        m_positions[size_t(n)] = m_position;
+        QByteArray l;
+        ajouteEntier(l, static_cast<long long>(n));
+        l.append(" 0 obj\r\n");
+        ecrire(l);
+    };
+    for (int n : {3, 4}) {
+        bool prise = false;
+        for (const PoliceDocument& p : m_polices)
+            prise = prise || (p.utilisee && p.objet == n);
+        if (!prise) {
+            debutObjet(n);
+            ecrire(QByteArrayLiteral("null\r\nendobj\r\n"));
+        }
+    }
+    for (const PoliceDocument& p : m_polices) {
+        if (!p.utilisee)
+            continue;
+        const polices::Face& face = polices::face(p.face);
+        const int cid = m_numObjet++, descripteur = m_numObjet++, programme = m_numObjet++,
+                  unicode = m_numObjet++;
+        // The subset's tag: six letters drawn from the glyphs it holds.
+        uint32_t h = 2166136261u;
+        for (uint16_t g : p.glyphes)
+            h = (h ^ g) * 16777619u;
+        for (char c : face.nomPostScript())
+            h = (h ^ uint8_t(c)) * 16777619u;
+        QByteArray nom;
+        for (int k = 0; k < 6; ++k) {
+            nom.append(char('A' + h % 26));
+            h /= 26;
+        }
+        nom += '+' + face.nomPostScript();
+
+        QByteArray l;
+        debutObjet(p.objet);
+        l = "<< /Type /Font\r\n/Subtype /Type0\r\n/BaseFont /" + nom + "\r\n/Encoding /Identity-H\r\n/DescendantFonts [ ";
+        ajouteEntier(l, static_cast<long long>(cid));
+        l.append(" 0 R ]\r\n/ToUnicode ");
+        ajouteEntier(l, static_cast<long long>(unicode));
+        l.append(" 0 R\r\n>>\r\nendobj\r\n");
+        ecrire(l);
+
+        debutObjet(cid);
+        l = "<< /Type /Font\r\n/Subtype /CIDFontType2\r\n/BaseFont /" + nom +
+            "\r\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\r\n/FontDescriptor ";
+        ajouteEntier(l, static_cast<long long>(descripteur));
+        l.append(" 0 R\r\n/CIDToGIDMap /Identity\r\n/DW 1000\r\n/W [ 1 [");
+        for (size_t k = 1; k < p.chasses.size(); ++k) {
+            l.append(k % 16 == 0 ? "\r\n" : " ");
+            ajouteEntier(l, static_cast<long long>(p.chasses[k]));
+        }
+        l.append(" ] ]\r\n>>\r\nendobj\r\n");
+        ecrire(l);
+
+        debutObjet(descripteur);
+        int drapeaux = 4; // symbolic: the glyphs are reached by their numbers
+        if (face.chasseFixe)
+            drapeaux |= 1;
+        if (face.serif)
+            drapeaux |= 2;
+        if (face.angleItalique != 0)
+            drapeaux |= 64;
+        l = "<< /Type /FontDescriptor\r\n/FontName /" + nom + "\r\n/Flags ";
+        ajouteEntier(l, static_cast<long long>(drapeaux));
+        l.append("\r\n/FontBBox [");
+        for (int v : face.boite) {
+            l.append(' ');
+            ajouteEntier(l, static_cast<long long>(v));
+        }
+        l.append(" ]\r\n/ItalicAngle ");
+        ajouteEntier(l, static_cast<long long>(std::lround(face.angleItalique)));
+        l.append("\r\n/Ascent ");
+        ajouteEntier(l, static_cast<long long>(face.ascendante));
+        l.append("\r\n/Descent ");
+        ajouteEntier(l, static_cast<long long>(face.descendante));
+        l.append("\r\n/CapHeight ");
+        ajouteEntier(l, static_cast<long long>(face.hauteurCapitales));
+        l.append("\r\n/StemV 80\r\n/FontFile2 ");
+        ajouteEntier(l, static_cast<long long>(programme));
+        l.append(" 0 R\r\n>>\r\nendobj\r\n");
+        ecrire(l);
+
+        const QByteArray sousEnsemble = face.sousEnsemble(p.glyphes);
+        const QByteArray comprime1 = comprime(sousEnsemble, 6);
+        debutObjet(programme);
+        l = "<< /Length ";
+        ajouteEntier(l, static_cast<long long>(comprime1.size()));
+        l.append(" /Length1 ");
+        ajouteEntier(l, static_cast<long long>(sousEnsemble.size()));
+        l.append(" /Filter /FlateDecode >>\r\nstream\r\n");
+        ecrire(l);
+        ecrire(comprime1);
+        ecrire(QByteArrayLiteral("\r\nendstream\r\nendobj\r\n"));
+
+        QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                          "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                          "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                          "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+        for (size_t k = 1; k < p.caracteres.size(); k += 100) {
+            const size_t n = std::min<size_t>(100, p.caracteres.size() - k);
+            ajouteEntier(cmap, static_cast<long long>(n));
+            cmap.append(" beginbfchar\n");
+            for (size_t i = k; i < k + n; ++i) {
+                cmap.append('<');
+                ajouteHex4(cmap, uint32_t(i));
+                cmap.append("> <");
+                ajouteUtf16(cmap, p.caracteres[i]);
+                cmap.append(">\n");
+            }
+            cmap.append("endbfchar\n");
+        }
+        cmap.append("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
+        const QByteArray comprime2 = comprime(cmap, 6);
+        debutObjet(unicode);
+        l = "<< /Length ";
+        ajouteEntier(l, static_cast<long long>(comprime2.size()));
+        l.append(" /Filter /FlateDecode >>\r\nstream\r\n");
+        ecrire(l);
+        ecrire(comprime2);
+        ecrire(QByteArrayLiteral("\r\nendstream\r\nendobj\r\n"));
+    }
 }
 
 void Pdf::Afficher(bool)
@@ -378,42 +824,23 @@ void Pdf::Imprime(const QString& Texte, double X, double Y, int Rouge, int Vert,
             y = plusProche(m_yPage);
         }
 
-        QString echappe = texte;
-        echappe.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-        const QString pourLargeur = echappe;
-        echappe.replace(QLatin1Char('('), QStringLiteral("\\("));
-        echappe.replace(QLatin1Char(')'), QStringLiteral("\\)"));
-
         QByteArray l;
-        l.reserve(96 + echappe.size());
+        l.reserve(96 + 6 * texte.size());
         ajouteComposante(l, Rouge);
         l.append(' ');
         ajouteComposante(l, Vert);
         l.append(' ');
         ajouteComposante(l, Bleu);
-        l.append(" rg\r\nBT\r\n/F");
-        ajouteEntier(l, static_cast<long long>(m_numPolice));
-        l.append(' ');
-        l.append(Texte::Str(taille).toLatin1());
-        l.append(" Tf\r\n");
-        ajouteEntier(l, x);
-        l.append(' ');
-        ajouteEntier(l, y);
-        l.append(" Td\r\n(");
-        l.append(Texte::EnWindows1252(echappe));
-        l.append(") Tj\r\nET");
+        l.append(" rg\r\nBT\r\n");
+        const QByteArray tailleEcrite = Texte::Str(taille).toLatin1();
+        const long chasse = ecrireTexte(l, suffixe ? Texte.left(Texte.size() - 6) : Texte, texte, tailleEcrite, x, y);
+        l.append("ET");
         contenu(l);
 
         if (Texte.endsWith(kSuffixe)) {
             m_retourLigne = false;
-            // Length without the outer blanks, backslashes counted twice.
-            int debut = 0;
-            int fin = int(pourLargeur.size());
-            while (debut < fin && pourLargeur.at(debut) == QLatin1Char(' '))
-                ++debut;
-            while (fin > debut && pourLargeur.at(fin - 1) == QLatin1Char(' '))
-                --fin;
-            m_largeurTexte = int(plusProche((fin - debut) * taille / 2));
+            // The next text of the line follows this one, blanks included.
+            m_largeurTexte = int(plusProche(double(chasse) * taille / 1000));
             m_xImpose = false;
         } else {
             m_retourLigne = true;
@@ -424,6 +851,176 @@ void Pdf::Imprime(const QString& Texte, double X, double Y, int Rouge, int Vert,
     CurrentX = ConversionCurrentXPdfEnUtilisateur();
     CurrentY = ConversionCurrentYPdfEnUtilisateur();
 }
+
+long Pdf::ecrireTexte(QByteArray& l, const QString& brut, const QString& texte, const QByteArray& taille, double x,
+                      double y)
+{
+    const bool gras = m_police.gras;
+    const auto police = [&](int numero) {
+        if (m_policesIntegrees)
+            for (PoliceDocument& p : m_polices)
+                if (p.numero == numero)
+                    p.utilisee = true;
+        l.append("/F");
+        ajouteEntier(l, static_cast<long long>(numero));
+        l.append(' ');
+        l.append(taille);
+        l.append(" Tf\r\n");
+    };
+    const auto position = [&] {
+        ajouteEntier(l, x);
+        l.append(' ');
+        ajouteEntier(l, y);
+        l.append(" Td\r\n");
+    };
+    std::vector<char32_t> manquants;
+    long chasse = 0;
+    QByteArray signature; // what prints: the glyphs, face by face
+    if (!m_policesIntegrees) {
+        const QString imprimable = imprimableStandard(texte, &manquants);
+        signature = imprimable.toUtf8();
+        police(m_numPolice);
+        position();
+        QString echappe = imprimable;
+        echappe.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        echappe.replace(QLatin1Char('('), QStringLiteral("\\("));
+        echappe.replace(QLatin1Char(')'), QStringLiteral("\\)"));
+        l.append('(');
+        l.append(Texte::EnWindows1252(echappe));
+        l.append(") Tj\r\n");
+        chasse = std::lround(LargeurPoints(texte, 1000, gras));
+    } else {
+        std::vector<Piece> pieces;
+        metEnForme(texte, gras, pieces, &manquants);
+        // One run per face, each in its font.
+        int face = pieces.empty() ? polices::famille(gras).principale() : pieces.front().face;
+        police(policeDocument(face).numero);
+        position();
+        l.append('<');
+        for (const Piece& p : pieces) {
+            if (p.face != face) {
+                l.append("> Tj\r\n");
+                face = p.face;
+                police(policeDocument(face).numero);
+                l.append('<');
+            }
+            ajouteHex4(l, policeDocument(face).code(p.caractere, p.gid, p.chasse));
+            chasse += p.chasse;
+            if (!m_provenanceObjet.isEmpty()) {
+                signature.append(char(p.face & 0xFF));
+                signature.append(char(p.face >> 8));
+                signature.append(char(p.gid & 0xFF));
+                signature.append(char(p.gid >> 8));
+            }
+        }
+        l.append("> Tj\r\n");
+    }
+    if (!manquants.empty())
+        noteNonImprimes(texte, manquants);
+    if (!m_provenanceObjet.isEmpty() && !signature.isEmpty())
+        noteSemblables(brut, signature);
+    return chasse;
+}
+
+// Texts of the study that differ but print the same glyphs (a joiner, a
+// format character, a no-break space for a space, accents typed apart):
+// noted, to be told when the document is ended.
+void Pdf::noteSemblables(const QString& brut, const QByteArray& signature)
+{
+    const auto it = m_signatures.find(signature);
+    if (it == m_signatures.end()) {
+        m_signatures.emplace(signature, TexteImprime{brut, m_provenanceObjet, m_provenanceChamp});
+        return;
+    }
+    if (it->second.brut == brut)
+        return;
+    for (const auto& [a, b] : m_semblables)
+        if ((a.brut == brut && b.brut == it->second.brut) || (b.brut == brut && a.brut == it->second.brut))
+            return;
+    m_semblables.emplace_back(it->second, TexteImprime{brut, m_provenanceObjet, m_provenanceChamp});
+}
+
+namespace {
+
+// A text as a message shows it, every character that prints nothing or
+// prints like another spelled out: « a<U+200D>b ».
+QString enClair(const QString& texte)
+{
+    QString r;
+    for (char32_t c : texte.toUcs4()) {
+        const QChar::Category k = QChar::category(c);
+        if (polices::invisible(c) || (c > 0x7F && (k == QChar::Separator_Space || k == QChar::Mark_NonSpacing)))
+            r += codeDe(c);
+        else
+            r += QString::fromUcs4(&c, 1);
+    }
+    return QStringLiteral("« ") + r + QStringLiteral(" »");
+}
+
+} // namespace
+
+QStringList Pdf::TextesSemblables() const
+{
+    QStringList lignes;
+    const auto quoi = [](const TexteImprime& t) {
+        return enClair(t.brut) + QStringLiteral(" (") + t.objet +
+               (t.champ.isEmpty() ? QString() : QStringLiteral(", ") + t.champ) + QLatin1Char(')');
+    };
+    for (const auto& [a, b] : m_semblables)
+        lignes << quoi(a) + QStringLiteral(" et ") + quoi(b);
+    return lignes;
+}
+
+void Pdf::noteNonImprimes(const QString& texte, const std::vector<char32_t>& caracteres)
+{
+    for (NonImprime& n : m_nonImprimes)
+        if (n.objet == m_provenanceObjet && n.champ == m_provenanceChamp &&
+            (!m_provenanceObjet.isEmpty() || n.texte == texte)) {
+            for (char32_t c : caracteres)
+                if (std::find(n.caracteres.begin(), n.caracteres.end(), c) == n.caracteres.end())
+                    n.caracteres.push_back(c);
+            return;
+        }
+    NonImprime n{m_provenanceObjet, m_provenanceChamp, texte, {}};
+    for (char32_t c : caracteres)
+        if (std::find(n.caracteres.begin(), n.caracteres.end(), c) == n.caracteres.end())
+            n.caracteres.push_back(c);
+    m_nonImprimes.push_back(std::move(n));
+}
+
+QStringList Pdf::CaracteresNonImprimes() const
+{
+    QStringList lignes;
+    for (const NonImprime& n : m_nonImprimes) {
+        QStringList codes;
+        for (char32_t c : n.caracteres)
+            codes << QString::fromUcs4(&c, 1) + QStringLiteral(" (U+%1)").arg(QString::number(uint(c), 16).toUpper(), 4,
+                                                                                QLatin1Char('0'));
+        const QString quoi = n.objet.isEmpty() ? QStringLiteral("texte « %1 »").arg(n.texte)
+                             : n.champ.isEmpty() ? n.objet
+                                                 : n.objet + QStringLiteral(", ") + n.champ;
+        lignes << quoi + QStringLiteral(" : ") + codes.join(QStringLiteral(", "));
+    }
+    return lignes;
+}
+
+QString Pdf::Appui(const QString& nom) { return QStringLiteral("appui « %1 »").arg(nom); }
+
+void Pdf::SetProvenance(const QString& objet, const QString& champ)
+{
+    m_provenanceObjet = objet;
+    m_provenanceChamp = champ;
+}
+
+Pdf::Provenance::Provenance(const QString& objet, const QString& champ) : Provenance(ggPdf(), objet, champ) {}
+
+Pdf::Provenance::Provenance(Pdf& pdf, const QString& objet, const QString& champ)
+    : m_pdf(pdf), m_objet(pdf.m_provenanceObjet), m_champ(pdf.m_provenanceChamp)
+{
+    pdf.SetProvenance(objet, champ);
+}
+
+Pdf::Provenance::~Provenance() { m_pdf.SetProvenance(m_objet, m_champ); }
 
 void Pdf::ImprimeNoPage()
 {
@@ -498,44 +1095,94 @@ int chasse(QChar c, bool gras)
 
 double Pdf::LargeurPoints(const QString& Texte, double taille, bool gras)
 {
+    const QString texte = compose(Texte);
     long somme = 0;
-    for (QChar c : compose(Texte))
-        somme += chasse(c, gras);
+    if (!policesIntegrees()) {
+        for (QChar c : imprimableStandard(texte, nullptr))
+            somme += chasse(c, gras);
+        return double(somme) * taille / 1000;
+    }
+    bool simple = true;
+    for (QChar c : texte)
+        if (c.unicode() >= 0x300) {
+            simple = false;
+            break;
+        }
+    if (simple) {
+        polices::Famille& famille = polices::famille(gras);
+        for (QChar c : texte) {
+            const polices::Glyphe g = famille.glyphe(c.unicode());
+            if (g.face >= 0 || polices::invisible(c.unicode()))
+                somme += g.chasse;
+            else
+                for (QChar k : codeDe(c.unicode()))
+                    somme += famille.glyphe(k.unicode()).chasse;
+        }
+    } else {
+        std::vector<Piece> pieces;
+        metEnForme(texte, gras, pieces, nullptr);
+        for (const Piece& p : pieces)
+            somme += p.chasse;
+    }
     return double(somme) * taille / 1000;
 }
+
+namespace {
+
+// A blank where a line may break: not a no-break space.
+bool blancSecable(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == ' ' || u == 0x1680 || (u >= 0x2000 && u <= 0x200A && u != 0x2007) || u == 0x205F || u == 0x3000;
+}
+
+// A character after which a line may break.
+bool coupure(QChar c)
+{
+    const char16_t u = c.unicode();
+    return blancSecable(c) || u == '/' || u == '\\' || u == '-' || u == '_' || u == 0x2010 || u == 0x200B;
+}
+
+} // namespace
 
 QStringList Pdf::CoupeEnLignes(const QString& texte, double premiere, double suivantes,
                                const std::function<double(const QString&)>& mesure)
 {
-    const auto coupure = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('-') ||
-               c == QLatin1Char('_');
-    };
     QStringList lignes;
     QString reste = compose(texte);
+    std::vector<int> bornes; // where each character of the rest begins, then its end
     while (!reste.isEmpty()) {
         const double largeur = lignes.isEmpty() ? premiere : suivantes;
         if (mesure(reste) <= largeur) {
             lignes << reste;
             break;
         }
+        bornes.clear();
+        QTextBoundaryFinder caracteres(QTextBoundaryFinder::Grapheme, reste);
+        for (qsizetype b = 0; b >= 0 && b < reste.size(); b = caracteres.toNextBoundary())
+            bornes.push_back(int(b));
+        bornes.push_back(int(reste.size()));
         // The longest beginning that holds, at least one character.
-        int n = 1;
-        while (n < reste.size() && mesure(reste.left(n + 1)) <= largeur)
+        size_t n = 1;
+        while (n + 1 < bornes.size() && mesure(reste.left(bornes[n + 1])) <= largeur)
             ++n;
-        int coupe = n;
-        if (!reste.at(n).isSpace())
-            for (int i = n; i > 1; --i)
-                if (coupure(reste.at(i - 1))) {
-                    coupe = i;
+        int coupe = bornes[n];
+        if (coupe >= reste.size()) {
+            lignes << reste;
+            break;
+        }
+        if (!blancSecable(reste.at(coupe)))
+            for (size_t i = n; i > 1; --i)
+                if (coupure(reste.at(bornes[i] - 1))) {
+                    coupe = bornes[i];
                     break;
                 }
         QString ligne = reste.left(coupe);
-        while (ligne.size() > 1 && ligne.endsWith(QLatin1Char(' ')))
+        while (ligne.size() > 1 && blancSecable(ligne.back()))
             ligne.chop(1);
         lignes << ligne;
         reste = reste.mid(coupe);
-        while (reste.startsWith(QLatin1Char(' ')))
+        while (!reste.isEmpty() && blancSecable(reste.front()))
             reste.remove(0, 1);
     }
     return lignes;
@@ -543,7 +1190,7 @@ QStringList Pdf::CoupeEnLignes(const QString& texte, double premiere, double sui
 
 void Pdf::ImprimeCoupe(const QString& entete, const QString& valeur)
 {
-    const bool gras = m_numPolice == 2;
+    const bool gras = m_police.gras;
     const double taille = m_police.taille;
     const auto mesure = [&](const QString& t) { return LargeurPoints(t, taille, gras); };
     const double debut = Marge() + mesure(entete);
@@ -560,7 +1207,7 @@ void Pdf::ImprimeCoupe(const QString& entete, const QString& valeur)
 
 double Pdf::LargeurAffichee(const QString& Texte) const
 {
-    return LargeurPoints(Texte, m_police.taille, m_numPolice == 2) * ScaleWidth / kLargeurPage;
+    return LargeurPoints(Texte, m_police.taille, m_police.gras) * ScaleWidth / kLargeurPage;
 }
 
 double Pdf::TextHeight(const QString&) const { return m_police.taille * ScaleHeight / kHauteurPage; }

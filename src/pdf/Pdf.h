@@ -1,13 +1,26 @@
 #pragma once
 // The PDF writer: every printed output of the program (pole plan, artery
-// plan, results reports, catalogue pole sheet) is written through it.
+// plan, results reports, catalogue pole sheet, user guide) is written
+// through it.
 //
 // A small fixed dialect of PDF 1.4: pages of 610 by 790 points, one content
-// stream per page, the two standard fonts Times-Roman (/F1) and Times-Bold
-// (/F2) in WinAnsiEncoding, texts and straight strokes. Objects: 1 catalog,
-// 2 page tree, 3 and 4 the fonts, then page k is object 2k + 3 with its
-// content stream 2k + 4. The pages come first in the file, then the catalog,
-// the page tree and the fonts, then the cross-reference table and the trailer.
+// stream per page, texts and straight strokes. Objects: 1 catalog, 2 page
+// tree (with the fonts of every page), 3 and 4 the fonts /F1 and /F2, then
+// page k is object 2k + 3 with its content stream 2k + 4; the other fonts and
+// their parts follow the page tree. The pages come first in the file, then
+// the catalog, the page tree and the fonts, then the cross-reference table
+// and the trailer.
+//
+// Texts are printed in the system's "Times New Roman" (Liberation Serif on
+// Debian), bold or not, embedded as a subset: only the glyphs the document
+// prints, with their widths and their Unicode values, so that a viewer shows
+// them as written and the text can be copied or searched. A character that
+// face lacks is printed from the first installed face that has it (see
+// Polices.h); /F1 and /F2 are the main faces, /F3 and on the others. One
+// that no installed face has is printed as its code ("<U+5317>") and the
+// document's ending tells which, naming what the text was (SetProvenance).
+// Without any usable TrueType face the standard Times-Roman and Times-Bold
+// print what Windows-1252 holds.
 //
 // The caller works in a user scale of its choice (SetScale) that the writer
 // maps onto the page, and decides every page break. One document at a time:
@@ -21,6 +34,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace enregistrement {
@@ -88,19 +102,22 @@ public:
     // Opens NomFichier with the system's viewer (the document must be ended).
     void Afficher(bool Modal = false);
 
-    // Text metrics in user units: every character counts half the font size.
+    // Text metrics in user units: every character counts half the font size
+    // (an estimate, and a unit: LargeurAffichee gives the width that prints).
     double TextWidth(const QString& Texte) const;
-    // Width in user units of the text as a viewer draws it in the current
-    // font (Times-Roman or Times-Bold at the current size): for laying texts
-    // out beside each other. An accented letter counts as its letter, a
-    // character beyond the printable ASCII range as a whole font size.
+    // Width in user units of the text as it is printed in the current font
+    // and size, glyph by glyph from the faces that print it: for laying texts
+    // out beside each other.
     double LargeurAffichee(const QString& Texte) const;
     // The same in points for a size and weight.
     static double LargeurPoints(const QString& Texte, double taille, bool gras);
     // The text broken into lines, the first at most `premiere` wide, the
     // others at most `suivantes`, as `mesure` measures them: after a blank,
-    // "/", "\\", "-" or "_" where one lets the line hold, else between two
-    // characters; blanks at a break are dropped. Nothing of the text is lost.
+    // "/", "\\", "-" (not a non-breaking hyphen), "_" or a zero-width space
+    // where one lets the line hold, else between two characters, never
+    // inside one (a letter with its accents, a character written with two
+    // UTF-16 units); blanks at a break are dropped, no-break spaces never
+    // break. Nothing of the text is lost.
     static QStringList CoupeEnLignes(const QString& texte, double premiere, double suivantes,
                                      const std::function<double(const QString&)>& mesure);
     // Left margin of a running line, in points; the right one is the same.
@@ -117,6 +134,36 @@ public:
     float FontSize() const { return float(m_police.taille); }
     // "Page " and the page number at user x 80 of the running line.
     void ImprimeNoPage();
+
+    // What the texts printed from now on show, for the message that names
+    // the characters no installed font could print: objet names the pole
+    // (or the catalogue pole, the study), champ its field. Empty: the message
+    // quotes the text itself. Provenance sets it for a scope.
+    void SetProvenance(const QString& objet, const QString& champ);
+    // "appui « nom »", the objet of a pole's texts.
+    static QString Appui(const QString& nom);
+    class Provenance {
+    public:
+        Provenance(const QString& objet, const QString& champ);
+        Provenance(Pdf& pdf, const QString& objet, const QString& champ);
+        ~Provenance();
+        Provenance(const Provenance&) = delete;
+        Provenance& operator=(const Provenance&) = delete;
+
+    private:
+        Pdf& m_pdf;
+        QString m_objet, m_champ;
+    };
+    // The lines of that message for the document being written (or the last
+    // one ended), one per text: "appui « P1 », Nom : 北 (U+5317)"; empty when
+    // every character printed.
+    QStringList CaracteresNonImprimes() const;
+    // Texts with a provenance that differ but print the same glyphs (names
+    // that differ by a joiner, a format character, a no-break space, accents
+    // typed apart), in pairs: "« a<U+200D>b » (appui « a‍b », Nom) et « ab »
+    // (appui « ab », Nom)". Told when the document is ended, as the
+    // characters no font could print are.
+    QStringList TextesSemblables() const;
 
     bool DocumentOuvert() const { return m_fichier != nullptr; }
     // The last EndDoc wrote its file completely.
@@ -139,6 +186,16 @@ private:
     double versPageX(double x) const;
     double versPageY(double y) const;
     void ecrireCouleur(double rouge, double vert, double bleu, const char* operateur);
+    // The font, the position and the glyph codes of a text in the current
+    // weight, font by font, into l; its width in thousandths of the font
+    // size.
+    long ecrireTexte(QByteArray& l, const QString& brut, const QString& texte, const QByteArray& taille, double x,
+                     double y);
+    void noteSemblables(const QString& brut, const QByteArray& signature);
+    struct PoliceDocument;
+    PoliceDocument& policeDocument(int face);
+    void ecrirePolices();
+    void noteNonImprimes(const QString& texte, const std::vector<char32_t>& caracteres);
 
     Police m_police;
     short m_numPolice = 0;
@@ -157,6 +214,23 @@ private:
     std::vector<qint64> m_positions;      // offset of object n (index n)
     QByteArray m_page;                    // content stream of the current page
     int m_objetContenu = 0;               // object number of that stream
+
+    // Fonts of the document: embedded faces (none when no TrueType face
+    // is installed: the standard fonts print then).
+    bool m_policesIntegrees = false;
+    std::vector<PoliceDocument> m_polices;
+    std::vector<int> m_policeDeFace;      // index in m_polices of each face, -1 for none
+    QString m_provenanceObjet, m_provenanceChamp;
+    struct NonImprime {
+        QString objet, champ, texte;
+        std::vector<char32_t> caracteres;
+    };
+    std::vector<NonImprime> m_nonImprimes;
+    struct TexteImprime {
+        QString brut, objet, champ;
+    };
+    std::unordered_map<QByteArray, TexteImprime> m_signatures;
+    std::vector<std::pair<TexteImprime, TexteImprime>> m_semblables;
 };
 
 // The shared writer, created on first use and kept until the program ends.

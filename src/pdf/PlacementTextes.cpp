@@ -1,4 +1,5 @@
 #include "pdf/PlacementTextes.h"
+#include "model/Texte.h"
 #include "model/Helpers.h"
 #include <algorithm>
 #include <cmath>
@@ -213,7 +214,8 @@ PlacesPlan PlaceTextesPlan(const std::vector<TextesDirection>& directions, doubl
         if (raccourcir) {
             const QString points(QChar(0x2026));
             const double milieu = propre.x + propre.w / 2;
-            for (QString debut = texte.trimmed().chopped(1); !debut.trimmed().isEmpty(); debut.chop(1)) {
+            for (QString debut = Texte::SansDernierCaractere(texte.trimmed()); !debut.trimmed().isEmpty();
+                 debut = Texte::SansDernierCaractere(debut)) {
                 const QString court = debut.trimmed() + points;
                 const double w = largeur(court);
                 if (places.placeLibre(n, candidats({milieu - w / 2, propre.y, w, propre.h}), b, false))

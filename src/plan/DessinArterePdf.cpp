@@ -283,6 +283,7 @@ void DessineArterePdf(const GeometrieArtere& g)
                     }
                     // Cut at its column, its end marked: never over the next
                     // column nor off the page.
+                    const Pdf::Provenance provenance(Pdf::Appui(z->Support->Nom), QStringLiteral("câble"));
                     pdf.Imprime(Texte::CoupeAvecPoints(c.trimmed(), 0.95 * largeurColonne * metresParPoint,
                                                        [&](const QString& x) { return pdf.LargeurAffichee(x); }),
                                 -1, -1, 0, 0, 0);
@@ -325,7 +326,7 @@ void DessineArterePdf(const GeometrieArtere& g)
                 const double h = 1.2 * pdf.FontSize();   // a line of text with its spacing
                 const QPointF pile = pilesLibelles.coin(s, t, libelle, couleur, QPointF(xs / ux, -ys / uy),
                                                         QPointF(xt / ux, -yt / uy),
-                                                        [&](const QString& x) { return pdf.TextWidth(x) / ux; }, h);
+                                                        [&](const QString& x) { return pdf.LargeurAffichee(x) / ux; }, h);
                 // Its place in its stack, or, when another text is printed
                 // there, the nearest free one along its span; a span drawn
                 // from both its poles prints its label once.
@@ -396,6 +397,7 @@ void DessineArterePdf(const GeometrieArtere& g)
             }
             pdf.SetCurrentX(coin.x());
             pdf.SetCurrentY(coin.y());
+            const Pdf::Provenance provenance(Pdf::Appui(nom), QStringLiteral("Nom"));
             pdf.Imprime(nom, -1, -1, rouge ? 255 : 0, 0, 0);
         });
     };

@@ -315,6 +315,7 @@ void VisuZORPlus::TermineAjoutFibre()
         D->Cable = P.cable;
         D->Portee = ModMain::Arrondi(std::sqrt(dx * dx + dy * dy), 2);
         D->SupportAdjacent = Q.nom;
+        D->OubliePlaceAvant();
         travail.Nom = D->Cable;
         if (lectbd::LitCable(travail))
             typeCable = travail.TypeCable;

@@ -151,7 +151,7 @@ void ImprimeEnteteResultats(const QString& titre)
     pdf.SetFontSize(16);
     pdf.SetFontBold(true);
     pdf.SetFontUnderline(true);
-    pdf.SetCurrentX((100 - pdf.TextWidth(titre)) / 2);
+    pdf.SetCurrentX((100 - pdf.LargeurAffichee(titre)) / 2);
     texte(titre);
     finLigne();
 }
@@ -231,8 +231,11 @@ bool ResultatsTousSupports()
             pdf.SetCurrentY(pdf.CurrentY + t.HLigne);
             const float base = float(pdf.ConversionCurrentYPdfEnUtilisateur());
             float bas = base + 1.5f * t.HLigne;
+            const QString champs[3] = {QStringLiteral("Nom"), QStringLiteral("Description"),
+                                       QStringLiteral("Nom complet")};
             for (int k = 0; k < 3; ++k) {
                 const Cellule& c = cellules[k];
+                const Pdf::Provenance provenance(Pdf::Appui(s.Nom), champs[k]);
                 pdf.SetFontSize(c.taille);
                 for (int i = 0; i < c.lignes.size(); ++i)
                     pdf.Imprime(c.lignes.at(i) + kLigne, t.X[size_t(k)], base + float(i) * interligne(c), 0, 0, 0);
@@ -323,16 +326,24 @@ bool ResultatsSupportEnCours()
         finLigne();
         // The studied pole with its own figures; long values go on further
         // lines within the page.
-        pdf.ImprimeCoupe(QStringLiteral("     Appui : "), etudie.Nom);
-        finLigne();
-        pdf.ImprimeCoupe(QStringLiteral("     Description : "), etudie.Description);
-        finLigne();
-        pdf.ImprimeCoupe(QStringLiteral("     Nom complet : "), etudie.NomComplet);
-        finLigne();
+        {
+            const QString appui = Pdf::Appui(etudie.Nom);
+            Pdf::Provenance provenance(appui, QStringLiteral("Nom"));
+            pdf.ImprimeCoupe(QStringLiteral("     Appui : "), etudie.Nom);
+            finLigne();
+            pdf.SetProvenance(appui, QStringLiteral("Description"));
+            pdf.ImprimeCoupe(QStringLiteral("     Description : "), etudie.Description);
+            finLigne();
+            pdf.SetProvenance(appui, QStringLiteral("Nom complet"));
+            pdf.ImprimeCoupe(QStringLiteral("     Nom complet : "), etudie.NomComplet);
+            finLigne();
+        }
         chiffresAppui(etudie);
         // Then the pole chosen for it, by the option chosen with it.
         if (const SupportPtr choisi = zor.SupportRemplacement) {
             finLigne();
+            const QString support = QStringLiteral("support choisi pour l'appui « %1 »").arg(etudie.Nom);
+            Pdf::Provenance provenance(support, QStringLiteral("Réf. MIRALD et description"));
             pdf.SetFontBold(true);
             pdf.ImprimeCoupe(zor.OptionRemplacement == 1 ? QStringLiteral("     Renforcé par : ")
                                                          : QStringLiteral("     Remplacé par : "),
@@ -340,6 +351,7 @@ bool ResultatsSupportEnCours()
                                  .filter(QRegularExpression(QStringLiteral("."))).join(QStringLiteral(" - ")));
             pdf.SetFontBold(false);
             finLigne();
+            pdf.SetProvenance(support, QStringLiteral("Nom complet"));
             pdf.ImprimeCoupe(QStringLiteral("     Nom complet : "), choisi->NomComplet);
             finLigne();
             chiffresAppui(*choisi);

@@ -14,65 +14,66 @@
 #include "refdb/lectbd.h"
 #include <QPointer>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
 
-// Where the cables of a pole calculation were before they were moved down for
-// a replacement: the move is made once per pole calculation and undone by
-// "Retour appui initial", which puts each direction back on its level and at
-// its place with whatever changed in it meanwhile (a turn of the pole, a
-// corrected span). Cables added or removed since leave the levels as they are.
-struct NiveauxOrigine {
-    std::weak_ptr<clsZOR> zor;
-    int n0 = 0, n2 = 0;
-    std::vector<bool> fibre;                  // the directions of level 1, in order
-    std::array<QStringList, 3> cables;        // the cable of each direction of levels 0 to 2
+// The directions of levels 0 to 2 as they would stand back on the levels they
+// had before their pole's cables were moved down for a replacement: each one
+// that carries its former place (clsDirTV::NappeAvant, RangAvant) on that
+// level, by its former rank; the others (cables added since) stay on their
+// level, after them. Nothing when no direction carries a former place (the
+// cables were not moved).
+struct NiveauxAvant {
+    std::array<std::vector<DirTVPtr>, 3> directions;
+    // The directions that stay where they are, by their level now.
+    std::vector<std::pair<int, DirTVPtr>> sansPlace;
 };
-std::vector<NiveauxOrigine> g_origines;
 
-NiveauxOrigine* origine(const ZORPtr& zor)
+std::optional<NiveauxAvant> niveauxAvant(clsZOR& zor)
 {
-    std::erase_if(g_origines, [](const NiveauxOrigine& o) { return o.zor.expired(); });
-    for (NiveauxOrigine& o : g_origines)
-        if (o.zor.lock() == zor)
-            return &o;
-    return nullptr;
-}
-
-// Where each direction of levels 0 to 2 is now, by its level and index before
-// the move: level 1 holds the fibre cables of level 1, then level 0; level 2
-// holds its own cables, then the others of level 1.
-std::array<std::vector<std::pair<int, int>>, 3> placesApres(const NiveauxOrigine& niv)
-{
-    const int fibres = int(std::count(niv.fibre.begin(), niv.fibre.end(), true));
-    std::array<std::vector<std::pair<int, int>>, 3> places;
-    for (int j = 0; j < niv.n0; ++j)
-        places[0].emplace_back(1, fibres + j);
-    int kf = 0, ko = 0;
-    for (bool f : niv.fibre)
-        places[1].push_back(f ? std::make_pair(1, kf++) : std::make_pair(2, niv.n2 + ko++));
-    for (int j = 0; j < niv.n2; ++j)
-        places[2].emplace_back(2, j);
-    return places;
-}
-
-// The move still stands as it was made: the counts of the levels and the
-// cable at each place.
-bool decalageIntact(const ZORPtr& zor, const NiveauxOrigine& niv)
-{
-    const int fibres = int(std::count(niv.fibre.begin(), niv.fibre.end(), true));
-    const int autres = int(niv.fibre.size()) - fibres;
-    if (zor->nbDirTV(0) != 0 || zor->nbDirTV(1) != fibres + niv.n0 || zor->nbDirTV(2) != niv.n2 + autres)
-        return false;
-    const auto places = placesApres(niv);
-    for (int n = 0; n < 3; ++n)
-        for (int j = 0; j < int(places[n].size()); ++j) {
-            const auto [nn, d] = places[n][j];
-            if (j >= int(niv.cables[n].size()) || zor->DirTV(d, nn)->Cable != niv.cables[n].at(j))
-                return false;
+    std::array<std::vector<std::pair<int, DirTVPtr>>, 3> placees;
+    std::array<std::vector<DirTVPtr>, 3> restent;
+    NiveauxAvant n;
+    bool deplacees = false;
+    for (int r = 0; r < 3; ++r)
+        for (int d = 0; d < std::clamp(zor.nbDirTV(r), 0, clsZOR::NbDirMax); ++d) {
+            const DirTVPtr& dir = zor.DirTV(d, r);
+            if (dir->APlaceAvant() && dir->NappeAvant < 3) {
+                placees[size_t(dir->NappeAvant)].emplace_back(dir->RangAvant, dir);
+                deplacees = true;
+            } else {
+                restent[size_t(r)].push_back(dir);
+                n.sansPlace.emplace_back(r, dir);
+            }
         }
-    return true;
+    if (!deplacees)
+        return std::nullopt;
+    for (int r = 0; r < 3; ++r) {
+        auto& v = placees[size_t(r)];
+        std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [rang, dir] : v)
+            n.directions[size_t(r)].push_back(dir);
+        for (const DirTVPtr& dir : restent[size_t(r)])
+            n.directions[size_t(r)].push_back(dir);
+    }
+    return n;
+}
+
+// Puts the directions of levels 0 to 2 at these places; the places freed at
+// the end of a level get directions of their own.
+void placeDirections(clsZOR& zor, const std::array<std::vector<DirTVPtr>, 3>& niveaux)
+{
+    for (int r = 0; r < 3; ++r) {
+        const auto& v = niveaux[size_t(r)];
+        const int avant = std::clamp(zor.nbDirTV(r), 0, clsZOR::NbDirMax);
+        for (int d = 0; d < int(v.size()); ++d)
+            zor.DirTV(d, r, v[size_t(d)]);
+        for (int d = int(v.size()); d < avant; ++d)
+            zor.DirTV(d, r, std::make_shared<clsDirTV>());
+        zor.nbDirTV(r, int(v.size()));
+    }
 }
 
 // A text read as a number; false for an empty or non-numeric text.
@@ -139,8 +140,11 @@ void ZORSupportEnveloppe::ListeSupportsProposes_AfterEdit(int Row, int Col)
 
 void ZORSupportEnveloppe::DecaleDirections(const ZORPtr& zor)
 {
-    if (origine(zor))
-        return;
+    // Moved once: the directions carry the places they had before.
+    for (int n = 0; n < 3; ++n)
+        for (int d = 0; d < std::clamp(zor->nbDirTV(n), 0, clsZOR::NbDirMax); ++d)
+            if (zor->DirTV(d, n)->APlaceAvant())
+                return;
     // Room on the levels that receive cables, checked before anything moves.
     std::vector<bool> fibre;
     for (int j = 0; j < zor->nbDirTV(1); ++j)
@@ -154,15 +158,13 @@ void ZORSupportEnveloppe::DecaleDirections(const ZORPtr& zor)
                                          "inférieures, une nappe recevrait plus de 41 directions."));
         return;
     }
-    NiveauxOrigine o;
-    o.zor = zor;
-    o.n0 = zor->nbDirTV(0);
-    o.n2 = zor->nbDirTV(2);
-    o.fibre = fibre;
+    // Each direction notes where it is before it moves: the note goes with it.
     for (int n = 0; n < 3; ++n)
-        for (int d = 0; d < zor->nbDirTV(n); ++d)
-            o.cables[n] << zor->DirTV(d, n)->Cable;
-    g_origines.push_back(std::move(o));
+        for (int d = 0; d < zor->nbDirTV(n); ++d) {
+            clsDirTV& dir = *zor->DirTV(d, n);
+            dir.NappeAvant = n;
+            dir.RangAvant = d;
+        }
 
     int iresH = 2, iresK = 1;
     int nh = zor->nbDirTV(2), nk = 0;
@@ -181,6 +183,12 @@ void ZORSupportEnveloppe::DecaleDirections(const ZORPtr& zor)
         CopieDirection(niveau, dir, iresK, nk);
         ++nk;
     }
+    // The places left behind hold directions of their own.
+    const int n0 = zor->nbDirTV(0), n1 = zor->nbDirTV(1);
+    for (int d = 0; d < n0; ++d)
+        zor->DirTV(d, 0, std::make_shared<clsDirTV>());
+    for (int d = nk; d < n1; ++d)
+        zor->DirTV(d, 1, std::make_shared<clsDirTV>());
     zor->nbDirTV(2, nh);
     zor->nbDirTV(1, nk);
     zor->nbDirTV(0, 0);
@@ -188,47 +196,46 @@ void ZORSupportEnveloppe::DecaleDirections(const ZORPtr& zor)
 
 bool ZORSupportEnveloppe::RetablitDirections(const ZORPtr& zor)
 {
-    NiveauxOrigine* o = origine(zor);
-    if (!o)
+    const std::optional<NiveauxAvant> avant = niveauxAvant(*zor);
+    if (!avant)
         return false;
-    const NiveauxOrigine niv = *o;
-    std::erase_if(g_origines, [&](const NiveauxOrigine& x) { return x.zor.lock() == zor; });
-
-    if (!decalageIntact(zor, niv))
-        return false;
-    const auto places = placesApres(niv); // (level, index) now, per former place
-    std::array<std::vector<clsDirTV>, 3> niveaux;
-    for (int n = 0; n < 3; ++n)
-        for (const auto& [nn, d] : places[n])
-            niveaux[n].push_back(*zor->DirTV(d, nn));
-    for (int n = 0; n < 3; ++n) {
-        for (int d = 0; d < int(niveaux[n].size()); ++d)
-            *zor->DirTV(d, n) = niveaux[n][d];
-        zor->nbDirTV(n, int(niveaux[n].size()));
+    for (int r = 0; r < 3; ++r)
+        if (int(avant->directions[size_t(r)].size()) > clsZOR::NbDirMax) {
+            ihm::ui().message(QStringLiteral("Attention : les câbles ne peuvent pas être remis sur leurs nappes "
+                                             "d'avant le remplacement, la nappe ") +
+                              ggNomsNappes[size_t(r)] + QStringLiteral(" recevrait plus de 41 directions."));
+            return false;
+        }
+    placeDirections(*zor, avant->directions);
+    for (int r = 0; r < 3; ++r)
+        for (const DirTVPtr& dir : avant->directions[size_t(r)])
+            dir->OubliePlaceAvant();
+    // The cables that came after the move stay where they are, and the user
+    // is told.
+    if (!avant->sansPlace.empty()) {
+        QStringList cables;
+        for (const auto& [niveau, dir] : avant->sansPlace)
+            cables << QStringLiteral("%1 vers %2 (nappe %3)")
+                          .arg(dir->Cable, dir->SupportAdjacent.isEmpty() ? QStringLiteral("?") : dir->SupportAdjacent,
+                               ggNomsNappes[size_t(niveau)]);
+        ihm::ui().message(QStringLiteral("Attention, appui ") + zor->Support->Nom +
+                          QStringLiteral(" : la nappe d'avant le remplacement n'est pas connue pour ") +
+                          (cables.size() == 1 ? QStringLiteral("le câble ") : QStringLiteral("les câbles ")) +
+                          cables.join(QStringLiteral(", ")) +
+                          (cables.size() == 1 ? QStringLiteral(", ajouté depuis : il reste sur sa nappe.")
+                                              : QStringLiteral(", ajoutés depuis : ils restent sur leur nappe.")));
     }
     return true;
 }
 
-std::optional<ZORSupportEnveloppe::PlaceDirection> ZORSupportEnveloppe::PlaceAvantDecalage(const ZORPtr& zor, int niveau,
-                                                                                             int index)
-{
-    const NiveauxOrigine* o = origine(zor);
-    if (!o || !decalageIntact(zor, *o))
-        return std::nullopt;
-    const auto places = placesApres(*o);
-    for (int n = 0; n < 3; ++n)
-        for (int j = 0; j < int(places[n].size()); ++j)
-            if (places[n][j] == std::make_pair(niveau, index))
-                return PlaceDirection{n, j};
-    return std::nullopt;
-}
-
 bool ZORSupportEnveloppe::SurNiveauxAvantDecalage(const ZORPtr& zor, const std::function<void()>& calcul)
 {
-    const NiveauxOrigine* o = origine(zor);
-    if (!o || !decalageIntact(zor, *o))
+    const std::optional<NiveauxAvant> avant = niveauxAvant(*zor);
+    if (!avant)
         return false;
-    const auto places = placesApres(*o); // (level, index) now, per former place
+    for (int r = 0; r < 3; ++r)
+        if (int(avant->directions[size_t(r)].size()) > clsZOR::NbDirMax)
+            return false;
     // The directions as they stand, every slot that either arrangement uses.
     struct Niveaux {
         std::array<int, 3> nombres{};
@@ -236,7 +243,7 @@ bool ZORSupportEnveloppe::SurNiveauxAvantDecalage(const ZORPtr& zor, const std::
     } actuels;
     for (int n = 0; n < 3; ++n) {
         actuels.nombres[size_t(n)] = zor->nbDirTV(n);
-        const int utilisees = std::max(zor->nbDirTV(n), int(places[size_t(n)].size()));
+        const int utilisees = std::max(zor->nbDirTV(n), int(avant->directions[size_t(n)].size()));
         for (int d = 0; d < utilisees; ++d)
             actuels.directions[size_t(n)].push_back(zor->DirTV(d, n));
     }
@@ -261,53 +268,12 @@ bool ZORSupportEnveloppe::SurNiveauxAvantDecalage(const ZORPtr& zor, const std::
     };
     const Remise remise(*zor, actuels);
     for (int n = 0; n < 3; ++n) {
-        const auto& v = places[size_t(n)];
-        for (int j = 0; j < int(v.size()); ++j) {
-            const auto [nn, d] = v[size_t(j)];
-            zor->DirTV(j, n, actuels.directions[size_t(nn)][size_t(d)]);
-        }
+        const auto& v = avant->directions[size_t(n)];
+        for (int j = 0; j < int(v.size()); ++j)
+            zor->DirTV(j, n, v[size_t(j)]);
         zor->nbDirTV(n, int(v.size()));
     }
     calcul();
-    return true;
-}
-
-bool ZORSupportEnveloppe::NoteDecalage(const ZORPtr& zor, const std::array<std::vector<PlaceDirection>, 3>& avant)
-{
-    // The former levels, each place once, from 0 up.
-    std::array<std::vector<PlaceDirection>, 3> actuelles; // by former level and index: where it is now
-    for (int n = 0; n < 3; ++n) {
-        if (int(avant[size_t(n)].size()) != zor->nbDirTV(n))
-            return false;
-        for (int j = 0; j < int(avant[size_t(n)].size()); ++j) {
-            const auto [ancien, rang] = avant[size_t(n)][size_t(j)];
-            if (ancien < 0 || ancien > 2 || rang < 0 || rang >= clsZOR::NbDirMax + 1)
-                return false;
-            auto& v = actuelles[size_t(ancien)];
-            if (int(v.size()) <= rang)
-                v.resize(size_t(rang) + 1, {-1, -1});
-            if (v[size_t(rang)].first >= 0)
-                return false;
-            v[size_t(rang)] = {n, j};
-        }
-    }
-    NiveauxOrigine o;
-    o.zor = zor;
-    o.n0 = int(actuelles[0].size());
-    o.n2 = int(actuelles[2].size());
-    for (int n = 0; n < 3; ++n)
-        for (const auto& [nn, d] : actuelles[size_t(n)]) {
-            if (nn < 0)
-                return false;
-            o.cables[size_t(n)] << zor->DirTV(d, nn)->Cable;
-            if (n == 1)
-                o.fibre.push_back(nn == 1);
-        }
-    // The places are those the move gives.
-    if (placesApres(o) != actuelles || !decalageIntact(zor, o))
-        return false;
-    std::erase_if(g_origines, [&](const NiveauxOrigine& x) { return x.zor.expired() || x.zor.lock() == zor; });
-    g_origines.push_back(std::move(o));
     return true;
 }
 
@@ -330,6 +296,8 @@ void ZORSupportEnveloppe::CopieDirection(int& iresSource, int& idirSource, int& 
         dest->NbFils = source->NbFils;
         dest->NumDir = source->NumDir;
         dest->EstDirectionAjoutee = source->EstDirectionAjoutee;
+        dest->NappeAvant = source->NappeAvant;
+        dest->RangAvant = source->RangAvant;
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur affichage : "), e);
     }

@@ -109,26 +109,16 @@ public:
     void BtnSupportInitial_Click();
     void CopieDirection(int& iresSource, int& idirSource, int& iresDest, int& idirDest);
     // Moves the cables of a pole calculation down one level for a replacement
-    // (once per pole calculation), and puts them back on their levels; false
-    // when nothing was moved, or cables were added or removed meanwhile.
+    // (once: each direction moved notes the place it had, clsDirTV::NappeAvant
+    // and RangAvant), and puts them back on their levels, the cables added
+    // since staying where they are (the user is told); false when nothing was
+    // moved.
     void DecaleDirections(const ZORPtr& zor);
     bool RetablitDirections(const ZORPtr& zor);
-    // A place on a level: {level, index}.
-    using PlaceDirection = std::pair<int, int>;
-    // Where the direction at index of niveau (0 to 2) was before the cables
-    // of zor were moved down; nullopt when they were not, or when cables were
-    // added or removed since.
-    static std::optional<PlaceDirection> PlaceAvantDecalage(const ZORPtr& zor, int niveau, int index);
-    // Records that the cables of zor were moved down, avant giving for each
-    // direction of levels 0 to 2 (by level, in order) where it was before, as
-    // an annex written after the move says; false, and nothing recorded, when
-    // the places are not those of such a move.
-    static bool NoteDecalage(const ZORPtr& zor, const std::array<std::vector<PlaceDirection>, 3>& avant);
     // Runs calcul with the cables of zor back on the levels they had before
     // they were moved down, then puts every direction back where it was
     // (the same directions at the same places, however calcul ends); false,
-    // and calcul not run, when they were not moved or the move no longer
-    // stands.
+    // and calcul not run, when they were not moved.
     static bool SurNiveauxAvantDecalage(const ZORPtr& zor, const std::function<void()>& calcul);
     void AfficheResultatsSupportRemplacement();
 

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <vector>
 
 ChoixFeuille::ChoixFeuille(QWidget* parent) : QDialog(parent)
 {
@@ -58,23 +59,33 @@ ChoixFeuille::ChoixFeuille(QWidget* parent) : QDialog(parent)
             [this] { BtnValider->setEnabled(!ListeFeuilles->selectedItems().isEmpty()); });
 }
 
-QString ChoixFeuille::AfficherFeuille(const QStringList& nomsFeuilles)
+QString ChoixFeuille::MentionMasquee() { return QStringLiteral(" (feuille masquée dans le classeur)"); }
+
+QString ChoixFeuille::AfficherFeuille(const QStringList& nomsFeuilles, const QStringList& masquees)
 {
     FeuilleChoisie = -1;
     ListeFeuilles->clear();
+    std::vector<bool> visible;
     for (const QString& nom : nomsFeuilles)
-        if (nom != QLatin1String("Photos") && nom != QLatin1String("Bases"))
-            ListeFeuilles->addItem(nom);
-    // Offered selected: the newest export sheet, the last one whose name
-    // holds "Export " as the export numbers them, so that an annex saved and
-    // opened again reads the saved work; without one, the first line.
-    int ligne = 0;
-    for (int i = ListeFeuilles->count() - 1; i > 0; --i)
-        if (ListeFeuilles->item(i)->text().contains(QLatin1String("Export "))) {
-            ligne = i;
-            break;
+        if (nom != QLatin1String("Photos") && nom != QLatin1String("Bases")) {
+            const bool cachee = masquees.contains(nom);
+            auto* ligne = new QListWidgetItem(cachee ? nom + MentionMasquee() : nom);
+            ligne->setData(Qt::UserRole, nom);
+            ListeFeuilles->addItem(ligne);
+            visible.push_back(!cachee);
         }
-    if (ListeFeuilles->count() > 0)
+    // Offered selected: the newest export sheet a spreadsheet shows, the
+    // last one whose name holds "Export " as the export numbers them, so that
+    // an annex saved and opened again reads the saved work; without one, the
+    // first line shown.
+    int ligne = -1;
+    for (int i = ListeFeuilles->count() - 1; i > 0 && ligne < 0; --i)
+        if (visible[size_t(i)] && ListeFeuilles->item(i)->data(Qt::UserRole).toString().contains(QLatin1String("Export ")))
+            ligne = i;
+    for (int i = 0; i < ListeFeuilles->count() && ligne < 0; ++i)
+        if (visible[size_t(i)])
+            ligne = i;
+    if (ligne >= 0)
         ListeFeuilles->setCurrentRow(ligne, QItemSelectionModel::ClearAndSelect);
     BtnValider->setEnabled(!ListeFeuilles->selectedItems().isEmpty());
     ihm::ui().executer(*this);
@@ -87,7 +98,7 @@ void ChoixFeuille::BtnValider_Click()
     if (lignes.isEmpty())
         return;
     // The calibration sheet holds no study: the user chooses again.
-    if (lignes.first()->text() == lecteur::FeuilleCalage()) {
+    if (lignes.first()->data(Qt::UserRole).toString() == lecteur::FeuilleCalage()) {
         ihm::ui().message(lecteur::MessageFeuilleCalage());
         return;
     }

@@ -17,7 +17,11 @@ public:
     // Offers the sheets of nomsFeuilles (all of them, in order) but "Bases"
     // and "Photos", shows the window modally through the seam and gives the
     // chosen line's position counted from 1, as text; "-1" without a choice.
-    QString AfficherFeuille(const QStringList& nomsFeuilles);
+    // The sheets named in masquees, which a spreadsheet does not show, are
+    // said to be hidden and never offered selected.
+    QString AfficherFeuille(const QStringList& nomsFeuilles, const QStringList& masquees = {});
+    // The words that follow the name of a hidden sheet in the list.
+    static QString MentionMasquee();
 
     QLabel* lblRegleFTTH;
     QFrame* Frame3D1;

@@ -3,12 +3,15 @@
 #include "calc/Crochets.h"
 #include "workbook/EcritureEtude.h"
 #include "workbook/EcritureInterne.h"
+#include "workbook/ColonnesConservees.h"
 #include "model/Enregistrement.h"
 #include "model/Erreur.h"
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
+#include "model/Regles.h"
+#include "model/Texte.h"
 #include "refdb/Journal.h"
 #include "classeur/OuvreExcel.h"
 #include "classeur/Mesure.h"
@@ -36,11 +39,6 @@ const QString AideDonneesAppui =
 // Column AM, the last one of a pole's block (AO, the comment's, is the last
 // one written and printed).
 constexpr int DerniereColonne = 39;
-// Column AP: for the cables moved down one level for a replacement pole, the
-// level and number they had on the pole in place ("Standard 2"), so that
-// "Retour appui initial" puts them back after the annex is read again.
-constexpr int ColonneNappeAvant = 42;
-const QString TitreNappeAvant = QStringLiteral("Nappe avant remplacement");
 // Columns holding names: the pole's (A) and the adjacent pole's (Y).
 constexpr int ColonnesNoms[] = {1, 25};
 // A column wide enough for a date "dd/mm/yyyy" in the workbook's font.
@@ -177,6 +175,29 @@ void PagesParAppui(const classeur::Worksheet& feuille, const std::vector<std::pa
 
 bool PosVide(const QString& p) { return p.isEmpty() || p == QLatin1String("0") || p == QLatin1String("0.0"); }
 
+// The attachment height of a level as the reader gives it to a pole of this
+// height above ground: a height that differs from it is kept in the annex.
+double HauteurParDefaut(const clsSupport& S, int niveau) { return S.HSol + 0.1 - 0.2 * niveau; }
+bool MemeNombre(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
+
+// The directions whose numbers the annex could not read back (the rule of
+// model/Regles.h), one "pole (level, direction n: what)" each.
+QStringList DirectionsHorsRegle(const clsZORCol& Col)
+{
+    QStringList liste;
+    for (const ZORPtr& p : Col)
+        for (int r = 0; r < clsZOR::NbNappes; ++r)
+            for (int d = 0; d < std::clamp(p->nbDirTV(r), 0, clsZOR::NbDirMax); ++d) {
+                const regles::Faute f = regles::FauteDirection(*p->DirTV(d, r));
+                if (f.estFaute())
+                    liste << QStringLiteral("%1 (%2, direction %3 : %4 de %5, attendue %6)")
+                                 .arg(p->Support->Nom, ggNomsNappes[size_t(r)])
+                                 .arg(d + 1)
+                                 .arg(f.quoi, Texte::CStr(f.valeur), f.bornes);
+            }
+    return liste;
+}
+
 // The comment cell: its parts one blank apart, an empty part taking no blank.
 // A part that ends with a blank already (a comment read back from this cell
 // before its height request) gets no second one, so that the cell read back
@@ -275,6 +296,12 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
     const classeur::Worksheet feuille = AjouteFeuilleExport(wb, &numero);
     Utile::EcritLog(QStringLiteral("ExportResultatsC6, Crée feuille ") + QString::number(numero));
     CopieEntete(xl, wb, feuille, 8);
+    // The titles of the columns kept past the printed part: the reader takes
+    // them for the mark of a sheet written here.
+    feuille.Cells(colonnes::LigneTitres, colonnes::NappeAvant).Value(colonnes::TitreNappeAvant());
+    feuille.Cells(colonnes::LigneTitres, colonnes::FlecheParDefaut).Value(colonnes::TitreFlecheParDefaut());
+    for (int k = 0; k < clsZOR::NbNappes; ++k)
+        feuille.Cells(colonnes::LigneTitres, colonnes::PremiereHauteur + k).Value(colonnes::TitreHauteur(k));
     // Printed across, two pages wide so that its texts stay legible, the
     // column titles over every page and the poles' names at the left of
     // each.
@@ -367,6 +394,10 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
         EcritTexte(cellule(ligne, 38), S.optTransitionAS);
         EcritNombre(cellule(ligne, 39), S.TransitionDistance);
         cellule(ligne, 40).Value(Utile::OuiNon(S.optLovage));
+        // The attachment heights typed for the pole, past the printed part.
+        for (int k = 0; k < clsZOR::NbNappes; ++k)
+            if (!MemeNombre(p->HAccro(k), HauteurParDefaut(S, k)))
+                EcritNombre(cellule(ligne, colonnes::PremiereHauteur + k), p->HAccro(k));
         S.CommentaireHauteur = S.DemandeHauteur != 0
                                    ? QStringLiteral("Demande hauteur supérieure cause:") + S.CauseDemandeHauteur
                                    : QString();
@@ -442,23 +473,24 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
                 EcritTexte(cellule(ligne, 25), D.SupportAdjacent);
                 EcritNombre(cellule(ligne, 23), D.Fleche);
                 EcritNombre(cellule(ligne, 24), D.teta0);
-                // A default sag is written as the others, in italics: read
-                // again, it stays a default sag that follows the sag table.
-                if (!D.ReleveFleche)
+                // A default sag is written as the others, in italics, and
+                // kept past the printed part: read again, a W that still
+                // holds it is a default sag that follows the sag table; a W
+                // typed over is the user's measured sag.
+                if (!D.ReleveFleche) {
                     cellule(ligne, 23).Font().Italic(true);
+                    EcritNombre(cellule(ligne, colonnes::FlecheParDefaut), D.Fleche);
+                }
                 CouleurFleche(cellule(ligne, 23), D, cablesERDF);
                 const QString nappe = QString(ggNomsNappes[size_t(r)]).remove(QStringLiteral("Nappe "));
                 cellule(ligne, 22).Value(nappe);
                 Utile::EcritLog(QStringLiteral("ExportResultatsC6, nappe ") + nappe);
                 if (D.EstDirectionAjoutee)
                     cellule(ligne, 19).Font().Bold(true);
-                if (r < 3) {
-                    if (const auto avant = ZORSupportEnveloppe::PlaceAvantDecalage(p, r, d)) {
-                        const QString ancienne = QString(ggNomsNappes[size_t(avant->first)]).remove(QStringLiteral("Nappe "));
-                        cellule(ligne, ColonneNappeAvant).Value(ancienne + QLatin1Char(' ') + QString::number(avant->second + 1));
-                        if (cellule(7, ColonneNappeAvant).Text().isEmpty())
-                            cellule(7, ColonneNappeAvant).Value(TitreNappeAvant);
-                    }
+                // The level a cable moved down for the replacement had before.
+                if (r < 3 && D.APlaceAvant() && D.NappeAvant < 3) {
+                    const QString ancienne = QString(ggNomsNappes[size_t(D.NappeAvant)]).remove(QStringLiteral("Nappe "));
+                    cellule(ligne, colonnes::NappeAvant).Value(ancienne + QLatin1Char(' ') + QString::number(D.RangAvant + 1));
                 }
                 feuille.Rows(ligne).RowHeight(60);
                 // Rows 8 to this one are top-aligned and wrapped; those done
@@ -576,6 +608,16 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
     const QString milieux = ListeAppuis(Col, [](clsZOR& z) { return z.Support->Milieu.isEmpty(); });
     if (!milieux.isEmpty()) {
         ihm::ui().message(AttentionC6 + QStringLiteral("milieux non renseignés : ") + milieux + AideDonneesAppui);
+        return false;
+    }
+    // An annex that could not be read again is not written.
+    const QStringList horsRegle = DirectionsHorsRegle(Col);
+    if (!horsRegle.isEmpty()) {
+        ihm::ui().message(AttentionC6 + QStringLiteral("directions dont l'annexe ne pourrait pas relire les valeurs :\r\n") +
+                          Texte::Lignes(horsRegle, 10) +
+                          QStringLiteral("\r\nCorrigez-les dans les données des portées de chaque appui nommé : "
+                                         "choisissez-le dans la liste des appuis, puis menu « Etude d'appui », « Saisie "
+                                         "des données », « Directions »."));
         return false;
     }
 

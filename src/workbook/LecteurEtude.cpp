@@ -2,6 +2,8 @@
 #include "workbook/EcritureEtude.h"
 #include "workbook/ChoixFeuille.h"
 #include "workbook/PhotosClasseur.h"
+#include "workbook/ColonnesConservees.h"
+#include "model/Regles.h"
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
 #include "model/Helpers.h"
@@ -19,6 +21,7 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -33,13 +36,8 @@ const QString kCalageRaster = QStringLiteral("Calage Raster");
 const QString kMarqueurHauteur = QStringLiteral("Demande hauteur supérieure cause:");
 constexpr int kPremiereLigne = 9;
 constexpr int kDerniereLigne = 10000;
-// Bounds of the numbers of a direction: ten turns either way for an angle, a
-// span of up to 10 km; beyond, a typing error that would be calculated as if
-// it were a span or an angle.
-constexpr int kAngleMaxi = 4000;
-constexpr int kPorteeMaxi = 10000;
-// The temperature of a measured sag: beyond, no climate has it.
-constexpr int kTemperatureMaxi = 100;
+// An attachment height kept by an export: from the ground up to 100 m.
+constexpr double kHauteurMaxi = 100;
 
 // Columns of the study sheet.
 enum Colonne {
@@ -103,6 +101,7 @@ bool commenceParUnNombre(const QString& texte, bool virguleEnPoint)
 
 Durees g_durees;
 Bilan g_bilan;
+QStringList g_masquees;
 
 // How far a reading went, for the end of one that failed: the workbook
 // opened, the plan table filled, the calibration sheet read (or tried), the
@@ -137,17 +136,14 @@ void drapeauInitAngle(bool valeur)
 // One reading of a study sheet into a study.
 class Lecture {
 public:
-    Lecture(clsZORCol& etude, const classeur::Worksheet& feuille)
-        : m_etude(etude), m_f(feuille), m_export(feuille.Name().startsWith(QLatin1String("Export ")))
-    {
-    }
+    Lecture(clsZORCol& etude, const classeur::Worksheet& feuille);
 
     void entete();
     void lignes();
-    // The poles whose cables an export wrote as moved down for a
-    // replacement (column AP) get back where they were.
-    void noteDecalages() const;
     const QString& adressesManquantes() const { return m_adressesManquantes; }
+    // The cables of replaced poles whose level before the replacement is not
+    // known, one line each; empty when every one is.
+    const QStringList& placesInconnues() const { return m_placesInconnues; }
 
 private:
     QString texte(int r, int c) const { return texteDe(m_f.Cells(r, c)); }
@@ -190,15 +186,34 @@ private:
 
     void ligneAppui(int r, const QString& nom, int forfaitTV, int forfaitFO);
     void direction(int r, const QString& nom);
+    // A row without pole name that holds a pole's own data (its type, its
+    // address, its coordinates): what it holds, empty when none.
+    QString donneesAppuiSansNom(int r) const;
+    // The attachment heights an export kept on the pole row.
+    void hauteursConservees(int r, clsZOR& z) const;
+    // The level before a replacement an export kept on the row (column AP),
+    // into the direction; none when the cell holds none that can be read.
+    void placeAvant(int r, int niveau, clsDirTV& dir);
+    // Once a pole's rows are read: the cables of a replaced pole whose former
+    // level is not known (a row inserted, a cable added, a level changed by
+    // hand) are noted, and a former level its cable cannot have had is
+    // forgotten.
+    void verifiePlacesAvant(clsZOR& z);
+    // The default sag an export kept for the row, when it did.
+    std::optional<double> flecheParDefautEcrite(int r) const;
     // Sets the orientation of the pole whose rows have all been read.
     void termineOrientation();
 
     clsZORCol& m_etude;
     classeur::Worksheet m_f;
-    // A sheet an export wrote: its marks (a default sag in italics, the
-    // levels before a replacement in AP) are read; a sheet the user filled
-    // has none, whatever its formats and its columns past the model's.
-    bool m_export;
+    // The columns an export keeps past the printed part, each read where its
+    // title stands in row 7 (workbook/ColonnesConservees.h).
+    bool m_colNappeAvant = false;
+    bool m_colFlecheParDefaut = false;
+    std::array<bool, clsZOR::NbNappes> m_colHauteurs{};
+    // The directions of the pole being read and their rows.
+    std::vector<std::pair<const clsDirTV*, int>> m_lignesDirections;
+    QStringList m_placesInconnues;
     std::array<QString, 4> m_hypotheses;
     QString m_commune, m_insee, m_operateur, m_refCommande, m_dateCommande, m_sousTraitant, m_centre;
     // Adds the directions of the poles appended since the last call to the
@@ -227,21 +242,18 @@ private:
     };
     std::optional<Voisine> m_voisine;
     std::vector<LigneDirection> m_lignesPole;
-    // Per pole read, the places its directions of levels 0 to 2 had before a
-    // move down (level and index; -1 where column AP says none).
-    std::vector<std::pair<ZORPtr, std::array<std::vector<ZORSupportEnveloppe::PlaceDirection>, 3>>> m_placesAvant;
 };
 
-void Lecture::noteDecalages() const
+Lecture::Lecture(clsZORCol& etude, const classeur::Worksheet& feuille) : m_etude(etude), m_f(feuille)
 {
-    for (const auto& [zor, avant] : m_placesAvant) {
-        bool complet = true;
-        for (const auto& niveau : avant)
-            for (const auto& place : niveau)
-                complet = complet && place.first >= 0;
-        if (complet && std::find(m_etude.begin(), m_etude.end(), zor) != m_etude.end())
-            ZORSupportEnveloppe::NoteDecalage(zor, avant);
-    }
+    auto titre = [&](int colonne, const QString& attendu) {
+        const classeur::Valeur v = m_f.Cells(colonnes::LigneTitres, colonne).Value();
+        return v.type() == classeur::Valeur::Type::Texte && sansBlancs(v.chaine()) == attendu;
+    };
+    m_colNappeAvant = titre(colonnes::NappeAvant, colonnes::TitreNappeAvant());
+    m_colFlecheParDefaut = titre(colonnes::FlecheParDefaut, colonnes::TitreFlecheParDefaut());
+    for (int k = 0; k < clsZOR::NbNappes; ++k)
+        m_colHauteurs[size_t(k)] = titre(colonnes::PremiereHauteur + k, colonnes::TitreHauteur(k));
 }
 
 void Lecture::indexeVoisins()
@@ -279,8 +291,10 @@ void Lecture::entete()
 
 void Lecture::ajoutePoleLu()
 {
-    if (m_poleLu)
+    if (m_poleLu) {
+        verifiePlacesAvant(*m_poleLu);
         m_etude.AddObj(std::exchange(m_poleLu, nullptr));
+    }
 }
 
 void Lecture::lignes()
@@ -300,6 +314,16 @@ void Lecture::lignes()
             }
             const QString nom = texteSansBlancs(r, A);
             try {
+                // A pole's data without its name is never taken for one more
+                // direction of the pole above.
+                if (nom.isEmpty()) {
+                    const QString donnees = donneesAppuiSansNom(r);
+                    if (!donnees.isEmpty())
+                        arrete(QStringLiteral("Attention ligne ") + ligneTexte(r) +
+                               QStringLiteral(" : cette ligne porte les données d'un appui (") + donnees +
+                               QStringLiteral(") mais pas son nom en colonne A, veuillez nommer l'appui ou vider ces "
+                                              "cellules SVP"));
+                }
                 if (!nom.isEmpty()) {
                     ajoutePoleLu();
                     ligneAppui(r, nom, forfaitTV, forfaitFO);
@@ -493,6 +517,105 @@ void Lecture::ligneAppui(int r, const QString& nom, int forfaitTV, int forfaitFO
     m_compteurs.fill(-1);
     for (int k = 0; k < clsZOR::NbNappes; ++k)
         z.HAccro(k, s.HSol + 0.1 - 0.2 * k);
+    hauteursConservees(r, z);
+    m_lignesDirections.clear();
+}
+
+QString Lecture::donneesAppuiSansNom(int r) const
+{
+    QStringList donnees;
+    const QString type = texteSansBlancs(r, B);
+    if (!type.isEmpty())
+        donnees << QStringLiteral("type d'appui ") + type;
+    const QString adresse = texteSansBlancs(r, C);
+    if (!adresse.isEmpty())
+        donnees << QStringLiteral("adresse ") + adresse;
+    if (!texteSansBlancs(r, D).isEmpty() || !texteSansBlancs(r, E).isEmpty())
+        donnees << QStringLiteral("coordonnées");
+    return donnees.join(QStringLiteral(", "));
+}
+
+void Lecture::hauteursConservees(int r, clsZOR& z) const
+{
+    for (int k = 0; k < clsZOR::NbNappes; ++k) {
+        if (!m_colHauteurs[size_t(k)])
+            continue;
+        const int c = colonnes::PremiereHauteur + k;
+        QString texteLu;
+        const double h = nombreCellule(r, c, {0, kHauteurMaxi, true,
+                                              QStringLiteral("une hauteur d'accrochage de 0 à %1 m").arg(kHauteurMaxi)},
+                                       &texteLu);
+        // A height of 0 is a level whose height was never given: kept so.
+        if (!sansBlancs(texteLu).isEmpty())
+            z.HAccro(k, h);
+    }
+}
+
+std::optional<double> Lecture::flecheParDefautEcrite(int r) const
+{
+    if (!m_colFlecheParDefaut)
+        return std::nullopt;
+    const classeur::Valeur v = m_f.Cells(r, colonnes::FlecheParDefaut).Value();
+    if (v.type() != classeur::Valeur::Type::Nombre || !std::isfinite(v.valeurNumerique()))
+        return std::nullopt;
+    return v.valeurNumerique();
+}
+
+void Lecture::placeAvant(int r, int niveau, clsDirTV& dir)
+{
+    dir.OubliePlaceAvant();
+    if (!m_colNappeAvant || niveau >= 3)
+        return;
+    // "Standard 2": the level's name, a blank, the rank from 1.
+    const QString avant = texteSansBlancs(r, colonnes::NappeAvant);
+    const qsizetype blanc = avant.lastIndexOf(QLatin1Char(' '));
+    if (blanc <= 0)
+        return;
+    bool ok = false;
+    const int numero = avant.mid(blanc + 1).toInt(&ok);
+    if (!ok || numero < 1 || numero > clsZOR::NbDirMax)
+        return;
+    const QString nappe = avant.left(blanc).trimmed().toUpper();
+    for (int k = 0; k < 3; ++k)
+        if (QString(ggNomsNappes[size_t(k)]).remove(QStringLiteral("Nappe ")).toUpper() == nappe ||
+            ggNomsNappes[size_t(k)].toUpper() == nappe) {
+            dir.NappeAvant = k;
+            dir.RangAvant = numero - 1;
+        }
+}
+
+void Lecture::verifiePlacesAvant(clsZOR& z)
+{
+    bool deplace = false;
+    for (int n = 0; n < 3; ++n)
+        for (int d = 0; d < z.nbDirTV(n); ++d)
+            deplace = deplace || z.DirTV(d, n)->APlaceAvant();
+    if (!deplace)
+        return;
+    auto ligneDe = [&](const clsDirTV* dir) {
+        for (const auto& [d, ligne] : m_lignesDirections)
+            if (d == dir)
+                return ligne;
+        return 0;
+    };
+    for (int n = 0; n < 3; ++n)
+        for (int d = 0; d < z.nbDirTV(n); ++d) {
+            clsDirTV& dir = *z.DirTV(d, n);
+            // The move down takes the fibre cables of the standard level and
+            // the cables of the high level to the standard level, the other
+            // cables of the standard level to the low level.
+            const bool fibre = Utile::EstFibre(dir.Cable);
+            const bool possible = dir.APlaceAvant() &&
+                                  ((n == 1 && (dir.NappeAvant == 0 || (dir.NappeAvant == 1 && fibre))) ||
+                                   (n == 2 && (dir.NappeAvant == 2 || (dir.NappeAvant == 1 && !fibre))));
+            if (possible)
+                continue;
+            dir.OubliePlaceAvant();
+            m_placesInconnues << QStringLiteral("%1, ligne %2 : %3 vers %4 (nappe %5)")
+                                     .arg(z.Support->Nom)
+                                     .arg(ligneDe(&dir))
+                                     .arg(dir.Cable, dir.SupportAdjacent, ggNomsNappes[size_t(n)]);
+        }
 }
 
 void Lecture::direction(int r, const QString& nom)
@@ -524,10 +647,10 @@ void Lecture::direction(int r, const QString& nom)
 
     clsDirTV& dir = *z.DirTV(d, niveau);
     QString texteAngle;
-    dir.Angle = nombreCellule(r, U, {-kAngleMaxi, kAngleMaxi, true,
-                                     QStringLiteral("un angle de %1 à %2 grades").arg(-kAngleMaxi).arg(kAngleMaxi)},
+    dir.Angle = nombreCellule(r, U, {-regles::kAngleMaxi, regles::kAngleMaxi, true,
+                                     QStringLiteral("un angle ") + regles::BornesAngle()},
                               &texteAngle);
-    dir.Portee = nombreCellule(r, T, {0, kPorteeMaxi, true, QStringLiteral("une portée de 0 à %1 m").arg(kPorteeMaxi)});
+    dir.Portee = nombreCellule(r, T, {0, regles::kPorteeMaxi, true, QStringLiteral("une portée ") + regles::BornesPortee()});
     dir.SupportAdjacent = texteSansBlancs(r, Y);
     dir.Cable = texteSansBlancs(r, S);
 
@@ -542,42 +665,39 @@ void Lecture::direction(int r, const QString& nom)
     dir.EstDirectionAjoutee = m_f.Range(QStringLiteral("S%1:S%1").arg(r)).Font().Bold();
 
     // A measured sag lies between 0 and its span, at a temperature some
-    // climate has.
-    const double fleche = nombreCellule(
-        r, W, {0, dir.Portee, true, QStringLiteral("une flèche de 0 à %1 m (la portée)").arg(Texte::CStr(dir.Portee))});
-    // A sag in italics is the default sag an export wrote: it is the span's
-    // default again, from the sag table as it is now.
-    if (fleche > 0 && !(m_export && m_f.Cells(r, W).Font().Italic())) {
+    // climate has. The default sag an export wrote, and kept past the printed
+    // part, is the span's default again, from the sag table as it is now,
+    // whatever the span: a W that holds another value was typed by someone.
+    const QString flecheAttendue = QStringLiteral("une flèche ") + regles::BornesFleche(dir.Portee);
+    QString texteFleche;
+    const double fleche =
+        nombreCellule(r, W, {0, std::numeric_limits<double>::max(), true, flecheAttendue}, &texteFleche);
+    const std::optional<double> ecrite = flecheParDefautEcrite(r);
+    const bool parDefaut =
+        ecrite && std::fabs(fleche - *ecrite) <= 1e-9 * std::max(1.0, std::fabs(*ecrite));
+    auto temperature = [&] {
+        return nombreCellule(r, X, {-regles::kTemperatureMaxi, regles::kTemperatureMaxi, false,
+                                    QStringLiteral("une température ") + regles::BornesTemperature()});
+    };
+    if (fleche > 0 && !parDefaut) {
+        if (!regles::FlecheAdmise(fleche, dir.Portee))
+            refuseNombre(r, W, texteFleche, flecheAttendue);
         dir.ReleveFleche = true;
         dir.Fleche = fleche;
-        dir.teta0 = nombreCellule(r, X, {-kTemperatureMaxi, kTemperatureMaxi, false,
-                                         QStringLiteral("une température de %1 à %2 °C").arg(-kTemperatureMaxi).arg(kTemperatureMaxi)});
+        dir.teta0 = temperature();
     } else {
         dir.ReleveFleche = false;
         dir.Fleche = ModMain::Arrondi(lecture::FlecheInitiale(dir.Portee, cable.TypeCable), 2);
+        // The temperature the program saved with its default sag, as it was;
+        // 15 °C otherwise.
         dir.teta0 = 15;
+        if (parDefaut && !sansBlancs(texte(r, X)).isEmpty())
+            dir.teta0 = temperature();
     }
 
-    // The level and number the direction had before a move down.
-    if (niveau < 3 && m_export) {
-        const QString avant = texteSansBlancs(r, AP);
-        if (m_placesAvant.empty() || m_placesAvant.back().first != m_zor) {
-            if (!avant.isEmpty())
-                m_placesAvant.push_back({m_zor, {}});
-        }
-        if (!m_placesAvant.empty() && m_placesAvant.back().first == m_zor) {
-            ZORSupportEnveloppe::PlaceDirection place{-1, -1};
-            const qsizetype blanc = avant.lastIndexOf(QLatin1Char(' '));
-            bool ok = false;
-            const int numero = blanc > 0 ? avant.mid(blanc + 1).toInt(&ok) : 0;
-            for (int k = 0; k < 3 && ok && numero >= 1; ++k)
-                if (ggNomsNappes[size_t(k)].toUpper() == avant.left(blanc).trimmed().toUpper())
-                    place = {k, numero - 1};
-            auto& places = m_placesAvant.back().second[size_t(niveau)];
-            places.resize(size_t(d) + 1, {-1, -1});
-            places[size_t(d)] = place;
-        }
-    }
+    // The level and rank the direction had before a move down.
+    placeAvant(r, niveau, dir);
+    m_lignesDirections.emplace_back(&dir, r);
 
     const QString remplacement = texte(r, AG);
     if (!remplacement.isEmpty()) {
@@ -812,8 +932,12 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
     const classeur::Workbook wb = xl.ActiveWorkbook();
     const int n = wb.Sheets().Count();
     QStringList noms;
-    for (int i = 1; i <= n; ++i)
+    g_masquees.clear();
+    for (int i = 1; i <= n; ++i) {
         noms << wb.Sheets(i).Name();
+        if (wb.Sheets(i).Visible() != classeur::xlSheetVisible)
+            g_masquees << noms.back();
+    }
     journal(QStringLiteral("ouvre ") + chemin);
 
     if (n < 3 || noms[1] != kBases || noms[2] != kPhotos) {
@@ -848,13 +972,22 @@ void litClasseur(clsZORCol& etude, const ZORColPtr& garde, const QString& NomFic
         return;
     }
     const classeur::Worksheet feuille = wb.Sheets(position);
+    // What a spreadsheet user does not see is read only when it is said.
+    if (feuille.Visible() != classeur::xlSheetVisible)
+        ihm::ui().message(QStringLiteral("Attention : la feuille « %1 » lue est masquée dans ce classeur, un tableur ne "
+                                         "la montre pas. Vérifiez que c'est bien la feuille de l'étude.")
+                              .arg(feuille.Name()));
     feuille.Activate();
     ggAvecRemplacement = false;
 
     Lecture lecture(etude, feuille);
     lecture.entete();
     lecture.lignes();
-    lecture.noteDecalages();
+    if (!lecture.placesInconnues().isEmpty())
+        ihm::ui().message(QStringLiteral("Attention : la nappe d'avant le remplacement (colonne AP) n'est pas connue pour "
+                                         "ces câbles d'appuis remplacés ; « Retour appui initial » les laissera sur leur "
+                                         "nappe :\r\n") +
+                          Texte::Lignes(lecture.placesInconnues()));
     RecuperePhotos(wb, etude, chemin);
     bool ecritsAutrement = false;
     const QStringList doubles = nomsEnDouble(etude, &ecritsAutrement);
@@ -934,8 +1067,10 @@ void termineApresEchec(clsZORCol& etude, const ZORColPtr& garde, Avancement& ava
 QString ChoixParFenetre(const QStringList& nomsFeuilles)
 {
     ChoixFeuille fenetre;
-    return fenetre.AfficherFeuille(nomsFeuilles);
+    return fenetre.AfficherFeuille(nomsFeuilles, g_masquees);
 }
+
+const QStringList& FeuillesMasquees() { return g_masquees; }
 
 QString FeuilleCalage() { return kCalageRaster; }
 

@@ -35,8 +35,12 @@ namespace lecteur {
 // or a test puts its own answer in its place.
 using ChoixFeuilleFn = std::function<QString(const QStringList& nomsFeuilles)>;
 ChoixFeuilleFn& choixFeuille();
-// The default answer: the window ChoixFeuille.
+// The default answer: the window ChoixFeuille, which says which sheets the
+// workbook hides (FeuillesMasquees).
 QString ChoixParFenetre(const QStringList& nomsFeuilles);
+// The sheets of the workbook being read that a spreadsheet does not show
+// (hidden or very hidden), by name.
+const QStringList& FeuillesMasquees();
 
 // The raster calibration sheet, "Calage Raster": it holds no study, and
 // choosing it reads nothing but this message.

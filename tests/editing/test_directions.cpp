@@ -324,6 +324,65 @@ TEST_F(Directions, CheckReportsTheFirstFaultInOrder)
     EXPECT_TRUE(lecture::ControleDirections(*appuiTrois()));
 }
 
+// What the annex could not read back is refused at Valider, the box named
+// and shown: a sag typed beyond its span, a temperature no climate has, a span
+// beyond 10 km, an angle beyond ten turns. A default sag is never refused,
+// even above a span shorter than the sag table's first one.
+TEST_F(Directions, ValiderRefuseCeQueLAnnexeNeRelirAitPas)
+{
+    struct Cas {
+        QLineEdit* ZOREditerDirTV::*boite;
+        const char* texte;
+        const char* message;
+    };
+    const Cas cas[] = {
+        {&ZOREditerDirTV::Fleche, "50",
+         "La flèche du réseau Standard, direction 2 (case « Flèche ») doit être de 0 à 30 m (la portée) : 50 ne "
+         "convient pas. Veuillez rectifier SVP."},
+        {&ZOREditerDirTV::Temperature, "150",
+         "La température de la flèche du réseau Standard, direction 2 (case « ° C ») doit être de -100 à 100 °C : 150 "
+         "ne convient pas. Veuillez rectifier SVP."},
+        {&ZOREditerDirTV::Portee, "12000",
+         "La portée du réseau Standard, direction 2 (case « Longueur de la portée ») doit être de 0 à 10000 m : 12000 "
+         "ne convient pas. Veuillez rectifier SVP."},
+        {&ZOREditerDirTV::Angle, "4500",
+         "L'angle du réseau Standard, direction 2 (case « Angle / direction réf. ») doit être de -4000 à 4000 grades : "
+         "4500 ne convient pas. Veuillez rectifier SVP."},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        ZORPtr z = appuiTrois();
+        ZOREditerDirTV& f = ouvre(z);
+        f.BtnDirSuiv->click();
+        // A measured sag first, so that its temperature counts.
+        tape(f.Fleche, QStringLiteral("0,4"));
+        tape(f.*(c.boite), QString::fromUtf8(c.texte));
+        // Another direction shown: Valider shows the one refused.
+        f.BtnDirPrec->click();
+        ui().messages.clear();
+        f.BtnValider->click();
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0], QString::fromUtf8(c.message)) << ui().messages[0].toStdString();
+        EXPECT_TRUE(f.Charge()) << "the window stays open";
+        EXPECT_EQ(ggNappeCourante, 1);
+        EXPECT_EQ(ggDirCourante, 1);
+        EXPECT_EQ(f.focusWidget(), f.*(c.boite));
+        f.BtnAnnuler->click();
+    }
+
+    // 0.3 m: the sag table's first row (0.35 m at 20 m) is its default sag.
+    ZORPtr z = appui(QStringLiteral("P1"), QStringLiteral("B38"), QStringLiteral("NX"), 8);
+    dir(z, 1, 0, 0.3, QStringLiteral("CU 56P 6/10"), 0, QStringLiteral("P2"));
+    ZOREditerDirTV& f = ouvre(z);
+    tape(f.Portee, QStringLiteral("0.3"));
+    ASSERT_GT(ModMain::ValeurTexte(f.Fleche->text()), 0.3);
+    ui().messages.clear();
+    f.BtnValider->click();
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().toStdString();
+    EXPECT_FALSE(f.Charge());
+    EXPECT_FALSE(z->DirTV(0, 1)->ReleveFleche);
+}
+
 TEST_F(Directions, ValidationChecksThenRegistersAdjacentPoles)
 {
     ZORPtr z = appuiTrois();

@@ -4,6 +4,7 @@
 #include "FixtureEditeurs.h"
 #include "model/Globals.h"
 #include "model/Ihm.h"
+#include "pdf/Pdf.h"
 #include "refdb/lectbd.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -250,6 +251,7 @@ TEST_F(Support, ImpressionF9)
     ASSERT_EQ(ui().documentsOuverts, std::vector<QString>{pdf});
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(ui().pointeurs.back(), ihm::Pointeur::Fleche);
+    QFile::remove(dossierSortieTests() + "/catalogue_appui.pdf");
     QFile::copy(pdf, dossierSortieTests() + "/catalogue_appui.pdf");
     QProcess check;
     check.start("qpdf", {"--check", pdf});
@@ -260,15 +262,15 @@ TEST_F(Support, ImpressionF9)
                               "Effort nominal en DP* : 1,25 kN", "Coefficient transversal Tau : 0",
                               "Coefficient Tau en DP : 0,5", "Hauteur : 8 m"})
         EXPECT_TRUE(texte.contains(QString::fromUtf8(ligne))) << ligne << "\n" << texte.toStdString();
-    // The title centred on the scale of 0 to 100 by its estimated width: 6
-    // characters of half of 16 points each; the writer maps 0 to 100 onto
-    // 3 % to 97 % of the page's 610 points.
+    // The title centred on the scale of 0 to 100 by its width as it prints
+    // (bold, 16 points); the writer maps 0 to 100 onto 3 % to 97 % of the
+    // page's 610 points.
     const QString bbox = sortieCommande("pdftotext", {"-bbox", pdf, "-"});
     const int i = bbox.indexOf(">APPUIS<");
     ASSERT_GE(i, 0) << bbox.toStdString();
     const int d = bbox.lastIndexOf("xMin=\"", i);
     const double xMin = bbox.mid(d + 6, bbox.indexOf('"', d + 6) - d - 6).toDouble();
-    const double largeur = 6 * 16 / 2.0 * 97 / 610;
+    const double largeur = Pdf::LargeurPoints(QStringLiteral("APPUIS"), 16, true) * 97 / 610;
     EXPECT_EQ(xMin, std::floor((100 - largeur) / 2 * 610 / 97));
 
     // A description with its accents typed as separate marks: the accented
@@ -278,6 +280,16 @@ TEST_F(Support, ImpressionF9)
     const QString accents = sortieCommande("pdftotext", {"-layout", pdf, "-"});
     EXPECT_TRUE(accents.contains(QStringLiteral("Bois préféré"))) << accents.toStdString();
     EXPECT_FALSE(accents.contains(QLatin1Char('?'))) << accents.toStdString();
+
+    // Any script and French typography: printed as typed.
+    f.Description->setText(QStringLiteral("北京 Saint\u2011Étienne «\u202Foui\u202F» joint\u200Dure"));
+    QTest::keyClick(f.RefMirald, Qt::Key_F9);
+    const QString ecritures = sortieCommande("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(ecritures.contains(QStringLiteral("北京 Saint\u2011Étienne « oui » jointure"))) << ecritures.toStdString();
+    EXPECT_FALSE(ecritures.contains(QLatin1Char('?'))) << ecritures.toStdString();
+    EXPECT_TRUE(ui().messages.empty());
+    QFile::remove(dossierSortieTests() + "/catalogue_appui_ecritures.pdf");
+    QFile::copy(pdf, dossierSortieTests() + "/catalogue_appui_ecritures.pdf");
 
     // A file that cannot be written: the writer's closing message only, nothing opened.
     ui().documentsOuverts.clear();

@@ -110,6 +110,11 @@ std::vector<QStringList> enCsv(const QStringList& classeurs, const std::vector<i
                      QStringLiteral("--outdir"), dossier.path()};
     args += classeurs;
     QProcess p;
+    // LibreOffice takes a file name through the system's locale: on a machine
+    // without the data of the user's one, an accented name cannot be opened.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral("soffice"), args);
     if (!p.waitForFinished(180000)) {
         ADD_FAILURE() << "LibreOffice ne répond pas";

@@ -52,3 +52,27 @@ TEST(Dates, Formats)
     EXPECT_EQ(Texte::DateHeureLog(t), "05/03/2026 09:07:02");
     EXPECT_EQ(Texte::DateRapport(QDate(2026, 3, 5)), "5 / 3 / 2026");
 }
+
+// A text cut to hold in a width loses whole characters only: never half of a
+// character written with two UTF-16 units, never a letter's accent alone.
+TEST(CoupeAvecPoints, EntreDeuxCaracteresEntiers)
+{
+    const auto unites = [](const QString& t) { return 10.0 * double(t.size()); };
+    const QString points(QChar(0x2026));
+    struct Cas {
+        QString texte;
+        double largeur;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {QStringLiteral("\U0001D400\U0001D401\U0001D402"), 40, QStringLiteral("\U0001D400") + points},
+        {QStringLiteral("q\u0303q\u0303q\u0303"), 40, QStringLiteral("q\u0303") + points},
+        {QStringLiteral("北京-01 Nord"), 60, QStringLiteral("北京-01") + points},
+        {QStringLiteral("court"), 60, QStringLiteral("court")},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(Texte::CoupeAvecPoints(c.texte, c.largeur, unites), c.attendu) << c.texte.toStdString();
+    EXPECT_EQ(Texte::SansDernierCaractere(QStringLiteral("ab\U0001D400")), "ab");
+    EXPECT_EQ(Texte::SansDernierCaractere(QStringLiteral("ae\u0301")), "a");
+    EXPECT_EQ(Texte::SansDernierCaractere(QString()), QString());
+}

@@ -1,9 +1,13 @@
 #include "OutilsPdf.h"
 #include "UiScriptee.h"
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
+#include <map>
+#include "model/Texte.h"
 
 ResultatOutil executeOutil(const QString& programme, const QStringList& arguments)
 {
@@ -45,13 +49,14 @@ QString problemesPdf(const QString& chemin, int pages)
     if (!texteInfo.contains(QRegularExpression(QStringLiteral("PDF version:\\s+1\\.4"))))
         pb += QStringLiteral("pdfinfo version: ") + texteInfo + QLatin1Char('\n');
 
+    // Every font embedded as a subset, with its Unicode map.
     const auto polices = executeOutil(QStringLiteral("pdffonts"), {chemin});
-    QStringList lignes = QString::fromUtf8(polices.sortie).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QStringList noms;
+    const QStringList lignes = QString::fromUtf8(polices.sortie).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QRegularExpression integree(QStringLiteral("^[A-Z]{6}\\+\\S+ +CID TrueType +Identity-H +yes +yes +yes +\\d+ +0$"));
+    bool bonnes = polices.code == 0 && polices.erreurs.isEmpty() && lignes.size() >= 2;
     for (int i = 2; i < lignes.size(); ++i)
-        noms << lignes[i].section(QLatin1Char(' '), 0, 0);
-    noms.sort();
-    if (polices.code != 0 || !polices.erreurs.isEmpty() || noms != QStringList{"Times-Bold", "Times-Roman"})
+        bonnes = bonnes && integree.match(lignes[i]).hasMatch();
+    if (!bonnes)
         pb += QStringLiteral("pdffonts: ") + QString::fromUtf8(polices.sortie + polices.erreurs) + QLatin1Char('\n');
     return pb;
 }
@@ -66,16 +71,112 @@ QString texteExtrait(const QString& chemin)
     return QString::fromUtf8(r.sortie);
 }
 
+QString caracteresDesPolices(const QString& chemin)
+{
+    QTemporaryDir d;
+    const QString qdf = d.filePath(QStringLiteral("qdf.pdf"));
+    executeOutil(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), chemin, qdf});
+    QFile f(qdf);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString tout = QString::fromLatin1(f.readAll());
+    QString r;
+    const QRegularExpression bloc(QStringLiteral("beginbfchar\\n(.*?)endbfchar"),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression paire(QStringLiteral("<[0-9A-F]{4}> <([0-9A-F]+)>"));
+    for (auto b = bloc.globalMatch(tout); b.hasNext();) {
+        const QString contenu = b.next().captured(1);
+        for (auto p = paire.globalMatch(contenu); p.hasNext();) {
+            const QString hex = p.next().captured(1);
+            for (int i = 0; i + 4 <= hex.size(); i += 4)
+                r += QChar(char16_t(hex.mid(i, 4).toUShort(nullptr, 16)));
+        }
+    }
+    return r;
+}
+
 QByteArray fluxObjet(const QString& chemin, int numero)
 {
     return executeOutil(QStringLiteral("qpdf"), {QStringLiteral("--show-object=%1").arg(numero),
-                                                 QStringLiteral("--raw-stream-data"), chemin})
+                                                 QStringLiteral("--filtered-stream-data"), chemin})
         .sortie;
 }
 
 QByteArray objet(const QString& chemin, int numero)
 {
     return executeOutil(QStringLiteral("qpdf"), {QStringLiteral("--show-object=%1").arg(numero), chemin}).sortie;
+}
+
+namespace {
+
+// Glyph code to text, by the font's Unicode map.
+std::map<QString, std::map<int, QString>> tablesUnicode(const QString& chemin)
+{
+    std::map<QString, std::map<int, QString>> r;
+    const QString arbre = QString::fromLatin1(objet(chemin, 2));
+    const QRegularExpression police(QStringLiteral("/(F\\d+) (\\d+) 0 R"));
+    const QRegularExpression paire(QStringLiteral("<([0-9A-F]{4})> <([0-9A-F]+)>"));
+    for (auto m = police.globalMatch(arbre); m.hasNext();) {
+        const auto p = m.next();
+        const QString dict = QString::fromLatin1(objet(chemin, p.captured(2).toInt()));
+        const auto u = QRegularExpression(QStringLiteral("/ToUnicode (\\d+) 0 R")).match(dict);
+        if (!u.hasMatch())
+            continue;
+        const QString cmap = QString::fromLatin1(fluxObjet(chemin, u.captured(1).toInt()));
+        auto& table = r[p.captured(1)];
+        for (auto q = paire.globalMatch(cmap); q.hasNext();) {
+            const auto e = q.next();
+            QString t;
+            const QString hex = e.captured(2);
+            for (int i = 0; i + 4 <= hex.size(); i += 4)
+                t += QChar(char16_t(hex.mid(i, 4).toUShort(nullptr, 16)));
+            table[e.captured(1).toInt(nullptr, 16)] = t;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+std::vector<TexteFlux> textesFlux(const QString& chemin, int k)
+{
+    const auto tables = tablesUnicode(chemin);
+    std::vector<TexteFlux> r;
+    QString police, nom, position;
+    bool dansTexte = false;
+    for (const QString& l : lignesFlux(fluxObjet(chemin, 2 * k + 4))) {
+        if (l == QLatin1String("BT")) {
+            r.push_back({});
+            dansTexte = true;
+        } else if (l == QLatin1String("ET")) {
+            dansTexte = false;
+        } else if (dansTexte && l.endsWith(QLatin1String(" Tf"))) {
+            nom = l.section(QLatin1Char(' '), 0, 0).mid(1);
+            if (r.back().police.isEmpty())
+                r.back().police = l;
+        } else if (dansTexte && l.endsWith(QLatin1String(" Td"))) {
+            r.back().position = l;
+        } else if (dansTexte && l.endsWith(QLatin1String(" Tj"))) {
+            const QString corps = l.left(l.size() - 3);
+            if (corps.startsWith(QLatin1Char('('))) {
+                QString t = corps.mid(1, corps.size() - 2);
+                t.replace(QStringLiteral("\\("), QStringLiteral("(")).replace(QStringLiteral("\\)"), QStringLiteral(")"));
+                t.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+                r.back().texte += Texte::DeWindows1252(t.toLatin1());
+            } else {
+                const QString hex = corps.mid(1, corps.size() - 2);
+                const auto table = tables.find(nom);
+                for (int i = 0; i + 4 <= hex.size(); i += 4) {
+                    const int code = hex.mid(i, 4).toInt(nullptr, 16);
+                    if (table != tables.end() && table->second.count(code))
+                        r.back().texte += table->second.at(code);
+                    else
+                        r.back().texte += QStringLiteral("<?%1>").arg(code);
+                }
+            }
+        }
+    }
+    return r;
 }
 
 QStringList lignesFlux(const QByteArray& flux)

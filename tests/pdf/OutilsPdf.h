@@ -17,17 +17,29 @@ ResultatOutil executeOutil(const QString& programme, const QStringList& argument
 QString sortiePdf(const QString& nom);
 
 // qpdf --check without any warning or error, pdfinfo's page count and page
-// size, pdffonts listing exactly Times-Roman and Times-Bold. Returns an empty
-// text when all is well, else what went wrong.
+// size, pdffonts listing only fonts embedded as subsets with their Unicode
+// maps. Returns an empty text when all is well, else what went wrong.
 QString problemesPdf(const QString& chemin, int pages);
 
 // Text of the document by pdftotext (UTF-8, layout kept).
 QString texteExtrait(const QString& chemin);
 
-// Raw data of one stream object, as qpdf reads it (CRLF kept).
+// Every character the fonts' Unicode maps (ToUnicode) give a glyph code.
+QString caracteresDesPolices(const QString& chemin);
+
+// Data of one stream object, as qpdf reads and uncompresses it (CRLF kept).
 QByteArray fluxObjet(const QString& chemin, int objet);
 // The dictionary and data of one object, as qpdf shows it.
 QByteArray objet(const QString& chemin, int numero);
+
+// The texts of page k (from 1), one per text object: its text, read through
+// the Unicode maps of the fonts it is printed in (or as Windows-1252 in the
+// standard fonts), the font line ("/F1  10 Tf") and the position line
+// ("30 723 Td") it starts with.
+struct TexteFlux {
+    QString texte, police, position;
+};
+std::vector<TexteFlux> textesFlux(const QString& chemin, int k = 1);
 
 // Splits a content stream into its CRLF-terminated lines.
 QStringList lignesFlux(const QByteArray& flux);

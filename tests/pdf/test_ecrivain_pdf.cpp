@@ -64,16 +64,17 @@ TEST(DocumentPdf, PageVide)
     const QString f = ecrit(p, "page-vide.pdf", [](Pdf&) {});
     EXPECT_EQ(problemesPdf(f, 1), QString());
     const QByteArray pdf = lit(f);
-    EXPECT_TRUE(pdf.startsWith("%PDF-1.4\r\n5 0 obj\r\n<< /Type /Page\r\n/Parent 2 0 R\r\n"
-                               "/MediaBox [ 0 0 610 790]\r\n/Contents 6 0 R\r\n"
-                               "/Resources << /Font << /F1 3 0 R /F2 4 0 R >> >>\r\n>>\r\nendobj\r\n"
+    // The binary marker, the page (its fonts are the page tree's), the
+    // catalog, the page tree with no font (nothing is printed), the two
+    // font objects left empty.
+    EXPECT_TRUE(pdf.startsWith("%PDF-1.4\r\n%\xE2\xE3\xCF\xD3\r\n5 0 obj\r\n<< /Type /Page\r\n/Parent 2 0 R\r\n"
+                               "/MediaBox [ 0 0 610 790]\r\n/Contents 6 0 R\r\n>>\r\nendobj\r\n"
                                "6 0 obj\r\n<< /Length 0 >>\r\nstream\r\nendstream\r\nendobj\r\n"
                                "1 0 obj\r\n<< /Type /Catalog\r\n/Pages 2 0 R\r\n>>\r\nendobj\r\n"
-                               "2 0 obj\r\n<< /Type /Pages\r\n/Kids [ \r\n5 0 R\r\n]\r\n/Count 1\r\n>>\r\nendobj\r\n"
-                               "3 0 obj\r\n<< /Type /Font\r\n/Subtype /Type1\r\n/Name /F1\r\n/BaseFont /Times-Roman\r\n"
-                               "/Encoding /WinAnsiEncoding\r\n>>\r\nendobj\r\n"
-                               "4 0 obj\r\n<< /Type /Font\r\n/Subtype /Type1\r\n/Name /F2\r\n/BaseFont /Times-Bold\r\n"
-                               "/Encoding /WinAnsiEncoding\r\n>>\r\nendobj\r\nxref\r\n0 7\r\n"));
+                               "2 0 obj\r\n<< /Type /Pages\r\n/Kids [ \r\n5 0 R\r\n]\r\n/Count 1\r\n"
+                               "/Resources << /Font << >> >>\r\n>>\r\nendobj\r\n"
+                               "3 0 obj\r\nnull\r\nendobj\r\n4 0 obj\r\nnull\r\nendobj\r\nxref\r\n0 7\r\n"))
+        << pdf.left(600).constData();
     EXPECT_TRUE(pdf.contains("trailer\r\n<< /Size 7\r\n/Root 1 0 R\r\n>>\r\nstartxref\r\n"));
     EXPECT_TRUE(pdf.endsWith("%%EOF\r\n"));
     verifieXref(pdf, 7);
@@ -96,19 +97,24 @@ TEST(DocumentPdf, TroisPages)
     EXPECT_EQ(problemesPdf(f, 3), QString());
     const QByteArray pdf = lit(f);
     EXPECT_TRUE(pdf.contains("/Kids [ \r\n5 0 R\r\n7 0 R\r\n9 0 R\r\n]\r\n/Count 3\r\n"));
-    EXPECT_TRUE(pdf.contains("<< /Size 11\r\n"));
+    // The regular face as /F1, object 3, with its four parts after the pages.
+    EXPECT_TRUE(pdf.contains("/Resources << /Font << /F1 3 0 R >> >>\r\n"));
+    EXPECT_TRUE(pdf.contains("<< /Size 15\r\n"));
     EXPECT_TRUE(pdf.contains("9 0 obj\r\n<< /Type /Page\r\n/Parent 2 0 R\r\n/MediaBox [ 0 0 610 790]\r\n"
                              "/Contents 10 0 R\r\n"));
-    verifieXref(pdf, 11);
+    verifieXref(pdf, 15);
     const QString texte = texteExtrait(f);
     for (int k = 1; k <= 3; ++k) {
         EXPECT_TRUE(texte.contains(QStringLiteral("Page numéro %1").arg(k))) << texte.toStdString();
         EXPECT_TRUE(texte.contains(QStringLiteral("Page %1").arg(k)));
     }
-    EXPECT_TRUE(page(f, 3).contains("(Page 3) Tj"));
+    EXPECT_EQ(page(f, 3).filter(" Tj").size(), 2);
 }
 
-// One small document's content stream, byte for byte.
+// One small document's content stream, byte for byte: each text in its
+// font, its glyphs by their codes in the font's order of first use ("Titre"
+// 1 to 5, "X" 6, "Page 1" 7 8 9 5 10 11 in /F1; the bold text has its own
+// codes in /F2), each text of a line after the width of the one before.
 TEST(DocumentPdf, OperateursDuFlux)
 {
     AvecUiScriptee ui;
@@ -132,11 +138,13 @@ TEST(DocumentPdf, OperateursDuFlux)
         p.Imprime(QStringLiteral("fin"), 0, 97, 0, 128, 0);
     });
     EXPECT_EQ(problemesPdf(f, 1), QString());
+    // "Titre" at 12 points is 23.3 points wide.
+    ASSERT_NEAR(Pdf::LargeurPoints(QStringLiteral("Titre"), 12, false), 23.3, 0.05);
     const QByteArray attendu =
-        "0 0 0 rg\r\nBT\r\n/F1  12 Tf\r\n25 757 Td\r\n(Titre) Tj\r\nET\r\n"
-        "1 0 0 rg\r\nBT\r\n/F1  12 Tf\r\n55 757 Td\r\n(X) Tj\r\nET\r\n"
-        "0 0 0 rg\r\nBT\r\n/F1  12 Tf\r\n503 745 Td\r\n(Page 1) Tj\r\nET\r\n"
-        "0 0 0 rg\r\nBT\r\n/F2  10.5 Tf\r\n30 734 Td\r\n(\xC9\\(a\\)\\\\b) Tj\r\nET\r\n"
+        "0 0 0 rg\r\nBT\r\n/F1  12 Tf\r\n25 757 Td\r\n<00010002000300040005> Tj\r\nET\r\n"
+        "1 0 0 rg\r\nBT\r\n/F1  12 Tf\r\n48 757 Td\r\n<0006> Tj\r\nET\r\n"
+        "0 0 0 rg\r\nBT\r\n/F1  12 Tf\r\n503 745 Td\r\n<0007000800090005000A000B> Tj\r\nET\r\n"
+        "0 0 0 rg\r\nBT\r\n/F2  10.5 Tf\r\n30 734 Td\r\n<000100020003000400050006> Tj\r\nET\r\n"
         "[3] 0 d\r\n"
         "/DeviceRGB CS\r\n1 0 0 SC\r\n62 627 m\r\n314 627 l\r\nS\r\n"
         "[] 0 d\r\n"
@@ -144,11 +152,15 @@ TEST(DocumentPdf, OperateursDuFlux)
         "/DeviceRGB CS\r\n0 0 0 SC\r\n125 545 m\r\n125 464 l\r\nS\r\n"
         "/DeviceRGB CS\r\n0 0 0 SC\r\n125 464 m\r\n62 464 l\r\nS\r\n"
         "/DeviceRGB CS\r\n0 0 0 SC\r\n62 464 m\r\n62 545 l\r\nS\r\n"
-        "0 0 0 rg\r\nBT\r\n/F1  6 Tf\r\n312 372 Td\r\n(O) Tj\r\nET\r\n"
+        "0 0 0 rg\r\nBT\r\n/F1  6 Tf\r\n312 372 Td\r\n<000C> Tj\r\nET\r\n"
         "/DeviceRGB CS\r\n0.502 0.502 1 SC\r\n"
-        "0 0.502 0 rg\r\nBT\r\n/F1  10 Tf\r\n0 0 Td\r\n(fin) Tj\r\nET\r\n";
+        "0 0.502 0 rg\r\nBT\r\n/F1  10 Tf\r\n0 0 Td\r\n<000D0002000E> Tj\r\nET\r\n";
     EXPECT_EQ(fluxObjet(f, 6), attendu);
     EXPECT_FLOAT_EQ(p.FontSize(), 10);
+    // The texts read back as written.
+    const QString t = texteExtrait(f);
+    for (const char* lu : {"TitreX", "Page 1", "É(a)\\b", "O", "fin"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(lu))) << lu << "\n" << t.toStdString();
 }
 
 TEST(DocumentPdf, TextesRendusExactement)
@@ -171,7 +183,7 @@ TEST(DocumentPdf, TextesRendusExactement)
     const QString extrait = texteExtrait(f);
     for (const QString& t : textes)
         EXPECT_TRUE(extrait.contains(t)) << t.toStdString() << "\n--\n" << extrait.toStdString();
-    EXPECT_TRUE(extrait.contains(QStringLiteral("? hors page de code")));
+    EXPECT_TRUE(extrait.contains(QStringLiteral("Ω hors page de code")));
 }
 
 // Running position and the line state, through the Td lines written.
@@ -188,12 +200,13 @@ TEST(TextePdf, PositionCourante)
         const char* td;
     };
     const std::vector<Cas> cas = {
+        // "ABCDE" at 12 points is 40.7 points wide.
         {"suite de ligne",
          [&] {
              p.Imprime(QStringLiteral("ABCDE_LIGNE"), 10, 20, 0, 0, 0);
              p.Imprime(QStringLiteral("F"), -1, -1, 0, 0, 0);
          },
-         "92 627 Td"},
+         "103 627 Td"},
         {"X nul pris tel quel",
          [&] { p.Imprime(QStringLiteral("a"), 0, 20, 0, 0, 0); },
          "0 627 Td"},
@@ -237,12 +250,13 @@ TEST(TextePdf, PositionCourante)
              p.Imprime(QStringLiteral("i"), -1, -1, 0, 0, 0);
          },
          "30 615 Td"},
-        {"largeur sans blancs extérieurs, barres comptées double",
+        // "  a\b  ": four blanks of 3 points, 5.3, 3.3 and 6 points.
+        {"largeur du texte entier, blancs compris",
          [&] {
              p.Imprime(QStringLiteral("  a\\b  _LIGNE"), 10, 20, 0, 0, 0);
              p.Imprime(QStringLiteral("j"), -1, -1, 0, 0, 0);
          },
-         "86 627 Td"},
+         "89 627 Td"},
         {"cercle: ligne suivante ensuite",
          [&] {
              p.Imprime(QStringLiteral("ABCDE_LIGNE"), 10, 20, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "model/Texte.h"
 #include "UiScriptee.h"
 #include <QDate>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,20 +30,13 @@ protected:
         return p.NomFichier;
     }
 
-    // The Tj texts of the first page, in order, and the Td line before each.
+    // The texts of the first page, in order, and the font and position
+    // lines before each.
     static std::vector<std::pair<QString, QString>> textes(const QString& f)
     {
-        const QStringList l = lignesFlux(fluxObjet(f, 6));
         std::vector<std::pair<QString, QString>> r;
-        QString td, tf;
-        for (const QString& s : l) {
-            if (s.endsWith(" Td"))
-                td = s;
-            else if (s.endsWith(" Tf"))
-                tf = s;
-            else if (s.endsWith(" Tj"))
-                r.emplace_back(Texte::DeWindows1252(s.mid(1, s.size() - 5).toLatin1()), tf + QLatin1Char('|') + td);
-        }
+        for (const TexteFlux& t : textesFlux(f))
+            r.emplace_back(t.texte, t.police + QLatin1Char('|') + t.position);
         return r;
     }
 
@@ -84,10 +78,14 @@ TEST_F(EntetesPdf, Etude)
                                   "     Appui : P12", "     Ville, lieu-dit : Bézu-la-Forêt",
                                   "     Hypothèses de calcul : ", "A1  ", ",  ", "B1  ", ",  ", "DP1 ", ",  ", "    ",
                                   "Corps"}));
-    // Hypotheses on one line; each piece after the previous one's trimmed width.
+    // Hypotheses on one line; each piece right after the previous one, as
+    // wide as it prints, its blanks included.
+    const int x7 = 30 + int(std::nearbyint(Pdf::LargeurPoints(QStringLiteral("     Hypothèses de calcul : "), 10, false)));
+    const int x8 = x7 + int(std::nearbyint(Pdf::LargeurPoints(QStringLiteral("A1  "), 10, false)));
+    EXPECT_EQ(x7, 135);
     EXPECT_EQ(t[6].second, "/F1  10 Tf|30 683 Td");
-    EXPECT_EQ(t[7].second, "/F1  10 Tf|140 683 Td");
-    EXPECT_EQ(t[8].second, "/F1  10 Tf|150 683 Td");
+    EXPECT_EQ(t[7].second, QStringLiteral("/F1  10 Tf|%1 683 Td").arg(x7));
+    EXPECT_EQ(t[8].second, QStringLiteral("/F1  10 Tf|%1 683 Td").arg(x8));
     // Two line feeds after the hypotheses: the body two lines lower.
     EXPECT_EQ(t.back().second, "/F1  10 Tf|30 653 Td");
     const QString extrait = texteExtrait(f);

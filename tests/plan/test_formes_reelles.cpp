@@ -377,21 +377,52 @@ TEST_F(ArtereReelle, PlanImprime)
     imagesPdf(f, QStringLiteral("formes-plan-artere"));
     EXPECT_EQ(horsPage(mots), QStringList());
     // The legend's words, the names and the spans apart, each within the
-    // page (the hypotheses' line of the header left aside: its pieces follow
-    // each other by the writer's reckoning of widths).
-    const MotPdf* hypotheses = mot(mots, QStringLiteral("Hypothèses"));
-    ASSERT_TRUE(hypotheses);
-    std::vector<MotPdf> horsHypotheses;
-    for (const MotPdf& m : mots)
-        if (std::abs(m.y0 - hypotheses->y0) > 2)
-            horsHypotheses.push_back(m);
-    EXPECT_EQ(superposes(horsHypotheses), QStringList());
+    // page; the hypotheses' line of the header too, its pieces each after
+    // the width the one before prints at.
+    ASSERT_TRUE(mot(mots, QStringLiteral("Hypothèses")));
+    EXPECT_EQ(superposes(mots), QStringList());
     cheminEntier(mots, ggFichierListeAppuis + QStringLiteral(","), QStringLiteral("C6"));
     const QString t = texteExtrait(f);
     for (const QString& c : reel::CablesAjoutes)
         EXPECT_TRUE(t.contains(c.left(8))) << c.toStdString();
     for (const char* n : noms)
         EXPECT_TRUE(t.contains(QString::fromUtf8(n))) << n;
+}
+
+// Names in any script and French typography on the artery's plan: each
+// printed as typed, whole, clear of the others.
+TEST_F(ArtereReelle, NomsDeToutesLesEcritures)
+{
+    ggFichierListeAppuis = reel::CheminEtude(dossier.path());
+    const QStringList noms = {QStringLiteral("北京-01"), QStringLiteral("上海-01"),
+                              QStringLiteral("Saint\u2011Étienne\u202F«\u202FNord\u202F»"),
+                              QStringLiteral("joint\u200Dure-Pe\u0301rigord")};
+    std::vector<ZORPtr> appuis;
+    for (const QString& n : noms)
+        appuis.push_back(essai::appui(n.toUtf8().constData(), "BOIS 8", 0xC000, 0xFF, 0x80FF));
+    for (int i = 0; i + 1 < noms.size(); ++i) {
+        essai::direction(appuis[size_t(i)], 0, noms[i + 1].toUtf8().constData(), 0, 60, CatalogueEssai::Cuivre);
+        essai::direction(appuis[size_t(i) + 1], 0, noms[i].toUtf8().constData(), 200, 60, CatalogueEssai::Cuivre);
+    }
+    for (int s = 0; s < noms.size(); ++s)
+        ggNomsAppuis[size_t(s)] = noms[s];
+    ggNbNomsAppuis = int(noms.size());
+    VisuZORPlus& v = ouvre();
+    v.BtnImprimer_Click();
+    const QString f = ggFichierListeAppuis + QStringLiteral(".Graphique.pdf");
+    const std::vector<MotPdf> mots = motsPdf(f);
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    QFile::remove(sortiePdf("formes-plan-artere-ecritures.pdf"));
+    QFile::copy(f, sortiePdf("formes-plan-artere-ecritures.pdf"));
+    imagesPdf(f, QStringLiteral("formes-plan-artere-ecritures"));
+    EXPECT_EQ(horsPage(mots), QStringList());
+    EXPECT_EQ(superposes(mots), QStringList());
+    const QString t = texteExtrait(f);
+    for (const char* n : {"北京-01", "上海-01", "Saint\u2011Étienne « Nord »", "jointure-Périgord"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(n))) << n << "\n" << t.toStdString();
+    EXPECT_FALSE(t.contains(QLatin1Char('?'))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("<U+"))) << t.toStdString();
+    EXPECT_TRUE(ui->messages.empty());
 }
 
 TEST(FormesLues, RapportDUnAppuiRenforceDUneEtudeLue)

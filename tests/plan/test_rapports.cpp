@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "model/Texte.h"
 #include "pdf/Pdf.h"
+#include "pdf/Polices.h"
 #include "plan/RapportsResultats.h"
 #include <QWidget>
 #include "pdf/Graphique.h"
@@ -273,6 +274,98 @@ TEST_F(Rapports, AccentsDecomposesDansChaquePdf)
             EXPECT_TRUE(texte.contains(a)) << a.toStdString() << "\n" << texte.toStdString();
         EXPECT_FALSE(texte.contains(QLatin1Char('?'))) << texte.toStdString();
     }
+}
+
+// Names in any script and French typography as a word processor types it
+// print as they were typed in every document: the results of all poles, of
+// one pole and the pole's plan; nothing replaced by "?", two names never
+// alike.
+TEST_F(Rapports, EcrituresEtTypographieDansChaquePdf)
+{
+    const QString typo = QStringLiteral("Saint\u2011Étienne\u202F: quartier «\u202FNord\u202F»");
+    ggFichierListeAppuis = dossier.filePath("ecritures.xlsx");
+    const ZORPtr pekin = appui(QStringLiteral("北京-01"), "EDF BT", 1000, 2, typo);
+    pekin->Support->Description = QStringLiteral("Pe\u0301rigord joint\u200Dure \U0001D400");
+    pekin->Commune = typo;
+    const ZORPtr shanghai = appui(QStringLiteral("上海-01"), "EDF BT", 1000, 2, QStringLiteral("Ωμέγα"));
+    const DirTVPtr& D = pekin->DirTV(0, 1);
+    D->Cable = CatalogueEssai::Cuivre;
+    D->Portee = 30;
+    D->Angle = 50;
+    D->SupportAdjacent = QStringLiteral("上海-01");
+    pekin->nbDirTV(1, 1);
+
+    ASSERT_TRUE(rapports::ResultatsTousSupports());
+    const QString tous = verifie(ggFichierListeAppuis + ".resultats.pdf", 1, "resultats-ecritures.pdf");
+    ggZOR() = pekin;
+    ASSERT_TRUE(rapports::ResultatsSupportEnCours());
+    const QString un = verifie(rapports::FichierResultatsAppui(pekin->Support->Nom), 1,
+                               "resultats-appui-ecritures.pdf");
+    ggFichierEtude = dossier.filePath("ecritures.zor");
+    QWidget surface;
+    surface.resize(400, 400);
+    Graphique::CalculeFenetre(surface);
+    Graphique::DessinePlanPdf();
+    const QString plan = verifie(Graphique::FichierPlanPdf(), 1, "plan-appui-ecritures.pdf");
+    imagesPdf(sortiePdf("plan-appui-ecritures.pdf"), "plan-appui-ecritures");
+    imagesPdf(sortiePdf("resultats-appui-ecritures.pdf"), "resultats-appui-ecritures");
+    // pdftotext gives every blank as a space.
+    const auto lu = [](QString t) { return t.replace(QChar(0x202F), QLatin1Char(' ')); };
+    const QString typoLue = lu(typo);
+    for (const auto& [texte, attendus] :
+         {std::pair{tous, QStringList{"北京-01", "上海-01", "Périgord", "Ωμέγα", typoLue.left(15)}},
+          std::pair{un, QStringList{"北京-01", "Périgord jointure 𝐀", typoLue}},
+          std::pair{plan, QStringList{"北京-01", "上海-01", typoLue}}}) {
+        for (const QString& a : attendus)
+            EXPECT_TRUE(texte.contains(a)) << a.toStdString() << "\n" << texte.toStdString();
+        EXPECT_FALSE(texte.contains(QLatin1Char('?'))) << texte.toStdString();
+        EXPECT_FALSE(texte.contains(QStringLiteral("<U+"))) << texte.toStdString();
+    }
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+// Without a face for some characters, a report still prints, each such
+// character as its code, and says which pole's which field it could not
+// print.
+TEST_F(Rapports, CaracteresSansPoliceNommes)
+{
+    const QStringList latines = {QStringLiteral("/usr/share/fonts/truetype/liberation"),
+                                 QStringLiteral("/usr/share/fonts/truetype/dejavu")};
+    for (const QString& d : latines)
+        if (!QDir(d).exists())
+            GTEST_SKIP() << d.toStdString() << " absent";
+    struct Retour {
+        ~Retour() { polices::parDefaut(); }
+    } retour;
+    polices::limiteAuxDossiers(latines);
+    ggFichierListeAppuis = dossier.filePath("sans-cjk.xlsx");
+    appui(QStringLiteral("北京-01"), "EDF BT", 1000, 2);
+    const ZORPtr z = appui(QStringLiteral("上海-01"), "EDF BT", 1000, 2, QStringLiteral("Poteau 京"));
+    ASSERT_TRUE(rapports::ResultatsTousSupports());
+    const QString f = ggFichierListeAppuis + ".resultats.pdf";
+    const QString t = texteExtrait(f);
+    EXPECT_TRUE(t.contains("<U+5317><U+4EAC>-01")) << t.toStdString();
+    EXPECT_TRUE(t.contains("<U+4E0A><U+6D77>-01")) << t.toStdString();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0],
+              QStringLiteral("Le fichier PDF « %1 » est écrit, mais aucune police installée ne contient certains "
+                             "caractères : ils y sont imprimés sous la forme <U+code>.\n\n"
+                             "appui « 北京-01 », Nom : 北 (U+5317), 京 (U+4EAC)\r\n"
+                             "appui « 北京-01 », Description : 北 (U+5317), 京 (U+4EAC)\r\n"
+                             "appui « 上海-01 », Nom : 上 (U+4E0A), 海 (U+6D77)\r\n"
+                             "appui « 上海-01 », Description : 上 (U+4E0A), 海 (U+6D77)\r\n"
+                             "appui « 上海-01 », Nom complet : 京 (U+4EAC)")
+                  .arg(f));
+    // The report of one pole names the same fields.
+    ui->messages.clear();
+    ggZOR() = z;
+    ASSERT_TRUE(rapports::ResultatsSupportEnCours());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->messages[0].endsWith(QStringLiteral("appui « 上海-01 », Nom : 上 (U+4E0A), 海 (U+6D77)\r\n"
+                                                        "appui « 上海-01 », Description : 上 (U+4E0A), 海 (U+6D77)\r\n"
+                                                        "appui « 上海-01 », Nom complet : 京 (U+4EAC)")))
+        << ui->messages[0].toStdString();
+    EXPECT_EQ(ui->documentsOuverts.size(), 2u);
 }
 
 TEST_F(Rapports, SansEtude)

@@ -468,17 +468,39 @@ TEST(Choix, RetourGardeCeQuiAChangeDepuisLeDecalage)
     EXPECT_EQ(zor->Support->Omega, 10);
     EXPECT_EQ(niveaux(*zor), QStringList({"CU 56P 6/10@240/45", "FO 48 ADSS@-10/40,CU 112P 4/10@120/33", "", ""}));
 
-    // A direction added while replaced: nothing is moved back, nothing is lost.
+    // A direction added while replaced, as the direction editor adds one: it
+    // stays where it is, the others go back, and the user is told; a removed
+    // one takes nothing of the others' places.
     f.OptionRemplacement[0]->setValue(true);
     g->BasculeCase(premiereVisible(), 5);
-    const DirTVPtr ajoutee = zor->DirTV(2, 1);
+    ASSERT_EQ(niveaux(*zor), QStringList({"", "FO 48 ADSS@-10/40,CU 56P 6/10@240/45", "CU 112P 4/10@120/33", ""}));
+    const auto ajoutee = std::make_shared<clsDirTV>();
     ajoutee->Cable = "CU 7P 6/10";
     ajoutee->Angle = 300;
     ajoutee->Portee = 20;
+    ajoutee->SupportAdjacent = "P9";
+    zor->DirTV(2, 1, ajoutee);
     zor->nbDirTV(1, 3);
-    const QStringList avecAjout = niveaux(*zor);
+    e.ui().messages.clear();
     f.BtnSupportInitial_Click();
-    EXPECT_EQ(niveaux(*zor), avecAjout);
+    EXPECT_EQ(niveaux(*zor),
+              QStringList({"CU 56P 6/10@240/45", "FO 48 ADSS@-10/40,CU 112P 4/10@120/33,CU 7P 6/10@300/20", "", ""}));
+    ASSERT_EQ(e.ui().messages.size(), 1u);
+    EXPECT_TRUE(e.ui().messages[0].contains("CU 7P 6/10 vers P9 (nappe Standard)")) << e.ui().messages[0].toStdString();
+    for (int n = 0; n < 3; ++n)
+        for (int d = 0; d < zor->nbDirTV(n); ++d)
+            EXPECT_FALSE(zor->DirTV(d, n)->APlaceAvant());
+
+    // Moved again, the high level's cable removed: the others go back.
+    g->BasculeCase(premiereVisible(), 5);
+    ASSERT_EQ(niveaux(*zor),
+              QStringList({"", "FO 48 ADSS@-10/40,CU 56P 6/10@240/45", "CU 112P 4/10@120/33,CU 7P 6/10@300/20", ""}));
+    zor->DirTV(1, 1, std::make_shared<clsDirTV>());
+    zor->nbDirTV(1, 1);
+    e.ui().messages.clear();
+    f.BtnSupportInitial_Click();
+    EXPECT_EQ(niveaux(*zor), QStringList({"", "FO 48 ADSS@-10/40,CU 112P 4/10@120/33,CU 7P 6/10@300/20", "", ""}));
+    EXPECT_TRUE(e.ui().messages.empty());
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -97,4 +98,45 @@ TEST(Aide, GuideConstruit)
     for (const char* extrait : {"Mode opératoire ZOR NX", "Ouvrir une étude", "« Appui en cours : »",
                                 "Calcul en cours, veuillez patienter SVP", "Tensions dans les câbles"})
         EXPECT_TRUE(texte.simplified().contains(QString::fromUtf8(extrait))) << extrait;
+}
+
+// The guide's generator prints any script and French typography as typed,
+// its lines broken within the page by the widths they print at.
+TEST(Aide, GuideDeToutesLesEcritures)
+{
+    QTemporaryDir dossier;
+    const QString texte = dossier.filePath(QStringLiteral("guide.txt"));
+    const QString pdf = QDir(dossierSortieTests()).filePath(QStringLiteral("guide-ecritures.pdf"));
+    QString paragraphe;
+    for (int i = 0; i < 12; ++i)
+        paragraphe += QStringLiteral("Appui 北京-%1 de Saint\u2011Étienne\u202F: «\u202FNord\u202F» ").arg(i);
+    QFile f(texte);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("# Guide 上海\n## Pe\u0301rigord joint\u200Dure\n- WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW "
+                           "WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW\n%1\n")
+                .arg(paragraphe)
+                .toUtf8());
+    f.close();
+    QFile::remove(pdf);
+    int code = -1;
+    const QString sortieGuide = sortie(QStringLiteral(ZOR_GENERE_GUIDE), {texte, pdf}, &code);
+    ASSERT_EQ(code, 0) << sortieGuide.toStdString();
+    const QString controle = sortie(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, &code);
+    EXPECT_EQ(code, 0) << controle.toStdString();
+    const QString lu = sortie(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                                            QStringLiteral("-")})
+                           .simplified();
+    for (const char* extrait : {"Guide 上海", "Périgord jointure", "Appui 北京-11 de Saint\u2011Étienne : « Nord »"})
+        EXPECT_TRUE(lu.contains(QString::fromUtf8(extrait))) << extrait << "\n" << lu.toStdString();
+    EXPECT_FALSE(lu.contains(QLatin1Char('?'))) << lu.toStdString();
+    // No word beyond the right margin, whatever its letters: the generator's
+    // 550 on a scale of 610 that the writer maps onto 97 % of the page.
+    const QString boites = sortie(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression fin(QStringLiteral("xMax=\"([0-9.]+)\""));
+    int mots = 0;
+    for (auto m = fin.globalMatch(boites); m.hasNext(); ++mots)
+        EXPECT_LE(m.next().captured(1).toDouble(), 550 / 0.97 + 1);
+    EXPECT_GT(mots, 100);
+    sortie(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
+                                        QDir(dossierSortieTests()).filePath(QStringLiteral("guide-ecritures"))});
 }

@@ -10,7 +10,8 @@ if(NOT rc EQUAL 0)
 endif()
 file(GLOB etudes "${SORTIE}/*.xlsx")
 set(echecs "")
-foreach(langue C.UTF-8 en_US.UTF-8)
+# The last pass saves on a French machine and reads on another.
+foreach(langue C.UTF-8 en_US.UTF-8 "fr_FR.UTF-8;--relire-sous;C.UTF-8")
   foreach(etude IN LISTS etudes)
     # The header alone has no pole: there is nothing to export.
     if(etude MATCHES "Sans appui")

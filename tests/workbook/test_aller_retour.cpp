@@ -42,6 +42,8 @@ QJsonObject instantane(const clsZORCol& col)
             p[cle] = val;
         for (int h = 0; h < 4; ++h)
             p[QStringLiteral("Hypothese%1").arg(h)] = z->Hypotheses(h)->Nom;
+        for (int h = 0; h < 4; ++h)
+            p[QStringLiteral("HAccro%1").arg(h)] = z->HAccro(h);
         for (auto [cle, val] : std::initializer_list<std::pair<const char*, double>>{
                  {"o_Visuel", S.o_Visuel}, {"o_ControleVerticalite", S.o_ControleVerticalite},
                  {"o_ControleFlambement", S.o_ControleFlambement}, {"o_VoisinageERDF", S.o_VoisinageERDF},
@@ -369,4 +371,78 @@ TEST_F(AllerRetour, FlecheEnItaliqueDeLaFeuilleDeLUtilisateurResteRelevee)
     lit(italique);
     QJsonObject relu = instantane(*ggZORCol());
     EXPECT_EQ(relu["poles"], attendu["poles"]);
+}
+
+// A user's own sheet named like an export, whose template puts measured sags
+// in italics: they are the user's measured sags, read as such.
+TEST_F(AllerRetour, FeuilleExportDeLUtilisateurAvecFlechesEnItalique)
+{
+    const QString source = copie(QStringLiteral("normal"));
+    lit(source);
+    const QJsonObject attendu = instantane(*ggZORCol());
+    const QString chantier = m_dossier.path() + QStringLiteral("/chantier.xlsx");
+    {
+        auto xl = classeur::Application::Nouvelle();
+        const classeur::Workbook wb = xl.Workbooks().Add(source);
+        wb.Sheets(1).Name(QStringLiteral("Export chantier"));
+        wb.Sheets(1).Range(QStringLiteral("W9:W60")).Font().Italic(true);
+        wb.SaveAs(chantier);
+    }
+    lit(chantier);
+    EXPECT_EQ(instantane(*ggZORCol())["poles"], attendu["poles"]);
+}
+
+// What the program saves it reads back: heights typed for a pole, a span of
+// 5 cm whose default sag (the sag table's first row) is longer than the span,
+// a measured sag; a study holding what the annex could not read back is not
+// written.
+TEST_F(AllerRetour, CeQueLeProgrammeEnregistreIlLeRelit)
+{
+    const QString source = copie(QStringLiteral("normal"));
+    lit(source);
+    ASSERT_EQ(ggZORCol()->Count(), 3);
+    completePourLAnnexe(*ggZORCol());
+    const ZORPtr p1 = ggZORCol()->Item(0), p2 = ggZORCol()->Item(1);
+    for (int k = 0; k < 3; ++k)
+        p2->HAccro(k, 6.0 - 0.5 * k);
+    clsDirTV& courte = *p1->DirTV(0, 1);
+    courte.Portee = 0.05;
+    courte.ReleveFleche = false;
+    courte.Fleche = 0;
+    ggFichierEtude = source;
+    ggFichierListeAppuis = source;
+    Utile::RecalculeEtude();
+    ASSERT_GT(courte.Fleche, courte.Portee);
+    ggZOR() = p1;
+    const QJsonObject avant = instantane(*ggZORCol());
+
+    // A measured sag longer than its span, a span beyond 10 km: refused, no file.
+    const QString sortie = m_dossier.path() + QStringLiteral("/ CMD-42 _C6.xlsx");
+    {
+        clsDirTV& d = *p2->DirTV(0, 1);
+        const clsDirTV garde = d;
+        d.ReleveFleche = true;
+        d.Fleche = d.Portee + 10;
+        p1->DirTV(0, 0)->Portee = 12000;
+        ui().messages.clear();
+        EXPECT_FALSE(ggZORCol()->ExportResultatsC6(source));
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_TRUE(ui().messages[0].startsWith(
+            QStringLiteral("Attention, vous ne pouvez pas exporter l'annexe C6 car il y a des directions dont l'annexe "
+                           "ne pourrait pas relire les valeurs :\r\nP1 (Haute, direction 1 : portée de 12000, attendue "
+                           "de 0 à 10000 m)\r\nP2 (Standard, direction 1 : flèche de ")))
+            << ui().messages[0].toStdString();
+        EXPECT_FALSE(QFile::exists(sortie));
+        d = garde;
+        p1->DirTV(0, 0)->Portee = avant["poles"].toArray()[0].toObject()["directions"].toArray()[0].toObject()["Portee"].toDouble();
+    }
+
+    ui().messages.clear();
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source)) << ui().messages[0].toStdString();
+    const QJsonObject ecrit = instantane(*ggZORCol());
+    lit(sortie, QStringLiteral("2"));
+    EXPECT_EQ(ggZORCol()->Count(), 3) << (ui().messages.empty() ? "" : ui().messages.back().toStdString());
+    compare(ecrit, instantane(*ggZORCol()), "annex read again");
+    EXPECT_EQ(ggZORCol()->Item(1)->HAccro(0), 6.0);
+    EXPECT_FALSE(ggZORCol()->Item(0)->DirTV(0, 1)->ReleveFleche);
 }

@@ -12,6 +12,11 @@ Usage: etude_demo.py DOSSIER
   DOSSIER/Demande hauteur.xlsx     three poles with their field data: a
         strategic "TRM" pole whose higher-pole request gives another reason,
         a request on a "TDL" pole, a "TRM" pole without request
+  DOSSIER/Ligne relevée.xlsx       the six poles of the line as an annex the
+        program saved after the user's edits: attachment heights typed on T02,
+        sags measured on site beside default sags, T03 replaced with its
+        copper cables moved down one level (what it kept past the printed
+        columns, AP to AU)
 """
 import os
 import sys
@@ -91,12 +96,62 @@ def demande_hauteur():
     return c6.trois(f)
 
 
+# The columns an export keeps past the printed part (titles in row 7).
+TITRES_CONSERVES = {"AP": "Nappe avant remplacement", "AQ": "Flèche par défaut écrite en W (m)",
+                    "AR": "Hauteur d'accrochage Haute (m)", "AS": "Hauteur d'accrochage Standard (m)",
+                    "AT": "Hauteur d'accrochage Basse (m)", "AU": "Hauteur d'accrochage Armement ERDF (m)"}
+
+
+def ligne_relevee():
+    """The line as saved after the user's edits. A default sag holds in W the
+    value kept in AQ (whatever the sag table says now: read again, it follows
+    the table); a measured one stands alone, with its temperature."""
+    f = entete("Etude")
+    for col, titre in TITRES_CONSERVES.items():
+        f[col + "7"] = titre
+    r = 9
+    n = len(APPUIS)
+    for i, (nom, ref, cables, virage) in enumerate(APPUIS):
+        colonnes = dict(N="Non", D="%.5f" % (47.39120 + 0.00020 * i), E="%.5f" % (0.68850 + 0.00030 * i))
+        if nom == "T02":
+            colonnes.update(AR=6.0, AS=5.5, AT=5.0)
+        c6.appui(f, r, nom, ref, "%d rue des Tilleuls" % (i + 1), **colonnes)
+        premiere = True
+        rang = 0
+        for cable, portee in cables:
+            for sens, voisin in ((0, i + 1), (200 - virage, i - 1)):
+                if not 0 <= voisin < n:
+                    continue
+                ligne_ = r if premiere else r + 1
+                if not premiere:
+                    r += 1
+                premiere = False
+                autres = {}
+                if nom == "T03":
+                    # Replaced: its copper cables went down from "Standard" to "Basse".
+                    nappe = "Basse"
+                    autres.update(AP="Standard %d" % (rang + 1), AF="Remplacement", AG="B37 MOI")
+                else:
+                    nappe = "Standard"
+                if (nom, voisin) in (("T01", 1), ("T02", 2)):
+                    autres.update(W=0.8, X=20)        # measured on site
+                else:
+                    autres.update(W=0.9, AQ=0.9)      # the default sag written by the program
+                c6.direction(f, ligne_, cable, portee, str(sens + (3 if cable == LEGER else 0)), nappe,
+                             APPUIS[voisin][0], **autres)
+                rang += 1
+        r += 1
+    return c6.trois(f)
+
+
 def main(dossier):
     os.makedirs(dossier, exist_ok=True)
     for nom, feuilles, quoi in (("Ligne des Tilleuls.xlsx", ligne(), "%d appuis le long d'une artère" % len(APPUIS)),
                                 ("Un appui.xlsx", un_appui(), "un appui"),
                                 ("Sans appui.xlsx", sans_appui(), "l'en-tête seul, sans appui"),
-                                ("Demande hauteur.xlsx", demande_hauteur(), "demandes de hauteur supérieure")):
+                                ("Demande hauteur.xlsx", demande_hauteur(), "demandes de hauteur supérieure"),
+                                ("Ligne relevée.xlsx", ligne_relevee(),
+                                 "la ligne enregistrée après des modifications de l'utilisateur")):
         chemin = os.path.join(dossier, nom)
         c6.ecrit_classeur(chemin, feuilles)
         print("%s : %s" % (chemin, quoi))

@@ -50,7 +50,7 @@ private:
         QString courante;
         for (const QString& mot : texte.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString essai = courante.isEmpty() ? mot : courante + QLatin1Char(' ') + mot;
-            if (!courante.isEmpty() && m_pdf.TextWidth(essai) > largeur) {
+            if (!courante.isEmpty() && m_pdf.LargeurAffichee(essai) > largeur) {
                 lignes << courante;
                 courante = mot;
             } else {

@@ -60,7 +60,8 @@ QJsonObject lecturePole(clsZOR& z)
             directions.append(QJsonObject{
                 {"level", n}, {"NumDir", d}, {"Cable", D.Cable}, {"Portee", D.Portee}, {"Angle", D.Angle},
                 {"Fleche", D.Fleche}, {"ReleveFleche", D.ReleveFleche}, {"teta0", D.teta0},
-                {"SupportAdjacent", D.SupportAdjacent}, {"EstDirectionAjoutee", D.EstDirectionAjoutee}});
+                {"SupportAdjacent", D.SupportAdjacent}, {"EstDirectionAjoutee", D.EstDirectionAjoutee},
+                {"NappeAvant", D.NappeAvant}, {"RangAvant", D.RangAvant}});
         }
     const QJsonObject zor{
         {"RefCommande", z.RefCommande}, {"DateCommande", z.DateCommande}, {"Operateur", z.Operateur},

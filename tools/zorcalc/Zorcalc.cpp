@@ -101,6 +101,8 @@ const Definition<clsDirTV> kChampsDirection[] = {
     {"NbFils", &clsDirTV::NbFils},
     {"NumDir", &clsDirTV::NumDir},
     {"EstDirectionAjoutee", &clsDirTV::EstDirectionAjoutee},
+    {"NappeAvant", &clsDirTV::NappeAvant},
+    {"RangAvant", &clsDirTV::RangAvant},
 };
 
 // The value when it has the expected type; a refusal naming the place otherwise.

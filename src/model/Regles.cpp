@@ -1,0 +1,46 @@
+#include "model/Regles.h"
+#include "model/Records.h"
+#include "model/Texte.h"
+#include <cmath>
+
+namespace regles {
+
+bool PorteeAdmise(double portee) { return portee >= 0 && portee <= kPorteeMaxi; }
+
+bool AngleAdmis(double angle) { return angle >= -kAngleMaxi && angle <= kAngleMaxi; }
+
+bool FlecheAdmise(double fleche, double portee) { return fleche > 0 && fleche <= portee; }
+
+bool TemperatureAdmise(double temperature)
+{
+    return temperature >= -kTemperatureMaxi && temperature <= kTemperatureMaxi;
+}
+
+QString BornesPortee() { return QStringLiteral("de 0 à %1 m").arg(kPorteeMaxi); }
+
+QString BornesAngle() { return QStringLiteral("de %1 à %2 grades").arg(-kAngleMaxi).arg(kAngleMaxi); }
+
+QString BornesFleche(double portee)
+{
+    return QStringLiteral("de 0 à %1 m (la portée)").arg(Texte::CStr(portee));
+}
+
+QString BornesTemperature()
+{
+    return QStringLiteral("de %1 à %2 °C").arg(-kTemperatureMaxi).arg(kTemperatureMaxi);
+}
+
+Faute FauteDirection(const clsDirTV& d)
+{
+    if (!PorteeAdmise(d.Portee))
+        return {Faute::Genre::Portee, QStringLiteral("portée"), BornesPortee(), d.Portee};
+    if (!AngleAdmis(d.Angle))
+        return {Faute::Genre::Angle, QStringLiteral("angle"), BornesAngle(), d.Angle};
+    if (d.ReleveFleche && !FlecheAdmise(d.Fleche, d.Portee))
+        return {Faute::Genre::Fleche, QStringLiteral("flèche"), BornesFleche(d.Portee), d.Fleche};
+    if (d.ReleveFleche && !TemperatureAdmise(d.teta0))
+        return {Faute::Genre::Temperature, QStringLiteral("température"), BornesTemperature(), d.teta0};
+    return {};
+}
+
+}
