@@ -409,7 +409,7 @@ TEST_F(ArtereReelle, NomsDeToutesLesEcritures)
     ggNbNomsAppuis = int(noms.size());
     VisuZORPlus& v = ouvre();
     v.BtnImprimer_Click();
-    const QString f = ggFichierListeAppuis + QStringLiteral(".Graphique.pdf");
+    const QString f = plan::FichierPlanArtere();
     const std::vector<MotPdf> mots = motsPdf(f);
     EXPECT_EQ(problemesPdf(f, 1), QString());
     QFile::remove(sortiePdf("formes-plan-artere-ecritures.pdf"));
