@@ -26,11 +26,19 @@ QString texteBrut(const QString& pdf, int page, const char* mode = "-layout")
 
 QStringList imprimeClasseurs(const QStringList& classeurs, const QString& dossier, const QProcessEnvironment& env)
 {
-    QTemporaryDir pdfs;
+    // LibreOffice reads file names in the language's character set: on a
+    // machine without the data of the language asked (fr_FR here), a name
+    // beyond ASCII is not found. It is given copies named in ASCII.
+    QTemporaryDir copies, pdfs;
+    QStringList restants;
+    for (int i = 0; i < classeurs.size(); ++i) {
+        const QString copie = copies.filePath(QStringLiteral("classeur-%1.xlsx").arg(i));
+        QFile::copy(classeurs[i], copie);
+        restants << copie;
+    }
     // A LibreOffice that leaves some workbooks unconverted (it happens under
     // a heavy load of the machine) is asked once more for them, with a
     // profile of its own.
-    QStringList restants = classeurs;
     for (int essai = 0; essai < 2 && !restants.isEmpty(); ++essai) {
         QTemporaryDir profil;
         lance(QStringLiteral("soffice"),
@@ -46,11 +54,11 @@ QStringList imprimeClasseurs(const QStringList& classeurs, const QString& dossie
     }
     QDir().mkpath(dossier);
     QStringList produits;
-    for (const QString& c : classeurs) {
-        const QString nom = QFileInfo(c).completeBaseName();
+    for (int i = 0; i < classeurs.size(); ++i) {
+        const QString nom = QFileInfo(classeurs[i]).completeBaseName();
         const QString pdf = QDir(dossier).filePath(nom + QStringLiteral(".pdf"));
         QFile::remove(pdf);
-        if (!QFile::copy(pdfs.filePath(nom + QStringLiteral(".pdf")), pdf))
+        if (!QFile::copy(pdfs.filePath(QStringLiteral("classeur-%1.pdf").arg(i)), pdf))
             return {};
         for (const QString& ancien : QDir(dossier).entryList({nom + QStringLiteral("-*.png")}))
             QFile::remove(QDir(dossier).filePath(ancien));
