@@ -488,6 +488,11 @@ void Range::Merge() const
     cellulesDe(m_z).fusionner(m_z.rect);
 }
 
+void Range::UnMerge() const
+{
+    cellulesDe(m_z).defusionner(m_z.rect);
+}
+
 double Range::Left() const
 {
     return cellulesDe(m_z).gauche(m_z.rect.c1);

@@ -267,6 +267,8 @@ public:
     // Merges the range into one cell shown as its top-left cell; refused
     // when it overlaps a merged range.
     void Merge() const;
+    // The merged ranges that overlap the range made single cells again.
+    void UnMerge() const;
 
     // Position and size in points.
     double Left() const;

@@ -1550,6 +1550,34 @@ void Feuille::fusionner(const Rect& zone)
     modifier();
 }
 
+void Feuille::defusionner(const Rect& zone)
+{
+    charger();
+    pugi::xml_node liste = xml::enfant(m_racine, "mergeCells");
+    if (!liste)
+        return;
+    bool change = false;
+    for (pugi::xml_node m = liste.first_child(); m;) {
+        const pugi::xml_node suivant = m.next_sibling();
+        Rect z;
+        if (xml::est(m, "mergeCell") && lireZone(xml::texte(m.attribute("ref").value()), z) && intersecte(z, zone)) {
+            liste.remove_child(m);
+            change = true;
+        }
+        m = suivant;
+    }
+    if (!change)
+        return;
+    long long n = 0;
+    for (pugi::xml_node m = liste.first_child(); m; m = m.next_sibling())
+        n += xml::est(m, "mergeCell");
+    if (n == 0)
+        m_racine.remove_child(liste);
+    else
+        xml::definir(liste, "count", n);
+    modifier();
+}
+
 // ---------------------------------------------------------------- names, drawing, saving
 
 void Feuille::renommerReferences(const QString& ancien, const QString& nouveau)

@@ -104,6 +104,8 @@ public:
     // Merged ranges.
     std::vector<Rect> fusions();
     void fusionner(const Rect& zone);
+    // The merged ranges that overlap the zone made single cells again.
+    void defusionner(const Rect& zone);
 
     // References to the sheet name in formulas, after the sheet is renamed.
     void renommerReferences(const QString& ancien, const QString& nouveau);

@@ -82,13 +82,19 @@ void identification(const classeur::Worksheet& f, const clsZOR& zor)
 
     // The names and long texts of the record shown whole at the form's size:
     // their rows at the form's height, raised where a text needs more lines.
-    for (int l : {3, 8, 9})
+    for (int l : {3, 4, 8, 9})
         saute([&] { f.Rows(l).RowHeight(HauteurLigne); });
-    const std::pair<const char*, QString> champs[] = {{"I3:P3", zor.SousTraitant}, {"D8:H8", s.Nom},
-                                                      {"J8:U8", s.Adresse},        {"D9:H9", zor.Commune},
-                                                      {"S9:U9", zor.Centre}};
+    const std::pair<const char*, QString> champs[] = {{"I3:P3", zor.SousTraitant}, {"I4:P4", zor.RefCommande},
+                                                      {"D8:H8", s.Nom},            {"J8:U8", s.Adresse},
+                                                      {"D9:H9", zor.Commune},      {"S9:U9", zor.Centre}};
     for (const auto& [champ, texte] : champs)
-        saute([&] { classeur::MontreEnEntier(f.Range(QString::fromLatin1(champ)), texte); });
+        saute([&] {
+            // Wrapped over lines, never made smaller to fit.
+            const auto r = f.Range(QString::fromLatin1(champ));
+            r.ShrinkToFit(false);
+            r.WrapText(true);
+            classeur::MontreEnEntier(r, texte);
+        });
 }
 
 void hauteur(const classeur::Worksheet& f, const clsSupport& d)

@@ -27,18 +27,40 @@ QString texteBrut(const QString& pdf, int page, const char* mode = "-layout")
 std::vector<QStringList> convertitParLibreOffice(const QStringList& classeurs, const QString& filtre,
                                                  const QString& dossier, const QProcessEnvironment& env)
 {
-    QTemporaryDir profil, travail, produits;
+    // LibreOffice reads file names in the language's character set: on a
+    // machine without the data of the language asked (fr_FR here), a name
+    // beyond ASCII is not found. It is given copies named in ASCII.
+    QTemporaryDir travail, produits;
     QStringList simples;
     for (int i = 0; i < classeurs.size(); ++i) {
         const QString nom = QStringLiteral("classeur%1").arg(i + 1, 3, 10, QLatin1Char('0'));
         simples << travail.filePath(nom + QLatin1Char('.') + QFileInfo(classeurs[i]).suffix());
         QFile::copy(classeurs[i], simples.back());
     }
-    lance(QStringLiteral("soffice"),
-          QStringList{QStringLiteral("-env:UserInstallation=file://") + profil.path(), QStringLiteral("--headless"),
-                      QStringLiteral("--convert-to"), filtre, QStringLiteral("--outdir"), produits.path()}
-              + simples,
-          180000, env.isEmpty() ? QProcessEnvironment::systemEnvironment() : env);
+    // A LibreOffice that leaves some workbooks unconverted (it happens under
+    // a heavy load of the machine) is asked once more for them, with a
+    // profile of its own.
+    const auto converti = [&](const QString& simple) {
+        const QString base = QFileInfo(simple).completeBaseName();
+        for (const QString& f : QDir(produits.path()).entryList(QDir::Files))
+            if (f.startsWith(base + QLatin1Char('.')) || f.startsWith(base + QLatin1Char('-')))
+                return true;
+        return false;
+    };
+    QStringList restants = simples;
+    for (int essai = 0; essai < 2 && !restants.isEmpty(); ++essai) {
+        QTemporaryDir profil;
+        lance(QStringLiteral("soffice"),
+              QStringList{QStringLiteral("-env:UserInstallation=file://") + profil.path(), QStringLiteral("--headless"),
+                          QStringLiteral("--convert-to"), filtre, QStringLiteral("--outdir"), produits.path()}
+                  + restants,
+              180000, env.isEmpty() ? QProcessEnvironment::systemEnvironment() : env);
+        QStringList manquants;
+        for (const QString& c : restants)
+            if (!converti(c))
+                manquants << c;
+        restants = manquants;
+    }
     QDir().mkpath(dossier);
     const QStringList faits = QDir(produits.path()).entryList(QDir::Files, QDir::Name);
     std::vector<QStringList> resultat(size_t(classeurs.size()));

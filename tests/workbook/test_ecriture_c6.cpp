@@ -16,6 +16,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include "Programme.h"
+#include "classeur/Mesure.h"
+#include "workbook/LecteurEtude.h"
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -729,6 +733,142 @@ TEST(ExportC6, VerdictsDesCouleursDExport)
     EXPECT_EQ(ecriture::NumeroExport("3.5"), 4);
     EXPECT_EQ(ecriture::NumeroExport("(2)"), 0);
     EXPECT_THROW(ecriture::NumeroExport("40000"), ErreurZor);
+}
+
+}
+
+namespace {
+
+// The words of one page of a PDF by poppler's boxes, y downwards.
+struct MotPdf {
+    double x0, y0, x1, y1;
+    QString texte;
+};
+std::vector<MotPdf> motsPage(const QString& pdf, int page)
+{
+    std::vector<MotPdf> mots;
+    const auto r = essai::lance(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
+                                                             QString::number(page), QStringLiteral("-l"),
+                                                             QString::number(page), pdf, QStringLiteral("-")});
+    static const QRegularExpression motif(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = motif.globalMatch(QString::fromUtf8(r.sortie)); it.hasNext();) {
+        const auto m = it.next();
+        mots.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                        m.captured(4).toDouble(), m.captured(5)});
+    }
+    return mots;
+}
+
+// Printed, the export sheet's pages each begin at a pole's first row, its
+// name in the title column, also the right-hand pages (a page that began
+// inside a pole named none); a comment longer than its pole's first row is
+// printed whole over the pole's rows (it was cut at 409 points), and one
+// longer than the pole's rows can ever hold says at its top that its end is
+// not printed, the cell keeping the whole comment for the reader.
+TEST(ExportC6, PagesParAppuiEtCommentairesEntiers)
+{
+    EnvEcriture env;
+    std::vector<ZORPtr> poles;
+    QStringList noms;
+    for (int i = 1; i <= 30; ++i) {
+        const QString nom = QStringLiteral("POLE-%1").arg(i, 2, 10, QLatin1Char('0'));
+        noms << nom;
+        std::vector<Dir> directions;
+        const int n = i == 11 ? 1 : 3 + i % 4;
+        for (int d = 0; d < n; ++d)
+            directions.push_back({1, 40.0 * d, 30, QStringLiteral("TEST CU"), 0, QStringLiteral("V%1-%2").arg(i).arg(d)});
+        poles.push_back(poleEcrit(nom, QStringLiteral("NX7-TEST"), directions));
+    }
+    QStringList phrases;
+    for (int k = 1; k <= 40; ++k)
+        phrases << QStringLiteral("Constat %1 : appui penché côté chaussée, fissure au pied, prévoir la nacelle.").arg(k);
+    // Some 46 lines of the comment's column: more than a row holds, less
+    // than a page.
+    const QString longue = phrases.join(QLatin1Char(' '));
+    const QString tresLongue = longue;
+    poles[3]->Support->Commentaire = longue;       // 3 rows
+    poles[10]->Support->Commentaire = tresLongue;  // 1 row
+    const ZORColPtr col = etudeDe(poles);
+    Utile::RecalculeEtude();
+    const QString source = env.etudes() + QStringLiteral("/etude.xlsx");
+    fabriqueClasseurEtude(source);
+    ggFichierListeAppuis = source;
+    ggFichierEtude = source;
+    ASSERT_TRUE(col->ExportResultatsC6(source));
+    const QString sortie = env.etudes() + QStringLiteral("/CMD-1_C6.xlsx");
+
+    // The workbook: the long comment's rows as high as its lines need, the
+    // very long one marked, both cells holding the comments whole.
+    classeur::Application xl = classeur::Application::Nouvelle();
+    const classeur::Workbook wb = xl.Workbooks().Add(sortie);
+    const int n = wb.Sheets().Count();
+    const classeur::Worksheet x = wb.Sheets(n);
+    ASSERT_EQ(x.Name(), "Export 1");
+    std::vector<int> premieres;
+    for (int r = 9; r <= 400; ++r)
+        if (noms.contains(x.Cells(r, 1).Text()))
+            premieres.push_back(r);
+    ASSERT_EQ(premieres.size(), 30u);
+    const int p4 = premieres[3], p5 = premieres[4], p11 = premieres[10];
+    EXPECT_EQ(x.Cells(p4, 41).Text(), longue);
+    EXPECT_EQ(x.Cells(p11, 41).Text(), tresLongue);
+    double hauteur = 0;
+    for (int r = p4; r < p5; ++r)
+        hauteur += x.Rows(r).RowHeight();
+    const double taille = x.Cells(p4, 41).Font().Size();
+    EXPECT_GE(hauteur, classeur::HauteurLignes(classeur::LignesRenvoyees(longue, x.Columns(41).Width(), taille), taille));
+    EXPECT_TRUE(x.Cells(p11, 41).NumberFormat().contains(QStringLiteral("trop long")));
+    EXPECT_FALSE(x.Cells(p4, 41).NumberFormat().contains(QStringLiteral("trop long")));
+
+    for (int i = 1; i < n; ++i) {
+        wb.Sheets(i).Cells(1, 1).Value(QStringLiteral("x"));
+        wb.Sheets(i).PageSetup().PrintArea(QStringLiteral("$A$1"));
+    }
+    const QString seule = env.etudes() + QStringLiteral("/export-c6-pages.xlsx");
+    wb.SaveAs(seule);
+    const QStringList pdf = essai::imprimeClasseurs({seule}, dossierSortieTests() + QStringLiteral("/ecriture"));
+    ASSERT_EQ(pdf.size(), 1);
+    const int pages = essai::pagesPdf(pdf[0]);
+    ASSERT_GE(pages - (n - 1), 6);
+    // Each page of the export: under the repeated titles (their last row
+    // reads "Nom" in column A), the first row printed is a pole's first.
+    for (int p = n; p <= pages; ++p) {
+        const std::vector<MotPdf> mots = motsPage(pdf[0], p);
+        double titres = -1;
+        for (const MotPdf& m : mots)
+            if (m.texte == QLatin1String("Nom"))
+                titres = std::max(titres, m.y1);
+        ASSERT_GT(titres, 0) << "page " << p;
+        double haut = 1e9;
+        QString premier;
+        for (const MotPdf& m : mots)
+            if (m.y0 > titres && m.y0 < haut) {
+                haut = m.y0;
+                premier = m.texte;
+            }
+        bool nomme = false;
+        for (const MotPdf& m : mots)
+            nomme = nomme || (noms.contains(m.texte) && std::abs(m.y0 - haut) < 3);
+        EXPECT_TRUE(nomme) << "page " << p << " begins with « " << premier.toStdString() << " »";
+    }
+    const QString texte = essai::textePdf(pdf[0]);
+    EXPECT_TRUE(texte.contains(QStringLiteral("Commentaire trop long pour sa case"))) << texte.left(2000).toStdString();
+    EXPECT_TRUE(essai::textePdfSansBlancs(pdf[0]).contains(QStringLiteral("Constat40:appui")));
+
+    // Read back, the export sheet gives the comments whole.
+    ggZORCol() = std::make_shared<clsZORCol>();
+    lecteur::choixFeuille() = [](QStringList feuilles) {
+        feuilles.removeAll(QStringLiteral("Bases"));
+        feuilles.removeAll(QStringLiteral("Photos"));
+        return QString::number(feuilles.indexOf(QStringLiteral("Export 1")) + 1);
+    };
+    ggZORCol()->CreationCollection(seule);
+    lecteur::choixFeuille() = lecteur::ChoixParFenetre;
+    const ZORPtr lu4 = ggZORCol()->Item(noms[3], true), lu11 = ggZORCol()->Item(noms[10], true);
+    ASSERT_TRUE(lu4 && lu11);
+    EXPECT_EQ(lu4->Support->Commentaire, longue);
+    EXPECT_EQ(lu11->Support->Commentaire, tresLongue);
 }
 
 }

@@ -7,6 +7,8 @@ Usage:
   etude_c6.py liste                          names of the edge-case workbooks
   etude_c6.py cas NOM FICHIER.xlsx           one edge-case workbook
   etude_c6.py cas --tous DOSSIER             every edge case, as DOSSIER/NOM.xlsx
+  etude_c6.py etude-difficile FICHIER.xlsx   the awkward study (long names and texts, 26
+        directions, an artery running north to south) on the shipped catalogue
   etude_c6.py etude FICHIER.xlsx [--appuis N] [--directions D] [--calage] [--catalogue-banc]
         a generated study of N poles (500) with D directions each (8): wood poles
         of 7, 8 or 10 m and five cables drawn as tools/bench_calc draws them;
@@ -746,6 +748,61 @@ def etude_generee(nb_appuis=500, nb_directions=8, calage=False, catalogue_banc=F
     return feuilles
 
 
+# ---- The awkward study --------------------------------------------------------
+
+def etude_difficile():
+    """A study with the content that strains the printed forms, on the shipped
+    catalogue: an artery of eight poles running north to south (300 grades one
+    way, 100 back) whose names take 32 characters; its fourth pole, on which
+    the artery branches out, has 26 directions, 24 of them to neighbours of 20
+    characters outside the study; addresses of 200 characters, a comment of
+    14 lines and one longer than a row of the export sheet holds; an order
+    reference of 40 characters, long commune, operator, subcontractor and
+    centre; fibres added on the artery."""
+    f = entete(Feuille("Etude"), C1="CMD-2026-PROVENCE-ALPILLES-LOT-B-0000142", F1="15/03/2026",
+               C2="Société Méditerranéenne de Télécommunications Sud-Est",
+               F2="SOCIÉTÉ NOUVELLE DES TRAVAUX TÉLÉCOM ET RÉSEAUX SARL",
+               C3="SAINT-RÉMY-DE-PROVENCE-LÈS-CHÂTEAUX-FORTS", E3="Centre d'intervention Arles-Camargue Nord",
+               G3="13210", D6="A1", E6="B1", F6="G1")
+    noms = ["POTEAU-RUE-DE-LA-RÉPUBLIQUE-%04d" % (i + 1) for i in range(8)]
+    voisins = []
+    for i in range(24):
+        rue = ["BD-GAMBETTA-NORD-", "RUE-DES-LILAS-BIS-", "AV-JEAN-JAURES-SD-", "CHEMIN-DU-MOULIN-"][i % 4]
+        voisins.append(rue + ("%d" % (i + 1)).rjust(20 - len(rue), "0"))
+    lieu = "Lieu-dit des Grands Champs du Moulin de la Chapelle Saint-Roch, "
+    adresse = (lieu * 4)[:200].strip()
+    observations = "\n".join("Observation %d : appui penché côté chaussée, fissure au pied, prévoir la nacelle." % k
+                              for k in range(1, 15))
+    constats = " ".join("Constat %d : terre meuble autour du massif, accès par le chemin communal." % k
+                        for k in range(1, 41))
+    types = ["B38", "B48", "BS0", "B37", "B38 X", "BS0 Z", "B47", "B38"]
+    r = 9
+    for i, nom in enumerate(noms):
+        colonnes = dict(D="%.6f" % (43.790000 - 0.000400 * i), E="4.830000")
+        if i in (1, 3):
+            colonnes["AO"] = observations if i == 3 else constats
+        appui(f, r, nom, types[i], adresse if i != 1 else "%d route de Tarascon" % (i + 1),
+              AJ="PB" if i == 5 else "", **colonnes)
+        directions = []
+        if i > 0:
+            directions.append(("CU 28P 6/10", "38", "100", "Standard", noms[i - 1]))
+        if i + 1 < len(noms):
+            directions.append(("CU 28P 6/10", "38", "300", "Standard", noms[i + 1]))
+            if i % 2 == 0:
+                directions.append((Gras("FO 72 ADSS"), "38", "300", "Basse", noms[i + 1]))
+        if i > 0 and i % 2 == 1 and i != 3:
+            directions.append((Gras("FO 72 ADSS"), "38", "100", "Basse", noms[i - 1]))
+        if i == 3:
+            for k, v in enumerate(voisins):
+                angle = 150 + 5 * k if k < 12 else 350 - 5 * (k - 12)
+                directions.append((["CU 7P 6/10", "CU 28P 6/10", "COAX 11 AUTOPORTE"][k % 3], str(25 + k),
+                                   str(angle % 400), NAPPES[k % 3], v))
+        for k, (cable, portee, angle, nappe, adjacent) in enumerate(directions):
+            direction(f, r, cable, portee, angle, nappe, adjacent)
+            r += 1
+    return trois(f)
+
+
 def main(args):
     if args[:1] == ["liste"]:
         print("\n".join(list(CAS) + list(FICHIERS)))
@@ -757,6 +814,9 @@ def main(args):
         return 0
     if args[:1] == ["cas"] and len(args) == 3 and (args[1] in CAS or args[1] in FICHIERS):
         ecrit_cas(args[1], args[2])
+        return 0
+    if args[:1] == ["etude-difficile"] and len(args) == 2:
+        ecrit_classeur(args[1], etude_difficile())
         return 0
     if args[:1] == ["etude"] and len(args) >= 2:
         appuis, directions, calage, banc, reste = 500, 8, False, False, args[2:]
