@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include "model/Texte.h"
+#include "pdf/Pdf.h"
 
 ResultatOutil executeOutil(const QString& programme, const QStringList& arguments)
 {
@@ -27,6 +28,15 @@ ResultatOutil executeOutil(const QString& programme, const QStringList& argument
 }
 
 QString sortiePdf(const QString& nom) { return QDir(dossierSortieTests()).filePath(nom); }
+
+QString ecritPdf(Pdf& p, const QString& nom, const std::function<void(Pdf&)>& corps)
+{
+    p.NomFichier = sortiePdf(nom);
+    p.CreeFichier();
+    corps(p);
+    p.EndDoc();
+    return p.NomFichier;
+}
 
 QString problemesPdf(const QString& chemin, int pages)
 {
