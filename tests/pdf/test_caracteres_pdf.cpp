@@ -40,11 +40,6 @@ int pixelsSombres(const QImage& i)
 // A text as pdftotext gives it: every blank a space.
 QString commeLu(QString t) { return t.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0xA0), QLatin1Char(' ')); }
 
-// Back to the system's fonts whatever a test did.
-struct PolicesDuSysteme {
-    ~PolicesDuSysteme() { polices::parDefaut(); }
-};
-
 } // namespace
 
 // Each text prints as it was typed: the extracted text gives it back, nothing
@@ -210,11 +205,9 @@ TEST(CaracteresPdf, CoupeEntreDeuxCaracteresEntiers)
 TEST(CaracteresPdf, PoliceAbsente)
 {
     PolicesDuSysteme retour;
-    const QStringList latines = {QStringLiteral("/usr/share/fonts/truetype/liberation"),
-                                 QStringLiteral("/usr/share/fonts/truetype/dejavu")};
-    for (const QString& d : latines)
-        if (!QDir(d).exists())
-            GTEST_SKIP() << d.toStdString() << " absent";
+    const QStringList latines = dossiersPolicesLatines();
+    if (const QString d = dossierAbsent(latines); !d.isEmpty())
+        GTEST_SKIP() << d.toStdString() << " absent";
     struct Cas {
         QStringList dossiers;
         const char* fichier;

@@ -332,14 +332,10 @@ TEST_F(Rapports, EcrituresEtTypographieDansChaquePdf)
 // print.
 TEST_F(Rapports, CaracteresSansPoliceNommes)
 {
-    const QStringList latines = {QStringLiteral("/usr/share/fonts/truetype/liberation"),
-                                 QStringLiteral("/usr/share/fonts/truetype/dejavu")};
-    for (const QString& d : latines)
-        if (!QDir(d).exists())
-            GTEST_SKIP() << d.toStdString() << " absent";
-    struct Retour {
-        ~Retour() { polices::parDefaut(); }
-    } retour;
+    const QStringList latines = dossiersPolicesLatines();
+    if (const QString d = dossierAbsent(latines); !d.isEmpty())
+        GTEST_SKIP() << d.toStdString() << " absent";
+    PolicesDuSysteme retour;
     polices::limiteAuxDossiers(latines);
     ggFichierListeAppuis = dossier.filePath("sans-cjk.xlsx");
     appui(QStringLiteral("北京-01"), "EDF BT", 1000, 2);
