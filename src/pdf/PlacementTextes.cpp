@@ -26,16 +26,17 @@ void PlacementTextes::occupeSegment(double x1, double y1, double x2, double y2)
     m_segments.push_back({x1, y1, x2, y2});
 }
 
-bool SegmentTraverse(const BoiteTexte& b, double x1, double y1, double x2, double y2)
+bool PartieDansLeCadre(double x1, double y1, double x2, double y2, double gauche, double droite, double bas,
+                       double haut, bool bordsCompris, double& t0, double& t1)
 {
     // The part of the stroke within the box's x, then within its y
-    // (Liang and Barsky's clipping): the stroke crosses the box when a part
-    // is left.
-    double t0 = 0, t1 = 1;
+    // (Liang and Barsky's clipping).
+    t0 = 0;
+    t1 = 1;
     const double dx = x2 - x1, dy = y2 - y1;
     const auto borne = [&](double p, double q) {
         if (p == 0)
-            return q > 0;   // parallel to this edge: inside it or not at all
+            return bordsCompris ? q >= 0 : q > 0;   // parallel to this edge: inside it or not at all
         const double t = q / p;
         if (p < 0) {
             if (t > t1)
@@ -48,8 +49,14 @@ bool SegmentTraverse(const BoiteTexte& b, double x1, double y1, double x2, doubl
         }
         return true;
     };
-    return borne(-dx, x1 - b.x) && borne(dx, b.x + b.w - x1) && borne(-dy, y1 - (b.y - b.h)) &&
-           borne(dy, b.y - y1) && t0 < t1;
+    return borne(-dx, x1 - gauche) && borne(dx, droite - x1) && borne(-dy, y1 - bas) && borne(dy, haut - y1);
+}
+
+bool SegmentTraverse(const BoiteTexte& b, double x1, double y1, double x2, double y2)
+{
+    // The stroke crosses the box when a part of it is left within.
+    double t0, t1;
+    return PartieDansLeCadre(x1, y1, x2, y2, b.x, b.x + b.w, b.y - b.h, b.y, false, t0, t1) && t0 < t1;
 }
 
 bool PlacementTextes::dansLaSurface(const BoiteTexte& b) const

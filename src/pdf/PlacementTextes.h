@@ -63,6 +63,13 @@ private:
 // Whether the stroke from (x1, y1) to (x2, y2) crosses the box (y upwards).
 bool SegmentTraverse(const BoiteTexte& b, double x1, double y1, double x2, double y2);
 
+// The part of the stroke from (x1, y1) to (x2, y2) within the box [gauche,
+// droite] x [bas, haut], as the stroke's parameters t0 <= t1 (0 at its start,
+// 1 at its end); false when the stroke misses the box. A stroke parallel to
+// an edge and lying on it is within the box when bordsCompris.
+bool PartieDansLeCadre(double x1, double y1, double x2, double y2, double gauche, double droite, double bas,
+                       double haut, bool bordsCompris, double& t0, double& t1);
+
 // The texts of one direction drawn on a pole's plan: the adjacent pole's name
 // under the end point (X, Y) and the span label at half the direction.
 struct TextesDirection {

@@ -53,31 +53,15 @@ constexpr double kPied = 60;
 // The least room the plan keeps on the page.
 constexpr double kPlanMini = 200;
 
-// The stroke from (x1, y1) to (x2, y2) cut to the box [x0, x1b] x [y0, y1b];
-// false when nothing of it lies there.
+// The stroke from (x1, y1) to (x2, y2) cut to the box [gauche, droite] x
+// [bas, haut], its edges included; false when nothing of it lies there.
 bool coupeAuCadre(double& x1, double& y1, double& x2, double& y2, double gauche, double droite, double bas,
                   double haut)
 {
-    double t0 = 0, t1 = 1;
-    const double dx = x2 - x1, dy = y2 - y1;
-    const auto borne = [&](double p, double q) {
-        if (p == 0)
-            return q >= 0;
-        const double t = q / p;
-        if (p < 0) {
-            if (t > t1)
-                return false;
-            t0 = std::max(t0, t);
-        } else {
-            if (t < t0)
-                return false;
-            t1 = std::min(t1, t);
-        }
-        return true;
-    };
-    if (!(borne(-dx, x1 - gauche) && borne(dx, droite - x1) && borne(-dy, y1 - bas) && borne(dy, haut - y1)))
+    double t0, t1;
+    if (!Graphique::PartieDansLeCadre(x1, y1, x2, y2, gauche, droite, bas, haut, true, t0, t1))
         return false;
-    const double ax = x1, ay = y1;
+    const double ax = x1, ay = y1, dx = x2 - x1, dy = y2 - y1;
     x1 = ax + t0 * dx;
     y1 = ay + t0 * dy;
     x2 = ax + t1 * dx;

@@ -7,6 +7,7 @@
 // those workbooks printed by LibreOffice. Everything is left, with pictures
 // of its pages, in test-output/etude-difficile.
 #include "BaseDeTest.h"
+#include "FenetreArtere.h"
 #include "Impression.h"
 #include "OutilsPdf.h"
 #include "Programme.h"
@@ -74,11 +75,7 @@ TEST(EtudeDifficile, FormulairesImprimes)
     ui->messages.clear();
 
     // The artery plan, printed from its window.
-    plan::Installe();
-    fenetres::crochets().accueilleEnfant = [](QWidget& f) -> QWidget* {
-        return menuPrincipal().zoneMdi()->addSubWindow(&f);
-    };
-    menuPrincipal().show();
+    ouvrePlansDansLaFenetrePrincipale();
     VisuZORPlus::Afficher();
     QCoreApplication::processEvents();
     VisuZORPlus& v = VisuZORPlus::Instance();

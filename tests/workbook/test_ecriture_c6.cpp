@@ -35,6 +35,33 @@ QByteArray octets(const QString& chemin)
 
 std::string texte(const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); }
 
+// The study of these poles, calculated, exported as the user exports it from
+// its study workbook (made in the studies' folder): null when the export
+// fails. The annex is CMD-1_C6.xlsx in that folder.
+ZORColPtr exporteEtude(const EnvEcriture& env, const std::vector<ZORPtr>& poles)
+{
+    const ZORColPtr col = etudeDe(poles);
+    Utile::RecalculeEtude();
+    const QString source = env.etudes() + QStringLiteral("/etude.xlsx");
+    fabriqueClasseurEtude(source);
+    ggFichierListeAppuis = source;
+    ggFichierEtude = source;
+    return col->ExportResultatsC6(source) ? col : nullptr;
+}
+
+// The annex printed by LibreOffice from a copy saved as seule, in which the
+// sheets before the export sheet (the last) print one cell each, a page
+// apiece; the PDF's path, as imprimeClasseurs gives it.
+QStringList imprimeExport(const classeur::Workbook& wb, const QString& seule)
+{
+    for (int i = 1; i < wb.Sheets().Count(); ++i) {
+        wb.Sheets(i).Cells(1, 1).Value(QStringLiteral("x"));
+        wb.Sheets(i).PageSetup().PrintArea(QStringLiteral("$A$1"));
+    }
+    wb.SaveAs(seule);
+    return essai::imprimeClasseurs({seule}, dossierSortieTests() + QStringLiteral("/ecriture"));
+}
+
 // A study of six poles covering the classes of poles the export tells apart.
 struct EtudeSixPoles {
     ZORPtr p1, p2, p3, p4, p5, p6;
@@ -273,13 +300,7 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
     {
         classeur::Application xl = classeur::Application::Nouvelle();
         const classeur::Workbook wb = xl.Workbooks().Add(sortie);
-        for (int i = 1; i < wb.Sheets().Count(); ++i) {
-            wb.Sheets(i).Cells(1, 1).Value(QStringLiteral("x"));
-            wb.Sheets(i).PageSetup().PrintArea(QStringLiteral("$A$1"));
-        }
-        const QString seule = env.etudes() + QStringLiteral("/export-c6-imprime.xlsx");
-        wb.SaveAs(seule);
-        const QStringList pdf = essai::imprimeClasseurs({seule}, dossierSortieTests() + QStringLiteral("/ecriture"));
+        const QStringList pdf = imprimeExport(wb, env.etudes() + QStringLiteral("/export-c6-imprime.xlsx"));
         ASSERT_EQ(pdf.size(), 1);
         EXPECT_EQ(essai::pagesPdf(pdf[0]) - (wb.Sheets().Count() - 1), 2);
     }
@@ -346,13 +367,8 @@ TEST(ExportC6, ImpriméeLisibleAvecNomsEtCommentaireLongs)
         poles.push_back(poleEcrit(nom, QStringLiteral("NX7-TEST"),
                                   {{1, 0, 30, QStringLiteral("TEST CU"), 0, QStringLiteral("IMPASSE-DES-ÉCLUSES-SUD-0032")}}));
     poles[0]->Support->Commentaire = QString(QStringLiteral("Appui penché côté chaussée, prévoir la nacelle ; ")).repeated(6);
-    const ZORColPtr col = etudeDe(poles);
-    Utile::RecalculeEtude();
-    const QString source = env.etudes() + QStringLiteral("/etude.xlsx");
-    fabriqueClasseurEtude(source);
-    ggFichierListeAppuis = source;
-    ggFichierEtude = source;
-    ASSERT_TRUE(col->ExportResultatsC6(source));
+    const ZORColPtr col = exporteEtude(env, poles);
+    ASSERT_TRUE(col);
     const QString sortie = env.etudes() + QStringLiteral("/CMD-1_C6.xlsx");
 
     classeur::Application xl = classeur::Application::Nouvelle();
@@ -361,13 +377,7 @@ TEST(ExportC6, ImpriméeLisibleAvecNomsEtCommentaireLongs)
     const classeur::Worksheet x = wb.Sheets(n);
     ASSERT_EQ(x.Name(), "Export 1");
     EXPECT_EQ(x.PageSetup().PrintArea(), "$A$1:$AO$12");
-    for (int i = 1; i < n; ++i) {
-        wb.Sheets(i).Cells(1, 1).Value(QStringLiteral("x"));
-        wb.Sheets(i).PageSetup().PrintArea(QStringLiteral("$A$1"));
-    }
-    const QString seule = env.etudes() + QStringLiteral("/export-c6-noms.xlsx");
-    wb.SaveAs(seule);
-    const QStringList pdf = essai::imprimeClasseurs({seule}, dossierSortieTests() + QStringLiteral("/ecriture"));
+    const QStringList pdf = imprimeExport(wb, env.etudes() + QStringLiteral("/export-c6-noms.xlsx"));
     ASSERT_EQ(pdf.size(), 1);
     EXPECT_EQ(essai::pagesPdf(pdf[0]) - (n - 1), 2) << "two pages wide, one tall";
     const auto mots = essai::motsImprimes(pdf[0]);
@@ -789,13 +799,8 @@ TEST(ExportC6, PagesParAppuiEtCommentairesEntiers)
     const QString tresLongue = longue;
     poles[3]->Support->Commentaire = longue;       // 3 rows
     poles[10]->Support->Commentaire = tresLongue;  // 1 row
-    const ZORColPtr col = etudeDe(poles);
-    Utile::RecalculeEtude();
-    const QString source = env.etudes() + QStringLiteral("/etude.xlsx");
-    fabriqueClasseurEtude(source);
-    ggFichierListeAppuis = source;
-    ggFichierEtude = source;
-    ASSERT_TRUE(col->ExportResultatsC6(source));
+    const ZORColPtr col = exporteEtude(env, poles);
+    ASSERT_TRUE(col);
     const QString sortie = env.etudes() + QStringLiteral("/CMD-1_C6.xlsx");
 
     // The workbook: the long comment's rows as high as its lines need, the
@@ -821,13 +826,8 @@ TEST(ExportC6, PagesParAppuiEtCommentairesEntiers)
     EXPECT_TRUE(x.Cells(p11, 41).NumberFormat().contains(QStringLiteral("trop long")));
     EXPECT_FALSE(x.Cells(p4, 41).NumberFormat().contains(QStringLiteral("trop long")));
 
-    for (int i = 1; i < n; ++i) {
-        wb.Sheets(i).Cells(1, 1).Value(QStringLiteral("x"));
-        wb.Sheets(i).PageSetup().PrintArea(QStringLiteral("$A$1"));
-    }
     const QString seule = env.etudes() + QStringLiteral("/export-c6-pages.xlsx");
-    wb.SaveAs(seule);
-    const QStringList pdf = essai::imprimeClasseurs({seule}, dossierSortieTests() + QStringLiteral("/ecriture"));
+    const QStringList pdf = imprimeExport(wb, seule);
     ASSERT_EQ(pdf.size(), 1);
     const int pages = essai::pagesPdf(pdf[0]);
     ASSERT_GE(pages - (n - 1), 6);

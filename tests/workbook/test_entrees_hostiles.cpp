@@ -9,32 +9,6 @@
 #include "workbook/LecteurEtude.h"
 #include <QTemporaryDir>
 
-namespace {
-
-QStringList nomsPoles()
-{
-    QStringList noms;
-    for (const ZORPtr& z : *ggZORCol())
-        noms << z->Support->Nom;
-    return noms;
-}
-
-// Runs Python with the study generator importable as c6; false when it fails.
-bool python(const QString& script, const QStringList& arguments, QString* erreur = nullptr)
-{
-    const QString dossier = QFileInfo(QStringLiteral(ZOR_GENERATEUR_ETUDE)).absolutePath();
-    const essai::Execution e =
-        essai::lance(QStringLiteral(ZOR_PYTHON),
-                     QStringList{QStringLiteral("-c"), QStringLiteral("import sys\nsys.path.insert(0, sys.argv[1])\n"
-                                                                      "import etude_c6 as c6\n") + script, dossier} +
-                         arguments);
-    if (erreur)
-        *erreur = QString::fromUtf8(e.erreur);
-    return e.statut == 0;
-}
-
-}
-
 // A number of a direction that no study holds, or a cell that holds no number
 // where one belongs (letters, "NaN", a boolean, a text the workbook lacks),
 // is refused with the cell named, as an error value is; P1, read before,

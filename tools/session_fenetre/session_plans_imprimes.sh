@@ -12,24 +12,16 @@
 # BUILD_DIR/test-output/session-plans-imprimes/; the program runs from a copy
 # of BUILD_DIR/app, so its database is left as it was.
 set -u
-if [ $# -lt 2 ]; then
-    sed -n '2,13p' "$0" >&2
-    exit 2
-fi
-BUILD=$(cd "$1" && pwd)
-export DISPLAY=":$2"
-SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
-SORTIE="$BUILD/test-output/session-plans-imprimes"
-TRAVAIL=$(mktemp -d /tmp/session-plans.XXXXXX)
-APPLI="$TRAVAIL/appli"
-rm -rf "$SORTIE"
-mkdir -p "$SORTIE" "$TRAVAIL/etude"
-cp -r "$BUILD/app" "$APPLI"
+. "$(dirname "$0")/commun.sh"
+session plans-imprimes 2 "$@"
+TRAVAIL=$(dossier_temporaire plans)
+mkdir -p "$TRAVAIL/etude"
+copie_programme "$TRAVAIL"
 ETUDE="$TRAVAIL/etude/Etude difficile.xlsx"
 python3 "$SOURCE/tools/etude_c6/etude_c6.py" etude-difficile "$ETUDE"
 
 fin_locale() { rm -rf "$TRAVAIL"; }
-. "$SOURCE/tools/session_fenetre/commun.sh"
+ecran
 # The message box a print shows when no viewer opens the file, closed.
 ferme_message() { sleep 2; image "$1"; xdotool key Return; sleep 0.5; }
 

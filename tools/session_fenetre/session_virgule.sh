@@ -13,25 +13,16 @@
 # Pictures of each step go to BUILD_DIR/test-output/session-virgule/; the
 # program runs from a copy of BUILD_DIR/app, so its database is left as it was.
 set -u
-if [ $# -ne 2 ]; then
-    sed -n '2,14p' "$0" >&2
-    exit 2
-fi
-BUILD=$(cd "$1" && pwd)
-export DISPLAY=":$2"
-SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
-SORTIE="$BUILD/test-output/session-virgule"
-TRAVAIL=$(mktemp -d /tmp/session-virgule.XXXXXX)
-APPLI="$TRAVAIL/appli"
-PY=/usr/bin/python3
-rm -rf "$SORTIE"
-mkdir -p "$SORTIE" "$TRAVAIL/etude"
-cp -r "$BUILD/app" "$APPLI"
-"$PY" "$SOURCE/tools/etude_demo/etude_demo.py" "$TRAVAIL/demo" >/dev/null
+. "$(dirname "$0")/commun.sh"
+session virgule 2 "$@"
+TRAVAIL=$(dossier_temporaire virgule)
+mkdir -p "$TRAVAIL/etude"
+copie_programme "$TRAVAIL"
+etudes_demo "$TRAVAIL/demo"
 cp "$TRAVAIL/demo/Chemin des Peupliers.xlsx" "$TRAVAIL/etude/"
 
 fin_locale() { rm -rf "$TRAVAIL"; }
-. "$SOURCE/tools/session_fenetre/commun.sh"
+ecran
 # A box of the direction editor (placed at 88,40 by the window manager):
 # clicked, its text selected, the keys typed.
 tape() {
