@@ -4,7 +4,6 @@
 #include "classeur/Outils.h"
 #include "model/Texte.h"
 #include <QFileInfo>
-#include <QLocale>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -203,6 +202,7 @@ Valeur Valeur::nombre(double x)
     Valeur v;
     v.m_type = Type::Nombre;
     v.m_nombre = x;
+    v.m_stocke = x;
     return v;
 }
 
@@ -214,11 +214,14 @@ Valeur Valeur::texte(const QString& s)
     return v;
 }
 
-Valeur Valeur::date(double serie)
+Valeur Valeur::date(double serie) { return date(serie, serie); }
+
+Valeur Valeur::date(double serie, double nombre)
 {
     Valeur v;
     v.m_type = Type::Date;
     v.m_nombre = serie;
+    v.m_stocke = nombre;
     return v;
 }
 
@@ -263,17 +266,11 @@ double Valeur::enNombre() const
     switch (m_type) {
     case Type::Vide: return 0;
     case Type::Nombre:
-    case Type::Date: return m_nombre;
+    case Type::Date: return m_stocke;
     case Type::Booleen: return m_nombre != 0 ? -1 : 0;
     case Type::Texte: {
-        const QByteArray t = m_texte.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toLatin1();
-        const char* debut = t.constData();
-        const char* fin = debut + t.size();
-        if (debut != fin && *debut == '+')
-            ++debut;
         double x = 0;
-        auto r = std::from_chars(debut, fin, x);
-        if (!t.isEmpty() && r.ec == std::errc() && r.ptr == fin && std::isfinite(x))
+        if (Texte::Nombre(m_texte, &x))
             return x;
         echec(QStringLiteral("Type incompatible : %1 n'est pas un nombre.").arg(cite(m_texte)), ErreurType);
     }
@@ -288,8 +285,12 @@ QDate Valeur::enDate() const
         const double jours = std::floor(m_nombre);
         return jours < 61 && jours >= 1 ? QDate(1899, 12, 31).addDays(qint64(jours)) : QDate(1899, 12, 30).addDays(qint64(jours));
     }
-    if (m_type == Type::Texte)
-        return QLocale().toDate(m_texte.trimmed(), QLocale::ShortFormat);
+    if (m_type == Type::Texte) {
+        // Day first, as enTexte writes a date, whatever the machine's language.
+        const QString t = m_texte.trimmed();
+        QDate d = QDate::fromString(t.section(QLatin1Char(' '), 0, 0), QStringLiteral("d/M/yyyy"));
+        return d.isValid() ? d : QDate::fromString(t, Qt::ISODate);
+    }
     return {};
 }
 
@@ -324,22 +325,45 @@ void Range::Value(const QString& texte) const
     });
 }
 
-void Range::Value(const QDate& date) const
+namespace {
+// The day count of a date in the workbook's date system: from 1/1/1904 in
+// the 1904 system, else from 30/12/1899 with the spreadsheets' 29/02/1900
+// before March 1900.
+qint64 serieDate(const Feuille& f, const QDate& date)
 {
     if (!date.isValid())
         echec(QStringLiteral("La date à écrire n'est pas valide."));
-    Feuille& f = cellulesDe(m_z);
     qint64 serie = QDate(1899, 12, 30).daysTo(date);
-    if (serie < 61)
+    if (f.classeur.date1904)
+        serie = QDate(1904, 1, 1).daysTo(date);
+    else if (serie < 61)
         serie = QDate(1899, 12, 31).daysTo(date);
     if (serie < 0 || serie > 2958465)
         echec(QStringLiteral("La date %1 ne peut pas être écrite dans un classeur.").arg(date.toString(QStringLiteral("dd/MM/yyyy"))));
+    return serie;
+}
+
+void ecrireDate(const Zone& z, double serie, const QString& formatParDefaut)
+{
+    Feuille& f = cellulesDe(z);
     Styles& styles = *f.classeur.styles;
-    pourChaqueCellule(m_z, [&](int r, int c) {
-        f.ecrireNombre(r, c, double(serie));
+    pourChaqueCellule(z, [&](int r, int c) {
+        f.ecrireNombre(r, c, serie);
         if (styles.formatNombre(f.style(r, c)) == QLatin1String("General"))
-            f.appliquer({r, c, r, c}, [&](int s) { return styles.avecFormat(s, QStringLiteral("m/d/yyyy")); });
+            f.appliquer({r, c, r, c}, [&](int s) { return styles.avecFormat(s, formatParDefaut); });
     });
+}
+}
+
+void Range::Value(const QDate& date) const
+{
+    ecrireDate(m_z, double(serieDate(cellulesDe(m_z), date)), QStringLiteral("m/d/yyyy"));
+}
+
+void Range::Value(const QDateTime& moment) const
+{
+    const double fraction = moment.time().isValid() ? moment.time().msecsSinceStartOfDay() / 86400000.0 : 0;
+    ecrireDate(m_z, double(serieDate(cellulesDe(m_z), moment.date())) + fraction, QStringLiteral("m/d/yyyy h:mm"));
 }
 
 void Range::Value(const Valeur& valeur) const
@@ -462,6 +486,11 @@ void Range::ShrinkToFit(bool reduire) const { activeAlignement(m_z, "shrinkToFit
 void Range::Merge() const
 {
     cellulesDe(m_z).fusionner(m_z.rect);
+}
+
+void Range::UnMerge() const
+{
+    cellulesDe(m_z).defusionner(m_z.rect);
 }
 
 double Range::Left() const

@@ -20,6 +20,7 @@
 #include "model/Erreur.h"
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <ctime>
@@ -119,6 +120,9 @@ public:
     static Valeur nombre(double x);
     static Valeur texte(const QString& s);
     static Valeur date(double serie);
+    // A date cell of a workbook whose day count starts elsewhere (the 1904
+    // system): serie from 30/12/1899, nombre the day count the cell holds.
+    static Valeur date(double serie, double nombre);
     static Valeur booleen(bool b);
     static Valeur erreur(const QString& code);
     // A text cell whose shared text the workbook does not hold (an index
@@ -138,8 +142,11 @@ public:
     // "Vrai" or "Faux", "" for an empty cell. An error value cannot become a
     // text: ErreurZor 13 (type incompatible).
     QString enTexte() const;
-    // The value as a number variable receives it: an empty cell gives 0, a
-    // text must read as a number (comma or point), otherwise ErreurZor 13.
+    // The value as a number variable receives it, read by what the cell
+    // holds and not by how it is shown: an empty cell gives 0, a number or a
+    // date the number the cell holds whatever its format, a text must be a
+    // number whole (Texte::Nombre: a comma or a point, blanks at its
+    // ends), otherwise ErreurZor 13.
     double enNombre() const;
     QDate enDate() const;
 
@@ -148,6 +155,8 @@ public:
 private:
     Type m_type = Type::Vide;
     double m_nombre = 0;
+    // The number the cell holds (that of a date of the 1904 system differs).
+    double m_stocke = 0;
     QString m_texte;
     bool m_manquant = false;
 };
@@ -228,8 +237,12 @@ public:
     void Value(long long x) const { Value(double(x)); }
     void Value(const QString& texte) const;
     void Value(const char* texte) const { Value(QString::fromUtf8(texte)); }
-    // A date: its day count, shown as a date when the cell has no format.
+    // A date: its day count in the workbook's date system (1900, or 1904 for
+    // a workbook made on a Mac), shown as a date when the cell has no format.
     void Value(const QDate& date) const;
+    // A date and time: its day count and the fraction of the day, shown as a
+    // date and time when the cell has no format.
+    void Value(const QDateTime& moment) const;
     void Value(const Valeur& valeur) const;
     void ClearContents() const;
     // Value of the first cell as a text variable receives it (Valeur::enTexte):
@@ -254,6 +267,8 @@ public:
     // Merges the range into one cell shown as its top-left cell; refused
     // when it overlaps a merged range.
     void Merge() const;
+    // The merged ranges that overlap the range made single cells again.
+    void UnMerge() const;
 
     // Position and size in points.
     double Left() const;

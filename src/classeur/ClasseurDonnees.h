@@ -16,6 +16,9 @@
 
 namespace classeur::detail {
 
+// Days from 30/12/1899 to 1/1/1904: the start of the 1904 date system.
+constexpr double kDecalage1904 = 1462;
+
 class ApplicationDonnees {
 public:
     std::vector<std::shared_ptr<ClasseurDonnees>> classeurs;
@@ -42,6 +45,8 @@ public:
     QString chemin;
     bool ferme = false;
     bool enregistre = false;
+    // Dates counted from 1/1/1904 (workbooks made on a Mac): a day count
+    // kDecalage1904 below that of the 1900 system for one day.
     bool date1904 = false;
     bool cellulesEcrites = false;
     std::string partieClasseur;

@@ -578,7 +578,7 @@ Valeur Feuille::valeurDe(pugi::xml_node c)
             if (!dt.isValid())
                 return Valeur::texte(xml::texte(texte));
             const double jours = double(QDate(1899, 12, 30).daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
-            return Valeur::date(jours);
+            return Valeur::date(jours, serieDuClasseur(jours));
         }
         break;
     default: break;
@@ -589,9 +589,8 @@ Valeur Feuille::valeurDe(pugi::xml_node c)
     if (!lireDouble(texte, x))
         return Valeur::texte(xml::texte(texte));
     if (classeur.styles->estDate(c.attribute("s").as_int(0)) && x >= 0 && x < 2958466) {
-        if (classeur.date1904)
-            x += 1462;
-        return Valeur::date(x);
+        // The day the cell shows, and the number it holds.
+        return classeur.date1904 ? Valeur::date(x + kDecalage1904, x) : Valeur::date(x);
     }
     return Valeur::nombre(x);
 }
@@ -670,8 +669,8 @@ void Feuille::ecrireValeur(int r, int c, const Valeur& v)
 {
     switch (v.type()) {
     case Valeur::Type::Vide: vider(r, c); break;
-    case Valeur::Type::Nombre:
-    case Valeur::Type::Date: ecrireNombre(r, c, v.valeurNumerique()); break;
+    case Valeur::Type::Nombre: ecrireNombre(r, c, v.valeurNumerique()); break;
+    case Valeur::Type::Date: ecrireNombre(r, c, serieDuClasseur(v.valeurNumerique())); break;
     case Valeur::Type::Texte: ecrireTexte(r, c, v.chaine(), false); break;
     case Valeur::Type::Booleen:
     case Valeur::Type::Erreur: {
@@ -686,6 +685,8 @@ void Feuille::ecrireValeur(int r, int c, const Valeur& v)
     }
     }
 }
+
+double Feuille::serieDuClasseur(double serie) const { return classeur.date1904 ? serie - kDecalage1904 : serie; }
 
 void Feuille::vider(int r, int c)
 {
@@ -1389,7 +1390,7 @@ void Feuille::coller(Feuille& feuilleSource, const Rect& depuis, int rDest, int 
                 }
                 const Valeur v = src ? source.valeurDe(src) : Valeur();
                 if (v.type() == Valeur::Type::Date)
-                    ecrireNombre(r + dr, c + dc, v.valeurNumerique());
+                    ecrireNombre(r + dr, c + dc, serieDuClasseur(v.valeurNumerique()));
                 else
                     ecrireValeur(r + dr, c + dc, v);
             }
@@ -1546,6 +1547,34 @@ void Feuille::fusionner(const Rect& zone)
     for (pugi::xml_node m = liste.first_child(); m; m = m.next_sibling())
         n += xml::est(m, "mergeCell");
     xml::definir(liste, "count", n);
+    modifier();
+}
+
+void Feuille::defusionner(const Rect& zone)
+{
+    charger();
+    pugi::xml_node liste = xml::enfant(m_racine, "mergeCells");
+    if (!liste)
+        return;
+    bool change = false;
+    for (pugi::xml_node m = liste.first_child(); m;) {
+        const pugi::xml_node suivant = m.next_sibling();
+        Rect z;
+        if (xml::est(m, "mergeCell") && lireZone(xml::texte(m.attribute("ref").value()), z) && intersecte(z, zone)) {
+            liste.remove_child(m);
+            change = true;
+        }
+        m = suivant;
+    }
+    if (!change)
+        return;
+    long long n = 0;
+    for (pugi::xml_node m = liste.first_child(); m; m = m.next_sibling())
+        n += xml::est(m, "mergeCell");
+    if (n == 0)
+        m_racine.remove_child(liste);
+    else
+        xml::definir(liste, "count", n);
     modifier();
 }
 

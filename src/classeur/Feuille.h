@@ -45,6 +45,10 @@ public:
     void ecrireNombre(int r, int c, double x, bool prefixe = false);
     void ecrireTexte(int r, int c, const QString& texte, bool prefixe);
     void ecrireValeur(int r, int c, const Valeur& v);
+    // A date (its day count from 30/12/1899) written into a cell: the day
+    // count the workbook's date system gives it (1462 fewer in the 1904
+    // system of workbooks made on a Mac).
+    double serieDuClasseur(double serie) const;
     void vider(int r, int c);
     // Gives every cell of the rectangle the format f(its format); whole rows
     // also get it as their row format.
@@ -100,6 +104,8 @@ public:
     // Merged ranges.
     std::vector<Rect> fusions();
     void fusionner(const Rect& zone);
+    // The merged ranges that overlap the zone made single cells again.
+    void defusionner(const Rect& zone);
 
     // References to the sheet name in formulas, after the sheet is renamed.
     void renommerReferences(const QString& ancien, const QString& nouveau);

@@ -51,6 +51,12 @@ double largeurCaractere(QChar c)
 constexpr double kMarge = 2.25;
 // Widths rounded up: a line is never taken for shorter than it prints.
 constexpr double kPrudence = 1.05;
+// LibreOffice, where the forms are printed, lays a column out 5.7 % wider
+// than its width in pixels gives (a character of the column's width is the
+// width of a digit of the workbook's font, 5.55 points), and leaves its text
+// 0.9 point on each side.
+constexpr double kLargeurLibreOffice = 1.057;
+constexpr double kMargeLibreOffice = 0.9;
 
 }
 
@@ -62,10 +68,10 @@ double LargeurTexte(const QString& texte, double taille, bool gras)
     return em * taille * kPrudence * (gras ? 1.06 : 1.0);
 }
 
-int LignesRenvoyees(const QString& texte, double largeur, double taille, bool gras)
+QStringList LignesDuTexte(const QString& texte, double largeur, double taille, bool gras)
 {
     const double utile = std::max(1.0, largeur - 2 * kMarge);
-    int lignes = 0;
+    QStringList lignes;
     for (const QString& paragraphe : texte.split(QLatin1Char('\n'))) {
         // Pieces that a line may end after: a blank, a hyphen or dash before
         // a letter, a slash.
@@ -83,32 +89,42 @@ int LignesRenvoyees(const QString& texte, double largeur, double taille, bool gr
         }
         if (!courant.isEmpty())
             morceaux << courant;
-        int n = 1;
-        double ligne = 0;
+        QString ligne;
+        double largeurLigne = 0;
+        const auto termine = [&] {
+            lignes << ligne;
+            ligne.clear();
+            largeurLigne = 0;
+        };
         for (const QString& m : morceaux) {
             const double l = LargeurTexte(m.trimmed(), taille, gras);
-            if (ligne > 0 && ligne + l <= utile) {
-                ligne += LargeurTexte(m, taille, gras);
+            if (largeurLigne > 0 && largeurLigne + l <= utile) {
+                ligne += m;
+                largeurLigne += LargeurTexte(m, taille, gras);
                 continue;
             }
-            if (ligne > 0) {
-                ++n;
-                ligne = 0;
-            }
+            if (largeurLigne > 0)
+                termine();
             // A piece wider than a line runs on over the next lines.
             for (QChar c : m) {
                 const double lc = LargeurTexte(QString(c), taille, gras);
-                if (ligne > 0 && ligne + lc > utile) {
-                    ++n;
-                    ligne = 0;
-                }
-                ligne += lc;
+                if (largeurLigne > 0 && largeurLigne + lc > utile)
+                    termine();
+                ligne += c;
+                largeurLigne += lc;
             }
         }
-        lignes += n;
+        termine();
     }
-    return std::max(1, lignes);
+    return lignes;
 }
+
+int LignesRenvoyees(const QString& texte, double largeur, double taille, bool gras)
+{
+    return std::max<int>(1, int(LignesDuTexte(texte, largeur, taille, gras).size()));
+}
+
+double LargeurLibreOffice(double points) { return kLargeurLibreOffice * points; }
 
 double HauteurLignes(int lignes, double taille)
 {
@@ -137,9 +153,12 @@ double MontreEnEntier(const Range& champ, const QString& texte, double tailleMin
         return 0;   // on one line, made smaller or not it is whole
     if (HauteurLignes(lignes, taille) > hauteur && tailleMin > 0 && tailleMin < taille) {
         // Smaller, down to the least size given: on one line when it fits
-        // there (the spreadsheet makes it just as small as it needs),
-        // otherwise over lines at that size.
-        if (LargeurTexte(texte, tailleMin, gras) <= largeur - 2 * kMarge) {
+        // there as LibreOffice prints it (the spreadsheet makes it just as
+        // small as it needs; one that lays the column out narrower makes it
+        // a little smaller still, never cuts it), otherwise over lines at
+        // that size.
+        const double uneLigne = LargeurTexte(texte, tailleMin, gras) / kPrudence * 1.01;
+        if (uneLigne <= kLargeurLibreOffice * largeur - 2 * kMargeLibreOffice) {
             champ.WrapText(false);
             champ.ShrinkToFit(true);
             return 0;

@@ -6,6 +6,7 @@
 // prints), rounded up a little so that a row is never too low.
 #include "classeur/Classeur.h"
 #include <QString>
+#include <QStringList>
 
 namespace classeur {
 
@@ -16,6 +17,14 @@ double LargeurTexte(const QString& texte, double taille, bool gras = false);
 // broken at blanks and after a hyphen or a slash, a word longer than a line
 // broken where it reaches the edge; at least one line.
 int LignesRenvoyees(const QString& texte, double largeur, double taille, bool gras = false);
+// The same lines, each as it is shown (a line ends after its blank, which
+// the spreadsheet does not show; a paragraph break ends a line, even an
+// empty one).
+QStringList LignesDuTexte(const QString& texte, double largeur, double taille, bool gras = false);
+
+// The width in points LibreOffice, where the forms are printed, lays out a
+// range of columns whose width is given in points (5.7 % wider).
+double LargeurLibreOffice(double points);
 
 // Height in points of a row showing the lines given at the font size given.
 double HauteurLignes(int lignes, double taille);

@@ -41,7 +41,7 @@ void ZOREditerSupport::ChargeValeurs()
 
         // Each selection runs the cascade: nature, then height, then type.
         choisitValeur(Nature, Utile::LibelleNature(S.Nature), -1, [this] { Nature_Click(); });
-        choisitValeur(Hauteur, Texte::Exact(S.Hauteur), -1, [this] { Hauteur_Click(); });
+        choisitValeur(Hauteur, Texte::CStr(S.Hauteur), -1, [this] { Hauteur_Click(); });
         choisitValeur(TypeSupport, S.RefMirald, -1, [this] { TypeSupport_Click(); });
 
         // A new pole keeps the heights its type put there.
@@ -49,7 +49,7 @@ void ZOREditerSupport::ChargeValeurs()
             for (int i = 0; i < 4; ++i)
                 HAccro[size_t(i)]->setText(Texte::CStr(ModMain::Arrondi(z->HAccro(i), 2)));
         if (ModMain::ValeurTexte(HAccro[0]->text()) < ModMain::ValeurTexte(HAccro[1]->text()))
-            HAccro[0]->setText(Texte::CStr(calcom::HauteurHorsSol(ModMain::Val(Hauteur->currentText())) + 0.1));
+            HAccro[0]->setText(Texte::CStr(calcom::HauteurHorsSol(ModMain::ValeurTexte(Hauteur->currentText())) + 0.1));
 
         if (S.TypeBranchementElec < -1 || S.TypeBranchementElec >= Branchements->count())
             throw ErreurZor(ErreurZor::ValeurProprieteIncorrecte);

@@ -35,9 +35,10 @@ QPointer<ZOREditerDirTV> g_fenetre;
 
 constexpr int kAmbre = 0x80C0FF;
 
-// Loaded and computed values: rounded, with a point, no zero before it, no
-// trailing zeros.
-QString format(double x, int decimales) { return Texte::StrSansBlanc(ModMain::Arrondi(x, decimales)); }
+// Loaded and computed values: rounded, written as every number of the window
+// is, with the machine's decimal separator and a zero before it, no trailing
+// zeros ("0,45" on a French machine); each box reads either separator back.
+QString format(double x, int decimales) { return Texte::CStr(ModMain::Arrondi(x, decimales)); }
 
 }
 
@@ -523,11 +524,14 @@ void ZOREditerDirTV::SauveValeurs()
                 partageFleche(fleche);
             d.Fleche = fleche;
             d.ReleveFleche = mFlecheRelevee;
+        } else if (mFlecheRelevee) {
+            // The sag shown, typed again as it is shown: the user's own.
+            d.ReleveFleche = true;
         }
         d.Cable = cableAffiche();
-        d.Tension0 = ModMain::Val(ParamTens->text());
+        d.Tension0 = ModMain::ValeurTexte(ParamTens->text());
         if (Temperature->text() != mTexteTemperature)
-            d.teta0 = ModMain::Val(Temperature->text());
+            d.teta0 = ModMain::ValeurTexte(Temperature->text());
         d.NbFils = 1;
         d.SupportAdjacent = SupportAdjacent->text();
     } catch (const std::exception& e) {
@@ -584,7 +588,7 @@ void ZOREditerDirTV::Conducteur_Click()
     if (!c.Nom.trimmed().isEmpty())
         lectbd::LitCable(c);
     mFlecheRelevee = false;
-    ecrit(Fleche, Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(ModMain::Val(Portee->text()), c.TypeCable), 2)),
+    ecrit(Fleche, Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(ModMain::ValeurTexte(Portee->text()), c.TypeCable), 2)),
           &ZOREditerDirTV::Fleche_Change);
     DescriptionCable->setText(c.Description);
 }
@@ -608,8 +612,8 @@ void ZOREditerDirTV::Fleche_Change()
     suitCable(mCable, cableAffiche());
     mMajTension = true;
     try {
-        const double a = ModMain::Val(Portee->text());
-        const double f = ModMain::Val(Fleche->text());
+        const double a = ModMain::ValeurTexte(Portee->text());
+        const double f = ModMain::ValeurTexte(Fleche->text());
         if (mCable.MCond > 0 && f != 0) {
             const double t = (a * a / 8) / (10 * f / (mCable.MCond * 9.81));
             const QSignalBlocker b(ParamTens);
@@ -629,8 +633,8 @@ void ZOREditerDirTV::ParamTens_Change()
     suitCable(mCable, cableAffiche());
     mMajFleche = true;
     try {
-        const double a = ModMain::Val(Portee->text());
-        const double t = ModMain::Val(ParamTens->text());
+        const double a = ModMain::ValeurTexte(Portee->text());
+        const double t = ModMain::ValeurTexte(ParamTens->text());
         if (t > 0 && mCable.MCond > 0) {
             const double f = (a * a / 8) / (10 * t / (mCable.MCond * 9.81));
             const QSignalBlocker b(Fleche);
@@ -650,7 +654,7 @@ void ZOREditerDirTV::Portee_Change()
     DessineDirections();
     mFlecheRelevee = false;
     ecrit(Fleche,
-          Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(ModMain::Val(Portee->text()), mCable.TypeCable), 2)),
+          Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(ModMain::ValeurTexte(Portee->text()), mCable.TypeCable), 2)),
           &ZOREditerDirTV::Fleche_Change);
     InitListeDirections();
 }

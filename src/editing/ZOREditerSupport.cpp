@@ -466,10 +466,10 @@ void ZOREditerSupport::Nature_Click()
                                                      "WHERE \"Caché\" = 0 AND \"Nature\" = ? ORDER BY \"Hauteur totale\""),
                                       {Utile::CodeNature(Nature->currentText())});
         while (q.next())
-            hauteurs << Texte::Exact(q.value(0).toDouble());
+            hauteurs << Texte::CStr(q.value(0).toDouble());
         remplit(Hauteur, hauteurs);
     }
-    choisit(Hauteur, Utile::IndexDansListe(Texte::Exact(gardee).trimmed(), items(Hauteur)), [this] { Hauteur_Click(); });
+    choisit(Hauteur, Utile::IndexDansListe(Texte::CStr(gardee), items(Hauteur)), [this] { Hauteur_Click(); });
 }
 
 void ZOREditerSupport::Hauteur_Click()

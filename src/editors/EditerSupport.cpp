@@ -426,7 +426,8 @@ bool EditerSupport::eventFilter(QObject* o, QEvent* e)
         auto* b = static_cast<QLineEdit*>(o);
         QMetaObject::invokeMethod(b, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
-    // The effort and factor boxes take digits, ".", "-" and control keys only.
+    // The effort and factor boxes take digits, the decimal separators (the
+    // comma and the point), "-" and control keys only.
     if (e->type() == QEvent::KeyPress && (o == Effort || o == EffortDP || o == Tau || o == TauDP)) {
         const QString t = static_cast<QKeyEvent*>(e)->text();
         if (!t.isEmpty() && t.at(0).unicode() >= 32 && ModMain::FiltreTouchesNumeriques(t.at(0).unicode()) == 0)

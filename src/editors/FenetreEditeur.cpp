@@ -162,6 +162,6 @@ void montre(FenetreEditeur& f)
 
 QString nombreAffiche(double x) { return Texte::CStr(x); }
 
-double nombreStrict(const QString& texte) { return lectbd::NombreStrict(texte, QString(Texte::SeparateurDecimal())); }
+double nombreStrict(const QString& texte) { return lectbd::NombreStrict(texte); }
 
 }

@@ -68,8 +68,9 @@ void montre(FenetreEditeur& f);
 
 // A number in the user's number format, as the editors show it.
 QString nombreAffiche(double x);
-// A number read back strictly in the user's number format: blanks around it
-// allowed, nothing else; throws ErreurZor (type mismatch) otherwise.
+// A number read back strictly: blanks around it allowed, a comma or a point
+// as its decimal separator (the one shown or the other), nothing else;
+// throws ErreurZor (type mismatch) otherwise.
 double nombreStrict(const QString& texte);
 
 }

@@ -20,6 +20,19 @@ const char* const NomModeleC7 = "Annexe C7-Récapitulatif de commande et de rest
 // template's, and every row the template's height, raised where the pole's
 // name needs more lines than one to be shown whole at the table's size.
 constexpr int PremiereLigne = 18;
+// The last framed row of the order sheet's first page in the template, and
+// the least height its empty rows may give up to a header raised for a long
+// value, so that the order table keeps to its page.
+constexpr int DerniereLigneCadre = 67;
+constexpr double HauteurLigneVide = 4;
+
+double hauteurEntete(const classeur::Worksheet& f)
+{
+    double h = 0;
+    for (int l = 1; l < PremiereLigne; ++l)
+        h += f.Rows(l).RowHeight();
+    return h;
+}
 constexpr int ColonnesCommande = 15;
 constexpr int ColonnesRestitution = 27;
 
@@ -48,6 +61,15 @@ void ecritComptes(const classeur::Worksheet& f, int ligne, const std::vector<ann
         f.Cells(ligne, c.colonne).Value(c.valeur);
 }
 
+// A reference or a name shown whole at the table's size: wrapped over lines
+// (never made smaller to fit), its row raised when it needs more.
+void enEntier(const classeur::Range& champ, const QString& texte)
+{
+    champ.ShrinkToFit(false);
+    champ.WrapText(true);
+    classeur::MontreEnEntier(champ, texte);
+}
+
 void ecritEntete(const classeur::Worksheet& f, const clsZOR& zor)
 {
     f.Cells(3, 4).Value(zor.RefCommande);
@@ -55,12 +77,14 @@ void ecritEntete(const classeur::Worksheet& f, const clsZOR& zor)
     f.Cells(4, 2).Value(zor.Commune);
     f.Cells(5, 11).Value(zor.Operateur);
     f.Cells(7, 11).Value(zor.SousTraitant);
-    // The commune, operator and subcontractor whole, their rows raised when
-    // they need more lines than the template's two.
-    const std::pair<const char*, QString> champs[] = {
-        {"B4:H4", zor.Commune}, {"K5:O5", zor.Operateur}, {"K7:O7", zor.SousTraitant}};
+    // The order reference, commune, operator and subcontractor whole, their
+    // rows raised when they need more lines than the template gives them.
+    const std::pair<const char*, QString> champs[] = {{"D3:F3", zor.RefCommande},
+                                                      {"B4:H4", zor.Commune},
+                                                      {"K5:O5", zor.Operateur},
+                                                      {"K7:O7", zor.SousTraitant}};
     for (const auto& [champ, texte] : champs)
-        saute([&] { classeur::MontreEnEntier(f.Range(QString::fromLatin1(champ)), texte); });
+        saute([&] { enEntier(f.Range(QString::fromLatin1(champ)), texte); });
 }
 
 // The template's height of each table's rows, read before the first is written.
@@ -79,6 +103,8 @@ void ecritCommande(const classeur::Worksheet& f, int ligne, const clsZOR& zor, H
     f.Cells(ligne, 2).Value(zor.Support->RefMirald);
     f.Cells(ligne, 3).Value(clsSupport::OptionRemplacementStr(zor.OptionRemplacement));
     f.Cells(ligne, 4).Value(commande.RefMirald);
+    for (const auto& [colonne, reference] : {std::pair{2, zor.Support->RefMirald}, std::pair{4, commande.RefMirald}})
+        saute([&] { enEntier(f.Cells(ligne, colonne), reference); });
     ecritComptes(f, ligne, annexeC7::ComptesCommande(commande));
 }
 
@@ -112,11 +138,20 @@ bool clsZORCol::ExportAnnexeC7(const QString& NomFichier, enregistrement::Liens 
     int ligneCommande = 17;
     int ligneRestitution = 18;
     Hauteurs hauteurs;
+    // The header names the study even when no pole is listed: the general
+    // data of its first pole calculation (the current one for a single-pole
+    // study), the first listed one's when there is one.
+    const ZORPtr generalites = Count() > 0 ? Item(0) : ggZOR();
+    bool entete = false;
+    double enteteModele = 0;
+    saute([&] { enteteModele = hauteurEntete(wb.Sheets(1)); });
     for (const ZORPtr& zor : *this) {
         if (!zor->SupportRemplacement || annexeC7::EstExclu(*zor))
             continue;
-        if (ligneCommande == 17)
+        if (ligneCommande == 17) {
             saute([&] { ecritEntete(wb.Sheets(1), *zor); });
+            entete = true;
+        }
         ++ligneCommande;
         saute([&] { ecritCommande(wb.Sheets(1), ligneCommande, *zor, hauteurs); });
         if (zor->OptionRemplacement != 0)
@@ -124,6 +159,24 @@ bool clsZORCol::ExportAnnexeC7(const QString& NomFichier, enregistrement::Liens 
         saute([&] { ecritRestitution(wb.Sheets(2), ligneRestitution, *zor, hauteurs); });
         ++ligneRestitution;
     }
+
+    if (!entete && generalites)
+        saute([&] { ecritEntete(wb.Sheets(1), *generalites); });
+    // What the header's long values raised is given back by the empty framed
+    // rows below the last order, as far as they can.
+    saute([&] {
+        const classeur::Worksheet f = wb.Sheets(1);
+        const double gain = hauteurEntete(f) - enteteModele;
+        const int vides = DerniereLigneCadre - std::max(ligneCommande, PremiereLigne - 1);
+        if (gain <= 0 || vides <= 0)
+            return;
+        const double hauteur = f.Rows(DerniereLigneCadre).RowHeight();
+        const double rendu = std::min(gain / vides, hauteur - HauteurLigneVide);
+        if (rendu > 0)
+            f.Range(f.Cells(DerniereLigneCadre - vides + 1, 1), f.Cells(DerniereLigneCadre, 1))
+                .EntireRow()
+                .RowHeight(hauteur - rendu);
+    });
 
     try {
         wb.SaveAs(NomFichier, classeur::xlOpenXMLWorkbook, liens);

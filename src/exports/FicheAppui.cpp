@@ -49,6 +49,13 @@ void ecrit(const Worksheet& f, int ligne, int colonne, double v)
     saute([&] { f.Cells(ligne, colonne).Value(v); });
 }
 
+// The pole's coordinates, a number kept a number (ecriture::EcritCoordonnee).
+void coordonnees(const Worksheet& f, const clsSupport& S)
+{
+    saute([&] { ecriture::EcritCoordonnee(f.Range(QStringLiteral("P5")), S.posx); });
+    saute([&] { ecriture::EcritCoordonnee(f.Range(QStringLiteral("P6")), S.posy); });
+}
+
 void fond(const Worksheet& f, const char* adresse, long couleur)
 {
     saute([&] { f.Range(QString::fromLatin1(adresse)).Interior().Color(couleur); });
@@ -93,6 +100,66 @@ constexpr double HauteurCommentaire = 12;
 constexpr double HauteurVide = 1.5;
 constexpr double TailleNoms = 9;
 constexpr double TailleNomsMin = 6.7;
+// The comment's box (rows 55 to 59), and the most a row may be high.
+constexpr int PremiereLigneCommentaire = 55;
+constexpr int LignesCommentaire = 5;
+constexpr double HauteurLigneMax = 409;
+// The data's page: A4 between the margins of 54 points, at the zoom of 93 %;
+// the last row of the data (the photos start a page at row 63); the title
+// row of the direction table.
+constexpr double HauteurPageDonnees = (842 - 2 * 54) / 0.93;
+constexpr int DerniereLigneDonnees = 62;
+constexpr int LigneTitresDirections = 25;
+
+// The comment's box: one box over its five rows when the comment holds
+// there; otherwise its lines shared out over the five rows, each a box of
+// its own raised to its lines, so that a page ends between two lines, never
+// across one. Lines beyond what five rows of the most height hold are left
+// out, a last line telling so. Gives the points the box gained.
+double ecritCommentaire(const Worksheet& f, const QString& commentaire)
+{
+    const int premiere = PremiereLigneCommentaire, derniere = PremiereLigneCommentaire + LignesCommentaire - 1;
+    const auto boite = f.Range(QStringLiteral("A%1:X%2").arg(premiere).arg(derniere));
+    const double taille = f.Range("A55").Font().Size();
+    QStringList lignes = classeur::LignesDuTexte(commentaire, boite.Width(), taille);
+    for (QString& l : lignes)
+        while (l.endsWith(QLatin1Char(' ')))
+            l.chop(1);
+    const double modele = LignesCommentaire * HauteurCommentaire;
+    // Whatever an earlier sheet of this pole left in the box's rows goes.
+    boite.UnMerge();
+    for (int r = premiere + 1; r <= derniere; ++r)
+        f.Cells(r, A).Value(QString());
+    if (classeur::HauteurLignes(int(lignes.size()), taille) <= modele) {
+        boite.Merge();
+        f.Range("A55").Value(commentaire);
+        return 0;
+    }
+    int parLigne = 1;
+    while (classeur::HauteurLignes(parLigne + 1, taille) <= HauteurLigneMax)
+        ++parLigne;
+    if (lignes.size() > LignesCommentaire * parLigne) {
+        lignes = lignes.mid(0, LignesCommentaire * parLigne - 1);
+        lignes << QStringLiteral("[…] (suite du commentaire non imprimée)");
+    }
+    const int n = int(lignes.size());
+    double gain = -modele;
+    int prise = 0;
+    for (int k = 0; k < LignesCommentaire; ++k) {
+        const int r = premiere + k;
+        const int combien = (n - prise + (LignesCommentaire - k) - 1) / (LignesCommentaire - k);
+        const auto rangee = f.Range(f.Cells(r, A), f.Cells(r, X));
+        rangee.Merge();
+        rangee.VerticalAlignment(classeur::xlTop);
+        rangee.WrapText(true);
+        f.Cells(r, A).Value(lignes.mid(prise, combien).join(QLatin1Char('\n')));
+        const double h = std::max(HauteurCommentaire, classeur::HauteurLignes(std::max(1, combien), taille));
+        f.Rows(r).RowHeight(h);
+        gain += h;
+        prise += combien;
+    }
+    return gain;
+}
 
 // Names and long texts shown whole and legible, over as many lines as they
 // need: the heading's names (rows 3 and 4), the pole's name in the direction
@@ -125,25 +192,51 @@ void montreEnEntier(const Worksheet& f, const clsZOR& zor, int derniere)
     montre(QStringLiteral("A26:B26"), S.Nom);
     for (int ligne = PremiereLigneDirection; ligne <= derniere; ++ligne)
         saute([&] { montre(QStringLiteral("M%1:N%1").arg(ligne), f.Cells(ligne, M).Text()); });
-    if (gain <= 0)
-        return;
-    const int vides = DerniereLigneDirection - derniere;
-    if (vides > 0) {
-        const double rendu = std::min(gain / vides, HauteurDirection - HauteurVide);
-        hauteurs(derniere + 1, DerniereLigneDirection, HauteurDirection - rendu);
-        gain -= rendu * vides;
-    }
-    if (gain <= 0)
-        return;
+    // The address at the form's size, over as many lines as it needs: its
+    // first and last lines never cut by the field's borders.
+    saute([&] { gain += classeur::MontreEnEntier(f.Range("D5:M6"), S.Adresse); });
+
+    // The comment whole: over the rows of its box, each raised to its lines.
+    const QString commentaire = S.Commentaire + S.CommentaireHauteur;
+    saute([&] { gain += ecritCommentaire(f, commentaire); });
+    double besoinCommentaire = 0;
     saute([&] {
-        const auto boite = f.Range("A55:X59");
-        const QString commentaire = S.Commentaire + S.CommentaireHauteur;
-        const double besoin = classeur::HauteurLignes(
-            classeur::LignesRenvoyees(commentaire, boite.Width(), boite.Cells(1, 1).Font().Size()),
-            boite.Cells(1, 1).Font().Size());
-        const double libre = std::max(0.0, 5 * HauteurCommentaire - std::max(besoin, HauteurCommentaire));
-        const double rendu = std::min({gain, libre, 4 * (HauteurCommentaire - HauteurVide)}) / 4;
-        hauteurs(56, 59, HauteurCommentaire - rendu);
+        const double taille = f.Range("A55").Font().Size();
+        besoinCommentaire = classeur::HauteurLignes(
+            classeur::LignesRenvoyees(commentaire, f.Range("A55:X59").Width(), taille), taille);
+    });
+
+    if (gain > 0) {
+        // Given back by the empty direction rows below the last direction,
+        // then by the comment's box down to what the comment needs.
+        const int vides = DerniereLigneDirection - derniere;
+        if (vides > 0) {
+            const double rendu = std::min(gain / vides, HauteurDirection - HauteurVide);
+            hauteurs(derniere + 1, DerniereLigneDirection, HauteurDirection - rendu);
+            gain -= rendu * vides;
+        }
+        if (gain > 0)
+            saute([&] {
+                const double libre =
+                    std::max(0.0, LignesCommentaire * HauteurCommentaire - std::max(besoinCommentaire, HauteurCommentaire));
+                const double rendu = std::min({gain, libre, 4 * (HauteurCommentaire - HauteurVide)}) / 4;
+                if (rendu > 0)
+                    hauteurs(56, 59, HauteurCommentaire - rendu);
+            });
+    }
+
+    // When the data run on to a further page inside the direction table,
+    // its titles are printed again at the top of that page.
+    saute([&] {
+        double cumul = 0;
+        int rupture = 0;
+        for (int l = 1; l <= DerniereLigneDonnees && rupture == 0; ++l) {
+            cumul += f.Rows(l).RowHeight();
+            if (cumul > HauteurPageDonnees)
+                rupture = l;
+        }
+        const bool suite = rupture >= PremiereLigneDirection && rupture <= derniere;
+        f.PageSetup().PrintTitleRows(suite ? QStringLiteral("$%1:$%1").arg(LigneTitresDirections) : QString());
     });
 }
 
@@ -443,8 +536,7 @@ NonImprime Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
     ecrit(f, "T1", double(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
     ecrit(f, "D3", QStringLiteral("'") + S.Nom);
     ecrit(f, "D5", S.Adresse);
-    ecrit(f, "P5", S.posx);
-    ecrit(f, "P6", S.posy);
+    coordonnees(f, S);
     ecrit(f, "A55", S.Commentaire + S.CommentaireHauteur);
     ecrit(f, "W52", S.Milieu);
     ecrit(f, "W53", S.VoisinageElec);
@@ -464,8 +556,6 @@ NonImprime Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
     ecrit(f, "W19", S.TransitionDistance);
     ecrit(f, "N18", S.TypeBoitier);
     ecrit(f, "H19", S.NbBoitiers);
-    ecrit(f, "P5", S.posx);
-    ecrit(f, "P6", S.posy);
     ecrit(f, "W12", ouiNon(S.optUtilisable));
     ecrit(f, "O54", S.Strategique);
     ecrit(f, "W54", S.Vehicule);

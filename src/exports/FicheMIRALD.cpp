@@ -1,6 +1,7 @@
 #include "exports/FicheMIRALD.h"
 #include "model/Erreur.h"
 #include "model/clsZOR.h"
+#include "workbook/EcritureEtude.h"
 #include "classeur/Mesure.h"
 #include <QDate>
 
@@ -75,18 +76,25 @@ void identification(const classeur::Worksheet& f, const clsZOR& zor)
     ecrit(f, "D9", zor.Commune);
     ecrit(f, "K9", zor.Insee);
     ecrit(f, "S9", zor.Centre);
-    ecrit(f, "C11", s.posx);
-    ecrit(f, "M11", s.posy);
+    // The coordinates, a number kept a number.
+    saute([&] { ecriture::EcritCoordonnee(f.Range(QStringLiteral("C11")), s.posx); });
+    saute([&] { ecriture::EcritCoordonnee(f.Range(QStringLiteral("M11")), s.posy); });
 
     // The names and long texts of the record shown whole at the form's size:
     // their rows at the form's height, raised where a text needs more lines.
-    for (int l : {3, 8, 9})
+    for (int l : {3, 4, 8, 9})
         saute([&] { f.Rows(l).RowHeight(HauteurLigne); });
-    const std::pair<const char*, QString> champs[] = {{"I3:P3", zor.SousTraitant}, {"D8:H8", s.Nom},
-                                                      {"J8:U8", s.Adresse},        {"D9:H9", zor.Commune},
-                                                      {"S9:U9", zor.Centre}};
+    const std::pair<const char*, QString> champs[] = {{"I3:P3", zor.SousTraitant}, {"I4:P4", zor.RefCommande},
+                                                      {"D8:H8", s.Nom},            {"J8:U8", s.Adresse},
+                                                      {"D9:H9", zor.Commune},      {"S9:U9", zor.Centre}};
     for (const auto& [champ, texte] : champs)
-        saute([&] { classeur::MontreEnEntier(f.Range(QString::fromLatin1(champ)), texte); });
+        saute([&] {
+            // Wrapped over lines, never made smaller to fit.
+            const auto r = f.Range(QString::fromLatin1(champ));
+            r.ShrinkToFit(false);
+            r.WrapText(true);
+            classeur::MontreEnEntier(r, texte);
+        });
 }
 
 void hauteur(const classeur::Worksheet& f, const clsSupport& d)

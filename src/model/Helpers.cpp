@@ -118,7 +118,7 @@ int FiltreTouchesNumeriques(int KeyAscii)
 {
     if (KeyAscii < 32)
         return KeyAscii;
-    if ((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '.' || KeyAscii == '-')
+    if ((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '.' || KeyAscii == ',' || KeyAscii == '-')
         return KeyAscii;
     ihm::ui().bip();
     return 0;

@@ -26,8 +26,9 @@ constexpr double Pi = 3.1415926;
 constexpr double RadiansParGrade = 0.015707963;
 // Grades to radians: angle x Pi / 200.
 double GradesEnRadians(double angle);
-// Key filter of numeric boxes: returns the key, or 0 when it is refused (with
-// a beep).
+// Key filter of numeric boxes: control keys, digits, the decimal separators
+// (the comma of a French keyboard and of its numeric keypad, the point) and
+// "-" pass; returns the key, or 0 when it is refused (with a beep).
 int FiltreTouchesNumeriques(int KeyAscii);
 }
 

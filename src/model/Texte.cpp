@@ -1,7 +1,9 @@
 #include "model/Texte.h"
 #include <QTextBoundaryFinder>
 #include <QLocale>
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -124,6 +126,45 @@ QString Lignes(const QStringList& lignes, int max)
         return lignes.join(QStringLiteral("\r\n"));
     return QStringList(lignes.mid(0, max)).join(QStringLiteral("\r\n"))
          + QStringLiteral("\r\n... et %1 autres.").arg(lignes.size() - max);
+}
+
+bool Nombre(const QString& texte, double* x)
+{
+    const QString t = texte.trimmed();
+    std::string s;
+    s.reserve(size_t(t.size()));
+    for (QChar c : t) {
+        if (c.unicode() > 127)
+            return false;
+        s.push_back(c == QLatin1Char(',') ? '.' : char(c.unicode()));
+    }
+    const char* debut = s.data();
+    const char* fin = debut + s.size();
+    // A sign, digits with one separator, an exponent: nothing else (no
+    // second sign, no "inf" or "nan", no blank inside).
+    if (debut != fin && (*debut == '+' || *debut == '-') && debut + 1 != fin && debut[1] != '+' && debut[1] != '-')
+        debut += *debut == '+' ? 1 : 0;
+    const char* chiffre = debut != fin && *debut == '-' ? debut + 1 : debut;
+    if (chiffre == fin || !(std::isdigit(static_cast<unsigned char>(*chiffre)) || *chiffre == '.'))
+        return false;
+    double v = 0;
+    const auto r = std::from_chars(debut, fin, v, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range && r.ptr == fin) {
+        // Too close to 0 for a double, it is 0; too large, it is no number
+        // the program can hold. Without an exponent, too large when a digit
+        // other than 0 comes before the separator.
+        const char* e = std::find_if(debut, fin, [](char c) { return c == 'e' || c == 'E'; });
+        const bool petit = e != fin ? e + 1 != fin && e[1] == '-'
+                                    : std::all_of(debut, std::find(debut, fin, '.'), [](char c) { return c < '1' || c > '9'; });
+        if (!petit)
+            return false;
+        v = 0;
+    } else if (r.ec != std::errc() || r.ptr != fin || !std::isfinite(v)) {
+        return false;
+    }
+    if (x)
+        *x = v;
+    return true;
 }
 
 QString Exact(double x)

@@ -29,6 +29,13 @@ QString CStr(double x, QChar separateur);
 // Decimal separator of the user's locale.
 QChar SeparateurDecimal();
 
+// True when the whole text is one number, blanks at its ends apart, with a
+// comma or a point as its decimal separator ("12,5", " 12.5 ", "-3", "1e3"),
+// the number then in *x; false for a text that only begins with one ("12 m",
+// "4O", "12d1", "0x10"), an empty text, or a number beyond the doubles. The
+// rule by which a typed text or a text cell holds a number.
+bool Nombre(const QString& texte, double* x = nullptr);
+
 // Shortest text that reads back to the same double, with a point ("0.1", "-2.5", "3").
 QString Exact(double x);
 

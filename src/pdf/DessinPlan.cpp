@@ -13,6 +13,7 @@
 #include "pdf/VuesPlan.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -42,6 +43,9 @@ QString legendeCoupee(const clsDirTV& D, const char* avant, const char* apres, d
     if (mesure(entiere) <= largeur)
         return entiere;
     const QString angle = QLatin1String(avant) + Texte::CStr(D.Angle) + QLatin1String(apres);
+    // Too narrow for the angle itself: the line cut at the edge.
+    if (mesure(angle) + mesure(QString(QChar(0x2026))) > largeur)
+        return Texte::CoupeAvecPoints(entiere, largeur, mesure);
     return Texte::CoupeAvecPoints(D.Cable.trimmed(), largeur - mesure(angle), mesure) + angle;
 }
 
@@ -82,10 +86,42 @@ std::vector<Graphique::TextesDirection> textesDirections(const ZORPtr& z, int Ni
     for (int k = 0; k <= 3; ++k)
         pourChaqueDirection(z, k, n, [&](int, clsDirTV& D, double X, double Y) {
             if (Niveau == 10 || Niveau == k)
-                r.push_back({D.SupportAdjacent.trimmed(), texteTravee(D), X, Y});
+                r.push_back({D.SupportAdjacent.trimmed(), texteTravee(D), X, Y, double(1 - k)});
         });
     return r;
 }
+
+// The layout of a level's legend box of the plan view: 8 lines at the box's
+// own font (its title, a blank line, 6 directions); for more directions, as
+// many lines as they need at a smaller font, down to 5/8 of it, then more
+// columns side by side.
+struct ColonnesLegende {
+    int lignes = 8;          // lines of the box's scale
+    int parColonne = 6;      // directions per column
+    double largeur = 100;    // a column's width (the box is 100 wide)
+    double numero = 15;      // the direction number's width before its text
+    ColonnesLegende() = default;
+    ColonnesLegende(Canevas& L, int directions)
+    {
+        // The box's own font, kept aside the first time it is laid out.
+        QVariant propre = L.property("taillePoliceLegende");
+        if (!propre.isValid()) {
+            propre = L.FontSize();
+            L.setProperty("taillePoliceLegende", propre);
+        }
+        const double taille = propre.toDouble();
+        constexpr int kMaxParColonne = 10;   // 12 lines: the font at 2/3 of its size
+        const int colonnes = std::max(1, (directions + kMaxParColonne - 1) / kMaxParColonne);
+        parColonne = std::max(6, (directions + colonnes - 1) / colonnes);
+        lignes = parColonne + 2;
+        largeur = 100.0 / colonnes;
+        L.setFontSize(taille * 8 / lignes);
+        if (colonnes > 1)
+            numero = std::min(15.0, std::fabs(L.TextWidth(QStringLiteral(" 88 "))) * 100 / std::max(1e-9, std::fabs(L.ScaleWidth())));
+    }
+    double x(int d) const { return largeur * (d / parColonne); }
+    double y(int d) const { return 2 + d % parColonne; }
+};
 
 // A text at its top-left corner on a drawing surface.
 void imprimeA(Canevas& D, const QString& texte, QPointF coin)
@@ -159,10 +195,16 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
     for (int k = 0; k <= 3; ++k) {
         QString nom = ggNomsNappes[size_t(k)];
         Canevas* L = nullptr;
+        // The level's box: its title, then a line per direction, in as many
+        // columns as it takes for every direction to have its line.
+        ColonnesLegende colonnes;
         if (AvecLegendeTV) {
             saute([&] { L = VuesPlan::crochets().LegendeTV ? VuesPlan::crochets().LegendeTV(k) : nullptr; });
             if (L) {
-                saute([&] { L->Scale(0, 0, 100, 8); });
+                int nb = 0;
+                saute([&] { nb = z->nbDirTV(k); });
+                colonnes = ColonnesLegende(*L, Niveau == 10 || Niveau == k ? nb : 0);
+                saute([&] { L->Scale(0, 0, 100, colonnes.lignes); });
                 L->Cls();
             }
             if (k == 0 && (description == QLatin1String("Bois ERDF") || description == QStringLiteral("Béton ERDF")))
@@ -203,8 +245,8 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
 
             if (L) {
                 L->ForeColor = couleur;
-                L->CurrentX = 0;
-                L->CurrentY = d + 2;
+                L->CurrentX = colonnes.x(d);
+                L->CurrentY = colonnes.y(d);
                 L->Print(double(n));
             }
             if (AvecListeDirections) {
@@ -223,10 +265,11 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
             }
             ++dessinee;
             if (L) {
-                // Cut at the box's edge, its end marked.
-                L->CurrentX = 15;
-                L->CurrentY = d + 2;
-                L->Print(legendeCoupee(D, "/ ", " gr.", 100 - 15, [&](const QString& t) { return L->TextWidth(t); }));
+                // Cut at its column's edge, its end marked.
+                L->CurrentX = colonnes.x(d) + colonnes.numero;
+                L->CurrentY = colonnes.y(d);
+                L->Print(legendeCoupee(D, "/ ", " gr.", colonnes.largeur - colonnes.numero,
+                                       [&](const QString& t) { return L->TextWidth(t); }));
             }
             if (AvecListeDirections) {
                 Legende.CurrentX = 15;

@@ -72,6 +72,17 @@ QString codeDe(char32_t c)
     return QStringLiteral("<U+%1>").arg(QString::number(uint(c), 16).toUpper(), 4, QLatin1Char('0'));
 }
 
+// Whether a text holds nothing from U+0300 up, where the combining marks
+// and the scripts whose characters join start: each of its characters is
+// printed by itself.
+bool caractereParCaractere(const QString& texte)
+{
+    for (QChar c : texte)
+        if (c.unicode() >= 0x300)
+            return false;
+    return true;
+}
+
 // The glyphs of a composed text in the faces of one weight: each character
 // from the first face that has it, a letter with combining accents from one
 // face that has them all when there is one; nothing for an invisible
@@ -95,13 +106,7 @@ void metEnForme(const QString& texte, bool gras, std::vector<Piece>& pieces, std
                 pieces.push_back({gk.face, gk.gid, gk.chasse, k.unicode()});
         }
     };
-    bool simple = true;
-    for (QChar c : texte)
-        if (c.unicode() >= 0x300) {
-            simple = false;
-            break;
-        }
-    if (simple) {
+    if (caractereParCaractere(texte)) {
         for (QChar c : texte)
             seul(c.unicode());
         return;
@@ -1102,13 +1107,7 @@ double Pdf::LargeurPoints(const QString& Texte, double taille, bool gras)
             somme += chasse(c, gras);
         return double(somme) * taille / 1000;
     }
-    bool simple = true;
-    for (QChar c : texte)
-        if (c.unicode() >= 0x300) {
-            simple = false;
-            break;
-        }
-    if (simple) {
+    if (caractereParCaractere(texte)) {
         polices::Famille& famille = polices::famille(gras);
         for (QChar c : texte) {
             const polices::Glyphe g = famille.glyphe(c.unicode());

@@ -3,6 +3,7 @@
 #include "model/Helpers.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -20,26 +21,105 @@ PlacementTextes::PlacementTextes(double x0, double x1, double y0, double y1)
 
 void PlacementTextes::occupe(const BoiteTexte& b) { m_occupees.push_back(b); }
 
-bool PlacementTextes::placeLibre(int n, const std::function<BoiteTexte(int)>& candidat, BoiteTexte& trouvee)
+void PlacementTextes::occupeSegment(double x1, double y1, double x2, double y2)
 {
-    const auto libre = [&](const BoiteTexte& b) {
-        if (b.x < m_gauche || b.x + b.w > m_droite || b.y > m_haut || b.y - b.h < m_bas)
-            return false;
-        return std::none_of(m_occupees.begin(), m_occupees.end(),
-                            [&](const BoiteTexte& o) { return o.chevauche(b); });
+    m_segments.push_back({x1, y1, x2, y2});
+}
+
+bool PartieDansLeCadre(double x1, double y1, double x2, double y2, double gauche, double droite, double bas,
+                       double haut, bool bordsCompris, double& t0, double& t1)
+{
+    // The part of the stroke within the box's x, then within its y
+    // (Liang and Barsky's clipping).
+    t0 = 0;
+    t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const auto borne = [&](double p, double q) {
+        if (p == 0)
+            return bordsCompris ? q >= 0 : q > 0;   // parallel to this edge: inside it or not at all
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
     };
+    return borne(-dx, x1 - gauche) && borne(dx, droite - x1) && borne(-dy, y1 - bas) && borne(dy, haut - y1);
+}
+
+bool SegmentTraverse(const BoiteTexte& b, double x1, double y1, double x2, double y2)
+{
+    // The stroke crosses the box when a part of it is left within.
+    double t0, t1;
+    return PartieDansLeCadre(x1, y1, x2, y2, b.x, b.x + b.w, b.y - b.h, b.y, false, t0, t1) && t0 < t1;
+}
+
+bool PlacementTextes::dansLaSurface(const BoiteTexte& b) const
+{
+    // A box of no place (NaN) lies nowhere.
+    return b.x >= m_gauche && b.x + b.w <= m_droite && b.y <= m_haut && b.y - b.h >= m_bas;
+}
+
+int PlacementTextes::recouvrements(const BoiteTexte& b, bool traits) const
+{
+    int n = 0;
+    for (const BoiteTexte& o : m_occupees)
+        n += o.chevauche(b) ? 1 : 0;
+    if (traits)
+        for (const Segment& s : m_segments)
+            n += SegmentTraverse(b, s.x1, s.y1, s.x2, s.y2) ? 1 : 0;
+    return n;
+}
+
+BoiteTexte PlacementTextes::rentree(BoiteTexte b) const
+{
+    // Moved across into the surface: a text at its edge is shown whole
+    // beside its place rather than cut.
+    b.x = std::max(m_gauche, std::min(b.x, m_droite - b.w));
+    return b;
+}
+
+bool PlacementTextes::placeLibre(int n, const std::function<BoiteTexte(int)>& candidat, BoiteTexte& trouvee,
+                                 bool traits)
+{
     for (int i = 0; i < n; ++i) {
-        // Moved across into the surface first: a text at its edge is shown
-        // whole beside its place rather than cut.
-        BoiteTexte b = candidat(i);
-        b.x = std::max(m_gauche, std::min(b.x, m_droite - b.w));
-        if (libre(b)) {
+        const BoiteTexte b = rentree(candidat(i));
+        if (dansLaSurface(b) && recouvrements(b, traits) == 0) {
             m_occupees.push_back(b);
             trouvee = b;
             return true;
         }
     }
     return false;
+}
+
+BoiteTexte PlacementTextes::placeAuMieux(int n, const std::function<BoiteTexte(int)>& candidat)
+{
+    BoiteTexte meilleure;
+    int moins = -1;
+    for (int i = 0; i < n; ++i) {
+        const BoiteTexte b = rentree(candidat(i));
+        if (!dansLaSurface(b))
+            continue;
+        const int r = recouvrements(b);
+        if (moins < 0 || r < moins) {
+            moins = r;
+            meilleure = b;
+            if (r == 0)
+                break;
+        }
+    }
+    if (moins < 0) {
+        meilleure = rentree(candidat(0));
+        meilleure.y = std::min(m_haut, std::max(meilleure.y, m_bas + meilleure.h));
+    }
+    m_occupees.push_back(meilleure);
+    return meilleure;
 }
 
 BoiteTexte PlacementTextes::place(int n, const std::function<BoiteTexte(int)>& candidat)
@@ -88,6 +168,23 @@ PlacesPlan PlaceTextesPlan(const std::vector<TextesDirection>& directions, doubl
         c.y += uy * d;
         return c;
     };
+    // A name's candidates: slid along its direction as above, keeping to its
+    // pole's side (never across the pole to another direction's side); then
+    // the same in the bands beside its line, one step more each way in turn
+    // (over and under a line across the page, left and right of a line up
+    // it).
+    constexpr int kBandes = 12;
+    const auto bandes = [&](const BoiteTexte& b, double ux, double uy, int i) {
+        const int glissement = i % (2 * kPas + 1), bande = i / (2 * kPas + 1);
+        const int cote = bande % 2 ? (bande + 1) / 2 : -(bande / 2);
+        BoiteTexte c = glisse(b, ux, uy, glissement);
+        c.x += -uy * cote * h / 2;
+        c.y += ux * cote * h / 2;
+        const double cx = c.x + c.w / 2, cy = c.y - c.h / 2;
+        if (cx * ux + cy * uy <= 0)
+            c.x = c.y = std::numeric_limits<double>::quiet_NaN();   // across the pole: no place
+        return c;
+    };
     // A text repeated at the same place (a pole reached on two levels, two
     // spans alike on one angle) is one text.
     std::map<std::tuple<QString, qint64, qint64>, std::pair<QPointF, QString>> dejaPlaces;
@@ -108,13 +205,19 @@ PlacesPlan PlaceTextesPlan(const std::vector<TextesDirection>& directions, doubl
         const auto it = dejaPlaces.find(k);
         if (it != dejaPlaces.end())
             return it->second;
+        // Names keep to their pole's side and try the bands beside their
+        // line; span labels are stacked on their own place.
+        const int n = raccourcir ? (2 * kPas + 1) * (2 * kBandes + 1) : 2 * kPas + 1;
         const auto candidats = [&](const BoiteTexte& b) {
             const BoiteTexte large{b.x - e, b.y, b.w + 2 * e, b.h};
-            return [&, large](int i) { return glisse(large, ux, uy, i); };
+            return [&, large](int i) { return raccourcir ? bandes(large, ux, uy, i) : glisse(large, ux, uy, i); };
         };
         BoiteTexte b;
-        if (places.placeLibre(2 * kPas + 1, candidats(propre), b))
-            return dejaPlaces[k] = {QPointF(b.x + e, b.y), texte};
+        // Names off the lines first, then over them rather than cut; span
+        // labels stand on their lines.
+        for (const bool traits : {raccourcir, false})
+            if (places.placeLibre(n, candidats(propre), b, traits))
+                return dejaPlaces[k] = {QPointF(b.x + e, b.y), texte};
         if (raccourcir) {
             const QString points(QChar(0x2026));
             const double milieu = propre.x + propre.w / 2;
@@ -122,13 +225,16 @@ PlacesPlan PlaceTextesPlan(const std::vector<TextesDirection>& directions, doubl
                  debut = Texte::SansDernierCaractere(debut)) {
                 const QString court = debut.trimmed() + points;
                 const double w = largeur(court);
-                if (places.placeLibre(2 * kPas + 1, candidats({milieu - w / 2, propre.y, w, propre.h}), b))
+                if (places.placeLibre(n, candidats({milieu - w / 2, propre.y, w, propre.h}), b, false))
                     return dejaPlaces[k] = {QPointF(b.x + e, b.y), court};
             }
         }
         b = places.place(1, candidats(propre));
         return dejaPlaces[k] = {QPointF(b.x + e, b.y), texte};
     };
+
+    for (const TextesDirection& d : directions)
+        places.occupeSegment(0, d.decalage, d.X, d.Y + d.decalage);
 
     PlacesPlan r;
     // Names first, moved outward from the pole along their direction.

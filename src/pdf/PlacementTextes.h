@@ -25,6 +25,8 @@ public:
     PlacementTextes(double x0, double x1, double y0, double y1);
     // A box nothing may be printed over.
     void occupe(const BoiteTexte& b);
+    // A stroke from (x1, y1) to (x2, y2) no text may be printed across.
+    void occupeSegment(double x1, double y1, double x2, double y2);
     // The first of the candidate boxes 0 to n - 1, each moved across just
     // enough to lie within the surface's width, that lies within the surface
     // and over no box occupied; when none does, the first one moved just
@@ -32,12 +34,41 @@ public:
     BoiteTexte place(int n, const std::function<BoiteTexte(int)>& candidat);
     // The first such box that lies within the surface and over no box
     // occupied, occupied then; nothing when none does.
-    bool placeLibre(int n, const std::function<BoiteTexte(int)>& candidat, BoiteTexte& b);
+    // With traits false, the strokes occupied are not minded.
+    bool placeLibre(int n, const std::function<BoiteTexte(int)>& candidat, BoiteTexte& b, bool traits = true);
+    // The first such box that lies within the surface and over no box or
+    // stroke occupied; when none does, the one within the surface over the
+    // fewest. The box is occupied then.
+    BoiteTexte placeAuMieux(int n, const std::function<BoiteTexte(int)>& candidat);
+    // The surface's bounds.
+    double gauche() const { return m_gauche; }
+    double droite() const { return m_droite; }
+    double bas() const { return m_bas; }
+    double haut() const { return m_haut; }
 
 private:
+    // The boxes and strokes occupied that b lies over.
+    int recouvrements(const BoiteTexte& b, bool traits = true) const;
+    bool dansLaSurface(const BoiteTexte& b) const;
+    BoiteTexte rentree(BoiteTexte b) const;
+
+    struct Segment {
+        double x1, y1, x2, y2;
+    };
     double m_gauche, m_droite, m_bas, m_haut;
     std::vector<BoiteTexte> m_occupees;
+    std::vector<Segment> m_segments;
 };
+
+// Whether the stroke from (x1, y1) to (x2, y2) crosses the box (y upwards).
+bool SegmentTraverse(const BoiteTexte& b, double x1, double y1, double x2, double y2);
+
+// The part of the stroke from (x1, y1) to (x2, y2) within the box [gauche,
+// droite] x [bas, haut], as the stroke's parameters t0 <= t1 (0 at its start,
+// 1 at its end); false when the stroke misses the box. A stroke parallel to
+// an edge and lying on it is within the box when bordsCompris.
+bool PartieDansLeCadre(double x1, double y1, double x2, double y2, double gauche, double droite, double bas,
+                       double haut, bool bordsCompris, double& t0, double& t1);
 
 // The texts of one direction drawn on a pole's plan: the adjacent pole's name
 // under the end point (X, Y) and the span label at half the direction.
@@ -45,6 +76,9 @@ struct TextesDirection {
     QString nom;
     QString travee;
     double X = 0, Y = 0;
+    // The line's shift up from the pole (its level's): the line runs from
+    // (0, decalage) to (X, Y + decalage).
+    double decalage = 0;
 };
 
 // Top-left corners of the names and span labels, direction by direction,
@@ -63,7 +97,8 @@ struct PlacesPlan {
 // surface's units; the ring's values are printed as the drawings print them
 // (the text of the grade, its left edge at its point less half the width of
 // "100"); the pole's symbol stands within `symbole` of the pole each way. A
-// name or a span repeated at the same place is one text.
+// name or a span repeated at the same place is one text. The texts keep off
+// the directions' lines where they can.
 PlacesPlan PlaceTextesPlan(const std::vector<TextesDirection>& directions, double p, bool anneau, double symbole,
                            const std::function<QString(int)>& texteGrade,
                            const std::function<double(const QString&)>& largeur, double hauteur, double x0, double x1,

@@ -271,6 +271,20 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
             }
         }
     }
+    // A pole no direction of the artery reaches (an artery of one pole) has
+    // its name under it all the same.
+    for (const Poteau& p : poteaux) {
+        const ZORPtr& z = p.z;
+        const QString nom = z->Support->Nom.trimmed();
+        if (z->EstDessine || nom.isEmpty())
+            continue;
+        z->EstDessine = true;
+        Dessin.ForeColor = couleurNom(*z->Support);
+        Dessin.CurrentX = X(p.s) - Dessin.TextWidth(nom) / 2;
+        Dessin.CurrentY = Y(p.s);
+        Dessin.Print(nom);
+    }
+    Dessin.ForeColor = kNoir;
     Dessin.setFontBold(false);
 
     Dessin.ScalePixels();

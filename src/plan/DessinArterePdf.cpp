@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace plan {
@@ -37,7 +38,40 @@ int couleurPalette(int niveau, bool cableReseau, bool ajoutee)
     }
 }
 
+// The page's layout in points from its top edge: the legend under the
+// header, the plan under the legend, the notes under the plan.
+struct Page {
+    double legende = 0;     // top of the legend's titles' row
+    double plan = 0;        // top of the plan's room
+    double basPlan = 0;     // its foot
+};
+
+// Points between the legend's rows: the spacing the legend always had.
+constexpr double kRangLegende = 790.0 / 64;
+// Room under the plan for the two notes and the margin.
+constexpr double kPied = 60;
+// The least room the plan keeps on the page.
+constexpr double kPlanMini = 200;
+
+// The stroke from (x1, y1) to (x2, y2) cut to the box [gauche, droite] x
+// [bas, haut], its edges included; false when nothing of it lies there.
+bool coupeAuCadre(double& x1, double& y1, double& x2, double& y2, double gauche, double droite, double bas,
+                  double haut)
+{
+    double t0, t1;
+    if (!Graphique::PartieDansLeCadre(x1, y1, x2, y2, gauche, droite, bas, haut, true, t0, t1))
+        return false;
+    const double ax = x1, ay = y1, dx = x2 - x1, dy = y2 - y1;
+    x1 = ax + t0 * dx;
+    y1 = ay + t0 * dy;
+    x2 = ax + t1 * dx;
+    y2 = ay + t1 * dy;
+    return t0 <= t1;
+}
+
 } // namespace
+
+QString FichierPlanArtere() { return ggFichierListeAppuis + QStringLiteral(".artere.pdf"); }
 
 void DessineArterePdf(const GeometrieArtere& g)
 {
@@ -45,38 +79,84 @@ void DessineArterePdf(const GeometrieArtere& g)
     const ZORPtr courant = ggZOR();
     const double Xmin = g.XMinMetres, Xmax = g.XMaxMetres, Ymin = g.YMinMetres, Ymax = g.YMaxMetres;
     const double W = Xmax - Xmin, H = Ymax - Ymin;
-    const double dx = std::fabs(W) * 0.05, dy = std::fabs(H) * 0.3;
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
 
-    pdf.NomFichier = ggFichierListeAppuis + QStringLiteral(".Graphique.pdf");
+    pdf.NomFichier = FichierPlanArtere();
     saute([&] { pdf.CreeFichier(); });
     saute([] { Utile::ImprimeEntetePlan(); });
-    double y0 = Ymax + 2 * dy / 3;
-    double finEntete = -1; // share of the page's height the header takes
+    // Where the header ends, in points from the top of the page.
+    double finEntete = 0;
     saute([&] {
-        if (pdf.ScaleHeight != 0) {
-            finEntete = pdf.CurrentY / pdf.ScaleHeight;
-            y0 = Ymax + 2 * dy / 3 - H * finEntete;
+        if (pdf.ScaleHeight != 0)
+            finEntete = std::max(0.0, Pdf::Height() * (pdf.CurrentY - pdf.YMin) / (pdf.YMax - pdf.YMin));
+    });
+
+    const BornesArtere artere;
+    const auto adjacentPlace = [](int t) { return t >= 0 && t < kNbSlotsPlan - 1; };
+    // Each cable is looked up once per drawing.
+    CablesReseau estCableReseau;
+
+    // The legend's rows: as many as the longest of its columns lists.
+    int lignesLegende = 0;
+    {
+        std::array<std::vector<QString>, 4> cables;
+        int ajoutes = 0;
+        for (const ZORPtr& z : *ggZORCol()) {
+            if (!artere.contient(Graphique::IndiceSupport(z->Support->Nom)))
+                continue;
+            PourChaqueDirection(*z, [&](int i, int, const DirTVPtr& D) {
+                auto& liste = cables[size_t(i)];
+                if (std::find(liste.begin(), liste.end(), D->Cable) != liste.end())
+                    return;
+                liste.push_back(D->Cable);
+                if (D->EstDirectionAjoutee)
+                    ++ajoutes;
+            });
         }
-    });
-    saute([&] { pdf.SetScale(Xmin - dx, Ymax + dy, Xmax + dx, Ymin - dy); });
-    // Never above the header's last line as printed (a long study path
-    // takes more lines): the titles' line then comes right under it.
-    saute([&] {
-        if (finEntete >= 0)
-            y0 = std::min(y0, pdf.YMin + (pdf.YMax - pdf.YMin) * finEntete + 0.2 * H / 40);
-    });
+        lignesLegende = ajoutes;
+        for (const auto& l : cables)
+            lignesLegende = std::max(lignesLegende, int(l.size()));
+    }
+
+    // The page: the legend under the header, the plan under the legend.
+    Page page;
+    page.legende = finEntete + kRangLegende;
+    const double basLegende = page.legende + (0.8 * lignesLegende + 1.2) * kRangLegende + 8;
+    page.basPlan = Pdf::Height() - kPied;
+    page.plan = std::min(basLegende + kRangLegende, page.basPlan - kPlanMini);
+
+    // The scale: the window's height on the plan's room, its width on the
+    // page's less the side margins, metres as long across as down; the
+    // window's centre in the room's centre.
+    const double largeurPoints = Pdf::Width() * (1 - 2 * 0.05 / 1.1);
+    const double hauteurPoints = page.basPlan - page.plan;
+    double metresParPoint = 1;
+    if (W != 0 && H != 0)
+        metresParPoint = std::max(std::fabs(W) / largeurPoints, std::fabs(H) / hauteurPoints);
+    const double cx = (Xmin + Xmax) / 2, cy = (Ymin + Ymax) / 2;
+    // User bounds of the page's edges, y upwards.
+    const double gauche = cx - Pdf::Width() / 2 * metresParPoint;
+    const double droite = cx + Pdf::Width() / 2 * metresParPoint;
+    const double milieuPlan = (page.plan + page.basPlan) / 2;
+    const double haut = cy + milieuPlan * metresParPoint;
+    const double bas = haut - Pdf::Height() * metresParPoint;
+    // The writer keeps x1 x 1.03, y1 x 1.03, x2 x 0.97 and y2 x 0.97.
+    saute([&] { pdf.SetScale(gauche / 1.03, haut / 1.03, droite / 0.97, bas / 0.97); });
     saute([&] { pdf.SetFontSize(10); });
     saute([&] { pdf.SetFontBold(false); });
+    // A point of the page (points from its top-left corner) in user units.
+    const auto xPage = [&](double p) { return gauche + p * metresParPoint; };
+    const auto yPage = [&](double p) { return haut - p * metresParPoint; };
+    const double margeGauche = Pdf::Width() * (0.05 / 2 / 1.1);
 
     // Notes at the foot of the plan.
     saute([&] {
-        pdf.SetCurrentX(Xmin - dx / 2);
-        pdf.SetCurrentY(Ymin);
+        pdf.SetCurrentX(xPage(margeGauche));
+        pdf.SetCurrentY(yPage(page.basPlan));
         pdf.Imprime(QStringLiteral("* : PB Fibre"), -1, -1, 255, 0, 0);
     });
     saute([&] {
-        pdf.SetCurrentX(Xmin - dx / 2);
+        pdf.SetCurrentX(xPage(margeGauche));
         pdf.Imprime(QStringLiteral("Appui en rouge : utilisation interdite"), -1, -1, 255, 0, 0);
     });
 
@@ -89,9 +169,10 @@ void DessineArterePdf(const GeometrieArtere& g)
             Graphique::TourneVecteur(x, y, a, xr, yr);
         }
     };
-    const auto colonneX = [&](int c) { return Xmin - dx / 2 + W * c / 5; };
-    const double ligneTitre = y0 - 0.2 * H / 40;
-    const auto ligneEntree = [&](int n) { return y0 - (0.8 * n + 1.2) * H / 40; };
+    const double largeurColonne = (Pdf::Width() - 2 * margeGauche) / 5;
+    const auto colonneX = [&](int c) { return xPage(margeGauche + largeurColonne * c); };
+    const double ligneTitre = yPage(page.legende + 0.2 * kRangLegende);
+    const auto ligneEntree = [&](int n) { return yPage(page.legende + (0.8 * n + 1.2) * kRangLegende); };
 
     // Legend titles: the four levels, then the added cables.
     const int couleursNiveaux[4] = {kMagenta, kBleu, kVert, kCyan};
@@ -101,17 +182,18 @@ void DessineArterePdf(const GeometrieArtere& g)
             pdf.SetCurrentY(ligneTitre);
             pdf.SetColor(couleur);
             pdf.Imprime(texte, -1, -1, 0, 0, 0);
-            pdf.ligne(colonneX(c), ligneTitre - dy / 8, Xmin - dx / 2 + (c + 0.5) * W / 5, ligneTitre - dy / 8, 0);
+            const double y = yPage(page.legende + 1.7 * kRangLegende);
+            pdf.ligne(colonneX(c), y, colonneX(c) + largeurColonne * metresParPoint / 2, y, 0);
         });
     };
     for (int i = 0; i < 4; ++i)
         titre(i, ggNomsNappes[size_t(i)], couleursNiveaux[i]);
     titre(4, QStringLiteral("Câbles ajoutés"), kRougePalette);
 
-    const BornesArtere artere;
-    const auto adjacentPlace = [](int t) { return t >= 0 && t < kNbSlotsPlan - 1; };
-    // Each cable is looked up once per drawing.
-    CablesReseau estCableReseau;
+    // The plan's room: strokes and texts are kept within it.
+    const double planGauche = xPage(margeGauche), planDroite = xPage(Pdf::Width() - margeGauche);
+    const double planHaut = yPage(page.plan - kRangLegende / 2), planBas = yPage(Pdf::Height());
+    Graphique::PlacementTextes places(planGauche, planDroite, planBas, planHaut);
 
     // The span labels, stacked by the pair of poles they join.
     const auto libelleDe = [](const DirTVPtr& D) { return Texte::Str(D->Portee) + QStringLiteral(" m"); };
@@ -128,9 +210,18 @@ void DessineArterePdf(const GeometrieArtere& g)
         });
     }
 
+    // The box a pole's symbol takes about its point: the widest of the
+    // symbols in metres, and the circle drawn as a letter of 8.4 points
+    // whose top stands at the point.
+    const auto boiteSymbole = [&](double x, double y) {
+        const double gaucheS = std::min(x - 2.1, x - 0.35), droiteS = std::max(x + 1.6, x - 0.35 + 6.1 * metresParPoint);
+        const double hautS = std::max(y + 0.8, y + 0.7), basS = std::min(y - 0.8, y + 0.7 - 8.6 * metresParPoint);
+        return Graphique::BoiteTexte{gaucheS, hautS, droiteS - gaucheS, hautS - basS};
+    };
+
     // Pass 1: symbols, spans, legends.
+    std::map<std::tuple<int, int, QString, int>, QPointF> libellesPlaces;
     std::array<std::vector<QString>, 4> legende;
-    std::vector<Graphique::BoiteTexte> occupees; // the span labels printed
     int nbAjoutes = 0;
     for (const ZORPtr& z : *ggZORCol()) {
         z->EstDessine = false;
@@ -141,19 +232,17 @@ void DessineArterePdf(const GeometrieArtere& g)
         double x = 0, y = 0;
         tourne(ggXAppuis[size_t(s)], ggYAppuis[size_t(s)], x, y);
         saute([&] { lectbd::DessineSupportPdf(x, y, Xmin, Ymin, Xmax, Ymax, 1.0); });
-        // The symbol's place (its circle is a letter of 8.4 points), kept
-        // clear of the names.
-        saute([&] {
-            const double a = 0.7 + 8.4 * pdf.ScaleHeight / Pdf::Height();
-            occupees.push_back({x - a, y + a, 2 * a, 2 * a});
-        });
+        // The symbol's place, kept clear of the names.
+        places.occupe(boiteSymbole(x, y));
         const QString& boitier = z->Support->TypeBoitier;
         if (!boitier.isEmpty() && boitier != QLatin1String("Non"))
             saute([&] {
+                const double ye = y + 1.5 * pdf.TextHeight(QStringLiteral("*"));
                 pdf.SetCurrentX(x);
-                pdf.SetCurrentY(y + 1.5 * pdf.TextHeight(QStringLiteral("*")));
+                pdf.SetCurrentY(ye);
                 pdf.SetFontSize(18);
                 pdf.Imprime(QStringLiteral("*"), -1, -1, 255, 0, 0);
+                places.occupe({x, ye, pdf.LargeurAffichee(QStringLiteral("*")), pdf.TextHeight(QStringLiteral("*"))});
             });
         PourChaqueDirection(*z, [&](int i, int, const DirTVPtr& D) {
             const QString& c = D->Cable;
@@ -179,7 +268,7 @@ void DessineArterePdf(const GeometrieArtere& g)
                     // Cut at its column, its end marked: never over the next
                     // column nor off the page.
                     const Pdf::Provenance provenance(Pdf::Appui(z->Support->Nom), QStringLiteral("câble"));
-                    pdf.Imprime(Texte::CoupeAvecPoints(c.trimmed(), 0.95 * W / 5,
+                    pdf.Imprime(Texte::CoupeAvecPoints(c.trimmed(), 0.95 * largeurColonne * metresParPoint,
                                                        [&](const QString& x) { return pdf.LargeurAffichee(x); }),
                                 -1, -1, 0, 0, 0);
                     pdf.SetFontSize(10);
@@ -193,52 +282,109 @@ void DessineArterePdf(const GeometrieArtere& g)
             double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             tourne(ggXAppuis[size_t(t)] + o, ggYAppuis[size_t(t)] + o, x1, y1);
             tourne(ggXAppuis[size_t(s)] + o, ggYAppuis[size_t(s)] + o, x2, y2);
+            // A span to a pole beyond the page (a direction that names no
+            // pole of the artery) is drawn up to the plan's edge.
+            const bool entiere = coupeAuCadre(x1, y1, x2, y2, planGauche, planDroite, planBas, planHaut);
+            if (!entiere)
+                return;
             saute([&] { pdf.ligne(x1, y1, x2, y2, couleur); });
+            places.occupeSegment(x1, y1, x2, y2);
             saute([&] {
                 pdf.SetFontSize(8);
                 pdf.SetFontBold(false);
                 // Placed in points of the page (y downwards; the plan's y
-                // goes up), then back to the plan's units.
+                // goes up), then back to the plan's units: the label of the
+                // part of the span on the page.
                 const double ux = 2 * pdf.TextWidth(QStringLiteral("x")) / pdf.FontSize();
                 const double uy = pdf.TextHeight(QStringLiteral("x")) / pdf.FontSize();
                 double xs = 0, ys = 0, xt = 0, yt = 0;
                 tourne(ggXAppuis[size_t(s)], ggYAppuis[size_t(s)], xs, ys);
                 tourne(ggXAppuis[size_t(t)], ggYAppuis[size_t(t)], xt, yt);
+                if (!coupeAuCadre(xs, ys, xt, yt, planGauche, planDroite, planBas, planHaut)) {
+                    xs = x2 - o;
+                    ys = y2 - o;
+                    xt = x1 - o;
+                    yt = y1 - o;
+                }
                 const QString libelle = libelleDe(D);
                 const double h = 1.2 * pdf.FontSize();   // a line of text with its spacing
-                const QPointF coin = pilesLibelles.coin(s, t, libelle, couleur, QPointF(xs / ux, -ys / uy),
+                const QPointF pile = pilesLibelles.coin(s, t, libelle, couleur, QPointF(xs / ux, -ys / uy),
                                                         QPointF(xt / ux, -yt / uy),
                                                         [&](const QString& x) { return pdf.LargeurAffichee(x) / ux; }, h);
-                pdf.SetCurrentX(coin.x() * ux);
-                pdf.SetCurrentY(-coin.y() * uy);
+                // Its place in its stack, or, when another text is printed
+                // there, the nearest free one along its span; a span drawn
+                // from both its poles prints its label once.
+                const auto cle = std::make_tuple(std::min(s, t), std::max(s, t), libelle, couleur);
+                auto place = libellesPlaces.find(cle);
+                if (place == libellesPlaces.end()) {
+                    const double w = pdf.LargeurAffichee(libelle), hl = pdf.TextHeight(libelle);
+                    const double lx = xt - xs, ly = yt - ys, l = std::hypot(lx, ly);
+                    const double vx = l > 0 ? lx / l : 1, vy = l > 0 ? ly / l : 0;
+                    const auto candidat = [&](int i) {
+                        const int pas = i % 2 ? (i + 1) / 2 : -(i / 2);
+                        return Graphique::BoiteTexte{pile.x() * ux + vx * pas * hl, -pile.y() * uy + vy * pas * hl, w, hl};
+                    };
+                    Graphique::BoiteTexte b;
+                    if (!places.placeLibre(41, candidat, b, false)) {
+                        b = candidat(0);
+                        places.occupe(b);
+                    }
+                    place = libellesPlaces.emplace(cle, QPointF(b.x, b.y)).first;
+                }
+                pdf.SetCurrentX(place->second.x());
+                pdf.SetCurrentY(place->second.y());
                 pdf.Imprime(libelle, -1, -1, 0, 0, 0);
-                occupees.push_back({coin.x() * ux, -coin.y() * uy, pdf.LargeurAffichee(libelle),
-                                    pdf.TextHeight(libelle)});
                 pdf.SetColor(0);
             });
         });
     }
 
-    // Pass 2: the names, once each.
+    // Pass 2: the names, once each, beside their poles.
     saute([&] {
         pdf.SetFontName(QStringLiteral("Arial"));
         pdf.SetFontBold(false);
     });
-    // Each name whole within the page, under the legend, clear of the span
-    // labels and of the other names: moved up or down from its place when it
-    // would be printed over one of them.
-    size_t lignesLegende = size_t(nbAjoutes);
-    for (const auto& l : legende)
-        lignesLegende = std::max(lignesLegende, l.size());
-    double basLegende = ligneEntree(int(lignesLegende));
-    saute([&] {
-        pdf.SetFontSize(8);
-        basLegende -= pdf.TextHeight(QStringLiteral("X"));
-    });
-    Graphique::PlacementTextes places(pdf.XMin, pdf.XMax, pdf.YMax, std::min(pdf.YMin, basLegende));
-    for (const Graphique::BoiteTexte& b : occupees)
-        places.occupe(b);
+    // Each name whole within the plan's room, clear of the symbols, the
+    // spans, their labels and the other names: under its pole, beside it or
+    // over it, the nearest free place first.
     std::map<std::pair<QString, int>, QPointF> nomsPlaces;
+    const auto imprimeNom = [&](const QString& nom, int t, bool rouge) {
+        saute([&] {
+            double px = 0, py = 0;
+            tourne(ggXAppuis[size_t(t)], ggYAppuis[size_t(t)], px, py);
+            pdf.SetFontSize(8);
+            const double w = pdf.LargeurAffichee(nom), h = pdf.TextHeight(nom);
+            QPointF coin;
+            const auto cle = std::make_pair(nom, t);
+            if (const auto it = nomsPlaces.find(cle); it != nomsPlaces.end()) {
+                coin = it->second;
+            } else {
+                const Graphique::BoiteTexte s = boiteSymbole(px, py);
+                const double mx = s.x + s.w / 2, my = s.y - s.h / 2;
+                constexpr int kPlaces = 8, kAnneaux = 24;
+                const Graphique::BoiteTexte b = places.placeAuMieux(kPlaces * kAnneaux, [&](int i) {
+                    const double e = 0.3 * h + (i / kPlaces) * h / 2;
+                    const double sous = s.y - s.h - e, sur = s.y + e + h;
+                    const double droiteB = s.x + s.w + e, gaucheB = s.x - e - w;
+                    switch (i % kPlaces) {
+                    case 0: return Graphique::BoiteTexte{mx - w / 2, sous, w, h};
+                    case 1: return Graphique::BoiteTexte{droiteB, my + h / 2, w, h};
+                    case 2: return Graphique::BoiteTexte{gaucheB, my + h / 2, w, h};
+                    case 3: return Graphique::BoiteTexte{mx - w / 2, sur, w, h};
+                    case 4: return Graphique::BoiteTexte{droiteB, sous, w, h};
+                    case 5: return Graphique::BoiteTexte{gaucheB, sous, w, h};
+                    case 6: return Graphique::BoiteTexte{droiteB, sur, w, h};
+                    default: return Graphique::BoiteTexte{gaucheB, sur, w, h};
+                    }
+                });
+                coin = nomsPlaces[cle] = QPointF(b.x, b.y);
+            }
+            pdf.SetCurrentX(coin.x());
+            pdf.SetCurrentY(coin.y());
+            const Pdf::Provenance provenance(Pdf::Appui(nom), QStringLiteral("Nom"));
+            pdf.Imprime(nom, -1, -1, rouge ? 255 : 0, 0, 0);
+        });
+    };
     for (const ZORPtr& z : *ggZORCol()) {
         const int s = Graphique::IndiceSupport(z->Support->Nom);
         if (!artere.contient(s))
@@ -248,37 +394,31 @@ void DessineArterePdf(const GeometrieArtere& g)
             const int t = Graphique::IndiceSupport(D->SupportAdjacent);
             if (!adjacentPlace(t))
                 return;
+            const QString nom = D->SupportAdjacent.trimmed();
+            if (nom.isEmpty())
+                return;
+            double px = 0, py = 0;
+            tourne(ggXAppuis[size_t(t)], ggYAppuis[size_t(t)], px, py);
+            // A pole beyond the page has no place for its name.
+            if (px < planGauche || px > planDroite || py < planBas || py > planHaut)
+                return;
             const ZORPtr za = ggZORCol()->Item(D->SupportAdjacent, true);
             if (za && za->EstDessine)
                 return;
-            const QString nom = D->SupportAdjacent.trimmed();
-            saute([&] {
-                double px = 0, py = 0;
-                tourne(ggXAppuis[size_t(t)], ggYAppuis[size_t(t)], px, py);
-                pdf.SetFontSize(10);
-                const double y = py - pdf.TextHeight(QStringLiteral("X")) / 2;
-                pdf.SetFontSize(8);
-                const double w = pdf.LargeurAffichee(nom), h = pdf.TextHeight(nom);
-                QPointF coin;
-                const auto cle = std::make_pair(nom, t);
-                if (const auto it = nomsPlaces.find(cle); it != nomsPlaces.end()) {
-                    coin = it->second;
-                } else {
-                    const Graphique::BoiteTexte b = places.place(121, [&](int i) {
-                        const int pas = i % 2 ? (i + 1) / 2 : -(i / 2);
-                        return Graphique::BoiteTexte{px - w / 2, y - pas * h / 2, w, h};
-                    });
-                    coin = nomsPlaces[cle] = QPointF(b.x, b.y);
-                }
-                pdf.SetCurrentX(coin.x());
-                pdf.SetCurrentY(coin.y());
-                const bool rouge = za && couleurVerdict(*za->Support) == 255;
-                const Pdf::Provenance provenance(Pdf::Appui(nom), QStringLiteral("Nom"));
-                pdf.Imprime(nom, -1, -1, rouge ? 255 : 0, 0, 0);
-            });
+            imprimeNom(nom, t, za && couleurVerdict(*za->Support) == 255);
             if (za)
                 za->EstDessine = true;
         });
+    }
+    // A pole no direction of the artery reaches (an artery of one pole) has
+    // its name beside it all the same.
+    for (const ZORPtr& z : *ggZORCol()) {
+        const int s = Graphique::IndiceSupport(z->Support->Nom);
+        if (z->EstDessine || !artere.contient(s) || z->Support->Nom.trimmed().isEmpty())
+            continue;
+        ggZOR() = z;
+        imprimeNom(z->Support->Nom.trimmed(), s, couleurVerdict(*z->Support) == 255);
+        z->EstDessine = true;
     }
     saute([&] { pdf.SetFontSize(10); });
     pdf.EndDoc();

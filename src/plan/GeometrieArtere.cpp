@@ -17,8 +17,7 @@ namespace plan {
 
 double ValeurAngle(const QString& texte)
 {
-    // The comma cannot continue a number here: reading stops there.
-    return ModMain::Val(texte);
+    return ModMain::ValeurTexte(texte);
 }
 
 bool arrondiPixel(double v, int& cible)

@@ -24,9 +24,10 @@ extern double ggAncienVScroll;
 
 namespace plan {
 
-// The reference angle typed in the view: a number with a point as decimal
-// separator, reading stopping at the first character that cannot continue
-// it (blanks skipped); 0 when there is none.
+// The reference angle typed in the view, as every number box reads its text
+// (ModMain::ValeurTexte): a comma or a point as decimal separator, reading
+// stopping at the first character that cannot continue it (blanks skipped);
+// 0 when there is none.
 double ValeurAngle(const QString& texte);
 
 // Stores v, rounded to the nearest whole number with halves to the even one,

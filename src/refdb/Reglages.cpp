@@ -2,8 +2,8 @@
 // of the settings editors (sag tables, connection lump sums).
 #include "model/Globals.h"
 #include "model/Helpers.h"
+#include "model/Texte.h"
 #include "refdb/lectbd.h"
-#include <charconv>
 #include <cmath>
 
 QString ggVersionBD;
@@ -11,7 +11,7 @@ QString ggVersionBD;
 namespace {
 
 // A typed number, comma or point as decimal separator.
-double nombreSaisi(const QString& saisie) { return lectbd::NombreStrict(saisie, QStringLiteral(",.")); }
+double nombreSaisi(const QString& saisie) { return lectbd::NombreStrict(saisie); }
 
 // Loads the first six rows of a sag table; spans into portees when given.
 void chargeTableFleches(const QString& table, std::array<double, 6>* portees, std::array<double, 6>& fleches)
@@ -32,24 +32,10 @@ void chargeTableFleches(const QString& table, std::array<double, 6>* portees, st
 
 namespace lectbd {
 
-double NombreStrict(const QString& saisie, const QString& separateurs)
+double NombreStrict(const QString& saisie)
 {
-    QString t = saisie.trimmed();
-    bool valide = !t.isEmpty();
-    for (QChar& c : t) {
-        if (separateurs.contains(c))
-            c = QLatin1Char('.');
-        else if (c == QLatin1Char('.'))
-            valide = false;
-    }
-    const QByteArray o = t.toLatin1();
-    const char* debut = o.constData();
-    const char* fin = debut + o.size();
-    if (debut != fin && *debut == '+')
-        ++debut;
     double d = 0;
-    const auto r = std::from_chars(debut, fin, d, std::chars_format::general);
-    if (!valide || r.ec != std::errc() || r.ptr != fin || !std::isfinite(d))
+    if (!Texte::Nombre(saisie, &d))
         throw ErreurZor(ErreurZor::TypeIncompatible,
                         QStringLiteral("Type incompatible : « %1 » n'est pas un nombre").arg(saisie));
     return d;

@@ -73,11 +73,11 @@ QString OuvreReference(const QString& chemin);
 
 // ---- Saves of the settings editors ---------------------------------------
 
-// A typed number and nothing else (blanks around it allowed), each character
-// of separateurs read as the decimal point (and a point that is not one of
-// them refused): what a numeric SQL literal would accept, never inf or NaN.
-// Throws ErreurZor (type mismatch) otherwise.
-double NombreStrict(const QString& saisie, const QString& separateurs);
+// A typed number and nothing else (blanks around it allowed), a comma or a
+// point as its decimal separator whatever the machine's language
+// (Texte::Nombre), never inf or NaN. Throws ErreurZor (type mismatch)
+// otherwise.
+double NombreStrict(const QString& saisie);
 
 // Row k (0 to 5) of a sag table: writes the span (the number its text begins
 // with, 0 when none) and the sag (its text must be a number; comma or point)

@@ -25,6 +25,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 using namespace ecriture;
 
@@ -45,6 +47,132 @@ constexpr double LargeurDate = 10.71;
 // The comment's column, and its width (characters) when a pole has one.
 constexpr int ColonneCommentaire = 41;
 constexpr double LargeurCommentaire = 60;
+
+// The comment of a pole printed whole: over its row, or, when one row is not
+// enough, over the pole's rows made one box, raised as far as they need (a
+// row at most 409 points high). A comment longer than that box can hold
+// shows, at its top, that its end is not printed (by its cell's number
+// format: the cell holds the comment as it is, for the study's reader).
+void CommentaireEnEntier(const classeur::Worksheet& feuille, int premiere, int derniere, int colonne)
+{
+    const classeur::Range cellule = feuille.Cells(premiere, colonne);
+    const QString texte = cellule.Text();
+    if (texte.isEmpty())
+        return;
+    constexpr double HauteurMax = 409;
+    const double taille = cellule.Font().Size();
+    const double largeur = feuille.Columns(colonne).Width();
+    const double besoin = classeur::HauteurLignes(classeur::LignesRenvoyees(texte, largeur, taille), taille);
+    const int lignes = derniere - premiere + 1;
+    double hauteur = 0;
+    for (int r = premiere; r <= derniere; ++r)
+        hauteur += feuille.Rows(r).RowHeight();
+    cellule.WrapText(true);
+    if (besoin <= hauteur)
+        return;
+    if (lignes > 1)
+        feuille.Range(cellule, feuille.Cells(derniere, colonne)).Merge();
+    // Each row raised by the same height, none beyond the most a row may be.
+    double manque = besoin - hauteur;
+    for (int passe = 0; passe < lignes && manque > 0.01; ++passe) {
+        int libres = 0;
+        for (int r = premiere; r <= derniere; ++r)
+            libres += feuille.Rows(r).RowHeight() < HauteurMax ? 1 : 0;
+        if (libres == 0)
+            break;
+        const double part = manque / libres;
+        for (int r = premiere; r <= derniere; ++r) {
+            const double h = feuille.Rows(r).RowHeight();
+            const double nouvelle = std::min(HauteurMax, std::ceil((h + part) * 4) / 4);
+            if (nouvelle > h) {
+                feuille.Rows(r).RowHeight(nouvelle);
+                manque -= nouvelle - h;
+            }
+        }
+    }
+    if (manque > 0.01)
+        cellule.NumberFormat(QStringLiteral("\"[Commentaire trop long pour sa case : fin non imprimée] \"@"));
+}
+
+// Pages that each begin at a pole's first row, where a pole fits on a page:
+// a page break above each pole that would run on to the next page. The
+// sheet is printed across, as many pages wide as it is fitted to, the rows
+// titres on every page; its scale is the one LibreOffice takes to fit the
+// columns to the pages' width.
+void PagesParAppui(const classeur::Worksheet& feuille, const std::vector<std::pair<int, int>>& poles,
+                   int derniereColonne, int colonnesTitres, int premiereTitre, int derniereTitre)
+{
+    const auto page = feuille.PageSetup();
+    const bool paysage = page.Orientation() == classeur::xlLandscape;
+    const double largeurPapier = paysage ? 842 : 595, hauteurPapier = paysage ? 595 : 842;
+    const double largeurUtile = largeurPapier - page.LeftMargin() - page.RightMargin();
+    const double hauteurUtile = hauteurPapier - page.TopMargin() - page.BottomMargin();
+    const int pagesLarge = std::max(1, page.FitToPagesWide());
+    std::vector<double> colonnes;
+    for (int c = 1; c <= derniereColonne; ++c)
+        colonnes.push_back(classeur::LargeurLibreOffice(feuille.Columns(c).Width()));
+    double titres = 0;
+    for (int c = 0; c < colonnesTitres; ++c)
+        titres += colonnes[size_t(c)];
+    // The widest page at best: the columns cut into pagesLarge pages, the
+    // title columns again on each page after the first (pages of two: the
+    // best of the cuts).
+    double plusLarge = std::accumulate(colonnes.begin(), colonnes.end(), 0.0);
+    if (pagesLarge >= 2) {
+        double gauche = 0;
+        const double total = plusLarge;
+        for (size_t k = 0; k + 1 < colonnes.size(); ++k) {
+            gauche += colonnes[k];
+            if (int(k) + 1 < colonnesTitres)
+                continue;
+            plusLarge = std::min(plusLarge, std::max(gauche, titres + total - gauche));
+        }
+    }
+    const double echelle = std::min(1.0, largeurUtile / plusLarge);
+    // A little room kept: LibreOffice's scale is a whole percentage, at most
+    // this one.
+    const double hauteurPage = 0.98 * hauteurUtile / echelle;
+    double hauteurTitres = 0;
+    for (int r = premiereTitre; r <= derniereTitre; ++r)
+        hauteurTitres += feuille.Rows(r).RowHeight();
+    double remplie = 0;
+    for (int r = 1; r <= derniereTitre; ++r)
+        remplie += feuille.Rows(r).RowHeight();
+    for (const auto& [premiere, derniere] : poles) {
+        double bloc = 0;
+        for (int r = premiere; r <= derniere; ++r)
+            bloc += feuille.Rows(r).RowHeight();
+        if (remplie + bloc > hauteurPage && remplie > hauteurTitres + 0.01) {
+            feuille.HPageBreaks().Add(feuille.Cells(premiere, 1));
+            remplie = hauteurTitres;
+        }
+        if (remplie + bloc <= hauteurPage) {
+            remplie += bloc;
+            continue;
+        }
+        // A pole longer than a page runs on over pages of its own, each
+        // begun by a row that names it in the title column: a blank there
+        // (the study's reader sees no pole in it), shown by its number
+        // format as "(suite de <pole>)".
+        const QString nom = feuille.Cells(premiere, 1).Text().trimmed().replace(QLatin1Char('"'), QLatin1Char('\''));
+        for (int r = premiere; r <= derniere; ++r) {
+            double h = feuille.Rows(r).RowHeight();
+            if (remplie + h > hauteurPage && r > premiere) {
+                feuille.HPageBreaks().Add(feuille.Cells(r, 1));
+                remplie = hauteurTitres;
+                const classeur::Range a = feuille.Cells(r, 1);
+                if (a.Text().trimmed().isEmpty()) {
+                    const QString suite = QStringLiteral("(suite de %1)").arg(nom);
+                    a.Value(QStringLiteral(" "));
+                    a.NumberFormat(QLatin1Char('"') + suite + QStringLiteral("\"@"));
+                    classeur::MontreEnEntier(a, suite);
+                    h = feuille.Rows(r).RowHeight();
+                }
+            }
+            remplie += h;
+        }
+    }
+}
 
 bool PosVide(const QString& p) { return p.isEmpty() || p == QLatin1String("0") || p == QLatin1String("0.0"); }
 
@@ -219,6 +347,7 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
     int c = 0;
     int derniereAlignee = 7;
     QHash<QString, bool> cablesERDF;
+    std::vector<std::pair<int, int>> blocs;   // each pole's first and last rows
     // The list may change under the recalculation's pending events: walk a copy.
     const std::vector<ZORPtr> poles(Col.begin(), Col.end());
     for (const ZORPtr& p : poles) {
@@ -243,8 +372,8 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
         cellule(ligne, 1).Value(QStringLiteral("'") + S.Nom);
         EcritTexte(cellule(ligne, 2), S.RefMirald);
         EcritTexte(cellule(ligne, 3), S.Adresse);
-        EcritTexte(cellule(ligne, 4), S.posx);
-        EcritTexte(cellule(ligne, 5), S.posy);
+        EcritCoordonnee(cellule(ligne, 4), S.posx);
+        EcritCoordonnee(cellule(ligne, 5), S.posy);
         EcritTexte(cellule(ligne, 6), S.o_Visuel == CodesOuiNon::Non ? S.Declassement : Utile::OuiNon(S.o_Visuel));
         cellule(ligne, 7).Value(Utile::OuiNon(S.o_ControleVerticalite));
         cellule(ligne, 8).Value(Utile::OuiNon(S.o_ControleFlambement));
@@ -377,6 +506,8 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
             }
         }
 
+        blocs.emplace_back(premiere, ligne);
+
         // The pole's block: borders, and column A shaded for every other pole.
         const classeur::Range bloc = feuille.Range(cellule(premiere, 1), cellule(ligne, DerniereColonne));
         bloc.Borders(classeur::xlInsideHorizontal).LineStyle(classeur::xlLineStyleNone);
@@ -421,15 +552,20 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
     // The names and comments shown whole over lines, their rows raised where
     // they need it.
     for (int r = 9; r <= ligne; ++r)
-        for (int col : {ColonnesNoms[0], ColonnesNoms[1], ColonneCommentaire}) {
+        for (int col : {ColonnesNoms[0], ColonnesNoms[1]}) {
             const classeur::Range nom = cellule(r, col);
             const QString texte = nom.Text();
             if (!texte.isEmpty())
                 classeur::MontreEnEntier(nom, texte);
         }
+    for (const auto& [premiere, derniere] : blocs)
+        CommentaireEnEntier(feuille, premiere, derniere, ColonneCommentaire);
     // Printed up to the comment's column: a long comment running on to the
     // right makes no page wider.
     page.PrintArea(QStringLiteral("$A$1:$AO$%1").arg(std::max(ligne, 8)));
+    // Each page begins with a pole's first row, its name in the title
+    // column: no page starts inside a pole that fits on a page.
+    PagesParAppui(feuille, blocs, ColonneCommentaire, 1, 7, 8);
 }
 
 QString ListeAppuis(const clsZORCol& Col, const std::function<bool(clsZOR&)>& retenu)

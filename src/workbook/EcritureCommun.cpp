@@ -4,6 +4,7 @@
 #include "model/Globals.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
+#include "model/Texte.h"
 #include "calc/ZORCalc.h"
 #include "classeur/Classeur.h"
 #include <QLocale>
@@ -123,15 +124,44 @@ void NouvelleEtude(const QString& fichierLu, const partage::Empreinte& lu)
         fichiersDeLEtude().push_back({QFileInfo(fichierLu).absoluteFilePath(), lu, false});
 }
 
+namespace {
+// The number of a text written as the reader writes a number cell's (its
+// digits with a point, no trailing zero): the text of a number read from a
+// number cell, and only that.
+bool nombreDeCellule(const QString& texte, double* x)
+{
+    return Texte::Nombre(texte, x) && Texte::CStr(*x, QLatin1Char('.')) == texte;
+}
+}
+
 void EcritDate(const classeur::Range& cellule, const QString& texte)
 {
-    const QDate date = dateFrancaise(texte.trimmed());
+    const QString t = texte.trimmed();
+    const QDate date = dateFrancaise(t);
+    double serie = 0;
     if (date.isValid() && date.year() >= 1900) {
         cellule.NumberFormat(QStringLiteral("dd/mm/yyyy"));
         cellule.Value(date);
+        return;
+    }
+    const QDateTime moment = QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (moment.isValid() && moment.date().year() >= 1900) {
+        cellule.NumberFormat(QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+        cellule.Value(moment);
+    } else if (nombreDeCellule(texte, &serie)) {
+        cellule.Value(serie);
     } else {
         EcritTexte(cellule, texte);
     }
+}
+
+void EcritCoordonnee(const classeur::Range& cellule, const QString& texte)
+{
+    double x = 0;
+    if (nombreDeCellule(texte, &x))
+        cellule.Value(x);
+    else
+        EcritTexte(cellule, texte);
 }
 
 bool AvecResultats(const clsSupport& S)

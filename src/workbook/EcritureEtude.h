@@ -79,8 +79,16 @@ bool DansDossierDuProgramme(const QString& chemin);
 
 // A date typed into a form ("15/03/2024", the machine's own short or long
 // form, "2024-03-15"): written as a date shown dd/mm/yyyy whatever the
-// language of the machine that prints it; any other text as it is.
+// language of the machine that prints it; a date and time as the reader
+// gives a date-time cell ("15/03/2024 10:30:00") as a date and time; a number
+// as the reader gives a number cell (a day count: 45366) as that number; any
+// other text as it is. Each keeps the kind of cell it was read from.
 void EcritDate(const classeur::Range& cellule, const QString& texte);
+// A coordinate (a pole's latitude or longitude): as a number when its text is
+// a number as the reader gives a number cell (47.3912, its digits with a
+// point), so that a coordinate held as a number stays one on every machine;
+// any other text as it is.
+void EcritCoordonnee(const classeur::Range& cellule, const QString& texte);
 
 // Export number of a workbook's sheet name less its first seven characters:
 // the number the text begins with, to the nearest integer (halves to even).

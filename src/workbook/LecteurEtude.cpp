@@ -37,6 +37,8 @@ const QString kCalageRaster = QStringLiteral("Calage Raster");
 const QString kMarqueurHauteur = QStringLiteral("Demande hauteur supérieure cause:");
 constexpr int kPremiereLigne = 9;
 constexpr int kDerniereLigne = 10000;
+// A distance of the study (the transition's): any number a double holds.
+constexpr double kDistanceMaxi = std::numeric_limits<double>::max();
 // An attachment height kept by an export: from the ground up to 100 m.
 constexpr double kHauteurMaxi = 100;
 
@@ -59,13 +61,20 @@ QString sansBlancs(const QString& s)
     return s.mid(debut, fin - debut);
 }
 
-// The text of a cell (classeur::Range::Text); a text cell whose text the
-// workbook lacks (its table of shared texts missing or too short) fails with
-// the cell named rather than reading as an empty cell.
-QString texteDe(const classeur::Range& cellule)
+// The text of a cell (classeur::Range::Text), read by what the cell holds:
+// a number gives its digits with a point, whatever the machine's language
+// (12.5, never 12,5: a workbook reads the same on every machine), a date its
+// day first (15/03/2024). A text cell whose text the workbook lacks (its
+// table of shared texts missing or too short) fails with the cell named
+// rather than reading as an empty cell.
+QString texteDe(const classeur::Range& cellule, const classeur::Valeur& v)
 {
+    if (v.type() == classeur::Valeur::Type::Nombre)
+        return Texte::CStr(v.enNombre(), QLatin1Char('.'));
+    if (v.type() == classeur::Valeur::Type::Texte && !v.estTexteManquant())
+        return v.chaine();
     QString t = cellule.Text();
-    if (t.isEmpty() && cellule.Value().estTexteManquant())
+    if (t.isEmpty() && v.estTexteManquant())
         throw ErreurZor(ErreurZor::TypeIncompatible,
                         QStringLiteral("la cellule %1 de la feuille « %2 » renvoie à un texte que le classeur ne contient "
                                        "pas : sa table des textes partagés (xl/sharedStrings.xml) manque ou est "
@@ -74,31 +83,7 @@ QString texteDe(const classeur::Range& cellule)
     return t;
 }
 
-// Whether the text begins with a number as ModMain::NombreEnTete reads it
-// (blanks skipped, a sign, then a digit or a point and a digit): otherwise
-// it reads as 0 without holding one.
-bool commenceParUnNombre(const QString& texte, bool virguleEnPoint)
-{
-    bool signe = false, point = false;
-    for (QChar c : texte) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'))
-            continue;
-        if (c == QLatin1Char(',') && virguleEnPoint)
-            c = QLatin1Char('.');
-        if (c.isDigit() && c.unicode() < 128)
-            return true;
-        if (c == QLatin1Char('.') && !point) {
-            point = true;
-            continue;
-        }
-        if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && !signe && !point) {
-            signe = true;
-            continue;
-        }
-        return false;
-    }
-    return false;
-}
+QString texteDe(const classeur::Range& cellule) { return texteDe(cellule, cellule.Value()); }
 
 Durees g_durees;
 Bilan g_bilan;
@@ -154,20 +139,19 @@ private:
         return sansBlancs(t).isEmpty() ? QStringLiteral("Non") : t;
     }
 
-    // What a number cell of a direction must hold: its bounds, whether a
-    // comma is its decimal separator (ModMain::ValeurTexte) or ends it
-    // (ModMain::Val), and how the refusal says it.
+    // What a number cell must hold: its bounds, and how the refusal says it.
     struct NombreAttendu {
         double mini;
         double maxi;
-        bool virguleEnPoint;
         QString libelle;
     };
-    // The number of the cell as the reader takes it from its text (an empty
-    // cell gives 0), that text in *texteLu. A cell that holds no number (a
-    // text without a number at its head, "NaN", a boolean, an error value, a
-    // text the workbook lacks) or a number beyond the bounds ends the reading
-    // with the cell named.
+    // The number of the cell, read by what the cell holds: a number (or a
+    // date) by its value whatever its format shows; a text when it is a
+    // number whole, a comma or a point as its separator (Texte::Nombre);
+    // an empty cell, or one of blanks, 0. The cell's text in *texteLu. A cell
+    // that holds no number (a text that is no number or only begins with one,
+    // a boolean, an error value, a text the workbook lacks) or a number beyond
+    // the bounds ends the reading with the cell named.
     double nombreCellule(int r, int c, const NombreAttendu& attendu, QString* texteLu = nullptr) const;
     [[noreturn]] void refuseNombre(int r, int c, const QString& texte, const QString& attendu) const;
     // The reading ended at row r, past the row limit or on a row without
@@ -232,11 +216,11 @@ private:
     QHash<QString, Voisine> m_premiereVers;
     int m_polesIndexes = 0;
     // The pole being read: the earlier direction that points to it, and the
-    // adjacent pole and the angle text of each of its rows, in row order.
+    // adjacent pole and the angle of each of its rows, in row order.
     struct LigneDirection {
         int ligne;
         QString adjacent;
-        QString texteAngle;
+        double angle;
     };
     std::optional<Voisine> m_voisine;
     std::vector<LigneDirection> m_lignesPole;
@@ -414,15 +398,26 @@ void Lecture::refuseNombre(int r, int c, const QString& texte, const QString& at
 double Lecture::nombreCellule(int r, int c, const NombreAttendu& attendu, QString* texteLu) const
 {
     const classeur::Range cellule = m_f.Cells(r, c);
-    const QString t = texteDe(cellule);
+    const classeur::Valeur v = cellule.Value();
+    const QString t = texteDe(cellule, v);
     if (texteLu)
         *texteLu = t;
-    if (cellule.Value().type() == classeur::Valeur::Type::Booleen ||
-        (!sansBlancs(t).isEmpty() && !commenceParUnNombre(t, attendu.virguleEnPoint)))
+    double x = 0;
+    switch (v.type()) {
+    case classeur::Valeur::Type::Nombre:
+    case classeur::Valeur::Type::Date:
+        x = v.enNombre();
+        break;
+    case classeur::Valeur::Type::Texte:
+        if (!sansBlancs(t).isEmpty() && !Texte::Nombre(t, &x))
+            refuseNombre(r, c, t, attendu.libelle);
+        break;
+    case classeur::Valeur::Type::Vide:
+        break;
+    default:
         refuseNombre(r, c, t, attendu.libelle);
-    bool depasse = false;
-    const double x = ModMain::NombreEnTete(t, attendu.virguleEnPoint, &depasse);
-    if (depasse || !(x >= attendu.mini && x <= attendu.maxi))
+    }
+    if (!(x >= attendu.mini && x <= attendu.maxi))
         refuseNombre(r, c, t, attendu.libelle);
     return x;
 }
@@ -460,7 +455,7 @@ void Lecture::ligneAppui(int r, const QString& nom, int forfaitTV, int forfaitFO
     s.optPoseRehausse = ouiNon(r, AI);
     s.optLovage = ouiNon(r, AN);
     s.optTransitionAS = texte(r, AL);
-    s.TransitionDistance = ModMain::ValeurTexte(texte(r, AM));
+    s.TransitionDistance = nombreCellule(r, AM, {-kDistanceMaxi, kDistanceMaxi, QStringLiteral("une distance en mètres")});
     s.Adresse = texte(r, C);
     if (sansBlancs(s.Adresse).isEmpty())
         m_adressesManquantes += nom + QStringLiteral(", ");
@@ -540,7 +535,7 @@ void Lecture::hauteursConservees(int r, clsZOR& z) const
             continue;
         const int c = colonnes::PremiereHauteur + k;
         QString texteLu;
-        const double h = nombreCellule(r, c, {0, kHauteurMaxi, true,
+        const double h = nombreCellule(r, c, {0, kHauteurMaxi,
                                               QStringLiteral("une hauteur d'accrochage de 0 à %1 m").arg(kHauteurMaxi)},
                                        &texteLu);
         // A height of 0 is a level whose height was never given: kept so.
@@ -644,11 +639,8 @@ void Lecture::direction(int r, const QString& nom)
     z.nbDirTV(niveau, d + 1);
 
     clsDirTV& dir = *z.DirTV(d, niveau);
-    QString texteAngle;
-    dir.Angle = nombreCellule(r, U, {-regles::kAngleMaxi, regles::kAngleMaxi, true,
-                                     QStringLiteral("un angle ") + regles::BornesAngle()},
-                              &texteAngle);
-    dir.Portee = nombreCellule(r, T, {0, regles::kPorteeMaxi, true, QStringLiteral("une portée ") + regles::BornesPortee()});
+    dir.Angle = nombreCellule(r, U, {-regles::kAngleMaxi, regles::kAngleMaxi, QStringLiteral("un angle ") + regles::BornesAngle()});
+    dir.Portee = nombreCellule(r, T, {0, regles::kPorteeMaxi, QStringLiteral("une portée ") + regles::BornesPortee()});
     dir.SupportAdjacent = texteSansBlancs(r, Y);
     dir.Cable = texteSansBlancs(r, S);
 
@@ -669,12 +661,12 @@ void Lecture::direction(int r, const QString& nom)
     const QString flecheAttendue = QStringLiteral("une flèche ") + regles::BornesFleche(dir.Portee);
     QString texteFleche;
     const double fleche =
-        nombreCellule(r, W, {0, std::numeric_limits<double>::max(), true, flecheAttendue}, &texteFleche);
+        nombreCellule(r, W, {0, std::numeric_limits<double>::max(), flecheAttendue}, &texteFleche);
     const std::optional<double> ecrite = flecheParDefautEcrite(r);
     const bool parDefaut =
         ecrite && std::fabs(fleche - *ecrite) <= 1e-9 * std::max(1.0, std::fabs(*ecrite));
     auto temperature = [&] {
-        return nombreCellule(r, X, {-regles::kTemperatureMaxi, regles::kTemperatureMaxi, false,
+        return nombreCellule(r, X, {-regles::kTemperatureMaxi, regles::kTemperatureMaxi,
                                     QStringLiteral("une température ") + regles::BornesTemperature()});
     };
     if (fleche > 0 && !parDefaut) {
@@ -709,7 +701,7 @@ void Lecture::direction(int r, const QString& nom)
 
     journal(QStringLiteral("retrouve portées"));
 
-    m_lignesPole.push_back({r, dir.SupportAdjacent, texteAngle});
+    m_lignesPole.push_back({r, dir.SupportAdjacent, dir.Angle});
     if (nom.isEmpty())
         return;
     // The first earlier direction that points to this pole is one end of a
@@ -737,7 +729,9 @@ void Lecture::termineOrientation()
             break;
         }
     clsSupport& s = *m_zor->Support;
-    const double omega = OrientationDepuisVoisin(voisine->pole->Omega, voisine->direction->Angle, ModMain::Val(retour->texteAngle));
+    // The angle as read, by the cell's value: the text a number cell shows
+    // on one machine (140,5 where the separator is a comma) is not read.
+    const double omega = OrientationDepuisVoisin(voisine->pole->Omega, voisine->direction->Angle, retour->angle);
     if (!std::isfinite(omega))
         throw ErreurZor(ErreurZor::DepassementCapacite, QStringLiteral("l'orientation de l'appui %1 (ligne %2) dépasse les nombres permis")
                                                             .arg(s.Nom)
@@ -1198,9 +1192,9 @@ void litCalage(const classeur::Workbook& wb, EtudeLue::Calage& calage)
             continue;
         EtudeLue::Calage lu;
         lu.lue = true;
-        lu.raster = f.Cells(3, B).Text();
+        lu.raster = texteDe(f.Cells(3, B));
         for (size_t k = 0; k < 3; ++k) {
-            lu.noms[k] = f.Cells(6 + int(k), A).Text();
+            lu.noms[k] = texteDe(f.Cells(6 + int(k), A));
             lu.x[k] = coordonnee(f, 6 + int(k), B);
             lu.y[k] = coordonnee(f, 6 + int(k), C);
         }

@@ -267,6 +267,13 @@ TEST_F(Ecriture, FusionsTaillesEtSautsDePage)
     ws.Range("B3:D4").Merge();
     ws.Range("E5").Merge();   // one cell: nothing to merge
     EXPECT_EQ(aide::erreurDe([&] { ws.Range("D4:E4").Merge(); }).numero(), 1004);
+    // A box split into its rows: unmerged (what overlaps the range), then
+    // merged row by row.
+    ws.Range("A6:D8").Merge();
+    ws.Range("A7:B7").UnMerge();
+    ws.Range("A6:D6").Merge();
+    ws.Range("A7:D7").Merge();
+    ws.Range("F9:G9").UnMerge();   // nothing merged there: nothing done
     ws.Range("A1").Value(QStringLiteral("Titre"));
     ws.Range("A1:C1").Font().Size(14);
     ws.Range("A1").Font().Bold(true);
@@ -286,7 +293,7 @@ TEST_F(Ecriture, FusionsTaillesEtSautsDePage)
     const QString chemin = aide::sortie("fusions.xlsx");
     wb.SaveAs(chemin);
     aide::verifierAvecOpenpyxl(chemin, QJsonObject{
-        {"fusions", QJsonArray{QJsonObject{{"feuille", "Feuil1"}, {"plages", QJsonArray{"A1:C1", "B3:D4"}}}}},
+        {"fusions", QJsonArray{QJsonObject{{"feuille", "Feuil1"}, {"plages", QJsonArray{"A1:C1", "B3:D4", "A6:D6", "A7:D7"}}}}},
         {"mise_en_page", QJsonArray{QJsonObject{{"feuille", "Feuil1"}, {"orientation", "landscape"}, {"papier", 9},
                                                 {"sauts", QJsonArray{19, 39}},
                                                 {"tailles", QJsonObject{{"A1", 14}, {"A2", 11}}}}}},

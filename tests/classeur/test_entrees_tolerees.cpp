@@ -4,6 +4,7 @@
 // designate nothing): the workbook written from it, unchanged or edited, is
 // read by openpyxl and by LibreOffice, every part well-formed in the encoding
 // it declares.
+#include "Impression.h"
 #include "AideClasseur.h"
 #include "classeur/OuvreExcel.h"
 #include <QDir>
@@ -31,15 +32,12 @@ class EntreesTolerees : public aide::TestClasseur {};
 std::vector<QString> parLibreOffice(const QStringList& classeurs)
 {
     QTemporaryDir dossier;
-    QStringList arguments{"-env:UserInstallation=file://" + dossier.filePath("profil"), "--headless", "--convert-to",
-                          "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", dossier.path()};
-    QProcess p;
-    p.start(QStringLiteral("soffice"), arguments + classeurs);
-    EXPECT_TRUE(p.waitForFinished(180000));
+    const std::vector<QStringList> faits =
+        essai::convertitParLibreOffice(classeurs, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), dossier.path());
     std::vector<QString> textes;
-    for (const QString& c : classeurs) {
-        QFile f(dossier.filePath(QFileInfo(c).completeBaseName() + ".csv"));
-        textes.push_back(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+    for (const QStringList& f : faits) {
+        QFile csv(f.value(0));
+        textes.push_back(f.size() == 1 && csv.open(QIODevice::ReadOnly) ? QString::fromUtf8(csv.readAll()) : QString());
     }
     return textes;
 }

@@ -24,21 +24,72 @@ QString texteBrut(const QString& pdf, int page, const char* mode = "-layout")
 }
 }
 
+std::vector<QStringList> convertitParLibreOffice(const QStringList& classeurs, const QString& filtre,
+                                                 const QString& dossier, const QProcessEnvironment& env)
+{
+    // LibreOffice reads file names in the language's character set: on a
+    // machine without the data of the language asked (fr_FR here), a name
+    // beyond ASCII is not found. It is given copies named in ASCII.
+    QTemporaryDir travail, produits;
+    QStringList simples;
+    for (int i = 0; i < classeurs.size(); ++i) {
+        const QString nom = QStringLiteral("classeur%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        simples << travail.filePath(nom + QLatin1Char('.') + QFileInfo(classeurs[i]).suffix());
+        QFile::copy(classeurs[i], simples.back());
+    }
+    // A LibreOffice that leaves some workbooks unconverted (it happens under
+    // a heavy load of the machine) is asked once more for them, with a
+    // profile of its own.
+    const auto converti = [&](const QString& simple) {
+        const QString base = QFileInfo(simple).completeBaseName();
+        for (const QString& f : QDir(produits.path()).entryList(QDir::Files))
+            if (f.startsWith(base + QLatin1Char('.')) || f.startsWith(base + QLatin1Char('-')))
+                return true;
+        return false;
+    };
+    QStringList restants = simples;
+    for (int essai = 0; essai < 2 && !restants.isEmpty(); ++essai) {
+        QTemporaryDir profil;
+        lance(QStringLiteral("soffice"),
+              QStringList{QStringLiteral("-env:UserInstallation=file://") + profil.path(), QStringLiteral("--headless"),
+                          QStringLiteral("--convert-to"), filtre, QStringLiteral("--outdir"), produits.path()}
+                  + restants,
+              180000, env.isEmpty() ? QProcessEnvironment::systemEnvironment() : env);
+        QStringList manquants;
+        for (const QString& c : restants)
+            if (!converti(c))
+                manquants << c;
+        restants = manquants;
+    }
+    QDir().mkpath(dossier);
+    const QStringList faits = QDir(produits.path()).entryList(QDir::Files, QDir::Name);
+    std::vector<QStringList> resultat(size_t(classeurs.size()));
+    for (int i = 0; i < classeurs.size(); ++i) {
+        const QString simple = QFileInfo(simples[i]).completeBaseName();
+        const QString nom = QFileInfo(classeurs[i]).completeBaseName();
+        for (const QString& f : faits) {
+            if (!f.startsWith(simple) || (f.mid(simple.size(), 1) != QLatin1String(".") && f.mid(simple.size(), 1) != QLatin1String("-")))
+                continue;
+            const QString cible = QDir(dossier).filePath(nom + f.mid(simple.size()));
+            QFile::remove(cible);
+            if (QFile::rename(produits.filePath(f), cible) || QFile::copy(produits.filePath(f), cible))
+                resultat[size_t(i)] << cible;
+        }
+    }
+    return resultat;
+}
+
 QStringList imprimeClasseurs(const QStringList& classeurs, const QString& dossier, const QProcessEnvironment& env)
 {
-    QTemporaryDir profil, pdfs;
-    lance(QStringLiteral("soffice"),
-          QStringList{QStringLiteral("-env:UserInstallation=file://") + profil.path(), QStringLiteral("--headless"),
-                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), pdfs.path()}
-              + classeurs,
-          180000, env.isEmpty() ? QProcessEnvironment::systemEnvironment() : env);
+    QTemporaryDir pdfs;
+    const std::vector<QStringList> faits = convertitParLibreOffice(classeurs, QStringLiteral("pdf"), pdfs.path(), env);
     QDir().mkpath(dossier);
     QStringList produits;
-    for (const QString& c : classeurs) {
-        const QString nom = QFileInfo(c).completeBaseName();
+    for (size_t i = 0; i < faits.size(); ++i) {
+        const QString nom = QFileInfo(classeurs[int(i)]).completeBaseName();
         const QString pdf = QDir(dossier).filePath(nom + QStringLiteral(".pdf"));
         QFile::remove(pdf);
-        if (!QFile::copy(pdfs.filePath(nom + QStringLiteral(".pdf")), pdf))
+        if (faits[i].size() != 1 || !QFile::copy(faits[i][0], pdf))
             return {};
         for (const QString& ancien : QDir(dossier).entryList({nom + QStringLiteral("-*.png")}))
             QFile::remove(QDir(dossier).filePath(ancien));

@@ -4,8 +4,22 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace essai {
+
+// LibreOffice headless converting the workbooks with the filter (such as
+// "pdf" or a CSV filter with its options), in one run with a profile of its
+// own (with the environment env, the machine's when empty): gives for each
+// workbook the files made of it, in order of their names, moved into
+// dossier and named after the workbook as LibreOffice names them ("<name>.pdf",
+// "<name>-<sheet>.csv"). Each workbook is handed over under a name of plain
+// letters: LibreOffice names the files it opens and writes in the character
+// set of the C library's locale, which is ASCII where the machine lacks that
+// locale's data (LC_ALL=fr_FR.UTF-8 without the French locale installed), so
+// that an accented name could be neither opened nor written.
+std::vector<QStringList> convertitParLibreOffice(const QStringList& classeurs, const QString& filtre,
+                                                 const QString& dossier, const QProcessEnvironment& env = {});
 
 // The workbooks printed to PDF by one LibreOffice (with the environment env,
 // the machine's when empty), each PDF left in dossier with its pages as PNG

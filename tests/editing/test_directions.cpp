@@ -85,11 +85,11 @@ TEST_F(Directions, OrdinaryPoleOpensOnItsFirstLevelWithDirections)
     EXPECT_TRUE(f.BtnAideEDF->isHidden());
     EXPECT_EQ(f.nbDirTV->text(), "3");
     EXPECT_EQ(f.Conducteur->findText(QStringLiteral("TORSADE 2X16")), -1);
-    // Loaded values: rounded, with a point, no leading zero.
+    // Loaded values: rounded, with the machine's separator and a leading zero.
     EXPECT_EQ(f.Angle->text(), "0");
     EXPECT_EQ(f.Portee->text(), "40");
     EXPECT_EQ(f.Conducteur->currentText(), "CU 56P 6/10");
-    EXPECT_EQ(f.Fleche->text(), ".45");
+    EXPECT_EQ(f.Fleche->text(), "0,45");
     EXPECT_EQ(f.Temperature->text(), "15");
     EXPECT_EQ(f.SupportAdjacent->text(), "P2");
     // The grid shows every level, level 3 of an ordinary pole included.
@@ -143,7 +143,7 @@ TEST_F(Directions, NavigationStoresTheDirectionLeft)
     EXPECT_EQ(ggDirCourante, 1);
     EXPECT_EQ(f.SupportAdjacent->text(), "P3");
     EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->Angle, 50.5);
-    EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->teta0, 12);
+    EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->teta0, 12.5);
     f.BtnDirSuiv->click();
     f.BtnDirSuiv->click();
     EXPECT_EQ(ggDirCourante, 2);
@@ -220,16 +220,20 @@ TEST_F(Directions, SagAndTensionFollowEachOther)
     EXPECT_EQ(f.Fleche->text(), "1");
     EXPECT_EQ(f.ParamTens->text(), "98");
     tape(f.ParamTens, QStringLiteral("196.2"));
-    EXPECT_EQ(f.Fleche->text(), ".5");
+    EXPECT_EQ(f.Fleche->text(), "0,5");
+    tape(f.ParamTens, QStringLiteral("196,2"));
+    EXPECT_EQ(f.Fleche->text(), "0,5");
     tape(f.Fleche, QStringLiteral("2"));
     EXPECT_EQ(f.ParamTens->text(), "49");
-    // A regional default sag is not read back by the sag handler: the
-    // tension stays as it was.
+    // The default sag a new span gives, written with the machine's
+    // separator, is read back: the tension follows it.
     tape(f.Portee, QStringLiteral("45"));
+    const double defaut = ModMain::ValeurTexte(f.Fleche->text());
     EXPECT_TRUE(f.Fleche->text().contains(QLatin1Char(','))) << f.Fleche->text().toStdString();
-    EXPECT_EQ(f.ParamTens->text(), "49");
+    const double tension = ModMain::Arrondi((45.0 * 45 / 8) / (10 * defaut / (0.5 * 9.81)), 0);
+    EXPECT_EQ(f.ParamTens->text(), Texte::CStr(tension));
     f.BtnValider->click();
-    EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->Tension0, 49);
+    EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->Tension0, tension);
     EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->Portee, 45);
 }
 
@@ -481,8 +485,8 @@ TEST_F(Directions, KeysOfAngleAndSpanAndThePoleEdited)
     ZOREditerDirTV& f = ouvre(z);
     f.Angle->clear();
     QTest::keyClicks(f.Angle, QStringLiteral("1a2,5-"));
-    EXPECT_EQ(f.Angle->text(), "125-");
-    EXPECT_EQ(ui().bips, 2);
+    EXPECT_EQ(f.Angle->text(), "12,5-");
+    EXPECT_EQ(ui().bips, 1);
     // Another pole made current meanwhile: the window stores into its own.
     const ZORPtr autre = appuiTrois();
     ggZOR() = autre;
@@ -496,6 +500,53 @@ TEST_F(Directions, KeysOfAngleAndSpanAndThePoleEdited)
     EXPECT_EQ(ggZOR(), autre);
 }
 
+// A French keyboard types a comma for the decimal point, on its numeric
+// keypad too: in the span, angle, sag and temperature boxes it is the decimal
+// separator whatever the machine's language, as the point is; the numbers the
+// window writes carry the machine's separator with a leading zero, and read
+// back.
+TEST_F(Directions, UneVirguleTapeeEstLeSeparateurDecimal)
+{
+    const QLocale avant;
+    for (const QLocale& langue : {QLocale::c(), QLocale(QLocale::French, QLocale::France), QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(langue.name().toStdString());
+        QLocale::setDefault(langue);
+        const QString sep = Texte::SeparateurDecimal();
+        ZORPtr z = appuiTrois();
+        ZOREditerDirTV& f = ouvre(z);
+        EXPECT_EQ(f.Fleche->text(), "0" + sep + "45");
+        ui().bips = 0;
+        f.Portee->clear();
+        QTest::keyClicks(f.Portee, QStringLiteral("45,5"));
+        EXPECT_EQ(f.Portee->text(), "45,5");
+        // The default sag of 45.5 m, not of 455 m.
+        const double defaut = ModMain::Arrondi(lecture::FlecheInitiale(45.5, QStringLiteral("Cuivre")), 2);
+        EXPECT_EQ(f.Fleche->text(), Texte::CStr(defaut));
+        EXPECT_DOUBLE_EQ(ModMain::ValeurTexte(f.Fleche->text()), defaut);
+        f.Angle->clear();
+        QTest::keyClicks(f.Angle, QStringLiteral("12"));
+        QTest::keyClick(f.Angle, Qt::Key_Comma, Qt::KeypadModifier);
+        QTest::keyClicks(f.Angle, QStringLiteral("25"));
+        EXPECT_EQ(f.Angle->text(), "12,25");
+        f.Temperature->clear();
+        QTest::keyClicks(f.Temperature, QStringLiteral("12,5"));
+        EXPECT_EQ(ui().bips, 0);
+        f.BtnDirSuiv->click();
+        EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->Portee, 45.5);
+        EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->Angle, 12.25);
+        EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->Fleche, defaut);
+        EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->teta0, 12.5);
+        // The point reads as well.
+        tape(f.Portee, QStringLiteral("30.5"));
+        tape(f.Temperature, QStringLiteral("-7.5"));
+        f.BtnDirPrec->click();
+        EXPECT_DOUBLE_EQ(z->DirTV(1, 1)->Portee, 30.5);
+        EXPECT_DOUBLE_EQ(z->DirTV(1, 1)->teta0, -7.5);
+        edition::DechargeDirections();
+    }
+    QLocale::setDefault(avant);
+}
+
 // What the editor shows rounded is stored back only when the user changes it;
 // a sag typed is the user's and stays when the sag table changes; "Annuler"
 // takes back the sags given to the adjacent pole.
@@ -507,7 +558,7 @@ TEST_F(Directions, ValeursInchangeesGardeesEtAnnulerRendLesFlechesPartagees)
     retour->ReleveFleche = true;
     for (const ZORPtr& z : {p1, p2})
         ggZORCol()->AddObj(z);
-    // As the program's roundings leave them: 0.9500000000000001 shown .95,
+    // As the program's roundings leave them: 0.9500000000000001 shown 0,95,
     // a span of 40.04 shown 40, an angle of 12.345 shown 12.35.
     const DirTVPtr aller = p1->DirTV(0, 1);
     aller->Fleche = ModMain::Arrondi(0.95, 2);
@@ -517,7 +568,7 @@ TEST_F(Directions, ValeursInchangeesGardeesEtAnnulerRendLesFlechesPartagees)
 
     // Shown, left, shown again, "Valider": nothing moves, nothing is shared.
     ZOREditerDirTV& f = ouvre(p1);
-    EXPECT_EQ(f.Fleche->text(), ".95");
+    EXPECT_EQ(f.Fleche->text(), "0,95");
     f.BtnDirSuiv->click();
     f.BtnDirPrec->click();
     f.BtnValider->click();

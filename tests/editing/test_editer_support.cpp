@@ -276,7 +276,10 @@ TEST_F(EditerSupport, TypeChoiceOrdinaryNetworkAndPictured)
     photographie(f, QStringLiteral("editer_support_erdf"));
 
     // A sum with a binary tail shows short; the picture gives the thumbnail its size.
-    choix(f.Hauteur, QStringLiteral("7.5"));
+    // The heights are written as every number of the window, with the
+    // machine's separator.
+    EXPECT_TRUE(edition::items(f.Hauteur).contains(QStringLiteral("7,5")));
+    choix(f.Hauteur, QStringLiteral("7,5"));
     choix(f.TypeSupport, QStringLiteral("B375 IMG"));
     EXPECT_EQ(f.lblHorsSol->Caption(), "soit 6,05 hors sol");
     EXPECT_EQ(hauteurs(f).mid(0, 3), QStringList({"6,15", "5,95", "5,75"}));

@@ -104,8 +104,8 @@ TEST_F(Cables, EnregistrementLigneParLigne)
     EXPECT_EQ(valeur("SELECT \"Masse linéique\" FROM \"Câble\" WHERE Nom='TEST CU'").toDouble(), 0.1);
     EXPECT_EQ(poleCalcule("NX7-TEST").EffortMaxi, avant);
 
-    // Letters or a point where the user's format has a comma are no number either.
-    for (const char* mauvais : {"abc", "8.5", "8,5x", "inf"}) {
+    // Letters, a number followed by more, two separators are no number either.
+    for (const char* mauvais : {"abc", "8,5x", "inf", "8.5,1", "8 5"}) {
         ui().messages.clear();
         g.EditeCellule(2, 5, mauvais);
         f.BtnSauver->click();
@@ -113,6 +113,13 @@ TEST_F(Cables, EnregistrementLigneParLigne)
         EXPECT_TRUE(ui().messages[0].startsWith("Erreur ligne 2")) << mauvais;
     }
 
+    // A point reads as the comma the grid shows does, whatever the machine's
+    // language.
+    ui().messages.clear();
+    g.EditeCellule(2, 5, "8.25");
+    f.BtnSauver->click();
+    EXPECT_EQ(ui().messages, std::vector<QString>{"Enregistrement terminé"});
+    EXPECT_EQ(valeur("SELECT \"Diamètre\" FROM \"Câble\" WHERE Nom='b fibre'").toDouble(), 8.25);
     ui().messages.clear();
     g.EditeCellule(2, 5, "8,5");
     f.BtnSauver->click();

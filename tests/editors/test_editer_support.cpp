@@ -229,9 +229,16 @@ TEST_F(Support, ToucheFiltreeEtEchappement)
     editeurs::FichierEditerSupport_Click();
     EditerSupport& f = EditerSupport::Instance();
     f.Effort->clear();
+    // A comma typed (on the numeric keypad too) is the decimal separator.
     QTest::keyClicks(f.Effort, "1a2,5");
-    EXPECT_EQ(f.Effort->text(), "125");
-    EXPECT_EQ(ui().bips, 2);
+    EXPECT_EQ(f.Effort->text(), "12,5");
+    EXPECT_EQ(ui().bips, 1);
+    f.Tau->clear();
+    QTest::keyClicks(f.Tau, "0");
+    QTest::keyClick(f.Tau, Qt::Key_Comma, Qt::KeypadModifier);
+    QTest::keyClicks(f.Tau, "75");
+    EXPECT_EQ(f.Tau->text(), "0,75");
+    EXPECT_EQ(ui().bips, 1);
     f.Hauteur->clear();
     QTest::keyClicks(f.Hauteur, "6,5m");
     EXPECT_EQ(f.Hauteur->text(), "6,5m");

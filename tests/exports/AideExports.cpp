@@ -1,5 +1,6 @@
 #include "AideExports.h"
 #include "model/Globals.h"
+#include "Impression.h"
 #include "UiScriptee.h"
 #include <QDir>
 #include <QFile>
@@ -103,35 +104,16 @@ Lu lire(const QString& chemin)
 std::vector<QStringList> enCsv(const QStringList& classeurs, const std::vector<int>& nbFeuilles)
 {
     std::vector<QStringList> textes(size_t(classeurs.size()));
-    QTemporaryDir profil, dossier;
-    QStringList args{QStringLiteral("-env:UserInstallation=file://") + profil.path(), QStringLiteral("--headless"),
-                     QStringLiteral("--convert-to"),
-                     QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
-                     QStringLiteral("--outdir"), dossier.path()};
-    args += classeurs;
-    QProcess p;
-    // LibreOffice takes a file name through the system's locale: on a machine
-    // without the data of the user's one, an accented name cannot be opened.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("soffice"), args);
-    if (!p.waitForFinished(180000)) {
-        ADD_FAILURE() << "LibreOffice ne répond pas";
-        return textes;
-    }
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QStringList produits = QDir(dossier.path()).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
+    QTemporaryDir dossier;
+    // One file per sheet: "<name>-<sheet>.csv".
+    const std::vector<QStringList> faits = essai::convertitParLibreOffice(
+        classeurs, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
+        dossier.path());
     for (int i = 0; i < classeurs.size(); ++i) {
-        const QString base = QFileInfo(classeurs[i]).completeBaseName();
-        // One file per sheet: "<name>-<sheet>.csv".
-        QStringList siens;
-        for (const QString& f : produits)
-            if (f.startsWith(base + QLatin1Char('-')))
-                siens << f;
+        const QStringList& siens = faits[size_t(i)];
         EXPECT_EQ(siens.size(), nbFeuilles[size_t(i)]) << classeurs[i].toStdString() << " : " << siens.join(QLatin1Char(' ')).toStdString();
         for (const QString& f : siens) {
-            QFile csv(dossier.filePath(f));
+            QFile csv(f);
             csv.open(QIODevice::ReadOnly);
             textes[size_t(i)] << QString::fromUtf8(csv.readAll());
         }

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <cstring>
 
 using aide::choisit;
 using aide::pole;
@@ -175,9 +176,13 @@ TEST(FicheC4, IdentificationDeLAppuiEtudie)
         {"I3", "ST"}, {"I4", "0042"}, {"R2", QDate::currentDate().toString("dd/MM/yyyy")}, {"D8", "=A/1"},
         {"J8", "1 rue Haute"}, {"D9", "Ville"}, {"K9", "01234"}, {"S9", "C1"}, {"C11", "651234,5"}, {"M11", "6862000"}};
     for (const auto& [c, v] : attendus) {
-        EXPECT_EQ(f.Range(c).Value().type(), classeur::Valeur::Type::Texte) << c;
+        // A coordinate held as a number (as the reader gives one: its digits
+        // with a point) stays a number; the texts stay texts.
+        const bool nombre = std::strcmp(c, "M11") == 0;
+        EXPECT_EQ(f.Range(c).Value().type(), nombre ? classeur::Valeur::Type::Nombre : classeur::Valeur::Type::Texte) << c;
         EXPECT_EQ(f.Range(c).Text(), v) << c;
     }
+    EXPECT_DOUBLE_EQ(f.Range("M11").Value().enNombre(), 6862000);
 }
 
 // ---- Export ------------------------------------------------------------------

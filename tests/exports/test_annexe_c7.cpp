@@ -246,16 +246,30 @@ TEST_F(ExportC7, CompteursEnteteEtTexteDeColonneA)
     }
 }
 
-TEST_F(ExportC7, RienAChoisirDonneLeModeleNu)
+TEST_F(ExportC7, RienAChoisirDonneLEnteteSansLigne)
 {
-    // A single-pole study (empty collection) and a study without any choice.
+    // A single-pole study (empty collection, the current pole calculation's
+    // general data) and a study without any choice: no row, but the header
+    // names the order, the commune, the date, the operator and the
+    // subcontractor the study has; every other cell is the template's.
     const QString modele = aide::dossierModeles()
                          + "/Annexe C7-Récapitulatif de commande et de restitutions poteaux.xlsx";
     const aide::Lu nu = aide::lire(modele);
+    const auto generales = [](clsZOR& z) {
+        z.RefCommande = QStringLiteral("CMD-0099");
+        z.DateCommande = QStringLiteral("03/04/2026");
+        z.Commune = QStringLiteral("Saint-Éloi");
+        z.Operateur = QStringLiteral("Opérateur Un");
+        z.SousTraitant = QStringLiteral("ACME");
+    };
+    generales(*ggZOR());
     for (int n : {0, 2}) {
         clsZORCol e;
-        for (int i = 0; i < n; ++i)
-            e.AddObj(pole(QStringLiteral("P%1").arg(i)));
+        for (int i = 0; i < n; ++i) {
+            auto z = pole(QStringLiteral("P%1").arg(i));
+            generales(*z);
+            e.AddObj(z);
+        }
         const QString nom = aide::sortie(QStringLiteral("c7-vide-%1.xlsx").arg(n));
         QFile::remove(nom);
         ui->messages.clear();
@@ -263,7 +277,14 @@ TEST_F(ExportC7, RienAChoisirDonneLeModeleNu)
         EXPECT_EQ(ui->messages, std::vector<QString>{"Export terminé\r\nAnnexe C7 enregistrée : " + nom});
         const aide::Lu lu = aide::lire(nom);
         EXPECT_EQ(lu.feuilles, nu.feuilles);
-        EXPECT_EQ(lu.cellules, nu.cellules);
+        EXPECT_EQ(lu.valeur(0, "D3"), "CMD-0099") << n;
+        EXPECT_EQ(lu.valeur(0, "H3"), "2026-04-03T00:00:00") << n;
+        EXPECT_EQ(lu.valeur(0, "B4"), "Saint-Éloi") << n;
+        EXPECT_EQ(lu.valeur(0, "K5"), "Opérateur Un") << n;
+        EXPECT_EQ(lu.valeur(0, "K7"), "ACME") << n;
+        EXPECT_EQ(lu.remplies(0).size(), nu.remplies(0).size() + 5) << n;
+        EXPECT_EQ(lu.remplies(1), nu.remplies(1)) << n;
+        EXPECT_EQ(lu.valeur(0, "A18"), "") << n;
     }
     aide::enCsv({aide::sortie("c7-vide-0.xlsx"), aide::sortie("c7-vide-2.xlsx")}, {2, 2});
 }

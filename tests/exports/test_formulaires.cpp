@@ -6,6 +6,7 @@
 #include "AideExports.h"
 #include "exports/ChoixPlusieursSupport.h"
 #include "exports/FicheAppui.h"
+#include "classeur/Mesure.h"
 #include "classeur/OuvreExcel.h"
 #include "model/Globals.h"
 #include "Impression.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -236,9 +238,13 @@ TEST_F(Formulaires, ImprimesParLibreOffice)
     for (const char* t : {"FICHE APPUI", "Reste rpl.", "g/m", "Branch. FTTx", "Véhicule"})
         EXPECT_TRUE(page1.contains(QString::fromUtf8(t))) << t << "\n" << page1.toStdString();
     EXPECT_TRUE(texte(pdfFiche, 2).contains("Photos"));
+    // The coordinates are numbers: printed with the decimal separator of the
+    // language LibreOffice prints in (the run's).
+    const QString sep(QLocale::system().decimalPoint());
+    const QString x = QString(s.posx).replace('.', sep), y = QString(s.posy).replace('.', sep);
     QStringList valeurs{QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
                         s.Nom, s.RefMirald, kOperateur, kSousTraitant, kCommune, kCentre, "13210", kAdresse,
-                        s.posx, s.posy, kCommentaire + kHauteur, "M2-8", "Remplacement", "PB 12 FO"};
+                        x, y, kCommentaire + kHauteur, "M2-8", "Remplacement", "PB 12 FO"};
     for (const Direction& d : kDirections)
         valeurs << QString::fromUtf8(d.cable) << QString::fromUtf8(d.adjacent)
                 << ficheAppui::TexteFleche(d.fleche, d.releve ? 20 : 15, d.releve);
@@ -264,7 +270,7 @@ TEST_F(Formulaires, ImprimesParLibreOffice)
     EXPECT_EQ(pages(pdfC4), 1);
     const QString mirald = texte(pdfC4);
     for (const QString& v : {QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), kSousTraitant, kCommande,
-                             s.Nom, kAdresse, kCommune, QStringLiteral("13210"), kCentre, s.posx, s.posy})
+                             s.Nom, kAdresse, kCommune, QStringLiteral("13210"), kCentre, x, y})
         EXPECT_TRUE(mirald.contains(v)) << v.toStdString() << "\n" << mirald.toStdString();
 }
 
@@ -357,6 +363,164 @@ TEST_F(Formulaires, NomsLisiblesQuelleQueSoitLeurLongueur)
         EXPECT_EQ(essai::pagesPdf(pdfs[i]), 2) << i;
     EXPECT_EQ(essai::pagesPdf(pdfs[5]), 1);
     EXPECT_EQ(essai::pagesPdf(pdfs[6]), 1);
+}
+
+}
+
+namespace {
+
+// Order references and pole references of any length printed whole at 6
+// points or more, over lines, never made smaller to fit: the annex C7's
+// "Réf. commande" (40 characters printed at 4.5 points, 204 at 0.9), its
+// table's references, the C4 record's order number (at 3.3 points).
+TEST_F(Formulaires, ReferencesLisiblesQuelleQueSoitLeurLongueur)
+{
+    QString longue;
+    while (longue.size() < 204)
+        longue += QStringLiteral("CMD-2026-PROVENCE-LOT-%1 ").arg(longue.size(), 3, 10, QLatin1Char('0'));
+    longue = longue.left(204).trimmed();
+    const QString references[] = {QStringLiteral("CMD-2026-PROVENCE-ALPILLES-LOT-B-0000142"), longue};
+    const QString reference = QStringLiteral("M2-8-SPÉCIAL-RENFORCÉ-GALVANISÉ-À-CHAUD-2026");
+    QStringList classeurs;
+    for (int i = 0; i < 2; ++i) {
+        ggZORCol() = std::make_shared<clsZORCol>();
+        const QString nom = QStringLiteral("REF-%1").arg(i);
+        auto z = pole(nom, "B3-8NX", "NX", "NX", 8);
+        choisit(*z, 0, reference.toUtf8().constData(), "FM", "NX", 8);
+        z->RefCommande = references[i];
+        z->Commune = kCommune;
+        ggZORCol()->AddObj(z);
+        const QString c7 = aide::sortie(QStringLiteral("references-c7-%1.xlsx").arg(i));
+        QFile::remove(c7);
+        ASSERT_TRUE(ggZORCol()->ExportAnnexeC7(c7));
+        RetientAppuisChoisis({nom});
+        ASSERT_TRUE(ggZORCol()->GenereFichesMIRALDC4());
+        const QString c4 = aide::sortie(QStringLiteral("references-c4-%1.xlsx").arg(i));
+        QFile::remove(c4);
+        ASSERT_TRUE(QFile::copy(dossier.filePath("MIRALD_" + nom + ".xlsx"), c4));
+        classeurs << c7 << c4;
+    }
+    const QStringList pdfs = essai::imprimeClasseurs(classeurs, aide::sortie(""));
+    ASSERT_EQ(pdfs.size(), classeurs.size());
+    for (int i = 0; i < 2; ++i) {
+        const QList<essai::MotImprime> c7 = essai::motsImprimes(pdfs[2 * i]), c4 = essai::motsImprimes(pdfs[2 * i + 1]);
+        for (const auto& [mots, texte] : {std::pair{&c7, references[i]}, std::pair{&c7, reference},
+                                          std::pair{&c4, references[i]}}) {
+            const double taille = essai::tailleImprimee(*mots, texte);
+            EXPECT_GE(taille, 6.0) << (mots == &c7 ? "C7" : "C4") << " : « " << texte.toStdString() << " » imprimé en "
+                                   << taille << " pt";
+        }
+        // The order table on its page, the restitutions on theirs; the record on one.
+        EXPECT_EQ(essai::pagesPdf(pdfs[2 * i]), 2);
+        EXPECT_EQ(essai::pagesPdf(pdfs[2 * i + 1]), 1);
+    }
+}
+
+}
+
+namespace {
+
+// A pole of 26 directions printed by LibreOffice: with neighbours' names of
+// 20 characters (each on one line, as LibreOffice sets them) the data keep
+// to the first page; with a comment of 14 lines and an address of 200
+// characters they are whole, their rows raised; with names of 40
+// characters (two lines each) the table runs on to a second page, its titles
+// printed again there. Every name at 6 points or more.
+TEST_F(Formulaires, FicheDeVingtSixDirectionsEtLongsTextes)
+{
+    struct Cas {
+        const char* nom;
+        int longueurNoms;
+        bool longsTextes;
+        int pages;
+        bool titresRepetes;
+    };
+    const Cas cas[] = {
+        {"fiche-26-directions", 20, false, 2, false},
+        {"fiche-26-directions-longs-textes", 20, true, 3, false},
+        {"fiche-26-directions-noms-longs", 40, false, 3, true},
+    };
+    QString adresse;
+    for (int i = 1; adresse.size() < 200; ++i)
+        adresse += QStringLiteral("Lieu-dit %1 du Grand Chemin de la Chapelle Saint-Roch, ").arg(i);
+    adresse = adresse.left(200);
+    QStringList lignes;
+    for (int i = 1; i <= 14; ++i)
+        lignes << QStringLiteral("Observation %1 : appui penché côté chaussée, fissure au pied, nacelle.").arg(i);
+    const QString commentaire = lignes.join(QLatin1Char('\n'));
+
+    QStringList classeurs;
+    std::vector<QStringList> voisins;
+    for (const Cas& c : cas) {
+        ggZORCol() = std::make_shared<clsZORCol>();
+        auto z = etude();
+        for (int n = 0; n < clsZOR::NbNappes; ++n)
+            z->nbDirTV(n, 0);
+        if (c.longsTextes) {
+            z->Support->Adresse = adresse;
+            z->Support->Commentaire = commentaire;
+            z->Support->CommentaireHauteur.clear();
+        }
+        QStringList noms;
+        for (int i = 0; i < 26; ++i) {
+            const char* rues[] = {"BD-GAMBETTA-NORD-", "RUE-DES-LILAS-BIS-", "AV-JEAN-JAURES-SUD-", "CHEMIN-DU-MOULIN-"};
+            const char* longues[] = {"AVENUE-DU-GÉNÉRAL-DE-GAULLE-PROLONGÉE-", "CHEMIN-DE-LA-CHAPELLE-NOTRE-DAME-HAUT-"};
+            const QString rue = QString::fromUtf8(c.longueurNoms > 20 ? longues[i % 2] : rues[i % 4]);
+            const QString nom = rue + QString::number(i).rightJustified(c.longueurNoms - int(rue.size()), QLatin1Char('0'), true);
+            noms << nom;
+            const int niveau = i % 3;
+            const int k = z->nbDirTV(niveau);
+            const DirTVPtr& D = z->DirTV(k, niveau);
+            D->Cable = QStringLiteral("CU 28P 6/10");
+            D->Portee = 30 + i;
+            D->Angle = i * 15;
+            D->Fleche = 0.5;
+            D->teta0 = 15;
+            D->SupportAdjacent = nom;
+            z->nbDirTV(niveau, k + 1);
+        }
+        voisins.push_back(noms);
+        ggZORCol()->AddObj(z);
+        const QString fiche = aide::sortie(QString::fromLatin1(c.nom) + QStringLiteral(".xlsx"));
+        classeur::Application xl;
+        lectbd::OuvreExcel(xl);
+        const auto wb = xl.Workbooks().Add(aide::dossierModeles() + "/Fiche appui.xlsx");
+        const auto f = wb.Sheets(1);
+        ficheAppui::Remplit(f, *z, {});
+        if (c.longsTextes) {
+            // The address's field and the comment's box as high as their
+            // lines need at least.
+            const double adresseBesoin = classeur::HauteurLignes(
+                classeur::LignesRenvoyees(adresse, f.Range("D5:M6").Width(), 10), 10);
+            EXPECT_GE(f.Rows(5).RowHeight() + f.Rows(6).RowHeight(), adresseBesoin);
+            double boite = 0;
+            for (int l = 55; l <= 59; ++l)
+                boite += f.Rows(l).RowHeight();
+            EXPECT_GE(boite, classeur::HauteurLignes(classeur::LignesRenvoyees(commentaire, f.Range("A55:X59").Width(), 10), 10));
+        }
+        QFile::remove(fiche);
+        wb.SaveAs(fiche);
+        wb.Close();
+        classeurs << fiche;
+    }
+    const QStringList pdfs = essai::imprimeClasseurs(classeurs, aide::sortie(""));
+    ASSERT_EQ(pdfs.size(), classeurs.size());
+    for (size_t i = 0; i < std::size(cas); ++i) {
+        SCOPED_TRACE(cas[i].nom);
+        const QList<essai::MotImprime> mots = essai::motsImprimes(pdfs[int(i)]);
+        for (const QString& v : voisins[i])
+            EXPECT_GE(essai::tailleImprimee(mots, v), 6.0) << v.toStdString();
+        EXPECT_EQ(essai::pagesPdf(pdfs[int(i)]), cas[i].pages);
+        const QString donnees = essai::textePdfSansBlancs(pdfs[int(i)]);
+        if (cas[i].longsTextes) {
+            for (const QString& l : lignes)
+                EXPECT_TRUE(donnees.contains(QString(l).remove(QLatin1Char(' ')))) << l.toStdString();
+            EXPECT_TRUE(donnees.contains(QString(adresse).remove(QLatin1Char(' '))));
+        }
+        // The direction table's titles at the top of the page it runs on to.
+        const QString page2 = essai::textePdfSansBlancs(pdfs[int(i)], 2);
+        EXPECT_EQ(page2.contains(QStringLiteral("Appuiadjacent")), cas[i].titresRepetes) << page2.toStdString();
+    }
 }
 
 }

@@ -1,6 +1,7 @@
 // Saving a file in one step: a write that does not reach the disk leaves the
 // earlier file whole and says which file and why; temporaries of killed saves
 // are cleared by the next save of the same file, and only those.
+#include "CommeUtilisateur.h"
 #include "DisquePlein.h"
 #include "model/Enregistrement.h"
 #include <QDir>
@@ -98,7 +99,7 @@ QString enregistreCommeUtilisateur(const QString& cible, const QByteArray& octet
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(tube[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+        if (::geteuid() == 0 && (::setgid(essai::kUtilisateurOrdinaire) != 0 || ::setuid(essai::kUtilisateurOrdinaire) != 0))
             ::_exit(2);
         QString message;
         const bool ok = enregistrement::EcritFichier(cible, octets, &message);
@@ -121,6 +122,7 @@ QString enregistreCommeUtilisateur(const QString& cible, const QByteArray& octet
 
 TEST(Enregistrement, DossierEnLectureSeuleEtDossierAbsent)
 {
+    ZOR_SAUTE_SANS_UTILISATEUR_ORDINAIRE();
     QTemporaryDir d;
     const QString cible = d.filePath(QStringLiteral("annexe.xlsx"));
     ecritBrut(cible, "ancien");

@@ -1,6 +1,7 @@
 #include "model/Erreur.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
+#include "model/Texte.h"
 #include "UiScriptee.h"
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,29 @@ TEST(ValeurTexte, Cas)
         EXPECT_DOUBLE_EQ(ModMain::ValeurTexte(QString::fromUtf8(t)), attendu) << t;
 }
 
+TEST(Nombre, LeTexteEntierEstUnNombre)
+{
+    // A number whole, blanks at its ends apart, with a comma or a point.
+    const std::pair<const char*, double> nombres[] = {
+        {"12,5", 12.5}, {" 12.5 ", 12.5}, {"-3", -3}, {"+4,25", 4.25}, {"1e3", 1000}, {".5", 0.5}, {"-,5", -0.5},
+        {"\t7\n", 7},   {"\u00a02,5\u00a0", 2.5}, {"0", 0}, {"45", 45}, {"2E-2", 0.02}, {"5.", 5},
+        // Too close to 0 for a double: 0.
+        {"1e-400", 0}, {"-2,5E-999", 0},
+    };
+    for (auto [t, attendu] : nombres) {
+        double x = -99;
+        EXPECT_TRUE(Texte::Nombre(QString::fromUtf8(t), &x)) << t;
+        EXPECT_DOUBLE_EQ(x, attendu) << t;
+    }
+    // A text that only begins with a number, or holds none, is no number.
+    for (const char* t : {"4O", "12d1", "0x10", "12 m", "1 2", "abc", "", "  ", "-", ".", "1,2.3", "1.234,5", "+-5",
+                          "inf", "nan", "-inf", "1e400", "-9e999", "12,5,", "1e", "\u22125", "１２"}) {
+        double x = -99;
+        EXPECT_FALSE(Texte::Nombre(QString::fromUtf8(t), &x)) << t;
+        EXPECT_EQ(x, -99) << t;
+    }
+}
+
 TEST(Val, UneVirguleTermineLeNombre)
 {
     const std::pair<const char*, double> cas[] = {
@@ -69,12 +93,15 @@ TEST(FiltreTouches, Cas)
     AvecUiScriptee ui;
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques(8), 8);
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques(13), 13);
-    EXPECT_EQ(ModMain::FiltreTouchesNumeriques(','), 0);
+    // The comma of a French keyboard (and of its numeric keypad) is a
+    // decimal separator, as the point is.
+    EXPECT_EQ(ModMain::FiltreTouchesNumeriques(','), ',');
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques('a'), 0);
+    EXPECT_EQ(ModMain::FiltreTouchesNumeriques(' '), 0);
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques('-'), '-');
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques('.'), '.');
     EXPECT_EQ(ModMain::FiltreTouchesNumeriques('7'), '7');
-    // One beep for each refused key (the comma and the letter), none otherwise.
+    // One beep for each refused key (the letter and the blank), none otherwise.
     EXPECT_EQ(ui->bips, 2);
 }
 

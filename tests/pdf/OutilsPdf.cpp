@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <map>
 #include "model/Texte.h"
+#include "pdf/Pdf.h"
+#include "pdf/Polices.h"
 
 ResultatOutil executeOutil(const QString& programme, const QStringList& arguments)
 {
@@ -27,6 +29,30 @@ ResultatOutil executeOutil(const QString& programme, const QStringList& argument
 }
 
 QString sortiePdf(const QString& nom) { return QDir(dossierSortieTests()).filePath(nom); }
+
+QStringList dossiersPolicesLatines()
+{
+    return {QStringLiteral("/usr/share/fonts/truetype/liberation"), QStringLiteral("/usr/share/fonts/truetype/dejavu")};
+}
+
+QString dossierAbsent(const QStringList& dossiers)
+{
+    for (const QString& d : dossiers)
+        if (!QDir(d).exists())
+            return d;
+    return QString();
+}
+
+PolicesDuSysteme::~PolicesDuSysteme() { polices::parDefaut(); }
+
+QString ecritPdf(Pdf& p, const QString& nom, const std::function<void(Pdf&)>& corps)
+{
+    p.NomFichier = sortiePdf(nom);
+    p.CreeFichier();
+    corps(p);
+    p.EndDoc();
+    return p.NomFichier;
+}
 
 QString problemesPdf(const QString& chemin, int pages)
 {

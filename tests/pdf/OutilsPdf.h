@@ -1,9 +1,13 @@
 #pragma once
-// Outside readers of the PDF files the tests write: qpdf and poppler.
+// Outside readers of the PDF files the tests write: qpdf and poppler; and
+// the writing of a test document.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+class Pdf;
 
 struct ResultatOutil {
     int code = -1;
@@ -15,6 +19,21 @@ ResultatOutil executeOutil(const QString& programme, const QStringList& argument
 
 // Path of a file left in the test-output folder.
 QString sortiePdf(const QString& nom);
+
+// The folders of the Latin faces (Liberation, DejaVu): limited to them
+// (polices::limiteAuxDossiers), the writer has no face for Chinese characters.
+QStringList dossiersPolicesLatines();
+// The first of the folders that does not exist; empty when all do.
+QString dossierAbsent(const QStringList& dossiers);
+// The machine's faces again at the end of its life, whatever faces a test
+// limited the writer to.
+struct PolicesDuSysteme {
+    ~PolicesDuSysteme();
+};
+
+// A document written by the writer p, from the new file to its end, its
+// pages made by corps; left in the test-output folder under nom. Its path.
+QString ecritPdf(Pdf& p, const QString& nom, const std::function<void(Pdf&)>& corps);
 
 // qpdf --check without any warning or error, pdfinfo's page count and page
 // size, pdffonts listing only fonts embedded as subsets with their Unicode

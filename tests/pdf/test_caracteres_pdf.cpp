@@ -18,15 +18,6 @@ namespace {
 // narrow no-break spaces inside the quotes and before the colon.
 const QString kTypographie = QStringLiteral("Saint\u2011Étienne\u202F: quartier «\u202FNord\u202F»");
 
-QString ecrit(Pdf& p, const QString& nom, const std::function<void(Pdf&)>& corps)
-{
-    p.NomFichier = sortiePdf(nom);
-    p.CreeFichier();
-    corps(p);
-    p.EndDoc();
-    return p.NomFichier;
-}
-
 // The picture of page k (from 1) at 100 dpi.
 QImage image(const QString& chemin, int k, const QString& nom)
 {
@@ -48,11 +39,6 @@ int pixelsSombres(const QImage& i)
 
 // A text as pdftotext gives it: every blank a space.
 QString commeLu(QString t) { return t.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0xA0), QLatin1Char(' ')); }
-
-// Back to the system's fonts whatever a test did.
-struct PolicesDuSysteme {
-    ~PolicesDuSysteme() { polices::parDefaut(); }
-};
 
 } // namespace
 
@@ -76,7 +62,7 @@ TEST(CaracteresPdf, ChaqueTexteImprimeTelQuel)
         {QStringLiteral("joint\u200Dure"), QStringLiteral("jointure")},
     };
     Pdf p;
-    const QString f = ecrit(p, "caracteres-tel-quel.pdf", [&](Pdf& p) {
+    const QString f = ecritPdf(p, "caracteres-tel-quel.pdf", [&](Pdf& p) {
         for (size_t i = 0; i < cas.size(); ++i) {
             p.SetFontBold(i % 2 == 1);
             p.Imprime(cas[i].ecrit, 5, 5 + 6 * double(i), 0, 0, 0);
@@ -111,7 +97,7 @@ TEST(CaracteresPdf, DeuxNomsDifferentsNeSImprimentPasPareil)
                                QStringLiteral("a\u200Db"), QStringLiteral("Nord\u202F»"),
                                QStringLiteral("Nord\u00A0»")};
     Pdf p;
-    const QString f = ecrit(p, "caracteres-distincts.pdf", [&](Pdf& p) {
+    const QString f = ecritPdf(p, "caracteres-distincts.pdf", [&](Pdf& p) {
         p.SetFontSize(24);
         for (int k = 0; k < pages.size(); ++k) {
             if (k > 0)
@@ -143,7 +129,7 @@ TEST(CaracteresPdf, LargeursDeLaPoliceQuiImprime)
                                 QStringLiteral("北京-01"),      QStringLiteral("Ωμέγα"),
                                 QStringLiteral("\U0001D400\U0001D401"), QStringLiteral("Pe\u0301rigord")};
     Pdf p;
-    const QString f = ecrit(p, "caracteres-largeurs.pdf", [&](Pdf& p) {
+    const QString f = ecritPdf(p, "caracteres-largeurs.pdf", [&](Pdf& p) {
         p.SetScale(0, 0, Pdf::Width() / 0.97, Pdf::Height() / 0.97); // user units are points
         p.SetFontSize(20);
         for (int i = 0; i < textes.size(); ++i) {
@@ -219,11 +205,9 @@ TEST(CaracteresPdf, CoupeEntreDeuxCaracteresEntiers)
 TEST(CaracteresPdf, PoliceAbsente)
 {
     PolicesDuSysteme retour;
-    const QStringList latines = {QStringLiteral("/usr/share/fonts/truetype/liberation"),
-                                 QStringLiteral("/usr/share/fonts/truetype/dejavu")};
-    for (const QString& d : latines)
-        if (!QDir(d).exists())
-            GTEST_SKIP() << d.toStdString() << " absent";
+    const QStringList latines = dossiersPolicesLatines();
+    if (const QString d = dossierAbsent(latines); !d.isEmpty())
+        GTEST_SKIP() << d.toStdString() << " absent";
     struct Cas {
         QStringList dossiers;
         const char* fichier;
@@ -243,7 +227,7 @@ TEST(CaracteresPdf, PoliceAbsente)
         AvecUiScriptee ui;
         polices::limiteAuxDossiers(c.dossiers);
         Pdf p;
-        const QString f = ecrit(p, QString::fromLatin1(c.fichier), [&](Pdf& p) {
+        const QString f = ecritPdf(p, QString::fromLatin1(c.fichier), [&](Pdf& p) {
             {
                 const Pdf::Provenance a(p, Pdf::Appui(QStringLiteral("北京-01")), QStringLiteral("Nom"));
                 p.Imprime(QStringLiteral("北京-01"), 5, 5, 0, 0, 0);
@@ -286,7 +270,7 @@ TEST(CaracteresPdf, NomsQuiSImprimentPareilSontNommes)
                               QStringLiteral("Pe\u0301rigord"), QStringLiteral("北京-01"),  QStringLiteral("上海-01"),
                               QStringLiteral("ab")};
     Pdf p;
-    const QString f = ecrit(p, "caracteres-semblables.pdf", [&](Pdf& p) {
+    const QString f = ecritPdf(p, "caracteres-semblables.pdf", [&](Pdf& p) {
         for (int i = 0; i < noms.size(); ++i) {
             const Pdf::Provenance provenance(p, Pdf::Appui(noms[i]), QStringLiteral("Nom"));
             p.Imprime(noms[i], 5, 5 + 5 * i, 0, 0, 0);

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <gtest/gtest.h>
 
 namespace {
@@ -413,4 +414,91 @@ TEST_F(PlanAppui, FichierBesideEtude)
     EXPECT_TRUE(ui->messages[0].startsWith("Erreur à la fermeture du fichier .pdf"));
     EXPECT_TRUE(ui->documentsOuverts.empty());
     EXPECT_EQ(ui->pointeurs.back(), ihm::Pointeur::Fleche);
+}
+
+TEST_F(PlanAppui, NomLongPlaceAilleursAvantDEtreCoupe)
+{
+    // Two long names where the lines east and west end, across the row of
+    // the pole and of the ring's values: each finds a place whole on its own
+    // side (in the band over or under its line) before any is cut; the
+    // numbers at their ends stay.
+    for (int n = 0; n < 4; ++n)
+        ggZOR()->nbDirTV(n, 0);
+    const QString est = QStringLiteral("POTEAU-RUE-DE-LA-RÉPUBLIQUE-FRANÇAISE-0042");
+    const QString ouest = QStringLiteral("POTEAU-AVENUE-DU-GÉNÉRAL-LECLERC-PROLONGÉE-0017");
+    pose(0, 0, CatalogueEssai::Cuivre, 45, 0, est.toUtf8().constData());
+    pose(0, 1, CatalogueEssai::Cuivre, 45, 200, ouest.toUtf8().constData());
+    pose(1, 0, CatalogueEssai::Cuivre, 45, 100, "NORD");
+    Graphique::CalculeFenetre(dessin);
+    ggFichierEtude = QDir(dossierSortieTests()).filePath("appui noms longs.zor");
+    Graphique::DessinePlanPdf();
+    const QString f = ggFichierEtude + ".graphique.pdf";
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    imagesPdf(f, QStringLiteral("plan-appui-noms-longs"));
+    const QString texte = texteExtrait(f);
+    EXPECT_FALSE(texte.contains(QChar(0x2026))) << texte.toStdString();
+    const std::vector<MotPdf> mots = motsPdf(f);
+    // The pole's symbol: the largest circle (a letter O).
+    double xPoteau = -1, hauteur = 0;
+    for (const MotPdf& m : mots)
+        if (m.texte == QLatin1String("O") && m.y1 - m.y0 > hauteur) {
+            hauteur = m.y1 - m.y0;
+            xPoteau = (m.x0 + m.x1) / 2;
+        }
+    ASSERT_GT(xPoteau, 0);
+    for (const QString& nom : {est, ouest}) {
+        const auto it = std::find_if(mots.begin(), mots.end(), [&](const MotPdf& m) { return m.texte == nom; });
+        ASSERT_NE(it, mots.end()) << nom.toStdString() << "\n" << texte.toStdString();
+        // On its own side of the pole, whole on the page, over no other word.
+        if (nom == est) {
+            EXPECT_GT(it->x0, xPoteau);
+        } else {
+            EXPECT_LT(it->x1, xPoteau);
+        }
+        EXPECT_GE(it->x0, 0);
+        EXPECT_LE(it->x1, 610);
+        // (The small circles at the lines' ends aside.)
+        for (const MotPdf& m : mots)
+            if (m.texte != nom && !(m.texte == QLatin1String("O") && m.y1 - m.y0 < 5)) {
+                EXPECT_FALSE(chevauchent(*it, m)) << nom.toStdString() << " / " << m.texte.toStdString();
+            }
+    }
+}
+
+TEST_F(PlanAppui, LegendeDuNiveauPourChaqueDirection)
+{
+    // The plan view's box of a level lists every direction of the level,
+    // each line inside the box: 9 on a level (the box held 6), then the 41
+    // a level may have.
+    std::array<Canevas, 4> boites;
+    for (auto& b : boites) {
+        b.resize(210, 120);
+        b.setFontName(QStringLiteral("Arial"));
+        b.setFontSize(8);
+    }
+    VuesPlan::crochets().LegendeTV = [&](int k) { return &boites[size_t(k)]; };
+    for (const int nb : {9, 41}) {
+        SCOPED_TRACE(nb);
+        for (int d = 0; d < nb; ++d)
+            pose(1, d, CatalogueEssai::Fibre, 30, d * 9.5, "V");
+        Graphique::CalculeFenetre(dessin);
+        Graphique::DessinePlan(dessin, true, 10, false, legende);
+        Canevas& b = boites[1];
+        EXPECT_TRUE(b.Image().save(QDir(dossierSortieTests()).filePath(QStringLiteral("legende-niveau-%1.png").arg(nb))));
+        const double bas = b.ScaleTop() + b.ScaleHeight(), droite = b.ScaleLeft() + b.ScaleWidth();
+        std::vector<int> numeros;
+        for (const auto& t : b.TextesImprimes()) {
+            EXPECT_LE(t.y + b.TextHeight(t.texte), bas + 1e-9) << t.texte.toStdString();
+            EXPECT_LE(t.x + b.TextWidth(t.texte), droite + 1e-9) << t.texte.toStdString();
+            bool nombre = false;
+            const int n = t.texte.trimmed().toInt(&nombre);
+            if (nombre)
+                numeros.push_back(n);
+        }
+        std::vector<int> attendus(static_cast<size_t>(nb));
+        std::iota(attendus.begin(), attendus.end(), 3);   // after the two of level 0
+        EXPECT_EQ(numeros, attendus);
+        // Legible: no smaller than 5 points.
+        EXPECT_GE(b.FontSize(), 5);
+    }
 }

@@ -42,16 +42,6 @@ void verifieXref(const QByteArray& pdf, int taille)
     }
 }
 
-// A document written with a fresh writer by the given function.
-QString ecrit(Pdf& p, const QString& nom, const std::function<void(Pdf&)>& corps)
-{
-    p.NomFichier = sortiePdf(nom);
-    p.CreeFichier();
-    corps(p);
-    p.EndDoc();
-    return p.NomFichier;
-}
-
 // Lines of the content stream of page k.
 QStringList page(const QString& chemin, int k = 1) { return lignesFlux(fluxObjet(chemin, 2 * k + 4)); }
 
@@ -61,7 +51,7 @@ TEST(DocumentPdf, PageVide)
 {
     AvecUiScriptee ui;
     Pdf p;
-    const QString f = ecrit(p, "page-vide.pdf", [](Pdf&) {});
+    const QString f = ecritPdf(p, "page-vide.pdf", [](Pdf&) {});
     EXPECT_EQ(problemesPdf(f, 1), QString());
     const QByteArray pdf = lit(f);
     // The binary marker, the page (its fonts are the page tree's), the
@@ -86,7 +76,7 @@ TEST(DocumentPdf, TroisPages)
 {
     AvecUiScriptee ui;
     Pdf p;
-    const QString f = ecrit(p, "trois-pages.pdf", [](Pdf& p) {
+    const QString f = ecritPdf(p, "trois-pages.pdf", [](Pdf& p) {
         for (int k = 1; k <= 3; ++k) {
             if (k > 1)
                 p.newPage();
@@ -119,7 +109,7 @@ TEST(DocumentPdf, OperateursDuFlux)
 {
     AvecUiScriptee ui;
     Pdf p;
-    const QString f = ecrit(p, "operateurs.pdf", [](Pdf& p) {
+    const QString f = ecritPdf(p, "operateurs.pdf", [](Pdf& p) {
         p.Imprime(QStringLiteral("Titre_LIGNE"), 4, 4, 0, 0, 0);
         p.Imprime(QStringLiteral("X"), -1, -1, 255, 0, 0);
         p.ImprimeNoPage();
@@ -174,7 +164,7 @@ TEST(DocumentPdf, TextesRendusExactement)
         QStringLiteral("texte avec endstream au milieu et endobj"),
         QStringLiteral("Ligne après le mot"),
     };
-    const QString f = ecrit(p, "textes-accents.pdf", [&](Pdf& p) {
+    const QString f = ecritPdf(p, "textes-accents.pdf", [&](Pdf& p) {
         for (const QString& t : textes)
             p.Imprime(t, 10, 10 + 5 * textes.indexOf(t), 0, 0, 0);
         p.Imprime(QStringLiteral("Ω hors page de code"), 10, 60, 0, 0, 0);
@@ -323,7 +313,7 @@ TEST(TextePdf, PolicesEtCouleurs)
 {
     AvecUiScriptee ui;
     Pdf p;
-    const QString f = ecrit(p, "polices-couleurs.pdf", [](Pdf& p) {
+    const QString f = ecritPdf(p, "polices-couleurs.pdf", [](Pdf& p) {
         p.SetFontName(QStringLiteral("Arial"));
         p.SetFontBold(true);
         p.Imprime(QStringLiteral("gras en Arial"), 10, 10, 0, 0, 0); // F2: Times-Bold all the same
@@ -372,8 +362,8 @@ TEST(DocumentPdf, Echecs)
               "Erreur à la fermeture du fichier .pdf, veuillez réessayer SVP ou contacter l'assistance");
 
     // A second document of the same name replaces the first.
-    ecrit(p, "remplace.pdf", [](Pdf& p) { p.Imprime(QStringLiteral("premier"), 10, 10, 0, 0, 0); });
-    const QString f = ecrit(p, "remplace.pdf", [](Pdf& p) { p.Imprime(QStringLiteral("second"), 10, 10, 0, 0, 0); });
+    ecritPdf(p, "remplace.pdf", [](Pdf& p) { p.Imprime(QStringLiteral("premier"), 10, 10, 0, 0, 0); });
+    const QString f = ecritPdf(p, "remplace.pdf", [](Pdf& p) { p.Imprime(QStringLiteral("second"), 10, 10, 0, 0, 0); });
     EXPECT_FALSE(texteExtrait(f).contains("premier"));
     EXPECT_TRUE(texteExtrait(f).contains("second"));
 
@@ -461,7 +451,7 @@ TEST(DocumentPdf, TroisCentsPages)
     Pdf p;
     QElapsedTimer t;
     t.start();
-    const QString f = ecrit(p, "trois-cents-pages.pdf", [](Pdf& p) { ecritPagesDeTexteEtTraits(p, 300); });
+    const QString f = ecritPdf(p, "trois-cents-pages.pdf", [](Pdf& p) { ecritPagesDeTexteEtTraits(p, 300); });
     const qint64 ms = t.elapsed();
     std::printf("300 pages : %lld ms\n", static_cast<long long>(ms));
     EXPECT_LT(ms, 60000);
@@ -478,7 +468,7 @@ TEST(DocumentPdf, DisquePleinGardeLeRapportPrecedent)
                 p.Imprime(QStringLiteral("ligne %1 du rapport").arg(i), 10, 5 + (i % 80), 0, 0, 0);
         };
     };
-    const QString f = ecrit(p, "disque-plein.pdf", corps(3));
+    const QString f = ecritPdf(p, "disque-plein.pdf", corps(3));
     const QByteArray avant = [&] {
         QFile l(f);
         return l.open(QIODevice::ReadOnly) ? l.readAll() : QByteArray();
@@ -490,7 +480,7 @@ TEST(DocumentPdf, DisquePleinGardeLeRapportPrecedent)
         ui->messages.clear();
         {
             essai::DisquePlein plein(1000);
-            ecrit(p, "disque-plein.pdf", corps(lignes));
+            ecritPdf(p, "disque-plein.pdf", corps(lignes));
         }
         QFile l(f);
         ASSERT_TRUE(l.open(QIODevice::ReadOnly));

@@ -16,6 +16,17 @@
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
+// The plan windows installed and opened as children of the main window,
+// which is shown.
+inline void ouvrePlansDansLaFenetrePrincipale()
+{
+    plan::Installe();
+    fenetres::crochets().accueilleEnfant = [](QWidget& f) -> QWidget* {
+        return menuPrincipal().zoneMdi()->addSubWindow(&f);
+    };
+    menuPrincipal().show();
+}
+
 class FenetreArtere : public ::testing::Test {
 protected:
     void SetUp() override
@@ -24,11 +35,7 @@ protected:
         ggNomsAppuis.fill(QString());
         ggChoixCouleur = 0;
         ggArtereCourante = 0;
-        plan::Installe();
-        fenetres::crochets().accueilleEnfant = [](QWidget& f) -> QWidget* {
-            return menuPrincipal().zoneMdi()->addSubWindow(&f);
-        };
-        menuPrincipal().show();
+        ouvrePlansDansLaFenetrePrincipale();
     }
     void TearDown() override
     {

@@ -2,6 +2,7 @@
 #include "BaseDeTest.h"
 #include "EtudeGeneree.h"
 #include "EtudeLue.h"
+#include "FenetreArtere.h"
 #include "Programme.h"
 #include "UiScriptee.h"
 #include "controls/Canevas.h"
@@ -41,11 +42,7 @@ TEST(ArtereLue, VueDUnClasseurDEtude)
     const ZORPtr courant = ggZOR();
     ui->messages.clear();
 
-    plan::Installe();
-    fenetres::crochets().accueilleEnfant = [](QWidget& f) -> QWidget* {
-        return menuPrincipal().zoneMdi()->addSubWindow(&f);
-    };
-    menuPrincipal().show();
+    ouvrePlansDansLaFenetrePrincipale();
     VisuZORPlus::Afficher();
     VisuZORPlus& v = VisuZORPlus::Instance();
     QCoreApplication::processEvents();
@@ -93,11 +90,7 @@ TEST(ArtereLue, RasterQuiNEstPasUneImageAffichable)
     BaseDeTest base(bench::sqlCatalogue());
     lectbd::LectureConfig();
     lectbd::ChargeFleches();
-    plan::Installe();
-    fenetres::crochets().accueilleEnfant = [](QWidget& f) -> QWidget* {
-        return menuPrincipal().zoneMdi()->addSubWindow(&f);
-    };
-    menuPrincipal().show();
+    ouvrePlansDansLaFenetrePrincipale();
     QTemporaryDir dossier;
     // The study of four poles, its calibration sheet naming the raster; the
     // raster PNG (argument 3) in RGB, its rows of zeros compressed as they come.

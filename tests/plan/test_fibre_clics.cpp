@@ -4,6 +4,7 @@
 #include "controls/Canevas.h"
 #include "model/Helpers.h"
 #include "pdf/Graphique.h"
+#include "plan/DessinArterePdf.h"
 #include "plan/MesureFibre.h"
 #include "refdb/lectbd.h"
 #include <QComboBox>
@@ -364,12 +365,12 @@ TEST_F(FibreArtere, PlanImprime)
     VisuZORPlus& v = ouvre();
     const ZORPtr courant = ggZOR();
     QTest::mouseClick(v.BtnImprimer, Qt::LeftButton);
-    const QString pdf = dossier.filePath("rue.xlsx.Graphique.pdf");
+    const QString pdf = dossier.filePath("rue.xlsx.artere.pdf");
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(ggZOR(), courant);
     ASSERT_EQ(ui->documentsOuverts.size(), 1u);
     EXPECT_EQ(ui->documentsOuverts[0], pdf);
-    QFile::copy(pdf, QDir(dossierSortieTests()).filePath("artere.Graphique.pdf"));
+    QFile::copy(pdf, QDir(dossierSortieTests()).filePath("rue.xlsx.artere.pdf"));
     QProcess p;
     p.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
     p.waitForFinished();
@@ -410,7 +411,7 @@ TEST_F(FibreArtere, PlanImprimeSansDossierNOuvrePasDeFichier)
     v.BtnImprimer_Click();
     EXPECT_TRUE(ui->documentsOuverts.empty());
     EXPECT_FALSE(ui->messages.empty());
-    EXPECT_FALSE(QFile::exists(ggFichierListeAppuis + QStringLiteral(".Graphique.pdf")));
+    EXPECT_FALSE(QFile::exists(plan::FichierPlanArtere()));
 }
 
 // A fibre drawn apart from the poles of the study is an artery of its own,

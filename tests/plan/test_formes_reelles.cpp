@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include "plan/DessinArterePdf.h"
 #include <gtest/gtest.h>
 
 // Lists of texts shown whole when a check fails.
@@ -368,7 +369,7 @@ TEST_F(ArtereReelle, PlanImprime)
     ggNbNomsAppuis = int(appuis.size());
     VisuZORPlus& v = ouvre();
     v.BtnImprimer_Click();
-    const QString f = ggFichierListeAppuis + QStringLiteral(".Graphique.pdf");
+    const QString f = plan::FichierPlanArtere();
     const std::vector<MotPdf> mots = motsPdf(f);
     EXPECT_EQ(problemesPdf(f, 1), QString());
     QFile::remove(sortiePdf("formes-plan-artere.pdf"));
@@ -408,7 +409,7 @@ TEST_F(ArtereReelle, NomsDeToutesLesEcritures)
     ggNbNomsAppuis = int(noms.size());
     VisuZORPlus& v = ouvre();
     v.BtnImprimer_Click();
-    const QString f = ggFichierListeAppuis + QStringLiteral(".Graphique.pdf");
+    const QString f = plan::FichierPlanArtere();
     const std::vector<MotPdf> mots = motsPdf(f);
     EXPECT_EQ(problemesPdf(f, 1), QString());
     QFile::remove(sortiePdf("formes-plan-artere-ecritures.pdf"));

@@ -212,7 +212,8 @@ TEST_F(GeometrieArtereTest, EntreesSansIssue)
     ggPremierAppuiArtere[0] = -1;
     EXPECT_THROW(g.RechercheMinMaxArtere(), std::exception);
 
-    EXPECT_DOUBLE_EQ(plan::ValeurAngle("12,5"), 12);
+    // A French keyboard's comma is the decimal separator, as in every number box.
+    EXPECT_DOUBLE_EQ(plan::ValeurAngle("12,5"), 12.5);
     EXPECT_DOUBLE_EQ(plan::ValeurAngle(" 1 2.5gr"), 12.5);
     EXPECT_DOUBLE_EQ(plan::ValeurAngle("abc"), 0);
     int p = 7;

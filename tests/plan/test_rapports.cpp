@@ -67,6 +67,38 @@ protected:
         QFile::copy(chemin, sortiePdf(copie));
         return texteExtrait(chemin);
     }
+    // The pole's first direction of the high level: the copper cable, 30 m at
+    // 50 grades to the adjacent pole named.
+    static void directionVers(const ZORPtr& z, const QString& adjacent)
+    {
+        const DirTVPtr& D = z->DirTV(0, 1);
+        D->Cable = CatalogueEssai::Cuivre;
+        D->Portee = 30;
+        D->Angle = 50;
+        D->SupportAdjacent = adjacent;
+        z->nbDirTV(1, 1);
+    }
+    // The three documents that print a pole's names: the results of all the
+    // poles, those of z (made current) and its plan, each checked and kept as
+    // "resultats-<nom>.pdf", "resultats-appui-<nom>.pdf" and
+    // "plan-appui-<nom>.pdf"; the study file is "<nom>.zor". Their texts.
+    struct TroisDocuments {
+        QString tous, un, plan;
+    };
+    void imprimeLesTrois(const ZORPtr& z, const QString& nom, TroisDocuments& textes)
+    {
+        ASSERT_TRUE(rapports::ResultatsTousSupports());
+        textes.tous = verifie(ggFichierListeAppuis + ".resultats.pdf", 1, "resultats-" + nom + ".pdf");
+        ggZOR() = z;
+        ASSERT_TRUE(rapports::ResultatsSupportEnCours());
+        textes.un = verifie(rapports::FichierResultatsAppui(z->Support->Nom), 1, "resultats-appui-" + nom + ".pdf");
+        ggFichierEtude = dossier.filePath(nom + ".zor");
+        QWidget surface;
+        surface.resize(400, 400);
+        Graphique::CalculeFenetre(surface);
+        Graphique::DessinePlanPdf();
+        textes.plan = verifie(Graphique::FichierPlanPdf(), 1, "plan-appui-" + nom + ".pdf");
+    }
     static bool contient(const QString& texte, const QString& motif)
     {
         return texte.contains(QRegularExpression(motif));
@@ -248,28 +280,14 @@ TEST_F(Rapports, AccentsDecomposesDansChaquePdf)
     ggFichierListeAppuis = dossier.filePath("accents.xlsx");
     const ZORPtr z = appui(decompose, "EDF BT", 1000, 2);
     z->Commune = QStringLiteral("Ve\u0301zac");
-    const DirTVPtr& D = z->DirTV(0, 1);
-    D->Cable = CatalogueEssai::Cuivre;
-    D->Portee = 30;
-    D->Angle = 50;
-    D->SupportAdjacent = QStringLiteral("Voisin-Cha\u0302teau");
-    z->nbDirTV(1, 1);
+    directionVers(z, QStringLiteral("Voisin-Cha\u0302teau"));
 
-    ASSERT_TRUE(rapports::ResultatsTousSupports());
-    const QString tous = verifie(ggFichierListeAppuis + ".resultats.pdf", 1, "resultats-accents.pdf");
-    ggZOR() = z;
-    ASSERT_TRUE(rapports::ResultatsSupportEnCours());
-    const QString un = verifie(rapports::FichierResultatsAppui(decompose), 1, "resultats-appui-accents.pdf");
-    ggFichierEtude = dossier.filePath("accents.zor");
-    QWidget surface;
-    surface.resize(400, 400);
-    Graphique::CalculeFenetre(surface);
-    Graphique::DessinePlanPdf();
-    const QString plan = verifie(Graphique::FichierPlanPdf(), 1, "plan-appui-accents.pdf");
+    TroisDocuments t;
+    ASSERT_NO_FATAL_FAILURE(imprimeLesTrois(z, "accents", t));
     for (const auto& [texte, attendus] :
-         {std::pair{tous, QStringList{"Périgord", "Vézac"}},
-          std::pair{un, QStringList{compose, "Vézac"}},
-          std::pair{plan, QStringList{compose, "Vézac", "Voisin-Château"}}}) {
+         {std::pair{t.tous, QStringList{"Périgord", "Vézac"}},
+          std::pair{t.un, QStringList{compose, "Vézac"}},
+          std::pair{t.plan, QStringList{compose, "Vézac", "Voisin-Château"}}}) {
         for (const QString& a : attendus)
             EXPECT_TRUE(texte.contains(a)) << a.toStdString() << "\n" << texte.toStdString();
         EXPECT_FALSE(texte.contains(QLatin1Char('?'))) << texte.toStdString();
@@ -288,34 +306,19 @@ TEST_F(Rapports, EcrituresEtTypographieDansChaquePdf)
     pekin->Support->Description = QStringLiteral("Pe\u0301rigord joint\u200Dure \U0001D400");
     pekin->Commune = typo;
     const ZORPtr shanghai = appui(QStringLiteral("上海-01"), "EDF BT", 1000, 2, QStringLiteral("Ωμέγα"));
-    const DirTVPtr& D = pekin->DirTV(0, 1);
-    D->Cable = CatalogueEssai::Cuivre;
-    D->Portee = 30;
-    D->Angle = 50;
-    D->SupportAdjacent = QStringLiteral("上海-01");
-    pekin->nbDirTV(1, 1);
+    directionVers(pekin, QStringLiteral("上海-01"));
 
-    ASSERT_TRUE(rapports::ResultatsTousSupports());
-    const QString tous = verifie(ggFichierListeAppuis + ".resultats.pdf", 1, "resultats-ecritures.pdf");
-    ggZOR() = pekin;
-    ASSERT_TRUE(rapports::ResultatsSupportEnCours());
-    const QString un = verifie(rapports::FichierResultatsAppui(pekin->Support->Nom), 1,
-                               "resultats-appui-ecritures.pdf");
-    ggFichierEtude = dossier.filePath("ecritures.zor");
-    QWidget surface;
-    surface.resize(400, 400);
-    Graphique::CalculeFenetre(surface);
-    Graphique::DessinePlanPdf();
-    const QString plan = verifie(Graphique::FichierPlanPdf(), 1, "plan-appui-ecritures.pdf");
+    TroisDocuments t;
+    ASSERT_NO_FATAL_FAILURE(imprimeLesTrois(pekin, "ecritures", t));
     imagesPdf(sortiePdf("plan-appui-ecritures.pdf"), "plan-appui-ecritures");
     imagesPdf(sortiePdf("resultats-appui-ecritures.pdf"), "resultats-appui-ecritures");
     // pdftotext gives every blank as a space.
     const auto lu = [](QString t) { return t.replace(QChar(0x202F), QLatin1Char(' ')); };
     const QString typoLue = lu(typo);
     for (const auto& [texte, attendus] :
-         {std::pair{tous, QStringList{"北京-01", "上海-01", "Périgord", "Ωμέγα", typoLue.left(15)}},
-          std::pair{un, QStringList{"北京-01", "Périgord jointure 𝐀", typoLue}},
-          std::pair{plan, QStringList{"北京-01", "上海-01", typoLue}}}) {
+         {std::pair{t.tous, QStringList{"北京-01", "上海-01", "Périgord", "Ωμέγα", typoLue.left(15)}},
+          std::pair{t.un, QStringList{"北京-01", "Périgord jointure 𝐀", typoLue}},
+          std::pair{t.plan, QStringList{"北京-01", "上海-01", typoLue}}}) {
         for (const QString& a : attendus)
             EXPECT_TRUE(texte.contains(a)) << a.toStdString() << "\n" << texte.toStdString();
         EXPECT_FALSE(texte.contains(QLatin1Char('?'))) << texte.toStdString();
@@ -329,14 +332,10 @@ TEST_F(Rapports, EcrituresEtTypographieDansChaquePdf)
 // print.
 TEST_F(Rapports, CaracteresSansPoliceNommes)
 {
-    const QStringList latines = {QStringLiteral("/usr/share/fonts/truetype/liberation"),
-                                 QStringLiteral("/usr/share/fonts/truetype/dejavu")};
-    for (const QString& d : latines)
-        if (!QDir(d).exists())
-            GTEST_SKIP() << d.toStdString() << " absent";
-    struct Retour {
-        ~Retour() { polices::parDefaut(); }
-    } retour;
+    const QStringList latines = dossiersPolicesLatines();
+    if (const QString d = dossierAbsent(latines); !d.isEmpty())
+        GTEST_SKIP() << d.toStdString() << " absent";
+    PolicesDuSysteme retour;
     polices::limiteAuxDossiers(latines);
     ggFichierListeAppuis = dossier.filePath("sans-cjk.xlsx");
     appui(QStringLiteral("北京-01"), "EDF BT", 1000, 2);

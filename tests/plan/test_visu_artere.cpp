@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include "plan/DessinArterePdf.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -188,7 +189,7 @@ TEST_F(VisuArtere, LibellesDesTraveesParallelesEmpilesACoteDeLaTravee)
 
     // The printed plan: the three spans' labels apart.
     v.BtnImprimer_Click();
-    const QString pdf = ggFichierListeAppuis + QStringLiteral(".Graphique.pdf");
+    const QString pdf = plan::FichierPlanArtere();
     ASSERT_TRUE(QFile::exists(pdf));
     executeOutil(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
                                               QStringLiteral("-singlefile"), pdf, sortiePdf("artere-travees-paralleles-pdf")});
@@ -236,7 +237,7 @@ TEST_F(VisuArtere, LegendeSousUnLongEnTete)
     ASSERT_GE(ggFichierListeAppuis.size(), 250);
     VisuZORPlus& v = ouvre();
     v.BtnImprimer_Click();
-    const QString pdf = ggFichierListeAppuis + QStringLiteral(".Graphique.pdf");
+    const QString pdf = plan::FichierPlanArtere();
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(problemesPdf(pdf, 1), QString());
     QFile::remove(sortiePdf("artere-long-en-tete.pdf"));

@@ -640,6 +640,7 @@ using essai::CommeUtilisateur;
 // question's included, go there.
 TEST_F(MenuFichier, UnDossierQuiNePeutPasEtreEcritLaisseEnregistrerAilleurs)
 {
+    ZOR_SAUTE_SANS_UTILISATEUR_ORDINAIRE();
     DossierProgramme appli;
     QTemporaryDir dossier;
     const QFile::Permissions lecture = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |

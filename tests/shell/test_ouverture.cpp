@@ -306,6 +306,25 @@ QByteArray contenuFichier(const QString& chemin)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A picture of one colour, 400 x 300, saved as a JPEG file; false when it
+// could not be.
+bool photoUnie(const QString& chemin, Qt::GlobalColor couleur)
+{
+    QImage im(400, 300, QImage::Format_RGB32);
+    im.fill(couleur);
+    return im.save(chemin, "JPG");
+}
+
+// A red and a blue photo in the folder ("rouge.jpg", "bleue.jpg"): their
+// paths by colour ("rouge", "bleue").
+void photosRougeEtBleue(const QTemporaryDir& dossier, std::map<QString, QString>& sources)
+{
+    for (auto [nom, couleur] : std::vector<std::pair<QString, Qt::GlobalColor>>{{"rouge", Qt::red}, {"bleue", Qt::blue}}) {
+        sources[nom] = dossier.filePath(nom + ".jpg");
+        ASSERT_TRUE(photoUnie(sources[nom], couleur));
+    }
+}
+
 }
 
 // Through the window: T01 given two photos, saved, opened again, renamed,
@@ -322,9 +341,7 @@ TEST_F(Ouverture, UnAppuiRenommeGardeSesPhotosEtSonCalage)
     std::vector<QString> sources;
     for (auto [nom, couleur] : std::vector<std::pair<QString, Qt::GlobalColor>>{
              {"fond.jpg", Qt::white}, {"rouge.jpg", Qt::red}, {"bleue.jpg", Qt::blue}}) {
-        QImage im(400, 300, QImage::Format_RGB32);
-        im.fill(couleur);
-        ASSERT_TRUE(im.save(dossier.filePath(nom), "JPG"));
+        ASSERT_TRUE(photoUnie(dossier.filePath(nom), couleur));
         sources.push_back(dossier.filePath(nom));
     }
     {
@@ -517,12 +534,7 @@ TEST_F(Ouverture, AppuisDeMemeCleGardentLeursPhotos)
         wb.SaveAs(etude);
     }
     std::map<QString, QString> sources;
-    for (auto [nom, couleur] : std::vector<std::pair<QString, Qt::GlobalColor>>{{"rouge", Qt::red}, {"bleue", Qt::blue}}) {
-        QImage im(400, 300, QImage::Format_RGB32);
-        im.fill(couleur);
-        sources[nom] = dossier.filePath(nom + ".jpg");
-        ASSERT_TRUE(im.save(sources[nom], "JPG"));
-    }
+    ASSERT_NO_FATAL_FAILURE(photosRougeEtBleue(dossier, sources));
     const QString annexe = dossier.filePath("CMD-TILLEULS_C6.xlsx");
     const QString photosAnnexe = dossier.filePath("CMD-TILLEULS_C6_Photos");
     auto ouvre = [&](const QString& chemin, const QString& feuille) {
@@ -651,12 +663,7 @@ TEST_F(Ouverture, AllerRetoursDesPhotosDUnAppui)
     const QString etude = dossier.filePath("Ligne des Tilleuls.xlsx");
     ASSERT_TRUE(QFile::copy(fixture("Ligne des Tilleuls.xlsx"), etude));
     std::map<QString, QString> sources;
-    for (auto [nom, couleur] : std::vector<std::pair<QString, Qt::GlobalColor>>{{"rouge", Qt::red}, {"bleue", Qt::blue}}) {
-        QImage im(400, 300, QImage::Format_RGB32);
-        im.fill(couleur);
-        sources[nom] = dossier.filePath(nom + ".jpg");
-        ASSERT_TRUE(im.save(sources[nom], "JPG"));
-    }
+    ASSERT_NO_FATAL_FAILURE(photosRougeEtBleue(dossier, sources));
     const QString faux = dossier.filePath("faux.jpg");
     {
         QFile f(faux);

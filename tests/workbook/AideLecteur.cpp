@@ -8,6 +8,7 @@
 #include "results/ZORSupportEnveloppe.h"
 #include "refdb/lectbd.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -67,6 +68,27 @@ bool generateur(const QStringList& arguments)
 {
     const QStringList tout = QStringList{QStringLiteral(ZOR_GENERATEUR_ETUDE)} + arguments;
     return essai::lance(QStringLiteral(ZOR_PYTHON), tout).statut == 0;
+}
+
+bool python(const QString& script, const QStringList& arguments, QString* erreur)
+{
+    const QString dossier = QFileInfo(QStringLiteral(ZOR_GENERATEUR_ETUDE)).absolutePath();
+    const essai::Execution e =
+        essai::lance(QStringLiteral(ZOR_PYTHON),
+                     QStringList{QStringLiteral("-c"), QStringLiteral("import sys\nsys.path.insert(0, sys.argv[1])\n"
+                                                                      "import etude_c6 as c6\n") + script, dossier} +
+                         arguments);
+    if (erreur)
+        *erreur = QString::fromUtf8(e.erreur);
+    return e.statut == 0;
+}
+
+QStringList nomsPoles()
+{
+    QStringList noms;
+    for (const ZORPtr& z : *ggZORCol())
+        noms << z->Support->Nom;
+    return noms;
 }
 
 void completePourLAnnexe(const QString& refCommande)

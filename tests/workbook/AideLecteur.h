@@ -39,3 +39,9 @@ QString fixtureEtude(const QString& nom);
 QByteArray octetsFichier(const QString& chemin);
 // Runs the generator with these arguments; false when it fails.
 bool generateur(const QStringList& arguments);
+// Runs the Python script with the study generator importable as c6 (its
+// arguments from sys.argv[2]); false when it fails, Python's errors in
+// *erreur.
+bool python(const QString& script, const QStringList& arguments, QString* erreur = nullptr);
+// The names of the current study's poles, in order.
+QStringList nomsPoles();

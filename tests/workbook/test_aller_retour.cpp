@@ -148,7 +148,7 @@ TEST_F(AllerRetour, LaFeuilleDExportRelueDonneLaMemeEtude)
     ASSERT_EQ(ggZORCol()->Count(), 3);
     completePourLAnnexe(*ggZORCol());
     const ZORPtr p1 = ggZORCol()->Item(0), p2 = ggZORCol()->Item(1), p3 = ggZORCol()->Item(2);
-    p2->DirTV(0, 1)->teta0 = 12.5;
+    EXPECT_EQ(p2->DirTV(0, 1)->teta0, 12.5);
     Utile::ConfirmeSupportRemplacement(*p3, QStringLiteral("NX8-0"));
     const int amontLu = ggZORCol()->FTTxAmont;
     ggZORCol()->FTTxAmont = amontLu == 1 ? 2 : 1;
@@ -172,34 +172,15 @@ TEST_F(AllerRetour, LaFeuilleDExportRelueDonneLaMemeEtude)
     QJsonObject attendu = avant;
     EXPECT_NE(attendu["FTTxAmont"].toInt(), amontLu);
     QJsonArray poles = attendu["poles"].toArray();
-    // A decimal comma ends the temperature of a measured sag under a French locale.
-    QJsonObject p2a = poles[1].toObject();
-    QJsonArray d2 = p2a["directions"].toArray();
-    QJsonObject d20 = d2[0].toObject();
-    d20["teta0"] = 12.0;
-    d2[0] = d20;
-    p2a["directions"] = d2;
-    poles[1] = p2a;
     // A pole without directions carries its replacement on no row.
     QJsonObject p3a = poles[2].toObject();
     p3a["Remplacement"] = QStringLiteral("(aucun)");
     p3a["OptionRemplacement"] = -1;
     poles[2] = p3a;
     attendu["poles"] = poles;
-    // The temperature read as 12 changes P2's efforts: compare them apart.
-    QJsonObject relu = instantane(*ggZORCol());
-    QJsonArray rp = relu["poles"].toArray();
-    for (auto cle : {"EffortMaxi", "EffortMaxiSansFibre", "EffortMaxiHypo0", "EffortMaxiHypo1", "EffortMaxiHypo2",
-                     "EffortMaxiHypo3", "Propositions"}) {
-        QJsonObject a = poles[1].toObject(), b = rp[1].toObject();
-        EXPECT_NEAR(a[cle].toDouble(), b[cle].toDouble(), std::max(5.0, std::abs(a[cle].toDouble()) * 0.02)) << cle;
-        a.remove(cle);
-        b.remove(cle);
-        poles[1] = a;
-        rp[1] = b;
-    }
-    attendu["poles"] = poles;
-    relu["poles"] = rp;
+    // The temperature of a measured sag, 12.5, read back as written: the
+    // efforts are the same to the last digit.
+    const QJsonObject relu = instantane(*ggZORCol());
     compare(attendu, relu, "export sheet");
 
     // The first sheet of the saved workbook reads as the source does.
@@ -262,11 +243,13 @@ TEST_F(AllerRetour, LaColonneDesCommentairesRelueEtReecriteEstLaMeme)
 
 TEST_F(AllerRetour, ChiffresEtPoteauxSansResultats)
 {
-    // Numbers held as numbers in the source (12.5 degrees already read 12),
-    // one pole, three poles, orientations (the export writes P2's "Haute"
-    // direction on its pole row: the orientation still comes from its
-    // direction back to P1); saved over the study workbook.
-    for (const char* nom : {"nombres", "un_appui", "trois_appuis", "orientation"}) {
+    // Numbers held as numbers in the source, shown as dates, or as texts with
+    // a comma; one pole, three poles, orientations (the export writes P2's
+    // "Haute" direction on its pole row: the orientation still comes from its
+    // direction back to P1), one from an angle of 140.6; a workbook of the
+    // 1904 date system; saved over the study workbook.
+    for (const char* nom : {"nombres", "un_appui", "trois_appuis", "orientation", "formats_nombres", "orientation_decimale",
+                            "date_1904"}) {
         const QString source = copie(QString::fromLatin1(nom));
         lit(source);
         for (const ZORPtr& z : *ggZORCol()) {

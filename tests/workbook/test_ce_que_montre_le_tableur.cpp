@@ -10,32 +10,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-namespace {
-
-QStringList nomsPoles()
-{
-    QStringList noms;
-    for (const ZORPtr& z : *ggZORCol())
-        noms << z->Support->Nom;
-    return noms;
-}
-
-// Runs Python with the study generator importable as c6; false when it fails.
-bool python(const QString& script, const QStringList& arguments, QString* erreur = nullptr)
-{
-    const QString dossier = QFileInfo(QStringLiteral(ZOR_GENERATEUR_ETUDE)).absolutePath();
-    const essai::Execution e =
-        essai::lance(QStringLiteral(ZOR_PYTHON),
-                     QStringList{QStringLiteral("-c"), QStringLiteral("import sys\nsys.path.insert(0, sys.argv[1])\n"
-                                                                      "import etude_c6 as c6\n") + script, dossier} +
-                         arguments);
-    if (erreur)
-        *erreur = QString::fromUtf8(e.erreur);
-    return e.statut == 0;
-}
-
-}
-
 // P1, then a row holding a pole's type, address, field tests and a cable
 // with nothing (or blanks) for a name, then P3: the reading stops on that
 // row and says why; P1 keeps its own two directions and its own verdict.

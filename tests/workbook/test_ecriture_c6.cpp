@@ -6,6 +6,7 @@
 #include "model/Globals.h"
 #include "model/Helpers.h"
 #include "OutilsEcriture.h"
+#include "AideLecteur.h"
 #include "Impression.h"
 #include "classeur/Classeur.h"
 #include "calc/Crochets.h"
@@ -15,6 +16,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include "Programme.h"
+#include "classeur/Mesure.h"
+#include "workbook/LecteurEtude.h"
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +34,33 @@ QByteArray octets(const QString& chemin)
 }
 
 std::string texte(const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); }
+
+// The study of these poles, calculated, exported as the user exports it from
+// its study workbook (made in the studies' folder): null when the export
+// fails. The annex is CMD-1_C6.xlsx in that folder.
+ZORColPtr exporteEtude(const EnvEcriture& env, const std::vector<ZORPtr>& poles)
+{
+    const ZORColPtr col = etudeDe(poles);
+    Utile::RecalculeEtude();
+    const QString source = env.etudes() + QStringLiteral("/etude.xlsx");
+    fabriqueClasseurEtude(source);
+    ggFichierListeAppuis = source;
+    ggFichierEtude = source;
+    return col->ExportResultatsC6(source) ? col : nullptr;
+}
+
+// The annex printed by LibreOffice from a copy saved as seule, in which the
+// sheets before the export sheet (the last) print one cell each, a page
+// apiece; the PDF's path, as imprimeClasseurs gives it.
+QStringList imprimeExport(const classeur::Workbook& wb, const QString& seule)
+{
+    for (int i = 1; i < wb.Sheets().Count(); ++i) {
+        wb.Sheets(i).Cells(1, 1).Value(QStringLiteral("x"));
+        wb.Sheets(i).PageSetup().PrintArea(QStringLiteral("$A$1"));
+    }
+    wb.SaveAs(seule);
+    return essai::imprimeClasseurs({seule}, dossierSortieTests() + QStringLiteral("/ecriture"));
+}
 
 // A study of six poles covering the classes of poles the export tells apart.
 struct EtudeSixPoles {
@@ -268,13 +300,7 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
     {
         classeur::Application xl = classeur::Application::Nouvelle();
         const classeur::Workbook wb = xl.Workbooks().Add(sortie);
-        for (int i = 1; i < wb.Sheets().Count(); ++i) {
-            wb.Sheets(i).Cells(1, 1).Value(QStringLiteral("x"));
-            wb.Sheets(i).PageSetup().PrintArea(QStringLiteral("$A$1"));
-        }
-        const QString seule = env.etudes() + QStringLiteral("/export-c6-imprime.xlsx");
-        wb.SaveAs(seule);
-        const QStringList pdf = essai::imprimeClasseurs({seule}, dossierSortieTests() + QStringLiteral("/ecriture"));
+        const QStringList pdf = imprimeExport(wb, env.etudes() + QStringLiteral("/export-c6-imprime.xlsx"));
         ASSERT_EQ(pdf.size(), 1);
         EXPECT_EQ(essai::pagesPdf(pdf[0]) - (wb.Sheets().Count() - 1), 2);
     }
@@ -341,13 +367,8 @@ TEST(ExportC6, ImpriméeLisibleAvecNomsEtCommentaireLongs)
         poles.push_back(poleEcrit(nom, QStringLiteral("NX7-TEST"),
                                   {{1, 0, 30, QStringLiteral("TEST CU"), 0, QStringLiteral("IMPASSE-DES-ÉCLUSES-SUD-0032")}}));
     poles[0]->Support->Commentaire = QString(QStringLiteral("Appui penché côté chaussée, prévoir la nacelle ; ")).repeated(6);
-    const ZORColPtr col = etudeDe(poles);
-    Utile::RecalculeEtude();
-    const QString source = env.etudes() + QStringLiteral("/etude.xlsx");
-    fabriqueClasseurEtude(source);
-    ggFichierListeAppuis = source;
-    ggFichierEtude = source;
-    ASSERT_TRUE(col->ExportResultatsC6(source));
+    const ZORColPtr col = exporteEtude(env, poles);
+    ASSERT_TRUE(col);
     const QString sortie = env.etudes() + QStringLiteral("/CMD-1_C6.xlsx");
 
     classeur::Application xl = classeur::Application::Nouvelle();
@@ -356,13 +377,7 @@ TEST(ExportC6, ImpriméeLisibleAvecNomsEtCommentaireLongs)
     const classeur::Worksheet x = wb.Sheets(n);
     ASSERT_EQ(x.Name(), "Export 1");
     EXPECT_EQ(x.PageSetup().PrintArea(), "$A$1:$AO$12");
-    for (int i = 1; i < n; ++i) {
-        wb.Sheets(i).Cells(1, 1).Value(QStringLiteral("x"));
-        wb.Sheets(i).PageSetup().PrintArea(QStringLiteral("$A$1"));
-    }
-    const QString seule = env.etudes() + QStringLiteral("/export-c6-noms.xlsx");
-    wb.SaveAs(seule);
-    const QStringList pdf = essai::imprimeClasseurs({seule}, dossierSortieTests() + QStringLiteral("/ecriture"));
+    const QStringList pdf = imprimeExport(wb, env.etudes() + QStringLiteral("/export-c6-noms.xlsx"));
     ASSERT_EQ(pdf.size(), 1);
     EXPECT_EQ(essai::pagesPdf(pdf[0]) - (n - 1), 2) << "two pages wide, one tall";
     const auto mots = essai::motsImprimes(pdf[0]);
@@ -409,7 +424,61 @@ TEST(ExportC6, DatesDeCommandeEnDatesAffichéesJourMoisAnnée)
             EXPECT_EQ(r.NumberFormat(), "General") << c.texte;
         }
     }
+
+    // A date and time, or a day count, as the reader gives a date-time cell
+    // or a number cell, keeps its kind: a date and time, a number.
+    const classeur::Range r = f.Range(QStringLiteral("B1"));
+    ecriture::EcritDate(r, QStringLiteral("15/03/2024 10:30:00"));
+    EXPECT_EQ(r.Value().type(), classeur::Valeur::Type::Date);
+    EXPECT_DOUBLE_EQ(r.Value().enNombre(), 45366.4375);
+    EXPECT_EQ(r.Text(), "15/03/2024 10:30:00");
+    for (const char* nombre : {"45366", "45366.5"}) {
+        const classeur::Range n = f.Range(QStringLiteral("C1"));
+        ecriture::EcritDate(n, QString::fromLatin1(nombre));
+        EXPECT_EQ(n.Value().type(), classeur::Valeur::Type::Nombre) << nombre;
+        EXPECT_DOUBLE_EQ(n.Value().enNombre(), QString::fromLatin1(nombre).toDouble()) << nombre;
+    }
     QLocale::setDefault(avant);
+
+    // A workbook of the 1904 date system (made on a Mac) counts its days
+    // from 1/1/1904: 15/03/2024 is its day 43904, shown as that date.
+    const classeur::Workbook mac = xl.Workbooks().Add(fixtureEtude(QStringLiteral("date_1904")));
+    const classeur::Range d = mac.Sheets(1).Range(QStringLiteral("F2"));
+    ecriture::EcritDate(d, QStringLiteral("15/03/2024"));
+    EXPECT_DOUBLE_EQ(d.Value().enNombre(), 43904);
+    EXPECT_EQ(d.Text(), "15/03/2024");
+    ecriture::EcritDate(d, QStringLiteral("15/03/2024 10:30:00"));
+    EXPECT_DOUBLE_EQ(d.Value().enNombre(), 43904.4375);
+    EXPECT_EQ(d.Text(), "15/03/2024 10:30:00");
+    // Copied within it, a date stays that date.
+    mac.Sheets(1).Range(QStringLiteral("F1")).Copy(mac.Sheets(1).Range(QStringLiteral("G2")));
+    EXPECT_EQ(mac.Sheets(1).Range(QStringLiteral("G2")).Text(), "15/03/2024");
+}
+
+// A coordinate held as a number (the reader writes its digits with a point)
+// is written as that number; any other text as it is.
+TEST(ExportC6, CoordonneesNombresEcritesEnNombres)
+{
+    classeur::Application xl = classeur::Application::Nouvelle();
+    const classeur::Workbook wb = xl.Workbooks().Add();
+    const classeur::Range r = wb.Sheets(1).Range(QStringLiteral("D9"));
+    const struct {
+        const char* texte;
+        bool nombre;
+    } cas[] = {{"47.3912", true}, {"-1.5573", true}, {"6789012.5", true}, {"45", true},
+               {"47,3912", false}, {"47.39120", false}, {"N 47.3912", false}, {"", false}, {" 47.3912", false}};
+    for (const auto& c : cas) {
+        r.ClearContents();
+        ecriture::EcritCoordonnee(r, QString::fromUtf8(c.texte));
+        EXPECT_EQ(r.Value().type(), c.nombre ? classeur::Valeur::Type::Nombre
+                                             : QString::fromUtf8(c.texte).isEmpty() ? classeur::Valeur::Type::Vide
+                                                                                    : classeur::Valeur::Type::Texte)
+            << c.texte;
+        if (c.nombre)
+            EXPECT_DOUBLE_EQ(r.Value().enNombre(), QString::fromUtf8(c.texte).toDouble()) << c.texte;
+        else
+            EXPECT_EQ(r.Value().chaine(), QString::fromUtf8(c.texte)) << c.texte;
+    }
 }
 
 TEST(ExportC6, PartiesNonTouchéesIdentiquesEtSansPhotoQuandLeCheminEstCourt)
@@ -674,6 +743,132 @@ TEST(ExportC6, VerdictsDesCouleursDExport)
     EXPECT_EQ(ecriture::NumeroExport("3.5"), 4);
     EXPECT_EQ(ecriture::NumeroExport("(2)"), 0);
     EXPECT_THROW(ecriture::NumeroExport("40000"), ErreurZor);
+}
+
+}
+
+namespace {
+
+// The words of one page of a PDF by poppler's boxes, y downwards.
+struct MotPdf {
+    double x0, y0, x1, y1;
+    QString texte;
+};
+std::vector<MotPdf> motsPage(const QString& pdf, int page)
+{
+    std::vector<MotPdf> mots;
+    const auto r = essai::lance(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
+                                                             QString::number(page), QStringLiteral("-l"),
+                                                             QString::number(page), pdf, QStringLiteral("-")});
+    static const QRegularExpression motif(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = motif.globalMatch(QString::fromUtf8(r.sortie)); it.hasNext();) {
+        const auto m = it.next();
+        mots.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                        m.captured(4).toDouble(), m.captured(5)});
+    }
+    return mots;
+}
+
+// Printed, the export sheet's pages each begin at a pole's first row, its
+// name in the title column, also the right-hand pages (a page that began
+// inside a pole named none); a comment longer than its pole's first row is
+// printed whole over the pole's rows (it was cut at 409 points), and one
+// longer than the pole's rows can ever hold says at its top that its end is
+// not printed, the cell keeping the whole comment for the reader.
+TEST(ExportC6, PagesParAppuiEtCommentairesEntiers)
+{
+    EnvEcriture env;
+    std::vector<ZORPtr> poles;
+    QStringList noms;
+    for (int i = 1; i <= 30; ++i) {
+        const QString nom = QStringLiteral("POLE-%1").arg(i, 2, 10, QLatin1Char('0'));
+        noms << nom;
+        std::vector<Dir> directions;
+        const int n = i == 11 ? 1 : 3 + i % 4;
+        for (int d = 0; d < n; ++d)
+            directions.push_back({1, 40.0 * d, 30, QStringLiteral("TEST CU"), 0, QStringLiteral("V%1-%2").arg(i).arg(d)});
+        poles.push_back(poleEcrit(nom, QStringLiteral("NX7-TEST"), directions));
+    }
+    QStringList phrases;
+    for (int k = 1; k <= 40; ++k)
+        phrases << QStringLiteral("Constat %1 : appui penché côté chaussée, fissure au pied, prévoir la nacelle.").arg(k);
+    // Some 46 lines of the comment's column: more than a row holds, less
+    // than a page.
+    const QString longue = phrases.join(QLatin1Char(' '));
+    const QString tresLongue = longue;
+    poles[3]->Support->Commentaire = longue;       // 3 rows
+    poles[10]->Support->Commentaire = tresLongue;  // 1 row
+    const ZORColPtr col = exporteEtude(env, poles);
+    ASSERT_TRUE(col);
+    const QString sortie = env.etudes() + QStringLiteral("/CMD-1_C6.xlsx");
+
+    // The workbook: the long comment's rows as high as its lines need, the
+    // very long one marked, both cells holding the comments whole.
+    classeur::Application xl = classeur::Application::Nouvelle();
+    const classeur::Workbook wb = xl.Workbooks().Add(sortie);
+    const int n = wb.Sheets().Count();
+    const classeur::Worksheet x = wb.Sheets(n);
+    ASSERT_EQ(x.Name(), "Export 1");
+    std::vector<int> premieres;
+    for (int r = 9; r <= 400; ++r)
+        if (noms.contains(x.Cells(r, 1).Text()))
+            premieres.push_back(r);
+    ASSERT_EQ(premieres.size(), 30u);
+    const int p4 = premieres[3], p5 = premieres[4], p11 = premieres[10];
+    EXPECT_EQ(x.Cells(p4, 41).Text(), longue);
+    EXPECT_EQ(x.Cells(p11, 41).Text(), tresLongue);
+    double hauteur = 0;
+    for (int r = p4; r < p5; ++r)
+        hauteur += x.Rows(r).RowHeight();
+    const double taille = x.Cells(p4, 41).Font().Size();
+    EXPECT_GE(hauteur, classeur::HauteurLignes(classeur::LignesRenvoyees(longue, x.Columns(41).Width(), taille), taille));
+    EXPECT_TRUE(x.Cells(p11, 41).NumberFormat().contains(QStringLiteral("trop long")));
+    EXPECT_FALSE(x.Cells(p4, 41).NumberFormat().contains(QStringLiteral("trop long")));
+
+    const QString seule = env.etudes() + QStringLiteral("/export-c6-pages.xlsx");
+    const QStringList pdf = imprimeExport(wb, seule);
+    ASSERT_EQ(pdf.size(), 1);
+    const int pages = essai::pagesPdf(pdf[0]);
+    ASSERT_GE(pages - (n - 1), 6);
+    // Each page of the export: under the repeated titles (their last row
+    // reads "Nom" in column A), the first row printed is a pole's first.
+    for (int p = n; p <= pages; ++p) {
+        const std::vector<MotPdf> mots = motsPage(pdf[0], p);
+        double titres = -1;
+        for (const MotPdf& m : mots)
+            if (m.texte == QLatin1String("Nom"))
+                titres = std::max(titres, m.y1);
+        ASSERT_GT(titres, 0) << "page " << p;
+        double haut = 1e9;
+        QString premier;
+        for (const MotPdf& m : mots)
+            if (m.y0 > titres && m.y0 < haut) {
+                haut = m.y0;
+                premier = m.texte;
+            }
+        bool nomme = false;
+        for (const MotPdf& m : mots)
+            nomme = nomme || (noms.contains(m.texte) && std::abs(m.y0 - haut) < 3);
+        EXPECT_TRUE(nomme) << "page " << p << " begins with « " << premier.toStdString() << " »";
+    }
+    const QString texte = essai::textePdf(pdf[0]);
+    EXPECT_TRUE(texte.contains(QStringLiteral("Commentaire trop long pour sa case"))) << texte.left(2000).toStdString();
+    EXPECT_TRUE(essai::textePdfSansBlancs(pdf[0]).contains(QStringLiteral("Constat40:appui")));
+
+    // Read back, the export sheet gives the comments whole.
+    ggZORCol() = std::make_shared<clsZORCol>();
+    lecteur::choixFeuille() = [](QStringList feuilles) {
+        feuilles.removeAll(QStringLiteral("Bases"));
+        feuilles.removeAll(QStringLiteral("Photos"));
+        return QString::number(feuilles.indexOf(QStringLiteral("Export 1")) + 1);
+    };
+    ggZORCol()->CreationCollection(seule);
+    lecteur::choixFeuille() = lecteur::ChoixParFenetre;
+    const ZORPtr lu4 = ggZORCol()->Item(noms[3], true), lu11 = ggZORCol()->Item(noms[10], true);
+    ASSERT_TRUE(lu4 && lu11);
+    EXPECT_EQ(lu4->Support->Commentaire, longue);
+    EXPECT_EQ(lu11->Support->Commentaire, tresLongue);
 }
 
 }

@@ -9,32 +9,6 @@
 #include "workbook/LecteurEtude.h"
 #include <QTemporaryDir>
 
-namespace {
-
-QStringList nomsPoles()
-{
-    QStringList noms;
-    for (const ZORPtr& z : *ggZORCol())
-        noms << z->Support->Nom;
-    return noms;
-}
-
-// Runs Python with the study generator importable as c6; false when it fails.
-bool python(const QString& script, const QStringList& arguments, QString* erreur = nullptr)
-{
-    const QString dossier = QFileInfo(QStringLiteral(ZOR_GENERATEUR_ETUDE)).absolutePath();
-    const essai::Execution e =
-        essai::lance(QStringLiteral(ZOR_PYTHON),
-                     QStringList{QStringLiteral("-c"), QStringLiteral("import sys\nsys.path.insert(0, sys.argv[1])\n"
-                                                                      "import etude_c6 as c6\n") + script, dossier} +
-                         arguments);
-    if (erreur)
-        *erreur = QString::fromUtf8(e.erreur);
-    return e.statut == 0;
-}
-
-}
-
 // A number of a direction that no study holds, or a cell that holds no number
 // where one belongs (letters, "NaN", a boolean, a text the workbook lacks),
 // is refused with the cell named, as an error value is; P1, read before,
@@ -83,8 +57,16 @@ TEST_F(TestLecteur, NombresImpossiblesRefusesAvecLaCellule)
         {{"U10", "1e300", "nombre"}, "U10", angle + " : « 1E+300 » ne convient pas."},
         {{"U10", "-4000,5", "texte"}, "U10", angle + " : « -4000,5 » ne convient pas."},
         {{"W10", "9e999", "texte"}, "W10", fleche + " : « 9e999 » ne convient pas."},
-        // No number where one belongs.
+        // No number where one belongs: a text is a number only whole, never
+        // by its head (a letter O for a zero, an exponent d, a hexadecimal
+        // prefix, a unit), and its own cell is named.
         {{"T10", "abc", "texte"}, "T10", portee + " : « abc » ne convient pas."},
+        {{"T10", "4O", "texte"}, "T10", portee + " : « 4O » ne convient pas."},
+        {{"T10", "12d1", "texte"}, "T10", portee + " : « 12d1 » ne convient pas."},
+        {{"T10", "0x10", "texte"}, "T10", portee + " : « 0x10 » ne convient pas."},
+        {{"T10", " 30 m", "texte"}, "T10", portee + " : «  30 m » ne convient pas."},
+        {{"U10", "1 2", "texte"}, "U10", angle + " : « 1 2 » ne convient pas."},
+        {{"W10", "0,5", "texte", "X10", "12,5°", "texte"}, "X10", temperature + " : « 12,5° » ne convient pas."},
         {{"T10", "lettres", "texte"}, "T10", portee + " : « lettres » ne convient pas."},
         {{"T10", "NaN", "texte"}, "T10", portee + " : « NaN » ne convient pas."},
         {{"T10", "nan", "nombre"}, "T10", portee + " : « nan » ne convient pas."},
@@ -103,7 +85,6 @@ TEST_F(TestLecteur, NombresImpossiblesRefusesAvecLaCellule)
         {{"T10", "0", "texte"}, nullptr, {}},
         {{"T10", "", "texte"}, nullptr, {}},
         {{"T10", "10000", "nombre"}, nullptr, {}},
-        {{"T10", " 30 m", "texte"}, nullptr, {}},
         {{"U10", "-399,5", "texte"}, nullptr, {}},
         {{"U10", "4000", "texte"}, nullptr, {}},
         {{"U10", "-,5", "texte"}, nullptr, {}},
@@ -112,6 +93,8 @@ TEST_F(TestLecteur, NombresImpossiblesRefusesAvecLaCellule)
         {{"W10", "30", "nombre", "X10", "-40", "texte"}, nullptr, {}},
         {{"W10", "0,95", "texte", "X10", "45", "nombre"}, nullptr, {}},
         {{"W10", "0,5", "texte", "X10", "", "texte"}, nullptr, {}},
+        {{"T10", " 30,5 ", "texte"}, nullptr, {}},
+        {{"W10", "0.5", "texte", "X10", "12,5", "texte"}, nullptr, {}},
     };
     for (const Cas& c : cas) {
         QStringList arguments{chemin};

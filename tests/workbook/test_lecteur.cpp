@@ -60,8 +60,8 @@ TEST_F(TestLecteur, EtudeComplete)
     EXPECT_DOUBLE_EQ(s1.Hauteur, 8);
     EXPECT_DOUBLE_EQ(s1.HSol, 0.9 * 8 - 0.7);
     EXPECT_EQ(s1.Adresse, " 1 place de l'Église ");
-    EXPECT_EQ(s1.posx, "45,123");
-    EXPECT_EQ(s1.posy, "12,5");
+    EXPECT_EQ(s1.posx, "45,123");   // a text, as it is
+    EXPECT_EQ(s1.posy, "12.5");     // a number, with a point on every machine
     EXPECT_EQ(s1.o_Visuel, 1);
     EXPECT_EQ(s1.Declassement, "");
     EXPECT_EQ(s1.o_ControleVerticalite, 2);   // "Oui " is not "OUI"
@@ -147,7 +147,7 @@ TEST_F(TestLecteur, EtudeComplete)
     EXPECT_EQ(p2->nbDirTV(1), 3);
     EXPECT_TRUE(dir(p2, 0, 1).ReleveFleche);
     EXPECT_DOUBLE_EQ(dir(p2, 0, 1).Fleche, 0.35);
-    EXPECT_DOUBLE_EQ(dir(p2, 0, 1).teta0, 12);   // the number 12.5 shows as "12,5": the comma ends it
+    EXPECT_DOUBLE_EQ(dir(p2, 0, 1).teta0, 12.5);   // the number 12.5, however the machine shows it
     ASSERT_TRUE(p2->SupportRemplacement);
     EXPECT_EQ(p2->SupportRemplacement->RefMirald, "R112-3");
     EXPECT_EQ(p2->OptionRemplacement, 0);
@@ -250,23 +250,63 @@ TEST_F(TestLecteur, UnAppuiResteCourantTroisAppuisDonnentLePremier)
     EXPECT_EQ(ggZOR()->Support->Nom, "P1");
 }
 
-TEST_F(TestLecteur, NombresDesCellulesNumeriquesSelonLesReglagesRegionaux)
+// A cell is read by what it holds, not by how the machine shows it: the same
+// study under an English, a French and a German language (the last two write
+// 12,5 for 12.5). Numbers held as numbers, whatever their format shows (a
+// span of 45 in a cell of a date format shows 14/02/1900), numbers written as
+// texts with a comma or a point, the orientation from an angle's value, the
+// coordinates with a point, a workbook of the 1904 date system.
+TEST_F(TestLecteur, CellulesLuesParCeQuEllesContiennentQuelleQueSoitLaLangue)
 {
-    lit("nombres");
-    ASSERT_EQ(ggZORCol()->Count(), 1);
-    const ZORPtr z = ggZORCol()->Item(0);
-    const clsDirTV& d = *z->DirTV(0, 1);
-    EXPECT_DOUBLE_EQ(d.Portee, 30.5);
-    EXPECT_DOUBLE_EQ(d.Angle, 12.25);
-    EXPECT_TRUE(d.ReleveFleche);
-    EXPECT_DOUBLE_EQ(d.Fleche, 0.6);
-    EXPECT_DOUBLE_EQ(d.teta0, 12);
-    EXPECT_DOUBLE_EQ(z->Support->TransitionDistance, 3.5);
-    EXPECT_EQ(z->Support->NbBoitiers, "2");
+    const QLocale avant;
+    for (const QLocale& langue : {QLocale::c(), QLocale(QLocale::French, QLocale::France), QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(langue.name().toStdString());
+        QLocale::setDefault(langue);
 
-    QLocale::setDefault(QLocale::c());
-    lit("nombres");
-    EXPECT_DOUBLE_EQ(ggZORCol()->Item(0)->DirTV(0, 1)->teta0, 12.5);
+        lit("nombres");
+        ASSERT_EQ(ggZORCol()->Count(), 1);
+        ZORPtr z = ggZORCol()->Item(0);
+        const clsDirTV& d = *z->DirTV(0, 1);
+        EXPECT_DOUBLE_EQ(d.Portee, 30.5);
+        EXPECT_DOUBLE_EQ(d.Angle, 12.25);
+        EXPECT_TRUE(d.ReleveFleche);
+        EXPECT_DOUBLE_EQ(d.Fleche, 0.6);
+        EXPECT_DOUBLE_EQ(d.teta0, 12.5);
+        EXPECT_DOUBLE_EQ(z->Support->TransitionDistance, 3.5);
+        EXPECT_EQ(z->Support->NbBoitiers, "2");
+        EXPECT_EQ(z->Support->posx, "47.3912");
+        EXPECT_EQ(z->Support->posy, "-1.5573");
+
+        lit("formats_nombres");
+        EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().toStdString();
+        ASSERT_EQ(ggZORCol()->Count(), 2);
+        for (int p = 0; p < 2; ++p) {
+            SCOPED_TRACE(p);
+            z = ggZORCol()->Item(p);
+            const clsDirTV& f = *z->DirTV(0, 1);
+            EXPECT_DOUBLE_EQ(f.Portee, 45);
+            EXPECT_DOUBLE_EQ(f.Angle, p == 0 ? 140 : 140.6);
+            EXPECT_TRUE(f.ReleveFleche);
+            EXPECT_DOUBLE_EQ(f.Fleche, 0.35);
+            EXPECT_DOUBLE_EQ(f.teta0, 12.5);
+        }
+        EXPECT_DOUBLE_EQ(ggZORCol()->Item(0)->Support->TransitionDistance, 2.5);
+        // 0 + 200 + 140 - 140.6 = 199.4.
+        EXPECT_DOUBLE_EQ(ggZORCol()->Item(1)->Support->Omega, 199);
+
+        lit("orientation_decimale");
+        ASSERT_EQ(ggZORCol()->Count(), 3);
+        // 0 + 200 + 100 - 140.6 = 159.4; then 159 + 200 + 0.5 - 200.25 = 159.25.
+        EXPECT_DOUBLE_EQ(ggZORCol()->Item(1)->Support->Omega, 159);
+        EXPECT_DOUBLE_EQ(ggZORCol()->Item(2)->Support->Omega, 159);
+        EXPECT_DOUBLE_EQ(ggZORCol()->Item(2)->DirTV(0, 1)->Angle, 200.25);
+
+        lit("date_1904");
+        ASSERT_EQ(ggZORCol()->Count(), 1);
+        EXPECT_EQ(ggZORCol()->Item(0)->DateCommande, "15/03/2024");
+        EXPECT_DOUBLE_EQ(ggZORCol()->Item(0)->DirTV(0, 1)->Portee, 45);
+    }
+    QLocale::setDefault(avant);
 }
 
 TEST_F(TestLecteur, ChoixDeLaFeuilleSelonLaReponse)

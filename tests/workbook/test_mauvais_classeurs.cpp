@@ -22,14 +22,6 @@ const QString kVersion = QStringLiteral(
     "Attention : le format de cette annexe C6 ne respecte pas les règles ZORNX 2.13.\r\n"
     "Veuillez utiliser le modèle fourni : Annexe C6-Fichier des appuis avec câbles aériens.xlsx");
 
-QStringList nomsPoles()
-{
-    QStringList n;
-    for (const ZORPtr& z : *ggZORCol())
-        n << z->Support->Nom;
-    return n;
-}
-
 bool calcule(const ZORPtr& z) { return z->NbHypo > 0; }
 
 }

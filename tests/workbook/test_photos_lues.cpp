@@ -206,6 +206,7 @@ using essai::CommeUtilisateur;
 // the annex embeds, and a save in another folder takes them all.
 TEST_F(PhotosLues, UnDossierQuiNePeutPasEtreEcritEstDitUneFois)
 {
+    ZOR_SAUTE_SANS_UTILISATEUR_ORDINAIRE();
     for (const QString& nom : {"P1_1", "P2_1", "P2_3", "P3_4"})
         ecrit(m_dossier.filePath("ETUDE_Photos/" + nom + ".jpg"), m_rouge);
     relitPhotos();

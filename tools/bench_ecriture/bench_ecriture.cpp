@@ -12,6 +12,7 @@
 #include "calc/Recherche.h"
 #include "EtudeGeneree.h"
 #include "model/Globals.h"
+#include "model/Texte.h"
 #include "refdb/Journal.h"
 #include "classeur/Classeur.h"
 #include "workbook/LecteurEtude.h"
@@ -65,7 +66,12 @@ int main(int argc, char** argv)
     double limite = 0;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--limite") == 0) {
-            limite = std::atof(argv[i + 1]);
+            // Read as a number box reads it, whatever the language of the
+            // run (the C library's reading stops at a point under French).
+            if (!Texte::Nombre(QString::fromLocal8Bit(argv[i + 1]), &limite) || limite <= 0) {
+                std::fprintf(stderr, "bench_ecriture : --limite %s n'est pas un nombre de secondes\n", argv[i + 1]);
+                return 2;
+            }
             for (int j = i; j + 2 <= argc; ++j)
                 argv[j] = argv[j + 2];
             argc -= 2;

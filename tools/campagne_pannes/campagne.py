@@ -232,6 +232,22 @@ def cas_disque_plein(g, limite=0):
           compare_dossier(avant_dossier, os.listdir(dossier)))
 
 
+def peut_devenir(utilisateur):
+    """Whether this process may run a child as the user (uid, gid): root may
+    lack the right to change its user (a container). Tried in a child."""
+    pid = os.fork()
+    if pid == 0:
+        try:
+            os.setgroups([])
+            os.setgid(utilisateur[1])
+            os.setuid(utilisateur[0])
+            os._exit(0)
+        except OSError:
+            os._exit(1)
+    _, statut = os.waitpid(pid, 0)
+    return os.WIFEXITED(statut) and os.WEXITSTATUS(statut) == 0
+
+
 def cas_lecture_seule(g):
     dossier = os.path.dirname(g.cible)
     avant = empreinte(g.cible)
@@ -239,6 +255,11 @@ def cas_lecture_seule(g):
     if os.geteuid() == 0:
         # root writes anywhere: the save runs as an ordinary user instead.
         utilisateur = (65534, 65534)
+        if not peut_devenir(utilisateur):
+            ligne(g.nom, "dossier en lecture seule", "-",
+                  "sauté : root n'a pas ici le droit de changer d'utilisateur (conteneur), "
+                  "et root écrit dans un dossier en lecture seule", "-", "-")
+            return
         for racine, dossiers, fichiers in os.walk(os.path.dirname(dossier)):
             for n in dossiers + fichiers:
                 os.chmod(os.path.join(racine, n), os.stat(os.path.join(racine, n)).st_mode | 0o044 |

@@ -7,6 +7,8 @@ Usage:
   etude_c6.py liste                          names of the edge-case workbooks
   etude_c6.py cas NOM FICHIER.xlsx           one edge-case workbook
   etude_c6.py cas --tous DOSSIER             every edge case, as DOSSIER/NOM.xlsx
+  etude_c6.py etude-difficile FICHIER.xlsx   the awkward study (long names and texts, 26
+        directions, an artery running north to south) on the shipped catalogue
   etude_c6.py etude FICHIER.xlsx [--appuis N] [--directions D] [--calage] [--catalogue-banc]
         a generated study of N poles (500) with D directions each (8): wood poles
         of 7, 8 or 10 m and five cables drawn as tools/bench_calc draws them;
@@ -147,8 +149,14 @@ def _feuille_xml(f, chaines):
     return DECL + "<worksheet %s><sheetData>%s</sheetData>%s</worksheet>" % (NS, "".join(corps), f.fin)
 
 
+class Classeur1904(list):
+    """The sheets of a workbook whose dates count from 1/1/1904 (a workbook
+    made on a Mac): a Date in it holds the day count of that system."""
+
+
 def ecrit_classeur(chemin, feuilles):
-    """Writes the workbook of these sheets (Feuille objects, in order)."""
+    """Writes the workbook of these sheets (Feuille objects, in order; a
+    Classeur1904 of them for the 1904 date system)."""
     chaines = {}
     parties = []
     for i, f in enumerate(feuilles, 1):
@@ -160,8 +168,8 @@ def ecrit_classeur(chemin, feuilles):
             parties.append(("xl/worksheets/sheet%d.xml" % i, CT + "worksheet+xml", "worksheet", _feuille_xml(f, chaines)))
     sst = DECL + '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="%d" uniqueCount="%d">' \
         % (len(chaines), len(chaines)) + "".join("<si>%s</si>" % x for x in sorted(chaines, key=chaines.get)) + "</sst>"
-    classeur = DECL + "<workbook %s><bookViews><workbookView/></bookViews><sheets>%s</sheets></workbook>" % (
-        NS, "".join('<sheet name="%s" sheetId="%d" r:id="rId%d"/>' % (escape(f.nom, {'"': "&quot;"}), i, i)
+    classeur = DECL + "<workbook %s>%s<bookViews><workbookView/></bookViews><sheets>%s</sheets></workbook>" % (
+        NS, '<workbookPr date1904="1"/>' if isinstance(feuilles, Classeur1904) else "", "".join('<sheet name="%s" sheetId="%d" r:id="rId%d"/>' % (escape(f.nom, {'"': "&quot;"}), i, i)
                     for i, f in enumerate(feuilles, 1)))
     relations = [(p[0][3:], p[2]) for p in parties] + [("styles.xml", "styles"), ("sharedStrings.xml", "sharedStrings")]
     types = "".join('<Override PartName="/%s" ContentType="%s"/>' % (p[0], p[1]) for p in parties)
@@ -466,11 +474,50 @@ def cas_sans_adresse():
 
 def cas_nombres():
     """Numbers held as numbers: span 30.5, angle 12.25, measured sag 0.6 at
-    12.5 degrees (read 12 where the decimal separator is a comma)."""
+    12.5 degrees, coordinates 47.3912 and -1.5573, a transition 3.5 m away,
+    two boxes: each read by its value whatever the machine's language."""
     f = entete(Feuille("Etude"))
-    appui(f, 9, "P1", AM=3.5, AK=2)
+    appui(f, 9, "P1", D=47.3912, E=-1.5573, AM=3.5, AK=2)
     direction(f, 9, "CU 7/10", 30.5, 12.25, W=0.6, X=12.5)
     return trois(f)
+
+
+def cas_formats_nombres():
+    """Numbers shown as dates: a span of 45, an angle of 140, a measured sag
+    of 0.35 at 12.5 degrees and a transition of 2.5 m, each in a cell of a date
+    format (shown 14/02/1900, 19/05/1900, 00/01/1900 08:24, ...); P2's angle a
+    number as text with a comma and blanks ("  140,6 "), its temperature the
+    text 12,5. Each reads as the number the cell holds."""
+    f = entete(Feuille("Etude"))
+    appui(f, 9, "P1", AM=Date(2.5))
+    direction(f, 9, "CU 7/10", Date(45), Date(140), adjacent="P2", W=Date(0.35), X=Date(12.5))
+    appui(f, 10, "P2")
+    direction(f, 10, "CU 7/10", "45", "  140,6 ", adjacent="P1", W="0,35", X="12,5")
+    return trois(f)
+
+
+def cas_orientation_decimale():
+    """P2's first row points back to P1 with an angle of 140.6 held as a
+    number: its orientation is 0 + 200 + 100 - 140.6 = 159.4, that is 159
+    (140,6 read up to its comma would give 160); P3 follows P2."""
+    f = entete(Feuille("Etude"))
+    appui(f, 9, "P1", "NX8-0")
+    direction(f, 9, "CU 7/10", 30, 100, adjacent="P2")
+    appui(f, 10, "P2", "NX8-0")
+    direction(f, 10, "CU 7/10", 30, 140.6, adjacent="P1")
+    direction(f, 11, "CU 7/10", 35.5, 0.5, adjacent="P3")
+    appui(f, 12, "P3", "NX8-0")
+    direction(f, 12, "CU 7/10", 35.5, 200.25, adjacent="P2")
+    return trois(f)
+
+
+def cas_date_1904():
+    """A workbook of the 1904 date system: the order date 15/03/2024 (day
+    43904 of that system) and a span of 45 in a cell of a date format."""
+    f = entete(Feuille("Etude"), F1=Date(45366 - 1462))
+    appui(f, 9, "P1", D=47.3912, E=-1.5573)
+    direction(f, 9, "CU 7/10", Date(45), "0", W=0.6, X=12.5)
+    return Classeur1904(trois(f))
 
 
 def cas_un_appui():
@@ -543,6 +590,9 @@ CAS = {
     "fin_donnees": cas_fin_donnees,
     "sans_adresse": cas_sans_adresse,
     "nombres": cas_nombres,
+    "formats_nombres": cas_formats_nombres,
+    "orientation_decimale": cas_orientation_decimale,
+    "date_1904": cas_date_1904,
     "un_appui": cas_un_appui,
     "trois_appuis": cas_trois_appuis,
     "profond": cas_profond,
@@ -698,6 +748,61 @@ def etude_generee(nb_appuis=500, nb_directions=8, calage=False, catalogue_banc=F
     return feuilles
 
 
+# ---- The awkward study --------------------------------------------------------
+
+def etude_difficile():
+    """A study with the content that strains the printed forms, on the shipped
+    catalogue: an artery of eight poles running north to south (300 grades one
+    way, 100 back) whose names take 32 characters; its fourth pole, on which
+    the artery branches out, has 26 directions, 24 of them to neighbours of 20
+    characters outside the study; addresses of 200 characters, a comment of
+    14 lines and one longer than a row of the export sheet holds; an order
+    reference of 40 characters, long commune, operator, subcontractor and
+    centre; fibres added on the artery."""
+    f = entete(Feuille("Etude"), C1="CMD-2026-PROVENCE-ALPILLES-LOT-B-0000142", F1="15/03/2026",
+               C2="Société Méditerranéenne de Télécommunications Sud-Est",
+               F2="SOCIÉTÉ NOUVELLE DES TRAVAUX TÉLÉCOM ET RÉSEAUX SARL",
+               C3="SAINT-RÉMY-DE-PROVENCE-LÈS-CHÂTEAUX-FORTS", E3="Centre d'intervention Arles-Camargue Nord",
+               G3="13210", D6="A1", E6="B1", F6="G1")
+    noms = ["POTEAU-RUE-DE-LA-RÉPUBLIQUE-%04d" % (i + 1) for i in range(8)]
+    voisins = []
+    for i in range(24):
+        rue = ["BD-GAMBETTA-NORD-", "RUE-DES-LILAS-BIS-", "AV-JEAN-JAURES-SD-", "CHEMIN-DU-MOULIN-"][i % 4]
+        voisins.append(rue + ("%d" % (i + 1)).rjust(20 - len(rue), "0"))
+    lieu = "Lieu-dit des Grands Champs du Moulin de la Chapelle Saint-Roch, "
+    adresse = (lieu * 4)[:200].strip()
+    observations = "\n".join("Observation %d : appui penché côté chaussée, fissure au pied, prévoir la nacelle." % k
+                              for k in range(1, 15))
+    constats = " ".join("Constat %d : terre meuble autour du massif, accès par le chemin communal." % k
+                        for k in range(1, 41))
+    types = ["B38", "B48", "BS0", "B37", "B38 X", "BS0 Z", "B47", "B38"]
+    r = 9
+    for i, nom in enumerate(noms):
+        colonnes = dict(D="%.6f" % (43.790000 - 0.000400 * i), E="4.830000")
+        if i in (1, 3):
+            colonnes["AO"] = observations if i == 3 else constats
+        appui(f, r, nom, types[i], adresse if i != 1 else "%d route de Tarascon" % (i + 1),
+              AJ="PB" if i == 5 else "", **colonnes)
+        directions = []
+        if i > 0:
+            directions.append(("CU 28P 6/10", "38", "100", "Standard", noms[i - 1]))
+        if i + 1 < len(noms):
+            directions.append(("CU 28P 6/10", "38", "300", "Standard", noms[i + 1]))
+            if i % 2 == 0:
+                directions.append((Gras("FO 72 ADSS"), "38", "300", "Basse", noms[i + 1]))
+        if i > 0 and i % 2 == 1 and i != 3:
+            directions.append((Gras("FO 72 ADSS"), "38", "100", "Basse", noms[i - 1]))
+        if i == 3:
+            for k, v in enumerate(voisins):
+                angle = 150 + 5 * k if k < 12 else 350 - 5 * (k - 12)
+                directions.append((["CU 7P 6/10", "CU 28P 6/10", "COAX 11 AUTOPORTE"][k % 3], str(25 + k),
+                                   str(angle % 400), NAPPES[k % 3], v))
+        for k, (cable, portee, angle, nappe, adjacent) in enumerate(directions):
+            direction(f, r, cable, portee, angle, nappe, adjacent)
+            r += 1
+    return trois(f)
+
+
 def main(args):
     if args[:1] == ["liste"]:
         print("\n".join(list(CAS) + list(FICHIERS)))
@@ -709,6 +814,9 @@ def main(args):
         return 0
     if args[:1] == ["cas"] and len(args) == 3 and (args[1] in CAS or args[1] in FICHIERS):
         ecrit_cas(args[1], args[2])
+        return 0
+    if args[:1] == ["etude-difficile"] and len(args) == 2:
+        ecrit_classeur(args[1], etude_difficile())
         return 0
     if args[:1] == ["etude"] and len(args) >= 2:
         appuis, directions, calage, banc, reste = 500, 8, False, False, args[2:]

@@ -17,6 +17,11 @@ Usage: etude_demo.py DOSSIER
         sags measured on site beside default sags, T03 replaced with its
         copper cables moved down one level (what it kept past the printed
         columns, AP to AU)
+  DOSSIER/Chemin des Peupliers.xlsx  four poles with a decimal in every
+        numeric column, most held as numbers, some typed as texts with a
+        decimal comma: spans, angles, sags measured at 12.5 degrees,
+        coordinates, transition distances (a study read the same under
+        every language)
 """
 import os
 import sys
@@ -144,6 +149,30 @@ def ligne_relevee():
     return c6.trois(f)
 
 
+def peupliers():
+    f = c6.entete(c6.Feuille("Etude"), C1="CMD-PEUPLIERS", C3="Peupliers-sur-Cher", D6="A1", E6="B1", F6="")
+    # name, type, latitude, longitude, transition distance, then each
+    # direction: cable, span, angle, measured sag (at 12.5 degrees, "" for the
+    # default sag), adjacent pole. The third pole's numbers are texts typed
+    # with a comma, the others numbers.
+    poles = [
+        ("D01", "B38", 47.40012, 0.69531, 2.5, [(LEGER, 32.5, 3.25, 0.45, "D02")]),
+        ("D02", "B38", 47.40041, 0.69559, 0.0, [(LEGER, 32.5, 196.75, 0.45, "D01"), (MOYEN, 41.75, 7.5, "", "D03")]),
+        ("D03", "B37", "47,40078", "0,69597", "3,75", [(MOYEN, "41,75", "203,5", "", "D02"),
+                                                       (LEGER, "28,4", "0,5", "0,35", "D04")]),
+        ("D04", "B38", 47.40103, 0.69622, 1.25, [(LEGER, 28.4, 199.5, 0.35, "D03")]),
+    ]
+    r = 9
+    for i, (nom, ref, lat, lon, distance, directions) in enumerate(poles):
+        c6.appui(f, r, nom, ref, "%d chemin des Peupliers" % (i + 1), N="Non", D=lat, E=lon, AL="Existante", AM=distance)
+        for k, (cable, portee, angle, fleche, voisin) in enumerate(directions):
+            mesure = fleche != ""
+            c6.direction(f, r + k, cable, portee, angle, "Standard", voisin, W=fleche,
+                         X=(12.5 if isinstance(fleche, float) else "12,5") if mesure else "")
+        r += len(directions)
+    return c6.trois(f)
+
+
 def main(dossier):
     os.makedirs(dossier, exist_ok=True)
     for nom, feuilles, quoi in (("Ligne des Tilleuls.xlsx", ligne(), "%d appuis le long d'une artère" % len(APPUIS)),
@@ -151,7 +180,8 @@ def main(dossier):
                                 ("Sans appui.xlsx", sans_appui(), "l'en-tête seul, sans appui"),
                                 ("Demande hauteur.xlsx", demande_hauteur(), "demandes de hauteur supérieure"),
                                 ("Ligne relevée.xlsx", ligne_relevee(),
-                                 "la ligne enregistrée après des modifications de l'utilisateur")):
+                                 "la ligne enregistrée après des modifications de l'utilisateur"),
+                                ("Chemin des Peupliers.xlsx", peupliers(), "des décimales dans chaque colonne de nombres")):
         chemin = os.path.join(dossier, nom)
         c6.ecrit_classeur(chemin, feuilles)
         print("%s : %s" % (chemin, quoi))

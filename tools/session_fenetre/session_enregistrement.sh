@@ -20,30 +20,22 @@
 # screen the script makes (the main window opens maximized, its dialogs are
 # centred).
 set -u
-if [ $# -ne 2 ]; then
-    sed -n '2,21p' "$0" >&2
-    exit 2
-fi
-BUILD=$(cd "$1" && pwd)
-export DISPLAY=":$2"
-SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
-SORTIE="$BUILD/test-output/session-enregistrement"
-ETUDES=$(mktemp -d /tmp/session-enregistrement.XXXXXX)
+. "$(dirname "$0")/commun.sh"
+session enregistrement 2 "$@"
+ETUDES=$(dossier_temporaire enregistrement)
 APPLI="$BUILD/app"
-PY=/usr/bin/python3
-rm -rf "$SORTIE"
-mkdir -p "$SORTIE" "$ETUDES/ligne" "$ETUDES/deux" "$ETUDES/un" "$ETUDES/photos"
+mkdir -p "$ETUDES/ligne" "$ETUDES/deux" "$ETUDES/un" "$ETUDES/photos"
 
-"$PY" "$SOURCE/tools/etude_demo/etude_demo.py" "$ETUDES/demo" >/dev/null
+etudes_demo "$ETUDES/demo"
 cp "$ETUDES/demo/Ligne des Tilleuls.xlsx" "$ETUDES/ligne/"
 cp "$ETUDES/demo/Ligne des Tilleuls.xlsx" "$ETUDES/deux/Ligne bis.xlsx"
 cp "$ETUDES/demo/Un appui.xlsx" "$ETUDES/un/"
 cp "$ETUDES/demo/Ligne des Tilleuls.xlsx" "$ETUDES/photos/"
 rm -rf "$ETUDES/demo"
-PHOTO=$(mktemp -d /tmp/session-photo.XXXXXX)/poteau.jpg
+PHOTO=$(dossier_temporaire photo)/poteau.jpg
 convert -size 320x240 gradient:darkgreen-yellow -pointsize 40 -fill white -annotate +60+130 'Poteau T01' "$PHOTO"
 
-. "$SOURCE/tools/session_fenetre/commun.sh"
+ecran
 # "&Ajouter câble": every pole ticked, the level of the first copied to all,
 # cable FO 24 ADSS, validated.
 ajoute_cable() {
@@ -158,11 +150,11 @@ ANNEXE="$ETUDES/photos/CMD-TILLEULS_C6.xlsx"
 EDITEUR=
 editeur() {
     clic 228 63 2
-    attend "Données de l'appui" && EDITEUR=$(xdotool search --name "$(titre "Données de l'appui")" | head -1)
+    attend "Données de l'appui" && EDITEUR=$(fenetre "Données de l'appui" | head -1)
 }
 dans_editeur() { xdotool mousemove --window "$EDITEUR" "$1" "$2" click 1; sleep "${3:-0.6}"; }
 adresse() { dans_editeur 299 73 0.3; xdotool key ctrl+a; xdotool type --delay 10 "$1"; sleep 0.3; }
-annexe_c6() { clic 540 63 6; }   # toolbar "A&nnexe C6"
+lance_annexe_c6() { clic 540 63 6; }   # toolbar "A&nnexe C6", what follows answered here
 demarre
 importe "$ETUDES/photos/Ligne des Tilleuls.xlsx"
 editeur
@@ -171,7 +163,7 @@ choisit "Charge photo" "$PHOTO"
 image photo-ajoutee
 xdotool key alt+a          # "&Annuler": the photo stays, the pole is unchanged
 sleep 1
-annexe_c6
+lance_annexe_c6
 attend "^ZOR NX$" && image annexe-enregistree
 xdotool key Return
 importe "$ANNEXE"
@@ -183,7 +175,7 @@ image photo-de-l-annexe-relue
 adresse "8 place de la Mairie"
 xdotool key alt+v          # "&Valider"
 sleep 4
-annexe_c6
+lance_annexe_c6
 xdotool key Return
 sleep 1
 relu=$("$PY" - "$ANNEXE" <<'PYEOF'
@@ -203,7 +195,7 @@ editeur
 adresse "3 rue des Ecoles"
 xdotool key alt+v
 sleep 4
-annexe_c6
+lance_annexe_c6
 question "^ZOR NX$" question-remplacer-annexe
 xdotool key Escape         # "Annuler": nothing written
 sleep 1

@@ -12,27 +12,17 @@
 # Pictures of each step go to BUILD_DIR/test-output/session-hauteurs/; the
 # program runs from a copy of BUILD_DIR/app, so its database is left as it was.
 set -u
-if [ $# -lt 2 ]; then
-    sed -n '2,13p' "$0" >&2
-    exit 2
-fi
-BUILD=$(cd "$1" && pwd)
-export DISPLAY=":$2"
+. "$(dirname "$0")/commun.sh"
+session hauteurs 3 "$@"
 REPERAGE=${3:-}
-SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
-SORTIE="$BUILD/test-output/session-hauteurs"
-TRAVAIL=$(mktemp -d /tmp/session-hauteurs.XXXXXX)
-APPLI="$TRAVAIL/appli"
-PY=/usr/bin/python3
-rm -rf "$SORTIE"
-mkdir -p "$SORTIE" "$TRAVAIL/ligne"
-cp -r "$BUILD/app" "$APPLI"
-"$PY" "$SOURCE/tools/etude_demo/etude_demo.py" "$TRAVAIL/demo" >/dev/null
+TRAVAIL=$(dossier_temporaire hauteurs)
+mkdir -p "$TRAVAIL/ligne"
+copie_programme "$TRAVAIL"
+etudes_demo "$TRAVAIL/demo"
 cp "$TRAVAIL/demo/Ligne des Tilleuls.xlsx" "$TRAVAIL/ligne/"
 
 fin_locale() { [ -n "${GARDE:-}" ] && echo "gardé : $TRAVAIL" || rm -rf "$TRAVAIL"; }
-. "$SOURCE/tools/session_fenetre/commun.sh"
-annexe_c6() { clic 540 63 6; xdotool key Return; sleep 1; }   # toolbar "A&nnexe C6", then "Export terminé"
+ecran
 # A box at a place of the screen, emptied and typed into.
 tape_dans() {
     clic "$1" "$2" 0.3
@@ -63,16 +53,7 @@ annexe_c6
 image annexe-enregistree
 
 # The annex opened again (its newest sheet offered), then saved again.
-xdotool key alt+e; sleep 0.4; xdotool key i; sleep 1.5
-if xdotool search --name "^ZOR NX$" >/dev/null 2>&1; then
-    image question-continuer
-    xdotool key alt+c      # "&Continuer sans enregistrer"
-fi
-choisit "Ouverture liste d'appuis" "$TRAVAIL/ligne/CMD-TILLEULS_C6.xlsx"
-attend "Choix feuille" && image choix-feuille
-xdotool key alt+v
-sleep 5
-image annexe-relue
+rouvre_annexe "$TRAVAIL/ligne/CMD-TILLEULS_C6.xlsx"
 clic 1202 66 2             # ">>": T02
 xdotool key alt+e; sleep 0.4; xdotool key s; sleep 0.4; xdotool key a
 attend "es de l.appui" && image editeur-appui-relu

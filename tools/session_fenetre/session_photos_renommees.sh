@@ -23,21 +23,13 @@
 # The mouse positions are those of the program's windows on the 1600x1000
 # screen the script makes (the main window opens maximized).
 set -u
-if [ $# -ne 2 ]; then
-    sed -n '2,20p' "$0" >&2
-    exit 2
-fi
-BUILD=$(cd "$1" && pwd)
-export DISPLAY=":$2"
-SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
-SORTIE="$BUILD/test-output/session-photos-renommees"
-ETUDES=$(mktemp -d "${TMPDIR:-/tmp}/session-photos-renommees.XXXXXX")
+. "$(dirname "$0")/commun.sh"
+session photos-renommees 2 "$@"
+ETUDES=$(dossier_temporaire photos-renommees)
 APPLI="$BUILD/app"
-PY=/usr/bin/python3
-rm -rf "$SORTIE"
-mkdir -p "$SORTIE" "$ETUDES/photos"
+mkdir -p "$ETUDES/photos"
 
-"$PY" "$SOURCE/tools/etude_demo/etude_demo.py" "$ETUDES/demo" >/dev/null
+etudes_demo "$ETUDES/demo"
 cp "$ETUDES/demo/Ligne des Tilleuls.xlsx" "$ETUDES/photos/"
 rm -rf "$ETUDES/demo"
 PHOTO1="$ETUDES/T01-face.jpg"
@@ -50,7 +42,7 @@ convert -size 320x240 gradient:darkred-orange -pointsize 34 -fill white -annotat
 convert -size 320x240 gradient:navy-skyblue -pointsize 34 -fill white -annotate +30+110 '1 rue : pied' \
     -annotate +30+160 'photo 2' "$PHOTO2"
 
-. "$SOURCE/tools/session_fenetre/commun.sh"
+ecran
 ANNEXE="$ETUDES/photos/CMD-TILLEULS_C6.xlsx"
 DOSSIER_PHOTOS="$ETUDES/photos/CMD-TILLEULS_C6_Photos"
 # The annex opened again: its newest "Export" sheet, which the choice offers.
@@ -66,11 +58,10 @@ rouvre() {
 EDITEUR=
 editeur() {
     clic 228 63 2
-    attend "Données de l'appui" && EDITEUR=$(xdotool search --name "$(titre "Données de l'appui")" | head -1)
+    attend "Données de l'appui" && EDITEUR=$(fenetre "Données de l'appui" | head -1)
 }
 dans_editeur() { xdotool mousemove --window "$EDITEUR" "$1" "$2" click 1; sleep "${3:-0.6}"; }
 nom() { dans_editeur 299 43 0.3; xdotool key ctrl+a; xdotool type --delay 10 "$1"; sleep 0.3; }
-annexe_c6() { clic 540 63 6; xdotool key Return; sleep 1; }   # toolbar "A&nnexe C6", then "Export terminé"
 suivant() { clic 1202 66 2; }                                   # pole list ">>"
 # The photos of the annex: each caption with the size of the picture above it.
 photos_annexe() {
@@ -93,6 +84,31 @@ etat_photos() {
 }
 # The photo folder of the study file itself, which the first photos go to.
 dossier_etude() { (cd "$ETUDES/photos/LIGNE DES TILLEULS_Photos" 2>/dev/null && ls | tr '\n' ' '); }
+# The annex's photos (first argument, as photos_annexe gives them) and the
+# photo folder's files (second, as dossier_photos does) are the two photos
+# under the name NAME_1.jpg and NAME_2.jpg (third) and nothing else; the
+# failures say what they are, and when (fourth, after "des photos").
+deux_photos_sous() {
+    local final=$1 dossier=$2 appui=$3 quand=$4 taille1 taille2
+    taille1=$(stat -c %s "$DOSSIER_PHOTOS/${appui}_1.jpg" 2>/dev/null)
+    taille2=$(stat -c %s "$DOSSIER_PHOTOS/${appui}_2.jpg" 2>/dev/null)
+    if [ "$dossier" != "${appui}_1.jpg ${appui}_2.jpg " ]; then
+        echo "ÉCHEC : dossier des photos$quand : $dossier" >&2
+        ECHEC=1
+    fi
+    if [ "$final" != "${appui}_1.jpg=$taille1 ${appui}_2.jpg=$taille2" ]; then
+        echo "ÉCHEC : photos de l'annexe$quand : $final" >&2
+        ECHEC=1
+    fi
+}
+# "&Quitter", then "&Quitter sans enregistrer": the photo folder and the
+# annex must be as saved (SAUVE); the failure says what happened before.
+quitte_sans_enregistrer() {
+    clic 32 66 2
+    attend "Quitter COMAC" && xdotool key alt+q
+    termine
+    [ "$(etat_photos)" = "$SAUVE" ] || { echo "ÉCHEC : $1" >&2; ECHEC=1; }
+}
 
 demarre
 importe "$ETUDES/photos/Ligne des Tilleuls.xlsx"
@@ -164,16 +180,7 @@ termine
 final=$(photos_annexe)
 dossier=$(dossier_photos)
 note "5. à la fin : annexe : $final ; dossier : $dossier"
-taille1=$(stat -c %s "$DOSSIER_PHOTOS/T01bis_1.jpg" 2>/dev/null)
-taille2=$(stat -c %s "$DOSSIER_PHOTOS/T01bis_2.jpg" 2>/dev/null)
-if [ "$dossier" != "T01bis_1.jpg T01bis_2.jpg " ]; then
-    echo "ÉCHEC : dossier des photos : $dossier" >&2
-    ECHEC=1
-fi
-if [ "$final" != "T01bis_1.jpg=$taille1 T01bis_2.jpg=$taille2" ]; then
-    echo "ÉCHEC : photos de l'annexe : $final" >&2
-    ECHEC=1
-fi
+deux_photos_sous "$final" "$dossier" T01bis ""
 [ "$(etat_photos)" = "$SAUVE" ] || { echo "ÉCHEC : le dossier ou l'annexe ont changé sans enregistrement" >&2; ECHEC=1; }
 
 # "Photo 1" of T01bis replaced by another picture, shown at once, then the
@@ -187,10 +194,7 @@ image photo-remplacee
 xdotool key alt+a          # "&Annuler": the replaced photo stays, unsaved
 sleep 1
 note "6. photo 1 de T01bis remplacée, non enregistrée : $(etat_photos)"
-clic 32 66 2
-attend "Quitter COMAC" && xdotool key alt+q
-termine
-[ "$(etat_photos)" = "$SAUVE" ] || { echo "ÉCHEC : une photo remplacée sans enregistrer a changé le dossier" >&2; ECHEC=1; }
+quitte_sans_enregistrer "une photo remplacée sans enregistrer a changé le dossier"
 
 # T01bis renamed T09, T03 given the name T01bis, then left without saving:
 # the folder and the annex as saved; opened again, T01bis (1 rue) shows its
@@ -212,10 +216,7 @@ image ancien-nom-repris
 xdotool key alt+a
 sleep 1
 note "7. T01bis renommé T09, T03 renommé T01bis, non enregistré : $(etat_photos)"
-clic 32 66 2
-attend "Quitter COMAC" && xdotool key alt+q
-termine
-[ "$(etat_photos)" = "$SAUVE" ] || { echo "ÉCHEC : des renommages non enregistrés ont changé le dossier" >&2; ECHEC=1; }
+quitte_sans_enregistrer "des renommages non enregistrés ont changé le dossier"
 demarre
 rouvre
 editeur
@@ -243,16 +244,7 @@ xdotool search --name "Quitter COMAC" >/dev/null 2>&1 && xdotool key alt+q
 termine
 final=$(photos_annexe)
 dossier=$(dossier_photos)
-taille1=$(stat -c %s "$DOSSIER_PHOTOS/T01z_1.jpg" 2>/dev/null)
-taille2=$(stat -c %s "$DOSSIER_PHOTOS/T01z_2.jpg" 2>/dev/null)
-if [ "$dossier" != "T01z_1.jpg T01z_2.jpg " ]; then
-    echo "ÉCHEC : dossier des photos après l'ouverture annulée : $dossier" >&2
-    ECHEC=1
-fi
-if [ "$final" != "T01z_1.jpg=$taille1 T01z_2.jpg=$taille2" ]; then
-    echo "ÉCHEC : photos de l'annexe après l'ouverture annulée : $final" >&2
-    ECHEC=1
-fi
+deux_photos_sous "$final" "$dossier" T01z " après l'ouverture annulée"
 note "Images et journal dans $SORTIE"
 rm -rf "$ETUDES"
 exit $ECHEC

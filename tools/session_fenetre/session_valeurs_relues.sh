@@ -13,34 +13,24 @@
 # the program runs from a copy of BUILD_DIR/app, so its database is left as
 # it was.
 set -u
-if [ $# -lt 2 ]; then
-    sed -n '2,15p' "$0" >&2
-    exit 2
-fi
-BUILD=$(cd "$1" && pwd)
-export DISPLAY=":$2"
+. "$(dirname "$0")/commun.sh"
+session valeurs-relues 3 "$@"
 REPERAGE=${3:-}
-SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
-SORTIE="$BUILD/test-output/session-valeurs-relues"
-TRAVAIL=$(mktemp -d /tmp/session-valeurs.XXXXXX)
-APPLI="$TRAVAIL/appli"
-PY=/usr/bin/python3
-rm -rf "$SORTIE"
-mkdir -p "$SORTIE" "$TRAVAIL/ligne"
-cp -r "$BUILD/app" "$APPLI"
-"$PY" "$SOURCE/tools/etude_demo/etude_demo.py" "$TRAVAIL/demo" >/dev/null
+TRAVAIL=$(dossier_temporaire valeurs)
+mkdir -p "$TRAVAIL/ligne"
+copie_programme "$TRAVAIL"
+etudes_demo "$TRAVAIL/demo"
 cp "$TRAVAIL/demo/Ligne des Tilleuls.xlsx" "$TRAVAIL/ligne/"
 
 fin_locale() { rm -rf "$TRAVAIL"; }
-. "$SOURCE/tools/session_fenetre/commun.sh"
+ecran
 # A click at a place of a window, whatever place the window manager gave it.
 dans() {
     local w
-    w=$(xdotool search --name "$(titre "$1")" | head -1)
+    w=$(fenetre "$1" | head -1)
     xdotool mousemove --window "$w" "$2" "$3" click 1
     sleep "${4:-0.6}"
 }
-annexe_c6() { clic 540 63 6; xdotool key Return; sleep 1; }   # toolbar "A&nnexe C6", then "Export terminé"
 
 demarre
 importe "$TRAVAIL/ligne/Ligne des Tilleuls.xlsx"
@@ -90,16 +80,7 @@ image table-enregistree
 clic 488 948 1             # "&Fermer"
 
 # The annex opened again (its newest sheet offered), then saved again.
-xdotool key alt+e; sleep 0.4; xdotool key i; sleep 1.5
-if xdotool search --name "^ZOR NX$" >/dev/null 2>&1; then
-    image question-continuer
-    xdotool key alt+c      # "&Continuer sans enregistrer"
-fi
-choisit "Ouverture liste d'appuis" "$TRAVAIL/ligne/CMD-TILLEULS_C6.xlsx"
-attend "Choix feuille" && image choix-feuille
-xdotool key alt+v
-sleep 5
-image annexe-relue
+rouvre_annexe "$TRAVAIL/ligne/CMD-TILLEULS_C6.xlsx"
 xdotool key alt+e; sleep 0.4; xdotool key s; sleep 0.4; xdotool key g
 attend "Données générales de l'étude" && image generales-relues
 xdotool key alt+a
