@@ -220,11 +220,17 @@ bool exportC6(const QString& remplacementAnnonce)
 
 void TientVerrous()
 {
-    for (const QString& f : ecriture::FichiersDeLEtude()) {
+    // The workbooks of the study itself: the one it was read from and the
+    // annex its saves write. The other files it wrote (the annex C7) are
+    // the user's to open and send as he likes.
+    QStringList fichiers;
+    if (!ggFichierListeAppuis.isEmpty())
+        fichiers << ggFichierListeAppuis << ecriture::FichierExportC6();
+    for (const QString& f : fichiers) {
         bool deja = false;
         for (const auto& v : verrous())
             deja = deja || (v->tenu() && Utile::MemeFichier(v->classeur(), f));
-        if (!deja && QFileInfo(f).isFile()) {
+        if (!deja && ecriture::EstFichierDeLEtude(f) && QFileInfo(f).isFile()) {
             auto v = std::make_unique<partage::VerrouPropre>(f);
             if (v->tenu())
                 verrous().push_back(std::move(v));

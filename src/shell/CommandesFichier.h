@@ -39,9 +39,10 @@ void AfficheContinuer();
 // True when the program may end.
 bool QuitterAccepte();
 
-// This program's locks on the files of the study open (the one it was read
-// from, those it was saved to), in the form spreadsheet programs read: taken
-// after a study is read and after each save, given up when the study goes.
+// This program's locks on the workbooks of the study open (the one it was
+// read from, the annex its saves write), in the form spreadsheet programs
+// read: taken after a study is read and after each save, given up when the
+// study goes.
 void TientVerrous();
 void LacheVerrous();
 // What changed, among the files of the study, since the study read or
