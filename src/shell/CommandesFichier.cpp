@@ -8,6 +8,10 @@
 #include "classeur/Classeur.h"
 #include "shell/QuestionsEnregistrement.h"
 #include "results/ZORSupportEnveloppe.h"
+#include "shell/MenuPrincipal.h"
+#include "model/FichiersPartages.h"
+#include <memory>
+#include <vector>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,25 +77,182 @@ QString autreFichier(const QString& cible)
     return nom;
 }
 
+// The locks this process keeps on the files of the study open.
+std::vector<std::unique_ptr<partage::VerrouPropre>>& verrous()
+{
+    static std::vector<std::unique_ptr<partage::VerrouPropre>> v;
+    return v;
+}
+
+QString date(const QDateTime& d) { return d.toString(QStringLiteral("dd/MM/yyyy 'à' HH:mm:ss")); }
+
+// A file of the study that changed since the study read or saved it.
+struct Change {
+    QString chemin;
+    partage::Empreinte avant, maintenant;
+};
+
+// The files a save of the study reads or writes that changed since: the
+// annex it writes and the workbook it builds it from, when that is another.
+std::vector<Change> changes(const QString& cible)
+{
+    std::vector<Change> r;
+    QStringList fichiers{cible};
+    if (!ggFichierListeAppuis.isEmpty() && !Utile::MemeFichier(ggFichierListeAppuis, cible))
+        fichiers << ggFichierListeAppuis;
+    for (const QString& f : fichiers) {
+        Change c{f, {}, {}};
+        if (ecriture::ChangeDepuisLEtude(f, &c.avant, &c.maintenant))
+            r.push_back(c);
+    }
+    return r;
+}
+
+// What the user has been told of: the files as they are now and the
+// programs that have the annex open.
+QByteArray constat(const std::vector<Change>& c, const QString& ouvert)
+{
+    QByteArray k = ouvert.toUtf8();
+    for (const Change& x : c)
+        k += '\n' + x.chemin.toUtf8() + ' ' + QByteArray::number(x.maintenant.existe) + ' ' +
+             QByteArray::number(x.maintenant.taille) + ' ' + x.maintenant.somme.toHex();
+    return k;
+}
+
+// What the save question says: the files changed since the study read or
+// saved them, and the programs that have the annex open.
+QString situation(const std::vector<Change>& changes, const QString& ouvert)
+{
+    QStringList l;
+    for (const Change& c : changes) {
+        if (!c.maintenant.existe)
+            l << QStringLiteral("Attention : le fichier « %1 » n'est plus là : il a été déplacé ou supprimé depuis que "
+                                "l'étude l'a lu ou enregistré.")
+                     .arg(QDir::toNativeSeparators(c.chemin));
+        else
+            l << QStringLiteral("Attention : le fichier « %1 » a été modifié par un autre programme (ou une autre fenêtre "
+                                "de ZOR NX) depuis que l'étude l'a lu ou enregistré (le %2, %3 octets) : il compte maintenant %4 octets, modifié le "
+                                "%5. L'enregistrer ajouterait une feuille faite de l'étude ouverte, sans ces "
+                                "changements.")
+                     .arg(QDir::toNativeSeparators(c.chemin), date(c.avant.date()), QString::number(c.avant.taille),
+                          QString::number(c.maintenant.taille), date(c.maintenant.date()));
+    }
+    if (!ouvert.isEmpty())
+        l << ouvert + QStringLiteral(" L'enregistrement qu'y ferait cet autre programme remplacerait celui-ci.");
+    l << QStringLiteral("\r\nLire le fichier tel qu'il est : l'étude ouverte est laissée sans être enregistrée.\r\n"
+                        "Enregistrer quand même : la nouvelle feuille s'ajoute au fichier tel qu'il est.\r\n"
+                        "Enregistrer ailleurs : l'annexe est enregistrée sous un autre nom.\r\n"
+                        "Annuler : ne rien enregistrer.");
+    return l.join(QStringLiteral("\r\n"));
+}
+
+// Saves the study under another name the user chooses; the later saves go
+// there too.
+bool enregistreAilleurs(const QString& cible)
+{
+    QString autre = ihm::ui().fichierEnregistrer(QStringLiteral("Enregistrer l'annexe C6 sous un autre nom"),
+                                                 QStringLiteral("Annexe C6 (*.xlsx)"), cible);
+    if (autre.isEmpty())
+        return false;
+    if (QFileInfo(autre).suffix().isEmpty())
+        autre += QStringLiteral(".xlsx");
+    partage::AttenteEnregistrement attente(autre);
+    if (!ggZORCol()->ExportResultatsC6(ggFichierListeAppuis, autre))
+        return false;
+    ecriture::ChoisitFichierExportC6(autre);
+    return true;
+}
+
 bool exportC6(const QString& remplacementAnnonce)
 {
     if (!ggZORCol()->ExportResultatsC6OK() || !remplacementAccepte(remplacementAnnonce))
         return false;
-    if (!ggZORCol()->ExportResultatsC6(ggFichierListeAppuis)) {
-        const QString autre = autreFichier(ecriture::FichierExportC6());
-        if (autre.isEmpty())
-            return false;
-        // The photos go with the annex: the study holds them all, those of
-        // its folder and those its workbook embeds.
-        if (!ggZORCol()->ExportResultatsC6(ggFichierListeAppuis, autre))
-            return false;
-        // The later saves of this study go there too.
-        ecriture::ChoisitFichierExportC6(autre);
+    // What the user has agreed to save over, as he was told of it.
+    QByteArray accepte;
+    for (;;) {
+        const QString cible = ecriture::FichierExportC6();
+        // One save at a time: another window's save of this folder ends
+        // first, and what it wrote is seen below.
+        partage::AttenteEnregistrement attente(cible);
+        const std::vector<Change> changeants = changes(cible);
+        const QString ouvert = partage::VerrousEnCours(cible);
+        if ((!changeants.empty() || !ouvert.isEmpty()) && constat(changeants, ouvert) != accepte) {
+            attente.libere();
+            AnnexeModifiee question(situation(changeants, ouvert));
+            ihm::ui().executer(question);
+            switch (question.choix()) {
+            case AnnexeModifiee::Annuler:
+                return false;
+            case AnnexeModifiee::Relire:
+                // The file read as it is; the study open goes when the
+                // reading succeeds, and stays, unsaved, when it does not.
+                menuPrincipal().ChargeEtudeExcel(changeants.empty() ? cible : changeants.front().chemin);
+                return false;
+            case AnnexeModifiee::Ailleurs:
+                if (!enregistreAilleurs(cible))
+                    return false;
+                ggEtapeSaisie = 2;
+                return true;
+            case AnnexeModifiee::QuandMeme:
+                accepte = constat(changeants, ouvert);
+                continue;  // waits again, then looks again
+            }
+        }
+        if (!ggZORCol()->ExportResultatsC6(ggFichierListeAppuis)) {
+            attente.libere();
+            const QString autre = autreFichier(ecriture::FichierExportC6());
+            if (autre.isEmpty())
+                return false;
+            // The photos go with the annex: the study holds them all, those of
+            // its folder and those its workbook embeds.
+            partage::AttenteEnregistrement ailleurs(autre);
+            if (!ggZORCol()->ExportResultatsC6(ggFichierListeAppuis, autre))
+                return false;
+            // The later saves of this study go there too.
+            ecriture::ChoisitFichierExportC6(autre);
+        }
+        ggEtapeSaisie = 2;
+        return true;
     }
-    ggEtapeSaisie = 2;
-    return true;
 }
 
+}
+
+void TientVerrous()
+{
+    // The workbooks of the study itself: the one it was read from and the
+    // annex its saves write. The other files it wrote (the annex C7) are
+    // the user's to open and send as he likes.
+    QStringList fichiers;
+    if (!ggFichierListeAppuis.isEmpty())
+        fichiers << ggFichierListeAppuis << ecriture::FichierExportC6();
+    for (const QString& f : fichiers) {
+        bool deja = false;
+        for (const auto& v : verrous())
+            deja = deja || (v->tenu() && Utile::MemeFichier(v->classeur(), f));
+        if (!deja && ecriture::EstFichierDeLEtude(f) && QFileInfo(f).isFile()) {
+            auto v = std::make_unique<partage::VerrouPropre>(f);
+            if (v->tenu())
+                verrous().push_back(std::move(v));
+        }
+    }
+}
+
+void LacheVerrous() { verrous().clear(); }
+
+QString FichiersChangesDepuisLEnregistrement()
+{
+    // A file only read loses nothing of the study; the annex it was saved
+    // to may have lost its sheet.
+    QStringList l;
+    for (const QString& f : ecriture::FichiersDeLEtude()) {
+        partage::Empreinte avant, maintenant;
+        if (ecriture::EcritParLEtude(f) && ecriture::ChangeDepuisLEtude(f, &avant, &maintenant))
+            l << QStringLiteral("Attention : le fichier « %1 » a été modifié par un autre programme depuis que l'étude "
+                                "l'a enregistré le %2 : l'étude ouverte n'y est peut-être plus.")
+                     .arg(QDir::toNativeSeparators(f), date(avant.date()));
+    }
+    return l.join(QStringLiteral("\r\n"));
 }
 
 void mnuFichierExport_Click()
@@ -129,6 +290,8 @@ bool EnregistreEtude(const QString& remplacementAnnonce)
     }
     if (enregistre) {
         ggEtatEtude = 0;
+        // The file saved is the study's: it is locked as the file read is.
+        TientVerrous();
         // The photos shown are now the files of the photo folder.
         if (zorSupportEnveloppeChargee())
             zorSupportEnveloppe().RafraichitPhotos();
@@ -179,6 +342,14 @@ bool QuitterAccepte()
         Quitter fenetre;
         fenetre.Form_Load();
         ihm::ui().executer(fenetre);
+    } else {
+        // Saved, but changed since by another program: the study may no
+        // longer be in the file.
+        const QString changes = FichiersChangesDepuisLEnregistrement();
+        if (!changes.isEmpty() &&
+            !ihm::ui().confirmer(changes + QStringLiteral("\r\n\r\nOK : quitter.\r\nAnnuler : rester dans le programme "
+                                                           "(pour enregistrer l'étude de nouveau).")))
+            ggAnnulation = -1;
     }
     // Quitting without saving leaves every file as the study was last saved:
     // its changes, photos and renames included, were never written.

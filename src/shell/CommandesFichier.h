@@ -34,7 +34,19 @@ QString AvertissementRemplacement(const QString& annexe);
 // when the opening must stop.
 void AfficheContinuer();
 // "&Quitter" and the close box up to the unloading: asks the save question
-// when the study on display has unsaved changes. True when the program may end.
+// when the study on display has unsaved changes, and, when it has none,
+// whether to quit all the same when a file it was saved to changed since.
+// True when the program may end.
 bool QuitterAccepte();
+
+// This program's locks on the workbooks of the study open (the one it was
+// read from, the annex its saves write), in the form spreadsheet programs
+// read: taken after a study is read and after each save, given up when the
+// study goes.
+void TientVerrous();
+void LacheVerrous();
+// What changed, among the files of the study, since the study read or
+// saved them (a sentence each); empty when nothing did.
+QString FichiersChangesDepuisLEnregistrement();
 
 }

@@ -19,6 +19,8 @@
 #include "editing/Commandes.h"
 #include "pdf/Graphique.h"
 #include "workbook/LecteurEtude.h"
+#include "shell/CommandesFichier.h"
+#include "model/FichiersPartages.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -83,6 +85,16 @@ void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
     // are while it is read, and stay for good when the reading does not
     // succeed (the file refused, no sheet chosen, a failure).
     lecteur::oublieBilan();
+    // A workbook open in another program (or another window of this one):
+    // its changes and this study's will not see each other.
+    const QString ouvert = partage::VerrousEnCours(chemin);
+    if (!ouvert.isEmpty() &&
+        !ihm::ui().confirmer(ouvert + QStringLiteral(" Les changements faits dans cet autre programme et ceux faits ici ne "
+                                                     "se verront pas : le dernier enregistrement remplacera l'autre.\r\n\r\n"
+                                                     "OK : ouvrir l'étude quand même.\r\nAnnuler : ne pas l'ouvrir."))) {
+        setFrameListeSupVisible(ggZORCol()->Count() >= 1);
+        return;
+    }
     lecteur::EtudeLue lue = lectureEtude ? lectureEtude(chemin) : lecteur::LitAPart(chemin);
     if (!lue.remplaceLEtudeOuverte()) {
         setFrameListeSupVisible(ggZORCol()->Count() >= 1);
@@ -92,7 +104,10 @@ void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
     // changes go with it: nothing of them was ever written.
     ggFichierEtude = chemin;
     ggEtatEtude = 0;
+    commandesFichier::LacheVerrous();
     lecteur::Adopte(lue);
+    // While it is open, the workbook read is locked for other programs.
+    commandesFichier::TientVerrous();
     // The results window, open from the study before, shows the network
     // options of the study read.
     if (zorSupportEnveloppeChargee())

@@ -1,6 +1,7 @@
 // The main window itself: menus, toolbar, frames, hosting of the child
 // windows, the pole list navigation and filter, loading and unloading.
 #include "shell/MenuPrincipal.h"
+#include "shell/CommandesFichier.h"
 #include "refdb/Base.h"
 #include "controls/Ecran.h"
 #include "controls/FenetreUnique.h"
@@ -534,6 +535,7 @@ void MenuPrincipal::MDIForm_Unload()
     // close, as the program ends.
     saute([] { Utile::EcritLog(QStringLiteral("MDIForm_Unload")); });
     saute([] { lectbd::FermeBase(); });
+    saute([] { commandesFichier::LacheVerrous(); });
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible())
             w->close();
@@ -547,7 +549,9 @@ bool menuPrincipalCharge() { return g_menu.chargee(); }
 
 void detruitMenuPrincipal()
 {
-    // Destroyed without its unloading: the instance forgets it.
+    // Destroyed without its unloading: the instance forgets it, and the
+    // study it showed its locks.
+    commandesFichier::LacheVerrous();
     if (MenuPrincipal* m = g_menu.siChargee())
         delete m;
 }

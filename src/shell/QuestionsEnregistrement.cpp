@@ -104,3 +104,45 @@ Quitter::Quitter(QWidget* parent)
                              QStringLiteral("&Quitter sans enregistrer"), parent)
 {
 }
+
+AnnexeModifiee::AnnexeModifiee(const QString& texte, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("ZOR NX : enregistrement de l'annexe"));
+    setModal(true);
+    auto* l = new QVBoxLayout(this);
+    lblTexte = new QLabel(texte, this);
+    lblTexte->setWordWrap(true);
+    lblTexte->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->addWidget(lblTexte);
+    l->addSpacing(12);
+    auto* boutons = new QHBoxLayout;
+    BtnRelire = new QPushButton(QStringLiteral("&Lire le fichier tel qu'il est"), this);
+    BtnQuandMeme = new QPushButton(QStringLiteral("Enregistrer &quand même"), this);
+    BtnAilleurs = new QPushButton(QStringLiteral("Enregistrer &ailleurs..."), this);
+    BtnAnnuler = new QPushButton(QStringLiteral("&Annuler"), this);
+    const std::pair<QPushButton*, Choix> choix[] = {
+        {BtnRelire, Relire}, {BtnQuandMeme, QuandMeme}, {BtnAilleurs, Ailleurs}, {BtnAnnuler, Annuler}};
+    for (const auto& [b, c] : choix) {
+        b->setAutoDefault(false);
+        boutons->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, c = c] {
+            m_choix = c;
+            if (c == Annuler)
+                reject();
+            else
+                accept();
+        });
+    }
+    l->addLayout(boutons);
+    setMinimumWidth(620);
+}
+
+void AnnexeModifiee::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        m_choix = Annuler;
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

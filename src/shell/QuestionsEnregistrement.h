@@ -52,3 +52,28 @@ class Quitter : public QuestionEnregistrement {
 public:
     explicit Quitter(QWidget* parent = nullptr);
 };
+
+// The question a save asks when the annex it writes changed since the study
+// read or last saved it (another program, another window of this one, a
+// file put in its place), or is open in another program: read the file as
+// it is now, save all the same, save elsewhere, or cancel (also Escape and
+// the close box).
+class AnnexeModifiee : public QDialog {
+    Q_OBJECT
+public:
+    enum Choix { Annuler, Relire, QuandMeme, Ailleurs };
+    explicit AnnexeModifiee(const QString& texte, QWidget* parent = nullptr);
+
+    QLabel* lblTexte = nullptr;
+    QPushButton* BtnRelire = nullptr;
+    QPushButton* BtnQuandMeme = nullptr;
+    QPushButton* BtnAilleurs = nullptr;
+    QPushButton* BtnAnnuler = nullptr;
+    Choix choix() const { return m_choix; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    Choix m_choix = Annuler;
+};

@@ -2,6 +2,7 @@
 #include "calc/Catalogue.h"
 #include "calc/Crochets.h"
 #include "workbook/EcritureEtude.h"
+#include "model/FichiersPartages.h"
 #include "workbook/EcritureInterne.h"
 #include "workbook/ColonnesConservees.h"
 #include "model/Enregistrement.h"
@@ -683,6 +684,8 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
     for (const QString& l : {photosEnregistrees, fiches})
         if (!l.isEmpty())
             termine += QStringLiteral("\r\n") + l;
+    // Written: another window's save may go on while the user reads this.
+    partage::FinEcriture();
     ihm::ui().message(termine);
     return true;
 }

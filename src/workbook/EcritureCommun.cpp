@@ -17,10 +17,27 @@ namespace ecriture {
 
 namespace {
 
-QStringList& fichiersDeLEtude()
+// The files of the study, each with what it held when the study read or
+// last saved it.
+struct FichierConnu {
+    QString chemin;
+    partage::Empreinte empreinte;
+    bool ecrit = false;  // saved to by the study, not only read
+};
+std::vector<FichierConnu>& fichiersDeLEtude()
 {
-    static QStringList fichiers;
+    static std::vector<FichierConnu> fichiers;
     return fichiers;
+}
+
+FichierConnu* connu(const QString& chemin)
+{
+    if (chemin.isEmpty())
+        return nullptr;
+    for (FichierConnu& f : fichiersDeLEtude())
+        if (Utile::MemeFichier(f.chemin, chemin))
+            return &f;
+    return nullptr;
 }
 
 // An order date as the French forms write it, day first whatever the
@@ -51,18 +68,40 @@ QDate dateFrancaise(const QString& texte)
 
 void NoteFichierDeLEtude(const QString& chemin)
 {
-    if (!chemin.isEmpty() && !EstFichierDeLEtude(chemin))
-        fichiersDeLEtude() << QFileInfo(chemin).absoluteFilePath();
+    if (chemin.isEmpty())
+        return;
+    if (FichierConnu* f = connu(chemin)) {
+        f->empreinte = partage::Empreinte::De(chemin);
+        f->ecrit = true;
+    } else {
+        fichiersDeLEtude().push_back({QFileInfo(chemin).absoluteFilePath(), partage::Empreinte::De(chemin), true});
+    }
 }
 
-bool EstFichierDeLEtude(const QString& chemin)
+bool EcritParLEtude(const QString& chemin)
 {
-    if (chemin.isEmpty())
+    const FichierConnu* f = connu(chemin);
+    return f && f->ecrit;
+}
+
+bool EstFichierDeLEtude(const QString& chemin) { return connu(chemin) != nullptr; }
+
+bool ChangeDepuisLEtude(const QString& chemin, partage::Empreinte* avant, partage::Empreinte* maintenant)
+{
+    const FichierConnu* f = connu(chemin);
+    if (!f)
         return false;
-    for (const QString& f : fichiersDeLEtude())
-        if (Utile::MemeFichier(f, chemin))
-            return true;
-    return false;
+    if (avant)
+        *avant = f->empreinte;
+    return !f->empreinte.memeContenuQue(chemin, maintenant);
+}
+
+std::vector<QString> FichiersDeLEtude()
+{
+    std::vector<QString> r;
+    for (const FichierConnu& f : fichiersDeLEtude())
+        r.push_back(f.chemin);
+    return r;
 }
 
 QString& fichierChoisi()
@@ -77,11 +116,12 @@ void ChoisitFichierExportC6(const QString& chemin)
     NoteFichierDeLEtude(chemin);
 }
 
-void NouvelleEtude(const QString& fichierLu)
+void NouvelleEtude(const QString& fichierLu, const partage::Empreinte& lu)
 {
     fichierChoisi().clear();
     fichiersDeLEtude().clear();
-    NoteFichierDeLEtude(fichierLu);
+    if (!fichierLu.isEmpty())
+        fichiersDeLEtude().push_back({QFileInfo(fichierLu).absoluteFilePath(), lu, false});
 }
 
 namespace {

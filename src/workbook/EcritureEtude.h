@@ -6,6 +6,8 @@
 // at the end, beside the target then renamed over it: a failure leaves every
 // file as it was.
 #include "model/Collections.h"
+#include "model/FichiersPartages.h"
+#include <vector>
 #include <QString>
 
 namespace classeur {
@@ -55,11 +57,22 @@ QString FichierExportC6();
 void ChoisitFichierExportC6(const QString& chemin);
 
 // The files of the study open: the one it was read from and those it has been
-// saved to since. A save asks before replacing any other file, never one of
-// these. Reading a study starts the list again with its file.
+// saved to since, each with what it held then (size, time, digest). A save
+// asks before replacing any other file, never one of these; and before
+// writing into one of these that changed since (another program, another
+// window of this one). Reading a study starts the list again with its file
+// and what it held when read.
 void NoteFichierDeLEtude(const QString& chemin);
 bool EstFichierDeLEtude(const QString& chemin);
-void NouvelleEtude(const QString& fichierLu);
+void NouvelleEtude(const QString& fichierLu, const partage::Empreinte& lu = {});
+// True when chemin is a file of the study whose content changed since the
+// study read or saved it; *avant and *maintenant receive what it held then
+// and holds now.
+bool ChangeDepuisLEtude(const QString& chemin, partage::Empreinte* avant = nullptr,
+                        partage::Empreinte* maintenant = nullptr);
+std::vector<QString> FichiersDeLEtude();
+// True for a file of the study it has saved to (not only read).
+bool EcritParLEtude(const QString& chemin);
 
 // True for a path in the application folder, which holds no study.
 bool DansDossierDuProgramme(const QString& chemin);

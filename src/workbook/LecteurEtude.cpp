@@ -918,6 +918,8 @@ void litClasseur(EtudeLue& lue, Avancement& avancement)
     classeur::Application& xl = avancement.xl;
     lectbd::OuvreExcel(xl);
     xl.Visible(true);
+    // What the file holds as it is read: a save finds out whether it changed since.
+    lue.empreinte = partage::Empreinte::De(lue.chemin);
     xl.Workbooks().Add(lue.chemin);
     avancement.classeurOuvert = true;
     lue.classeurOuvert = true;
@@ -1087,7 +1089,7 @@ void Adopte(EtudeLue& lue)
     if (lue.classeurOuvert)
         ggFichierListeAppuis = lue.chemin;
     ggAvecRemplacement = false;
-    ecriture::NouvelleEtude(lue.chemin);
+    ecriture::NouvelleEtude(lue.chemin, lue.empreinte);
     remplitTablePlan(etude, ggNomsAppuis, &ggNbNomsAppuis, lue.issue == Issue::Echec);
     ggFichierRaster.clear();
     ggCalageAppui.fill(-1);

@@ -28,6 +28,7 @@
 // end is left out rather than calculated without them.
 #include "classeur/Classeur.h"
 #include "model/Collections.h"
+#include "model/FichiersPartages.h"
 #include <array>
 #include <QString>
 #include <QStringList>
@@ -98,6 +99,7 @@ struct EtudeLue {
     QString feuille;  // the sheet read
     Issue issue = Issue::Complete;
     bool classeurOuvert = false;  // the file was opened as a workbook
+    partage::Empreinte empreinte; // what the file held when it was read
     // The sheet "Calage Raster", when the workbook has one.
     struct Calage {
         bool lue = false;

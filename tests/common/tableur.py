@@ -145,7 +145,14 @@ def main():
     proc, bureau = connecte(profil, tube)
     try:
         for destination, edits in cas.items():
-            doc = bureau.loadComponentFromURL(uno.systemPathToFileUrl(source), "_blank", 0,
+            # A workbook another program keeps locked (the study open in
+            # ZOR NX), which LibreOffice would ask about, is read from a copy
+            # of its bytes.
+            lu = source
+            if os.path.exists(os.path.join(os.path.dirname(source), ".~lock.%s#" % os.path.basename(source))):
+                lu = os.path.join(profil, "copie-" + os.path.basename(source))
+                shutil.copyfile(source, lu)
+            doc = bureau.loadComponentFromURL(uno.systemPathToFileUrl(lu), "_blank", 0,
                                               (propriete("Hidden", True),))
             if doc is None:
                 sys.exit("tableur: LibreOffice ne lit pas %s" % source)

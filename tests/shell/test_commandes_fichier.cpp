@@ -67,7 +67,14 @@ QString classeurAppui(EnvEcriture& env)
     return chemin;
 }
 
-QStringList fichiers(const QString& dossier) { return QDir(dossier).entryList(QDir::Files | QDir::Hidden); }
+// The files of a folder, hidden ones included, but for the lock the program
+// keeps beside an annex of the study open.
+QStringList fichiers(const QString& dossier)
+{
+    QStringList r = QDir(dossier).entryList(QDir::Files | QDir::Hidden);
+    r.removeIf([](const QString& f) { return f.startsWith(QLatin1String(".~lock.")); });
+    return r;
+}
 
 TEST(QuestionContinuer, ChaqueReponse)
 {

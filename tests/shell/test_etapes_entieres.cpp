@@ -13,6 +13,7 @@
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
 #include "plan/VisuZORPlus.h"
+#include "results/Photos.h"
 #include "results/ZORSupportEnveloppe.h"
 #include "shell/CommandesFichier.h"
 #include "shell/QuestionsEnregistrement.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -660,12 +662,10 @@ TEST_F(EtapesEntieres, LaLectureNEcritRienPresDeLAnnexe)
         wb.SaveAs(annexe);
     }
     const auto avant = empreinte(dossier.path());
-    auto copiesDeCote = [] {
-        int n = 0;
-        for (const QString& d : QDir(QDir::tempPath()).entryList({"zornx-*"}, QDir::Dirs | QDir::Hidden))
-            n += int(QDir(QDir::tempPath() + "/" + d).entryList(QDir::Files | QDir::Hidden).size());
-        return n;
-    };
+    // The program's own private folder (the only place it keeps copies in),
+    // not those of the other tests running at the same time.
+    const QString deCote = QFileInfo(photos::GardeDeCote(QByteArray("repere"))).absolutePath();
+    auto copiesDeCote = [&] { return int(QDir(deCote).entryList(QDir::Files | QDir::Hidden).size()); };
     const int copies = copiesDeCote();
     ouvre(annexe);
     EXPECT_EQ(empreinte(dossier.path()), avant) << "nothing written beside the annex";

@@ -1,4 +1,5 @@
 #include "OutilsEcriture.h"
+#include "workbook/EcritureEtude.h"
 #include "classeur/Classeur.h"
 #include "model/Globals.h"
 #include "refdb/Journal.h"
@@ -27,6 +28,8 @@ INSERT INTO "Support" ("RefMirald","Nom","Classe","Nature","Hauteur totale","Eff
 EnvEcriture::EnvEcriture() : m_base(QString::fromUtf8(sqlEnPlus))
 {
     ReinitialiseEtatPartage();
+    // No file is the study's yet: those of an earlier test are not.
+    ecriture::NouvelleEtude(QString());
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     ggRepInitial = m_base.dossier() + QStringLiteral("/appli");
     QDir().mkpath(ggRepInitial);

@@ -1,0 +1,108 @@
+#pragma once
+// A workbook other programs work on too: a spreadsheet program that has it
+// open, another window of this program, a colleague on a shared disk.
+//
+// - What a file held when the study read or saved it (Empreinte): its size,
+//   its time and a digest of its bytes, so that a save finds out that the
+//   file changed since, whoever changed it.
+// - The lock files other programs keep beside a workbook they have open
+//   (LibreOffice: ".~lock.<name>#", naming the user, the machine and the
+//   time; Excel: "~$<name>", naming the user), read to say who has it open
+//   and since when; one left by a program that stopped is told apart.
+// - This program's own lock (VerrouPropre), in LibreOffice's form, so that a
+//   LibreOffice user opening the workbook is warned in turn.
+// - One save at a time in a folder (AttenteEnregistrement): a save waits for
+//   the one another window of the program has begun.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+namespace partage {
+
+// What a file holds: whether it exists, its size, its time of change and a
+// digest (BLAKE2b) of its bytes.
+struct Empreinte {
+    bool existe = false;
+    qint64 taille = 0;
+    qint64 modifie = 0;  // nanoseconds since the epoch
+    QByteArray somme;    // empty until computed
+
+    // The file as it is now, its digest computed.
+    static Empreinte De(const QString& chemin);
+    // Whether the file holds now what it held then (a file touched without
+    // change is the same); *maintenant receives what it holds now.
+    bool memeContenuQue(const QString& chemin, Empreinte* maintenant = nullptr) const;
+    QDateTime date() const;
+};
+
+// A lock file of another program beside a workbook.
+struct Verrou {
+    enum class Programme { LibreOffice, Excel, ZorNx };
+    Programme programme = Programme::LibreOffice;
+    QString fichier;    // the lock file
+    QString qui;        // the user it names (empty when it names none)
+    QString machine;    // the machine, when it names one
+    QDateTime depuis;   // the time it names, or the lock file's time
+    qint64 pid = 0;     // the process of another window of this program
+    // Left by a program that stopped: a program of this machine that no
+    // longer runs (this program's process gone, or no LibreOffice running).
+    bool perime = false;
+
+    // "ouvert dans LibreOffice par Jean Dupont (machine pc-jean) depuis le
+    // 13/12/2026 à 15:20"
+    QString description() const;
+};
+
+// The lock files beside the workbook classeur that are not this process's
+// own, the stale ones marked.
+std::vector<Verrou> Verrous(const QString& classeur);
+// The lock files not stale, described in one sentence each; empty when none.
+QString VerrousEnCours(const QString& classeur);
+
+// This process's lock on a workbook, in LibreOffice's form (".~lock.<name>#":
+// "<name> (ZOR NX),<user>,<machine>,<date>,zornx:<pid>;"), made when the name
+// is free or holds a stale lock, removed when this object goes (only while
+// the file still holds it). Nothing is made in a folder that cannot be
+// written.
+class VerrouPropre {
+public:
+    explicit VerrouPropre(QString classeur);
+    ~VerrouPropre();
+    VerrouPropre(const VerrouPropre&) = delete;
+    VerrouPropre& operator=(const VerrouPropre&) = delete;
+    bool tenu() const { return m_tenu; }
+    const QString& classeur() const { return m_classeur; }
+
+private:
+    QString m_classeur, m_fichier;
+    QByteArray m_contenu;
+    bool m_tenu = false;
+};
+// The name of the lock file of a workbook: ".~lock.<name>#" beside it.
+QString FichierVerrou(const QString& classeur);
+
+// Saves into one folder one at a time, across the windows of the program:
+// while this object lives, another one on a file of the same folder waits
+// (letting the events of the window run). A folder that cannot be opened is
+// not waited for.
+class AttenteEnregistrement {
+public:
+    explicit AttenteEnregistrement(const QString& fichier);
+    ~AttenteEnregistrement();
+    AttenteEnregistrement(const AttenteEnregistrement&) = delete;
+    AttenteEnregistrement& operator=(const AttenteEnregistrement&) = delete;
+    // Whether it had to wait for another save.
+    bool aAttendu() const { return m_attendu; }
+    void libere();
+
+private:
+    int m_fd = -1;
+    bool m_attendu = false;
+    bool m_compte = false;
+};
+// The file written and known for what it holds: the save under way lets
+// the other windows' saves go on (before it tells the user it is done).
+void FinEcriture();
+
+}
