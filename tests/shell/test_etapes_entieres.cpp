@@ -5,6 +5,7 @@
 // leaves the study on display with everything it had; a pole never shows,
 // embeds or writes a photo or record made for another pole, whatever sheet
 // of the annex is opened, and a photo folder belongs to one annex file.
+#include "ClicsPlan.h"
 #include "FixtureMenu.h"
 #include "OutilsEcriture.h"
 #include "classeur/Classeur.h"
@@ -129,37 +130,6 @@ void ecritCellule(const QString& chemin, int feuille, const QString& adresse, co
     classeur::Workbook wb = xl.Workbooks().Add(chemin);
     wb.Sheets(feuille).Range(adresse).Value(valeur);
     wb.SaveAs(chemin);
-}
-
-// Drawing-area pixel of a plan slot as the artery view draws it now.
-QPointF pixelDuPlan(VisuZORPlus& v, int s)
-{
-    const auto& g = v.geometrie;
-    return {(ggXPixels[size_t(s)] - g.XMinPixels) * v.Dessin->width() / (g.XMaxPixels - g.XMinPixels),
-            (ggYPixels[size_t(s)] - g.YMinPixels) * v.Dessin->height() / (g.YMaxPixels - g.YMinPixels)};
-}
-
-void clicFibre(VisuZORPlus& v, QPointF p)
-{
-    v.Dessin_MouseMove(0, 0, p.x(), p.y());
-    v.Dessin_MouseUp(1, 0, p.x(), p.y());
-}
-
-// A point of the drawing area 20 pixels at least from every pole drawn.
-QPointF espaceLibre(VisuZORPlus& v, QPointF depuis)
-{
-    for (int dy = 0; dy < v.Dessin->height(); dy += 7)
-        for (int dx = 0; dx < v.Dessin->width(); dx += 7) {
-            const QPointF p = depuis + QPointF(dx, dy);
-            if (p.x() >= v.Dessin->width() - 5 || p.y() >= v.Dessin->height() - 5)
-                continue;
-            bool libre = true;
-            for (int s = 0; s < Graphique::PremierIndiceLibre(); ++s)
-                libre = libre && QLineF(p, pixelDuPlan(v, s)).length() > 20;
-            if (libre)
-                return p;
-        }
-    return depuis;
 }
 
 class EtapesEntieres : public FenetrePrincipaleTest {

@@ -3,6 +3,7 @@
 // shown in turn, holds what zorcalc reads from the same file, is not marked
 // changed, quits without a question and exports the comment it read.
 #include "EntreeClasseur.h"
+#include "ClicsPlan.h"
 #include "FixtureMenu.h"
 #include "OutilsEcriture.h"
 #include "Programme.h"
@@ -910,43 +911,6 @@ TEST_F(Ouverture, SeuleLaValidationEstLeBoutonParDefaut)
     };
     EXPECT_EQ(vus, attendus);
     EXPECT_TRUE(tableaudePose().BtnFermer->isDefault());
-}
-
-namespace {
-
-// Drawing-area pixel of a plan slot as the artery view draws it now.
-QPointF pixelDuPlan(VisuZORPlus& v, int s)
-{
-    const auto& g = v.geometrie;
-    return {(ggXPixels[size_t(s)] - g.XMinPixels) * v.Dessin->width() / (g.XMaxPixels - g.XMinPixels),
-            (ggYPixels[size_t(s)] - g.YMinPixels) * v.Dessin->height() / (g.YMaxPixels - g.YMinPixels)};
-}
-
-// A click of the fibre's path: the move that finds the pole under the mouse,
-// then the release that takes the point.
-void clicFibre(VisuZORPlus& v, QPointF p)
-{
-    v.Dessin_MouseMove(0, 0, p.x(), p.y());
-    v.Dessin_MouseUp(1, 0, p.x(), p.y());
-}
-
-// A point of the drawing area 20 pixels at least from every pole drawn.
-QPointF espaceLibre(VisuZORPlus& v, QPointF depuis)
-{
-    for (int dy = 0; dy < v.Dessin->height(); dy += 7)
-        for (int dx = 0; dx < v.Dessin->width(); dx += 7) {
-            const QPointF p = depuis + QPointF(dx, dy);
-            if (p.x() >= v.Dessin->width() - 5 || p.y() >= v.Dessin->height() - 5)
-                continue;
-            bool libre = true;
-            for (int s = 0; s < Graphique::PremierIndiceLibre(); ++s)
-                libre = libre && QLineF(p, pixelDuPlan(v, s)).length() > 20;
-            if (libre)
-                return p;
-        }
-    return depuis;
-}
-
 }
 
 // The poles a fibre laid by clicks creates are in the pole list with the

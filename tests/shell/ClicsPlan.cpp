@@ -1,0 +1,35 @@
+#include "ClicsPlan.h"
+#include "controls/Canevas.h"
+#include "model/Globals.h"
+#include "pdf/Graphique.h"
+#include "plan/VisuZORPlus.h"
+#include <QLineF>
+
+QPointF pixelDuPlan(VisuZORPlus& v, int s)
+{
+    const auto& g = v.geometrie;
+    return {(ggXPixels[size_t(s)] - g.XMinPixels) * v.Dessin->width() / (g.XMaxPixels - g.XMinPixels),
+            (ggYPixels[size_t(s)] - g.YMinPixels) * v.Dessin->height() / (g.YMaxPixels - g.YMinPixels)};
+}
+
+void clicFibre(VisuZORPlus& v, QPointF p)
+{
+    v.Dessin_MouseMove(0, 0, p.x(), p.y());
+    v.Dessin_MouseUp(1, 0, p.x(), p.y());
+}
+
+QPointF espaceLibre(VisuZORPlus& v, QPointF depuis)
+{
+    for (int dy = 0; dy < v.Dessin->height(); dy += 7)
+        for (int dx = 0; dx < v.Dessin->width(); dx += 7) {
+            const QPointF p = depuis + QPointF(dx, dy);
+            if (p.x() >= v.Dessin->width() - 5 || p.y() >= v.Dessin->height() - 5)
+                continue;
+            bool libre = true;
+            for (int s = 0; s < Graphique::PremierIndiceLibre(); ++s)
+                libre = libre && QLineF(p, pixelDuPlan(v, s)).length() > 20;
+            if (libre)
+                return p;
+        }
+    return depuis;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Clicks on the artery view's drawing area, where it draws the poles now.
+#include <QPointF>
+
+class VisuZORPlus;
+
+// Drawing-area pixel of a plan slot as the artery view draws it now.
+QPointF pixelDuPlan(VisuZORPlus& v, int s);
+// A click of the fibre's path: the move that finds the pole under the mouse,
+// then the release that takes the point.
+void clicFibre(VisuZORPlus& v, QPointF p);
+// A point of the drawing area 20 pixels at least from every pole drawn,
+// searched from depuis (depuis itself when there is none).
+QPointF espaceLibre(VisuZORPlus& v, QPointF depuis);
