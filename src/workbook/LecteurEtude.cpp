@@ -1047,6 +1047,21 @@ bool EtudeLue::remplaceLEtudeOuverte() const
     return false;
 }
 
+namespace {
+
+// A reading or a calculation that failed: logged, said, and kept as the
+// reading's outcome.
+void signaleEchec(const std::exception& e)
+{
+    const QString description = descriptionErreur(e);
+    Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + description);
+    const QString message = QStringLiteral("Erreur import liste appuis : ") + description;
+    ihm::ui().message(message);
+    g_bilan = {Issue::Echec, message};
+}
+
+}
+
 EtudeLue LitAPart(const QString& chemin)
 {
     EtudeLue lue;
@@ -1062,11 +1077,7 @@ EtudeLue LitAPart(const QString& chemin)
         if (g_bilan.issue == Issue::Arret)
             lue.issue = Issue::Arret;
     } catch (const std::exception& e) {
-        const QString description = descriptionErreur(e);
-        Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + description);
-        const QString message = QStringLiteral("Erreur import liste appuis : ") + description;
-        ihm::ui().message(message);
-        g_bilan = {Issue::Echec, message};
+        signaleEchec(e);
         lue.issue = Issue::Echec;
         // The calibration of the poles kept, when the reading stopped before it
         // (a calibration that cannot be read leaves none).
@@ -1113,11 +1124,7 @@ void Adopte(EtudeLue& lue)
         try {
             calculeEtude(etude, lue.etude);
         } catch (const std::exception& e) {
-            const QString description = descriptionErreur(e);
-            Utile::EcritLog(QStringLiteral("import liste appuis, erreur ") + description);
-            const QString message = QStringLiteral("Erreur import liste appuis : ") + description;
-            ihm::ui().message(message);
-            g_bilan = {Issue::Echec, message};
+            signaleEchec(e);
             for (const ZORPtr& z : etude)
                 if (z->NbHypo == 0)
                     z->Support->CalculIncomplet = true;
