@@ -3,7 +3,9 @@
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
 #include "plan/VisuZORPlus.h"
+#include <QComboBox>
 #include <QLineF>
+#include <QPushButton>
 
 QPointF pixelDuPlan(VisuZORPlus& v, int s)
 {
@@ -32,4 +34,13 @@ QPointF espaceLibre(VisuZORPlus& v, QPointF depuis)
                 return p;
         }
     return depuis;
+}
+
+void fibreDeT01VersUnPointLibre(VisuZORPlus& v)
+{
+    v.cbFibre->setCurrentIndex(v.cbFibre->findText("FO 12 ADSS"));
+    v.BtnAjoutFibre->click();
+    clicFibre(v, pixelDuPlan(v, Graphique::IndiceSupport("T01")));
+    clicFibre(v, espaceLibre(v, QPointF(10, 10)));
+    v.BtnAjoutFibre->click();
 }

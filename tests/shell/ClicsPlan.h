@@ -12,3 +12,6 @@ void clicFibre(VisuZORPlus& v, QPointF p);
 // A point of the drawing area 20 pixels at least from every pole drawn,
 // searched from depuis (depuis itself when there is none).
 QPointF espaceLibre(VisuZORPlus& v, QPointF depuis);
+// "FO 12 ADSS" laid by clicks from the pole T01 to a free point of the
+// drawing area, which makes a new pole there.
+void fibreDeT01VersUnPointLibre(VisuZORPlus& v);

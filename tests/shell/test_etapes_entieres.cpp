@@ -494,11 +494,7 @@ TEST_F(EtapesEntieres, UnNouvelAppuiNHeritePasDesPhotosDUnAppuiAbandonne)
         m().ZORCalculer->trigger();
         VisuZORPlus* v = VisuZORPlus::SiChargee();
         ASSERT_NE(v, nullptr);
-        v->cbFibre->setCurrentIndex(v->cbFibre->findText("FO 12 ADSS"));
-        v->BtnAjoutFibre->click();
-        clicFibre(*v, pixelDuPlan(*v, Graphique::IndiceSupport("T01")));
-        clicFibre(*v, espaceLibre(*v, QPointF(10, 10)));
-        v->BtnAjoutFibre->click();
+        fibreDeT01VersUnPointLibre(*v);
         ASSERT_EQ(ggZORCol()->Count(), 7);
         ASSERT_EQ(ggZORCol()->Item(6)->Support->Nom, "Compo 1");
     };

@@ -1001,11 +1001,7 @@ TEST_F(Ouverture, UnAppuiCreeNePrendPasUnNomPris)
     ggZORCol()->Item(5)->Support->Nom = "compo 1";
     VisuZORPlus* v = VisuZORPlus::SiChargee();
     ASSERT_NE(v, nullptr);
-    v->cbFibre->setCurrentIndex(v->cbFibre->findText("FO 12 ADSS"));
-    v->BtnAjoutFibre->click();
-    clicFibre(*v, pixelDuPlan(*v, Graphique::IndiceSupport("T01")));
-    clicFibre(*v, espaceLibre(*v, QPointF(10, 10)));
-    v->BtnAjoutFibre->click();
+    fibreDeT01VersUnPointLibre(*v);
     ASSERT_EQ(ggZORCol()->Count(), 7);
     EXPECT_EQ(ggZORCol()->Item(6)->Support->Nom, "Compo 2");
 }
