@@ -196,6 +196,33 @@ QString LienSurLeChemin(const QString& chemin, const QString& base)
     return QFileInfo(complet).isDir() ? refusDossier(chemin) : LienRefuse(chemin);
 }
 
+QByteArray LitFichierOrdinaire(int dossier, const QByteArray& nom, qint64 limite)
+{
+    const int fd = ::openat(dossier, nom.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    QByteArray octets;
+    struct stat st {};
+    bool tropLong = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= limite) {
+        char tampon[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd, tampon, sizeof tampon);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            if (octets.size() + n > limite) {
+                tropLong = true;
+                break;
+            }
+            octets.append(tampon, qsizetype(n));
+        }
+    }
+    ::close(fd);
+    return tropLong ? QByteArray() : octets;
+}
+
 QString DossierNonEcrit(const QString& dossier)
 {
     const QFileInfo fi(dossier);

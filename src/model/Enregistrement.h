@@ -66,6 +66,12 @@ QString LienSurLeChemin(const QString& chemin, const QString& base);
 // the folder's name. Empty when it can be written, as far as the rights tell.
 QString DossierNonEcrit(const QString& dossier);
 
+// The whole content of the ordinary file nom of the open folder dossier
+// (AT_FDCWD: nom is a path), read to its end whatever its size says (a file
+// of /proc says 0), never through a link at its last step, never from a pipe
+// or a device. Empty when it cannot be read or holds more than limite bytes.
+QByteArray LitFichierOrdinaire(int dossier, const QByteArray& nom, qint64 limite);
+
 class FichierAtomique {
 public:
     explicit FichierAtomique(QString cible, Liens liens = Liens::Suivis);

@@ -1,4 +1,5 @@
 #include "model/FichiersPartages.h"
+#include "model/Enregistrement.h"
 #include "model/Ihm.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -49,28 +50,11 @@ QByteArray sommeDe(const QString& chemin)
     return h.result();
 }
 
-// The whole of a small file (a lock file: a line; a file of /proc, whose
-// size says 0), up to 64 KiB; empty when unreadable or not an ordinary file.
+// The whole of a small file (a lock file: a line; a file of /proc), up to
+// 64 KiB; empty when unreadable or not an ordinary file.
 QByteArray petitFichier(const QString& chemin)
 {
-    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return {};
-    QByteArray octets;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        char tampon[4096];
-        for (;;) {
-            const ssize_t n = ::read(fd, tampon, sizeof tampon);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0 || octets.size() + n > 65536)
-                break;
-            octets.append(tampon, qsizetype(n));
-        }
-    }
-    ::close(fd);
-    return octets;
+    return enregistrement::LitFichierOrdinaire(AT_FDCWD, QFile::encodeName(chemin), 65536);
 }
 
 // The fields of a LibreOffice lock line: separated by commas, ended by a

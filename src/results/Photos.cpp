@@ -125,28 +125,10 @@ struct Inventaire {
     }
 };
 
-// The whole content of a file of an open folder, not through a link; empty
-// when it cannot be read. Bounded: an inventory is small.
+// The inventory of an open folder: small, read whole.
 QByteArray litDans(int dossier, const QByteArray& nom)
 {
-    const int fd = ::openat(dossier, nom.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return {};
-    QByteArray octets;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (64 << 20)) {
-        char tampon[1 << 16];
-        for (;;) {
-            const ssize_t n = ::read(fd, tampon, sizeof tampon);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            octets.append(tampon, n);
-        }
-    }
-    ::close(fd);
-    return octets;
+    return enregistrement::LitFichierOrdinaire(dossier, nom, qint64(64) << 20);
 }
 
 Inventaire inventaireDe(const QString& dossier)
