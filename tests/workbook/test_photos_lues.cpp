@@ -207,7 +207,7 @@ using essai::CommeUtilisateur;
 TEST_F(PhotosLues, UnDossierQuiNePeutPasEtreEcritEstDitUneFois)
 {
     ZOR_SAUTE_SANS_UTILISATEUR_ORDINAIRE();
-    for (const QString& nom : {"P1_1", "P2_1", "P2_3", "P3_4"})
+    for (const QString nom : {"P1_1", "P2_1", "P2_3", "P3_4"})
         ecrit(m_dossier.filePath("ETUDE_Photos/" + nom + ".jpg"), m_rouge);
     relitPhotos();
     ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_dossier.filePath("etude.xlsx")));
