@@ -90,7 +90,24 @@ QString Cause(int e)
     case EMFILE:
     case ENFILE: return QStringLiteral("trop de fichiers ouverts");
     case ENOMEM: return QStringLiteral("mémoire insuffisante");
-    default: return QStringLiteral("erreur système %1").arg(e);
+    case EEXIST: return QStringLiteral("un autre fichier porte déjà ce nom (le disque ne distingue peut-être pas les "
+                                       "majuscules des minuscules)");
+    case EXDEV: return QStringLiteral("le disque ne permet pas de déplacer ce dossier");
+    case EINVAL:
+    case EILSEQ: return QStringLiteral("le disque refuse ce nom ou cette opération");
+    case ENOTEMPTY: return QStringLiteral("le dossier n'est pas vide");
+    case ESTALE:
+    case ETIMEDOUT:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENOTCONN: return QStringLiteral("le partage réseau ne répond plus");
+    case ENOSYS:
+    case EOPNOTSUPP: return QStringLiteral("opération que le disque ne permet pas");
+    default: return QStringLiteral("erreur inattendue du disque");
     }
 }
 

@@ -60,28 +60,17 @@ void CopiePhoto(const QString& source, const QString& cible);
 // made at once, so that the file chosen may change or go meanwhile. Raises
 // ErreurZor naming the file and the cause.
 QString GardeDeCote(const QString& source);
+// A picture read from a workbook: when the temporary folder is full, the
+// user's session folder, then the user's cache folder take the copy.
 QString GardeDeCote(const QByteArray& octets);
+// Removes a copy kept aside by this program (nothing else), once saved.
+void LibereCopie(const QString& chemin);
 
-// The photos the poles of etude, read from the sheet feuille of the workbook
-// fichier, have in that workbook's photo folder: each pole's Photos,
-// NomFichiers and Alias. A pole found in the inventory under that sheet and
-// name takes the photos of that entry; a folder without inventory, or a file
-// it does not list, is read by the pole's name. Nothing is written. A folder
-// that is a link is not read.
-void LitDossier(clsZORCol& etude, const QString& fichier, const QString& feuille);
+namespace essai {
+// For the tests: the first n places of the copies kept aside taken as full.
+inline int pleinAvant = 0;
+}
 
-// Makes the photo folder of the workbook annexe, just saved with the new
-// sheet feuille, hold the photos of poles (each under its name of now) in one
-// step; the files the earlier folder held that no pole of the study claims
-// stay, unless remplaceAutre (the save replaced another study's workbook):
-// the earlier folder is then set aside whole, renamed "<folder> remplacées
-// <date>", never deleted. Each pole's Photos then name the files of the
-// folder, its NomFichiers its name, its Alias the new sheet. What the user is
-// told (photos left out, a folder set aside, a folder that could not be
-// written, with the cause), empty when all went well. Nothing is done when
-// no pole has a photo and there is no folder.
-QString Enregistre(const std::vector<ZORPtr>& poles, const QString& annexe, const QString& feuille,
-                   bool remplaceAutre);
 
 // The per-pole workbooks the exports write beside the study workbook, by
 // the pole's name cleaned as a file name: "FicheAppui_<name>.xlsx" (pole
@@ -89,13 +78,6 @@ QString Enregistre(const std::vector<ZORPtr>& poles, const QString& annexe, cons
 // earlier self, keeping what the user typed into it.
 QString NomFicheAppui(const QString& nomAppui);
 QString NomFicheC4(const QString& nomAppui);
-// At a save of the study: the pole sheet and C4 record of each pole renamed
-// since the study was read or last saved take its new name (a swap of two
-// names included), so that they stay with their pole; dossier is the study
-// workbook's folder. Done before Enregistre, which makes the poles' names of
-// now those of their files. A file whose new name another file holds keeps
-// its name. What the user is told, empty when all followed.
-QString FichesSuiventLeurAppui(const std::vector<ZORPtr>& poles, const QString& dossier);
 // Why the per-pole workbooks of z cannot be written now: z was renamed since
 // the study was last saved (its files still bear its earlier name), or its
 // name is still that of another pole's files (a pole renamed since). Empty

@@ -9,6 +9,7 @@
 #include "classeur/OuvreExcel.h"
 #include "calc/Recherche.h"
 #include "results/Photos.h"
+#include "workbook/DossierPhotos.h"
 #include <QFileInfo>
 
 using namespace ecriture;

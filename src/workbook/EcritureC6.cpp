@@ -17,6 +17,7 @@
 #include "classeur/OuvreExcel.h"
 #include "classeur/Mesure.h"
 #include "results/Photos.h"
+#include "workbook/DossierPhotos.h"
 #include "results/ZORSupportEnveloppe.h"
 #include "calc/Recherche.h"
 #include "calc/ZORCalc.h"
@@ -623,6 +624,17 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
         return false;
     }
 
+    const QString cible = FichierSortie ? *FichierSortie : FichierExportC6();
+    // A file there that the study was not read from nor saved to: another
+    // study's annex, which the save replaces (the user has said so).
+    const bool remplaceAutre = QFileInfo::exists(cible) && !Utile::MemeFichier(cible, ggFichierListeAppuis) &&
+                               !EstFichierDeLEtude(cible);
+    // The photos put into the annex's photo folder since the study saw it are
+    // embedded with the study's.
+    const std::vector<ZORPtr> poles(Col.begin(), Col.end());
+    if (!remplaceAutre)
+        photos::ReprendDuDossier(poles, cible);
+
     calc::MessagesUniques messagesUniques;
     // The log stays open for the thousands of lines of the export.
     Utile::JournalOuvert journalOuvert;
@@ -647,11 +659,6 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
     restauration.restaure();
     saute([&] { xl.Visible(true); });
 
-    const QString cible = FichierSortie ? *FichierSortie : FichierExportC6();
-    // A file there that the study was not read from nor saved to: another
-    // study's annex, which the save replaces (the user has said so).
-    const bool remplaceAutre = QFileInfo::exists(cible) && !Utile::MemeFichier(cible, ggFichierListeAppuis) &&
-                               !EstFichierDeLEtude(cible);
     try {
         if (EstFichierDuProgramme(cible))
             throw ErreurZor(ErreurZor::ErreurApplication,
@@ -675,7 +682,6 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
     // The files of the poles follow the study saved: the per-pole workbooks
     // of the renamed poles take their names, then the annex's photo folder
     // holds the photos of the study, in one step.
-    const std::vector<ZORPtr> poles(Col.begin(), Col.end());
     QStringList lignes;
     const QString fiches = photos::FichesSuiventLeurAppui(poles, QFileInfo(ggFichierListeAppuis).absolutePath());
     const QString photosEnregistrees = photos::Enregistre(poles, cible, nomFeuille, remplaceAutre);

@@ -3,6 +3,7 @@
 #include "workbook/ChoixFeuille.h"
 #include "workbook/PhotosClasseur.h"
 #include "results/Photos.h"
+#include "workbook/DossierPhotos.h"
 #include "workbook/ColonnesConservees.h"
 #include "model/Regles.h"
 #include "model/Globals.h"

@@ -8,6 +8,7 @@
 #include "pdf/Graphique.h"
 #include "editing/ZOREditerSupport.h"
 #include "results/Photos.h"
+#include "workbook/DossierPhotos.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

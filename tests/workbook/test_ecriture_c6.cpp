@@ -3,6 +3,7 @@
 // name, and what a failed export leaves.
 #include "workbook/EcritureEtude.h"
 #include "results/Photos.h"
+#include "workbook/DossierPhotos.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
 #include "OutilsEcriture.h"

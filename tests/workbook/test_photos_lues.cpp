@@ -12,6 +12,7 @@
 #include "classeur/Classeur.h"
 #include "workbook/LecteurEtude.h"
 #include "results/Photos.h"
+#include "workbook/DossierPhotos.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>

@@ -12,6 +12,7 @@
 #include "UiScriptee.h"
 #include "calc/Crochets.h"
 #include "results/Photos.h"
+#include "workbook/DossierPhotos.h"
 #include "results/ZORSupportEnveloppe.h"
 #include "classeur/OuvreExcel.h"
 #include "refdb/lectbd.h"
