@@ -166,9 +166,13 @@ QString DossierPhotos(const QString& fichier)
     const QString proprietaire = S_ISDIR(st.st_mode) ? InventaireDe(regle).classeur : QString();
     if (proprietaire == nomFichier)
         return regle;
-    if (!proprietaire.isEmpty())
-        // Another workbook's, while that workbook is there.
-        return QFileInfo::exists(fi.absolutePath() + QLatin1Char('/') + proprietaire) ? autre : regle;
+    if (!proprietaire.isEmpty()) {
+        // Another workbook's whose name gives the same folder (names that
+        // differ only by case), while that workbook is there; a folder
+        // copied with a copy of its workbook is the copy's.
+        const QString autreFichier = fi.absolutePath() + QLatin1Char('/') + proprietaire;
+        return RepertoirePhotos(autreFichier) == regle && QFileInfo::exists(autreFichier) ? autre : regle;
+    }
     // A folder of no saved inventory: this file's, unless another workbook
     // of the folder would take it too (names differing only by case).
     const QStringList voisins =

@@ -2,6 +2,7 @@
 #include "model/Enregistrement.h"
 #include "model/Helpers.h"
 #include "model/Texte.h"
+#include "model/Globals.h"
 #include "model/clsZOR.h"
 #include "results/InventairePhotos.h"
 #include <QDateTime>
@@ -282,11 +283,16 @@ void videCopies(int parent, const QByteArray& nom, int place)
         struct stat st {};
         if (::fstatat(d.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
+        if (n == kInventaire)
+            continue;
         if (!S_ISDIR(st.st_mode))
             supprime(d.fd(), n);
         else if (place >= 0 && !present(place, n))
             renomme(d.fd(), n, place, n);
     }
+    // The inventory last: until then it tells what the folder is.
+    if (entrees(d.fd()).size() == 1)
+        supprime(d.fd(), kInventaire);
     supprime(parent, nom, AT_REMOVEDIR);
 }
 
@@ -304,13 +310,17 @@ void fusionneAncien(int parent, const QByteArray& nom, int place, const QSet<QBy
         struct stat st {}, ici {};
         if (::fstatat(d.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        if (n == kInventaire || (retires.contains(n) && !S_ISDIR(st.st_mode)))
+        if (n == kInventaire)
+            continue;
+        if (retires.contains(n) && !S_ISDIR(st.st_mode))
             supprime(d.fd(), n);
         else if (::fstatat(place, n.constData(), &ici, AT_SYMLINK_NOFOLLOW) != 0)
             renomme(d.fd(), n, place, n);
         else if (S_ISREG(st.st_mode) && S_ISREG(ici.st_mode) && st.st_size == ici.st_size)
             supprime(d.fd(), n);
     }
+    if (entrees(d.fd()).size() == 1)
+        supprime(d.fd(), kInventaire);
     supprime(parent, nom, AT_REMOVEDIR);
 }
 
@@ -365,7 +375,9 @@ void remetEnOrdre(int parent, const QByteArray& nom)
         if (!d.ouvert())
             continue;
         const Inventaire inv = InventaireDans(d.fd());
-        if (inv.present && !inv.id.isEmpty() && inv.precedent == enPlace.id)
+        if (entrees(d.fd()).empty())
+            supprime(parent, n, AT_REMOVEDIR);
+        else if (inv.present && !inv.id.isEmpty() && inv.precedent == enPlace.id)
             videCopies(parent, n, place.fd());
         else if (enPlace.present && inv.id == enPlace.precedent)
             fusionneAncien(parent, n, place.fd(), retires);
@@ -958,6 +970,23 @@ QString Enregistre(const std::vector<ZORPtr>& poles, const QString& annexe, cons
     }
     nommeLesFichiers();
     termine();
+    // The copies kept aside that the folder now holds are freed, unless a
+    // pole of the study still names them.
+    QSet<QString> nommees;
+    auto note = [&](const ZORPtr& z) {
+        if (z)
+            for (const QString& p : z->Photos)
+                nommees.insert(p);
+    };
+    for (const ZORPtr& z : poles)
+        note(z);
+    if (ggZORCol())
+        for (const ZORPtr& z : *ggZORCol())
+            note(z);
+    note(ggZOR());
+    for (const Cible* c : ecrites)
+        if (!nommees.contains(c->source))
+            LibereCopie(c->source);
     {
         const Dossier place(::openat(parent.fd(), nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (place.ouvert())

@@ -14,12 +14,16 @@
 #include "results/Photos.h"
 #include "workbook/DossierPhotos.h"
 #include <QBuffer>
+#include <QDirIterator>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <map>
 #include <unistd.h>
 
 namespace {
@@ -327,4 +331,259 @@ TEST_F(PhotosLues, UnDossierDesPhotosQuiEstUnLienNeRecoitRien)
         << ui().messages[0].toStdString();
     EXPECT_EQ(fichiers(ailleurs), QStringList({"P1_2.jpg", "plage.jpg"}));
     EXPECT_TRUE(QFileInfo(m_dossier.filePath("A_C6_Photos")).isSymLink());
+}
+
+namespace {
+
+// The files of a folder and below, with their bytes, by path inside it.
+std::map<QString, QByteArray> contenus(const QString& dossier)
+{
+    std::map<QString, QByteArray> m;
+    QDirIterator it(dossier, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        m[QDir(dossier).relativeFilePath(f)] = octetsFichier(f);
+    }
+    return m;
+}
+
+// Copies a folder keeping its files' dates, as a user's copy does.
+void copieDossier(const QString& de, const QString& vers)
+{
+    QProcess cp;
+    cp.start("cp", {"-a", de, vers});
+    ASSERT_TRUE(cp.waitForFinished());
+    ASSERT_EQ(cp.exitCode(), 0);
+}
+
+// What saves left beside the photo folder nom of dossier.
+QStringList restes(const QString& dossier, const QString& nom)
+{
+    return QDir(dossier).entryList({"." + nom + ".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+}
+
+// Photos put into the folder by hand while the study is open are the poles'
+// at the next save: kept and embedded; a file of no pole stays. A file saved
+// meanwhile by another window where the study has its own photo is kept
+// under another name, and the user is told. Only a photo the user removed
+// leaves the folder.
+TEST_F(PhotosLues, LesPhotosMisesALaMainSontGardeesEtIntegrees)
+{
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+    litFichier(m_annexe);
+    ggFichierEtude = ggFichierListeAppuis = m_annexe;
+    const QString dossier = m_dossier.filePath("A_C6_Photos");
+    const QByteArray bleue = jpeg(Qt::blue), verte = jpeg(Qt::green), jaune = jpeg(Qt::yellow), cyan = jpeg(Qt::cyan);
+    ecrit(dossier + "/P1_3.jpg", bleue);
+    ecrit(dossier + "/P2_1.jpg", verte);
+    ecrit(dossier + "/releve-terrain.jpg", cyan);
+    ui().messages.clear();
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_annexe));
+    ASSERT_TRUE(ui().messages.back().startsWith("Export terminé")) << ui().messages.back().toStdString();
+    EXPECT_EQ(octetsFichier(dossier + "/P1_2.jpg"), m_rouge);
+    EXPECT_EQ(octetsFichier(dossier + "/P1_3.jpg"), bleue);
+    EXPECT_EQ(octetsFichier(dossier + "/P2_1.jpg"), verte);
+    EXPECT_EQ(octetsFichier(dossier + "/releve-terrain.jpg"), cyan);
+    std::vector<QByteArray> attendues{m_rouge, bleue, verte}, integrees = images(m_annexe);
+    std::sort(attendues.begin(), attendues.end());
+    std::sort(integrees.begin(), integrees.end());
+    EXPECT_EQ(integrees, attendues);
+
+    // Another window's save replaced P1_2 while this study replaced it too.
+    ggZORCol()->Item(0)->Photos[1] = photos::GardeDeCote(jaune);
+    ecrit(dossier + "/P1_2.jpg", cyan);
+    ui().messages.clear();
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_annexe));
+    EXPECT_EQ(octetsFichier(dossier + "/P1_2.jpg"), jaune);
+    EXPECT_EQ(octetsFichier(dossier + "/P1_2 (dossier).jpg"), cyan);
+    EXPECT_TRUE(ui().messages.back().contains("« P1_2 (dossier).jpg »")) << ui().messages.back().toStdString();
+
+    // The user removes P2's photo: that file goes, nothing else.
+    ggZORCol()->Item(1)->Photos[0].clear();
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_annexe));
+    QStringList restant = fichiers(dossier);
+    restant.removeAll(".zornx-photos");
+    EXPECT_EQ(restant, QStringList({"P1_2 (dossier).jpg", "P1_2.jpg", "P1_3.jpg", "releve-terrain.jpg"}));
+    EXPECT_EQ(restes(m_dossier.path(), "A_C6_Photos"), QStringList());
+}
+
+// An inventory entry that gives a pole the files another pole of the sheet
+// bears by its name (a folder put together by hand) is not followed: each
+// pole reads its own.
+TEST_F(PhotosLues, UneEntreeQuiDonneLesFichiersDUnAutreAppuiNEstPasSuivie)
+{
+    const QString dossier = m_dossier.filePath("A_C6_Photos");
+    const QByteArray bleue = jpeg(Qt::blue);
+    ecrit(dossier + "/P1_1.jpg", m_rouge);
+    ecrit(dossier + "/P2_1.jpg", bleue);
+    const QJsonObject entree{{"nom", "P2"}, {"photos", QJsonArray{1}}, {"alias", QJsonArray{"Export 1", "P1"}}};
+    const QJsonObject inventaire{{"classeur", "A_C6.xlsx"}, {"feuille", "Export 1"}, {"appuis", QJsonArray{entree}}};
+    ecrit(dossier + "/.zornx-photos", QJsonDocument(inventaire).toJson());
+    photos::LitDossier(*ggZORCol(), m_annexe, QStringLiteral("Export 1"));
+    EXPECT_EQ(octetsFichier(ggZORCol()->Item(0)->Photos[0]), m_rouge);
+    EXPECT_EQ(octetsFichier(ggZORCol()->Item(1)->Photos[0]), bleue);
+}
+
+// A copy of the annex with the folder its name gives (the inventory copied
+// too) reads the copied folder, not the folder of the annex copied.
+TEST_F(PhotosLues, LaCopieDUneAnnexeAvecSonDossierLitLeDossierCopie)
+{
+    const QString copie = m_dossier.filePath("Copie de A_C6.xlsx");
+    ASSERT_TRUE(QFile::copy(m_annexe, copie));
+    const QString dossierCopie = m_dossier.filePath("COPIE DE A_C6_Photos");
+    copieDossier(m_dossier.filePath("A_C6_Photos"), dossierCopie);
+    const QByteArray bleue = jpeg(Qt::blue), verte = jpeg(Qt::green);
+    ecrit(dossierCopie + "/P1_2.jpg", bleue);
+    ecrit(dossierCopie + "/P2_1.jpg", verte);
+    EXPECT_EQ(photos::DossierPhotos(copie), dossierCopie);
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+    litFichier(copie);
+    EXPECT_EQ(octetsFichier(ggZORCol()->Item(0)->Photos[1]), bleue);
+    EXPECT_EQ(octetsFichier(ggZORCol()->Item(1)->Photos[0]), verte);
+}
+
+// Poles whose names the folder cannot take ("??", a name longer than a file
+// name may be): their photos stay in the study and the annex, save after
+// save; the message names the pole and the cause in words; the other
+// pole's photo is saved.
+TEST_F(PhotosLues, LesPhotosQueLeDossierNePeutPasPrendreRestentDansLEtudeEtLAnnexe)
+{
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+    litFichier(m_annexe);
+    ggFichierEtude = ggFichierListeAppuis = m_annexe;
+    const QString dossier = m_dossier.filePath("A_C6_Photos");
+    const QByteArray bleue = jpeg(Qt::blue), verte = jpeg(Qt::green);
+    const QString long260(260, QChar('L'));
+    ggZORCol()->Item(1)->Support->Nom = "??";
+    ggZORCol()->Item(1)->Photos[0] = photos::GardeDeCote(verte);
+    ggZORCol()->Item(2)->Support->Nom = long260;
+    ggZORCol()->Item(2)->Photos[0] = photos::GardeDeCote(bleue);
+    for (int fois = 0; fois < 2; ++fois) {
+        ui().messages.clear();
+        ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_annexe));
+        const QString m = ui().messages.back();
+        EXPECT_TRUE(m.contains("appui ??, photo 1 : ce nom ne peut pas être celui d'un fichier")) << m.toStdString();
+        EXPECT_TRUE(m.contains("appui " + long260 + ", photo 1 : le disque refuse le nom")) << m.toStdString();
+        EXPECT_TRUE(m.contains("nom de fichier trop long")) << m.toStdString();
+        EXPECT_FALSE(m.contains("erreur système")) << m.toStdString();
+        EXPECT_EQ(octetsFichier(dossier + "/P1_2.jpg"), m_rouge);
+        EXPECT_EQ(octetsFichier(ggZORCol()->Item(1)->Photos[0]), verte);
+        EXPECT_EQ(octetsFichier(ggZORCol()->Item(2)->Photos[0]), bleue);
+        EXPECT_EQ(images(m_annexe).size(), 3u);
+    }
+}
+
+// On a disk without an exchange of two names nor hard links (a network
+// share), a save stopped before any one of its changes of the disk, or whose
+// n-th rename fails, loses nothing: every file of the last save and the
+// user's own stay, under the folder's name or in the earlier folder set
+// aside, and the next save puts all in place, leaving nothing beside it. The
+// same on a local disk.
+TEST_F(PhotosLues, UnEnregistrementInterrompuOuEnEchecNePerdRienSurUnPartage)
+{
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+    litFichier(m_annexe);
+    ggFichierEtude = ggFichierListeAppuis = m_annexe;
+    const QString dossier = m_dossier.filePath("A_C6_Photos");
+    ecrit(dossier + "/notes-terrain.txt", "notes");
+    ecrit(dossier + "/croquis-terrain.png", "croquis");
+    ecrit(dossier + "/sous-dossier/plan.txt", "plan");
+    const QString modele = m_dossier.filePath("modele");
+    copieDossier(dossier, modele);
+    std::map<QString, QByteArray> avant = contenus(modele);
+    avant.erase(".zornx-photos");
+    const QByteArray verte = jpeg(Qt::green), jaune = jpeg(Qt::yellow);
+    const std::vector<ZORPtr> poles(ggZORCol()->begin(), ggZORCol()->end());
+    auto prepare = [&] {
+        QDir(dossier).removeRecursively();
+        for (const QString& r : restes(m_dossier.path(), "A_C6_Photos"))
+            QDir(m_dossier.filePath(r)).removeRecursively();
+        copieDossier(modele, dossier);
+        photos::LitDossier(*ggZORCol(), m_annexe, QStringLiteral("Export 1"));
+        ggZORCol()->Item(0)->Photos[1] = photos::GardeDeCote(jaune);
+        ggZORCol()->Item(1)->Photos[0] = photos::GardeDeCote(verte);
+    };
+    auto enregistre = [&] { return photos::Enregistre(poles, m_annexe, QStringLiteral("Export 2"), false); };
+    auto finit = [&](const std::string& cas) {
+        photos::essai::Disque& d = photos::essai::disque();
+        d.arretAvant = d.renommageEnEchec = 0;
+        const QString m = enregistre();
+        EXPECT_EQ(m, QString()) << cas;
+        std::map<QString, QByteArray> apres = contenus(dossier);
+        apres.erase(".zornx-photos");
+        std::map<QString, QByteArray> attendu = avant;
+        attendu["P1_2.jpg"] = jaune;
+        attendu["P2_1.jpg"] = verte;
+        EXPECT_EQ(apres, attendu) << cas;
+        EXPECT_EQ(restes(m_dossier.path(), "A_C6_Photos"), QStringList()) << cas;
+    };
+    // Each file of the last save somewhere under the folder's name or the
+    // earlier folder set aside (or, for a subfolder, the new one).
+    auto rienNeManque = [&](const std::string& cas) {
+        std::map<QString, QByteArray> trouves = contenus(dossier);
+        for (const QString& r : restes(m_dossier.path(), "A_C6_Photos"))
+            for (const auto& [n, o] : contenus(m_dossier.filePath(r)))
+                if (!trouves.count(n))
+                    trouves[n] = o;
+        // P1_2: the earlier photo, or the new one once the new folder is in place.
+        for (const auto& [n, o] : avant)
+            if (n != "P1_2.jpg" || trouves[n] != jaune)
+                EXPECT_EQ(trouves[n], o) << cas << " " << n.toStdString();
+        EXPECT_TRUE(QFileInfo(dossier).isDir() ||
+                    !QDir(m_dossier.path()).entryList({".A_C6_Photos.ancien-*"}, QDir::Dirs | QDir::Hidden).isEmpty())
+            << cas;
+    };
+    for (const bool partage : {true, false}) {
+        int arrets = 0;
+        for (int n = 1;; ++n) {
+            prepare();
+            photos::essai::disque() = {};
+            photos::essai::disque().sansEchange = photos::essai::disque().sansLiens = partage;
+            photos::essai::disque().arretAvant = n;
+            const std::string cas = (partage ? "partage" : "disque local") + std::string(", arrêt avant le changement ") +
+                                    std::to_string(n);
+            try {
+                enregistre();
+                break;
+            } catch (const photos::essai::Arret&) {
+                ++arrets;
+            }
+            rienNeManque(cas);
+            // The reading after the stop finds the folder under its name.
+            photos::LitDossier(*ggZORCol(), m_annexe, QStringLiteral("Export 1"));
+            EXPECT_TRUE(QFileInfo(dossier).isDir()) << cas;
+            ggZORCol()->Item(0)->Photos[1] = photos::GardeDeCote(jaune);
+            ggZORCol()->Item(1)->Photos[0] = photos::GardeDeCote(verte);
+            finit(cas);
+        }
+        EXPECT_GT(arrets, 12);
+        int echecs = 0;
+        for (int r = 1;; ++r) {
+            prepare();
+            photos::essai::disque() = {};
+            photos::essai::disque().sansEchange = photos::essai::disque().sansLiens = partage;
+            photos::essai::disque().renommageEnEchec = r;
+            const std::string cas = (partage ? "partage" : "disque local") + std::string(", renommage en échec ") +
+                                    std::to_string(r);
+            const QString m = enregistre();
+            if (photos::essai::disque().renommages < r)
+                break;
+            ++echecs;
+            rienNeManque(cas);
+            EXPECT_FALSE(m.contains("erreur système")) << cas;
+            if (m.contains("n'ont pas été enregistrées")) {
+                std::map<QString, QByteArray> la = contenus(dossier);
+                la.erase(".zornx-photos");
+                EXPECT_EQ(la, avant) << cas << " : « resté tel qu'il était »";
+            }
+            photos::LitDossier(*ggZORCol(), m_annexe, QStringLiteral("Export 1"));
+            ggZORCol()->Item(0)->Photos[1] = photos::GardeDeCote(jaune);
+            ggZORCol()->Item(1)->Photos[0] = photos::GardeDeCote(verte);
+            finit(cas);
+        }
+        EXPECT_GT(echecs, 1);
+    }
+    photos::essai::disque() = {};
 }
