@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -586,4 +587,47 @@ TEST_F(PhotosLues, UnEnregistrementInterrompuOuEnEchecNePerdRienSurUnPartage)
         EXPECT_GT(echecs, 1);
     }
     photos::essai::disque() = {};
+}
+
+// The temporary folder full at the opening of an annex received without its
+// folder: the embedded photo is kept aside in the next place, and the save
+// has it; the copy is freed once in the photo folder.
+TEST_F(PhotosLues, UnDossierTemporairePleinNePerdAucunePhoto)
+{
+    ASSERT_TRUE(QDir(m_dossier.filePath("A_C6_Photos")).removeRecursively());
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+    photos::essai::pleinAvant = 1;
+    litFichier(m_annexe);
+    photos::essai::pleinAvant = 0;
+    const QString copie = ggZORCol()->Item(0)->Photos[1];
+    EXPECT_EQ(octetsFichier(copie), m_rouge);
+    EXPECT_FALSE(copie.startsWith(QDir::tempPath())) << copie.toStdString();
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
+    ggFichierEtude = ggFichierListeAppuis = m_annexe;
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_annexe));
+    EXPECT_EQ(images(m_annexe), std::vector<QByteArray>{m_rouge});
+    EXPECT_EQ(octetsFichier(m_dossier.filePath("A_C6_Photos/P1_2.jpg")), m_rouge);
+    EXPECT_FALSE(QFile::exists(copie)) << "freed once saved";
+}
+
+// The copies kept aside by a program that ended without removing them (a
+// kill) go when another program keeps its first copy; those of a program
+// still running stay.
+TEST_F(PhotosLues, LesCopiesDesProgrammesTerminesSontRetirees)
+{
+    const pid_t fils = ::fork();
+    if (fils == 0)
+        ::_exit(0);
+    ASSERT_GT(fils, 0);
+    ::waitpid(fils, nullptr, 0);
+    const QString mort = QDir::tempPath() + "/zornx-photos-" + QString::number(fils) + "-abcdef";
+    const QString vivant = QDir::tempPath() + "/zornx-photos-" + QString::number(::getpid()) + "-ghijkl";
+    ecrit(mort + "/photo-1.jpg", m_rouge);
+    ecrit(vivant + "/photo-1.jpg", m_rouge);
+    ASSERT_TRUE(QDir(m_dossier.filePath("A_C6_Photos")).removeRecursively());
+    const essai::Execution e = exporte(m_annexe, 2, m_dossier.filePath("B.xlsx"));
+    ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(mort));
+    EXPECT_TRUE(QFileInfo::exists(vivant + "/photo-1.jpg"));
+    QDir(vivant).removeRecursively();
 }
