@@ -199,34 +199,6 @@ void SignalePhotosEcartees(const QStringList& causes)
                           + Texte::Lignes(causes));
 }
 
-void CopiePhoto(const QString& source, const QString& cible)
-{
-    // Neither a link of the photo's name nor a photo folder that is a link
-    // is written through.
-    const QString lien =
-        enregistrement::LienSurLeChemin(cible, QFileInfo(QFileInfo(cible).absolutePath()).absolutePath());
-    if (!lien.isEmpty())
-        throw ErreurZor(ErreurZor::AccesChemin, lien);
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw ErreurZor(ErreurZor::FichierIntrouvable);
-    enregistrement::FichierAtomique out(cible, enregistrement::Liens::RefusesAvecDossier);
-    if (!out.ouvre())
-        throw ErreurZor(ErreurZor::AccesChemin, out.message());
-    while (!in.atEnd()) {
-        const QByteArray bloc = in.read(1 << 20);
-        if (bloc.isEmpty() && in.error() != QFileDevice::NoError)
-            throw ErreurZor(ErreurZor::ErreurEntreeSortie,
-                            QStringLiteral("La photo « %1 » ne peut pas être lue.").arg(QDir::toNativeSeparators(source)));
-        if (!out.ecrit(bloc))
-            break;
-    }
-    if (!out.valide())
-        throw ErreurZor(out.erreurSysteme() == ENOSPC || out.erreurSysteme() == EFBIG ? ErreurZor::DisquePlein
-                                                                                      : ErreurZor::ErreurEntreeSortie,
-                        out.message());
-}
-
 QString GardeDeCote(const QString& source)
 {
     const QString copie = nouvelleCopieDeCote();

@@ -49,11 +49,6 @@ QString RefusDossierPhotos(const QString& fichier);
 // Shows, when there are some, the photos left out of a workbook: one line
 // each, the cause naming the file.
 void SignalePhotosEcartees(const QStringList& causes);
-// Copies a photo over the file cible in one step: the copy takes the place of
-// the earlier file only once whole on the disk. Raises ErreurZor naming the
-// file and the cause on failure, the earlier file untouched. Neither the
-// photo file nor its folder is written through a link.
-void CopiePhoto(const QString& source, const QString& cible);
 
 // A copy of a picture kept aside by the program (a private folder removed
 // when the program ends) until the study is saved; its path. The copy is

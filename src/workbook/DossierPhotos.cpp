@@ -751,7 +751,7 @@ QString Enregistre(const std::vector<ZORPtr>& poles, const QString& annexe, cons
             continue;
         }
         if (erreur != 0)
-            return abandonne(enregistrement::Cause(erreur));
+            return abandonne(QFile::decodeName(c.nom) + QStringLiteral(" : ") + enregistrement::Cause(erreur));
         if (lecture != 0) {
             ecartees << QStringLiteral("%1 : la photo « %2 » ne peut pas être lue (%3)")
                             .arg(QFile::decodeName(c.nom), QDir::toNativeSeparators(c.source),

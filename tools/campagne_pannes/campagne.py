@@ -57,6 +57,11 @@ def temporaires(chemin):
     """Hidden temporaries of saves of chemin left in its folder (for a
     database, its rollback journal)."""
     dossier, nom = os.path.split(chemin)
+    if os.path.basename(dossier).endswith("_Photos"):
+        # A photo folder's save works beside the folder.
+        parent, nom_dossier = os.path.split(dossier)
+        return sorted(n for n in os.listdir(parent)
+                      if n.startswith("." + nom_dossier + ".nouveau-") or n.startswith("." + nom_dossier + ".ancien-"))
     if nom.endswith(".db"):
         return [nom + "-journal"] if os.path.exists(chemin + "-journal") else []
     # A long name is cut to its first 200 bytes, between two characters.
@@ -436,7 +441,7 @@ def main(argv):
               z + ["--modeles", a.modeles, "--annexe-c7", c7_long]),
         Genre("fiche C4 (zorcalc --fiches-c4)", "xlsx", os.path.join(etudes, "MIRALD_A0001.xlsx"),
               z + ["--modeles", a.modeles, "--fiches-c4", "--appui", "A0001"]),
-        Genre("photo d'appui", "jpg", photo, [a.pilote, "photo", photo_source, photo]),
+        Genre("photo d'appui (dossier des photos enregistré)", "jpg", photo, [a.pilote, "photo", photo_source, etude]),
         Genre("base de référence (écriture du catalogue)", "db", base_ecrite, [a.pilote, "base", base_ecrite]),
     ]
     # The earlier files, and how long a normal save takes.
