@@ -11,7 +11,9 @@
 # "Photo 1" of T01bis replaced by another picture; T01bis renamed T09 and its
 # old name given to T03. Last, T01bis renamed T01z, then "&Ouvrir" on the
 # annex cancelled in its sheet choice (Escape), then saved: the annex and
-# the folder hold the two photos under T01z, the earlier files gone.
+# the folder hold the two photos under T01z, the earlier files gone. Then a
+# photo of T03 and a survey picture are put into the folder by hand while the
+# study is open, and the study saved: both stay, the annex embeds T03's.
 #
 # Usage: tools/session_fenetre/session_photos_renommees.sh BUILD_DIR DISPLAY_NUMBER
 #   BUILD_DIR       the build tree (BUILD_DIR/app/zornx, BUILD_DIR/test-output)
@@ -238,13 +240,35 @@ attend "Choix feuille" && image ouverture-a-annuler && xdotool key Escape
 sleep 2
 image ouverture-annulee
 annexe_c6
-note "8. T01z, ouverture annulée, enregistré : annexe : $(photos_annexe) ; dossier : $(dossier_photos)"
+final=$(photos_annexe)
+dossier=$(dossier_photos)
+note "8. T01z, ouverture annulée, enregistré : annexe : $final ; dossier : $dossier"
+deux_photos_sous "$final" "$dossier" T01z " après l'ouverture annulée"
+
+# A photo of T03 and a survey picture put into the photo folder by hand
+# while the study is open, then saved: both stay, T03's photo is embedded in
+# the annex under its name, and T01z keeps its two photos.
+cp "$PHOTO3" "$DOSSIER_PHOTOS/T03_1.jpg"
+cp "$PHOTO3" "$DOSSIER_PHOTOS/releve-terrain.jpg"
+annexe_c6
+final=$(photos_annexe)
+dossier=$(dossier_photos)
+note "9. photo de T03 et relevé déposés à la main, enregistré : annexe : $final ; dossier : $dossier"
+for f in T01z_1.jpg T01z_2.jpg T03_1.jpg releve-terrain.jpg; do
+    [ -f "$DOSSIER_PHOTOS/$f" ] || { echo "ÉCHEC : $f n'est plus dans le dossier des photos : $dossier" >&2; ECHEC=1; }
+done
+t03=$(stat -c %s "$DOSSIER_PHOTOS/T03_1.jpg" 2>/dev/null)
+case " $final " in
+*" T03_1.jpg=$t03 "*) ;;
+*) echo "ÉCHEC : la photo déposée à la main n'est pas dans l'annexe : $final" >&2; ECHEC=1 ;;
+esac
+case " $final " in
+*" T01z_1.jpg="*" T01z_2.jpg="*) ;;
+*) echo "ÉCHEC : les photos de T01z ont quitté l'annexe : $final" >&2; ECHEC=1 ;;
+esac
 clic 32 66 2
 xdotool search --name "Quitter COMAC" >/dev/null 2>&1 && xdotool key alt+q
 termine
-final=$(photos_annexe)
-dossier=$(dossier_photos)
-deux_photos_sous "$final" "$dossier" T01z " après l'ouverture annulée"
 note "Images et journal dans $SORTIE"
 rm -rf "$ETUDES"
 exit $ECHEC
