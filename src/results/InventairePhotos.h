@@ -121,9 +121,12 @@ struct Inventaire {
     }
 };
 
-// The inventory of an open folder (empty when it has none or it cannot be
-// read), and that of the folder dossier.
-Inventaire InventaireDans(int dossier);
+// The inventory of an open folder (empty when it has none, it cannot be read
+// or it is larger than limite), and that of the folder dossier.
+Inventaire InventaireDans(int dossier, qint64 limite = qint64(64) << 20);
+// The size an inventory of a study of n poles may have: a pole's names in a
+// few hundred sheets, so that a file grown out of measure is not read.
+inline qint64 LimiteInventaire(qsizetype n) { return (qint64(1) << 20) + qint64(n) * (qint64(16) << 10); }
 Inventaire InventaireDe(const QString& dossier);
 
 }

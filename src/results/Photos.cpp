@@ -32,10 +32,10 @@
 
 namespace photos {
 
-Inventaire InventaireDans(int dossier)
+Inventaire InventaireDans(int dossier, qint64 limite)
 {
     // Small, read whole.
-    return Inventaire::lu(enregistrement::LitFichierOrdinaire(dossier, kInventaire, qint64(64) << 20));
+    return Inventaire::lu(enregistrement::LitFichierOrdinaire(dossier, kInventaire, limite));
 }
 
 Inventaire InventaireDe(const QString& dossier)

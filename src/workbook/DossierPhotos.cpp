@@ -410,7 +410,7 @@ void LitDossier(clsZORCol& etude, const QString& fichier, const QString& feuille
     // The files the study sees now: what the save later finds otherwise in
     // the folder was put there by someone else.
     const Vus& vus = (memoire()[cle(dossier)] = fichiersDe(d.fd()));
-    const Inventaire inv = InventaireDans(d.fd());
+    const Inventaire inv = InventaireDans(d.fd(), LimiteInventaire(etude.Count()));
 
     // Each pole's entry in the inventory, trusted only when no other pole of
     // the sheet reads the files it names: an entry giving a pole the files
@@ -606,7 +606,8 @@ QString Enregistre(const std::vector<ZORPtr>& poles, const QString& annexe, cons
                              enregistrement::LienSurLeChemin(dossier, fi.absolutePath())
                        : echec(enregistrement::Cause(errno));
     }
-    const Inventaire avant = vieux.ouvert() ? InventaireDans(vieux.fd()) : Inventaire{};
+    const Inventaire avant =
+        vieux.ouvert() ? InventaireDans(vieux.fd(), LimiteInventaire(qsizetype(poles.size()))) : Inventaire{};
     const Vus vus = memoire().value(cle(dossier));
     // A file of the earlier folder the study has not seen as it is now.
     auto inconnu = [&](const QByteArray& n) {
@@ -842,9 +843,14 @@ QString Enregistre(const std::vector<ZORPtr>& poles, const QString& annexe, cons
                 sousDossiers.push_back(n);
                 continue;
             }
+            // A file the program may not read (another user's) is not
+            // copied: it follows into the new folder by a rename at the
+            // clean-up, which needs no reading.
             const int erreur = reprend(vieux.fd(), neuf.fd(), n, n);
-            if (erreur != 0 && erreur != ENOENT)
-                return abandonne(enregistrement::Cause(erreur));
+            if (erreur == EACCES || erreur == EPERM)
+                ++reprises;
+            else if (erreur != 0 && erreur != ENOENT)
+                return abandonne(QFile::decodeName(n) + QStringLiteral(" : ") + enregistrement::Cause(erreur));
             if (erreur == 0)
                 ++reprises;
         }

@@ -631,3 +631,24 @@ TEST_F(PhotosLues, LesCopiesDesProgrammesTerminesSontRetirees)
     EXPECT_TRUE(QFileInfo::exists(vivant + "/photo-1.jpg"));
     QDir(vivant).removeRecursively();
 }
+
+// An inventory grown out of measure for the study (here 2 MiB for three
+// poles) is not read: the poles read their files by name, and the save
+// writes back an inventory of the study's size.
+TEST_F(PhotosLues, UnInventaireDemesureNEstPasLu)
+{
+    const QString dossier = m_dossier.filePath("A_C6_Photos");
+    ecrit(dossier + "/P9_2.jpg", jpeg(Qt::blue));
+    const QJsonObject entree{{"nom", "P9"}, {"photos", QJsonArray{2}}, {"alias", QJsonArray{"Export 1", "P1"}}};
+    const QJsonObject inventaire{{"classeur", "A_C6.xlsx"},
+                                 {"feuille", "Export 1"},
+                                 {"bourrage", QString(2 << 20, QChar('x'))},
+                                 {"appuis", QJsonArray{entree}}};
+    ecrit(dossier + "/.zornx-photos", QJsonDocument(inventaire).toJson());
+    photos::LitDossier(*ggZORCol(), m_annexe, QStringLiteral("Export 1"));
+    EXPECT_EQ(octetsFichier(ggZORCol()->Item(0)->Photos[1]), m_rouge);
+    const std::vector<ZORPtr> poles(ggZORCol()->begin(), ggZORCol()->end());
+    EXPECT_EQ(photos::Enregistre(poles, m_annexe, QStringLiteral("Export 2"), false), QString());
+    EXPECT_LT(QFileInfo(dossier + "/.zornx-photos").size(), 64 << 10);
+    EXPECT_TRUE(QFile::exists(dossier + "/P9_2.jpg"));
+}
