@@ -536,9 +536,10 @@ QString Enregistre(const std::vector<ZORPtr>& poles, const QString& annexe, cons
     };
     std::vector<Cible> cibles;
     QSet<QByteArray> pris;
-    QStringList ecartees;  // left out of the folder, kept in the study and the annex
+    QStringList ecartees;  // left out: no picture, or one that cannot be read
+    QStringList horsDossier;  // left out of the folder, kept in the study and the annex
     auto ecarte = [&](const ZORPtr& z, int k, const QString& cause) {
-        ecartees << QStringLiteral("appui %1, photo %2 : %3").arg(z->Support->Nom).arg(k).arg(cause);
+        horsDossier << QStringLiteral("appui %1, photo %2 : %3").arg(z->Support->Nom).arg(k).arg(cause);
     };
     const QString renommez = QStringLiteral(" ; renommez l'appui pour qu'elle y soit enregistrée");
     for (const ZORPtr& z : poles) {
@@ -573,9 +574,13 @@ QString Enregistre(const std::vector<ZORPtr>& poles, const QString& annexe, cons
         }
     };
     auto avecEcartees = [&](QStringList lignes) {
-        if (!ecartees.isEmpty())
+        if (!horsDossier.isEmpty())
             lignes.prepend(QStringLiteral("Attention : ces photos restent dans l'étude et dans l'annexe, mais pas dans le "
                                           "dossier « %1 » :\r\n")
+                               .arg(dossierNatif) +
+                           Texte::Lignes(horsDossier));
+        if (!ecartees.isEmpty())
+            lignes.prepend(QStringLiteral("Attention : photos non enregistrées dans le dossier « %1 » :\r\n")
                                .arg(dossierNatif) +
                            Texte::Lignes(ecartees));
         return lignes.join(QStringLiteral("\r\n"));

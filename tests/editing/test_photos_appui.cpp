@@ -192,8 +192,8 @@ TEST_F(PhotosAppui, FullDiskKeepsTheEarlierPhotoAndSaysSo)
     {
         essai::DisquePlein plein(rlim_t(QFileInfo(source).size() / 2));
         EXPECT_EQ(enregistrePhotos(),
-                  QStringLiteral("Attention : les photos n'ont pas été enregistrées dans le dossier « %1 » (disque plein "
-                                 "ou fichier trop grand) : le dossier est resté tel qu'il était ; l'annexe, elle, "
+                  QStringLiteral("Attention : les photos n'ont pas été enregistrées dans le dossier « %1 » (P11_1.jpg : "
+                                 "disque plein ou fichier trop grand) : le dossier est resté tel qu'il était ; l'annexe, elle, "
                                  "contient les photos.")
                       .arg(photosDir));
     }

@@ -497,17 +497,34 @@ TEST_F(PhotosLues, UnEnregistrementInterrompuOuEnEchecNePerdRienSurUnPartage)
     avant.erase(".zornx-photos");
     const QByteArray verte = jpeg(Qt::green), jaune = jpeg(Qt::yellow);
     const std::vector<ZORPtr> poles(ggZORCol()->begin(), ggZORCol()->end());
-    auto prepare = [&] {
-        QDir(dossier).removeRecursively();
-        for (const QString& r : restes(m_dossier.path(), "A_C6_Photos"))
-            QDir(m_dossier.filePath(r)).removeRecursively();
-        copieDossier(modele, dossier);
+    // The study read from the folder, then changed: P1_2 replaced, P2_1 added.
+    auto relit = [&] {
         photos::LitDossier(*ggZORCol(), m_annexe, QStringLiteral("Export 1"));
         ggZORCol()->Item(0)->Photos[1] = photos::GardeDeCote(jaune);
         ggZORCol()->Item(1)->Photos[0] = photos::GardeDeCote(verte);
     };
+    // The folder as saved, the study changed, the disk given its faults;
+    // the name of the case.
+    auto panne = [&](bool partage, int arret, int renommage) {
+        QDir(dossier).removeRecursively();
+        for (const QString& r : restes(m_dossier.path(), "A_C6_Photos"))
+            QDir(m_dossier.filePath(r)).removeRecursively();
+        copieDossier(modele, dossier);
+        relit();
+        photos::essai::Disque& d = photos::essai::disque();
+        d = {};
+        d.sansEchange = d.sansLiens = partage;
+        d.arretAvant = arret;
+        d.renommageEnEchec = renommage;
+        return std::string(partage ? "partage" : "disque local") +
+               (arret ? ", arrêt avant le changement " + std::to_string(arret)
+                      : ", renommage en échec " + std::to_string(renommage));
+    };
     auto enregistre = [&] { return photos::Enregistre(poles, m_annexe, QStringLiteral("Export 2"), false); };
+    // The study read again after the fault, saved on the same disk.
     auto finit = [&](const std::string& cas) {
+        relit();
+        EXPECT_TRUE(QFileInfo(dossier).isDir()) << cas << " : la lecture retrouve le dossier";
         photos::essai::Disque& d = photos::essai::disque();
         d.arretAvant = d.renommageEnEchec = 0;
         const QString m = enregistre();
@@ -539,12 +556,7 @@ TEST_F(PhotosLues, UnEnregistrementInterrompuOuEnEchecNePerdRienSurUnPartage)
     for (const bool partage : {true, false}) {
         int arrets = 0;
         for (int n = 1;; ++n) {
-            prepare();
-            photos::essai::disque() = {};
-            photos::essai::disque().sansEchange = photos::essai::disque().sansLiens = partage;
-            photos::essai::disque().arretAvant = n;
-            const std::string cas = (partage ? "partage" : "disque local") + std::string(", arrêt avant le changement ") +
-                                    std::to_string(n);
+            const std::string cas = panne(partage, n, 0);
             try {
                 enregistre();
                 break;
@@ -552,22 +564,12 @@ TEST_F(PhotosLues, UnEnregistrementInterrompuOuEnEchecNePerdRienSurUnPartage)
                 ++arrets;
             }
             rienNeManque(cas);
-            // The reading after the stop finds the folder under its name.
-            photos::LitDossier(*ggZORCol(), m_annexe, QStringLiteral("Export 1"));
-            EXPECT_TRUE(QFileInfo(dossier).isDir()) << cas;
-            ggZORCol()->Item(0)->Photos[1] = photos::GardeDeCote(jaune);
-            ggZORCol()->Item(1)->Photos[0] = photos::GardeDeCote(verte);
             finit(cas);
         }
         EXPECT_GT(arrets, 12);
         int echecs = 0;
         for (int r = 1;; ++r) {
-            prepare();
-            photos::essai::disque() = {};
-            photos::essai::disque().sansEchange = photos::essai::disque().sansLiens = partage;
-            photos::essai::disque().renommageEnEchec = r;
-            const std::string cas = (partage ? "partage" : "disque local") + std::string(", renommage en échec ") +
-                                    std::to_string(r);
+            const std::string cas = panne(partage, 0, r);
             const QString m = enregistre();
             if (photos::essai::disque().renommages < r)
                 break;
@@ -579,9 +581,6 @@ TEST_F(PhotosLues, UnEnregistrementInterrompuOuEnEchecNePerdRienSurUnPartage)
                 la.erase(".zornx-photos");
                 EXPECT_EQ(la, avant) << cas << " : « resté tel qu'il était »";
             }
-            photos::LitDossier(*ggZORCol(), m_annexe, QStringLiteral("Export 1"));
-            ggZORCol()->Item(0)->Photos[1] = photos::GardeDeCote(jaune);
-            ggZORCol()->Item(1)->Photos[0] = photos::GardeDeCote(verte);
             finit(cas);
         }
         EXPECT_GT(echecs, 1);
