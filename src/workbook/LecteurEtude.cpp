@@ -1292,6 +1292,8 @@ EtudeLue LitAPart(const QString& chemin)
         }
         ihm::ui().pointeur(ihm::Pointeur::Fleche);
     }
+    // The hidden sheets are those of the workbook being read, while it is.
+    g_masquees.clear();
     return lue;
 }
 
