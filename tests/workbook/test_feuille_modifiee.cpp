@@ -153,7 +153,10 @@ TEST_F(FeuilleModifiee, EditionsDUnTableurLuesOuRefusees)
             EXPECT_TRUE(messages.empty()) << texteDe(messages).toStdString();
             continue;
         }
-        ASSERT_EQ(messages.size(), 1u) << texteDe(messages).toStdString();
+        if (messages.size() != 1u) {
+            ADD_FAILURE() << texteDe(messages).toStdString();
+            continue;
+        }
         EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
     }
 
@@ -226,7 +229,10 @@ TEST_F(FeuilleModifiee, FormuleSansValeurRefusee)
              source, chemin, QString::fromLatin1(ref)});
         ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
         const std::vector<QString> messages = litExport(chemin);
-        ASSERT_EQ(messages.size(), 1u) << texteDe(messages).toStdString();
+        if (messages.size() != 1u) {
+            ADD_FAILURE() << texteDe(messages).toStdString();
+            continue;
+        }
         EXPECT_TRUE(messages[0].contains(QStringLiteral("la cellule %1 de la feuille « Export 1 » contient une formule "
                                                         "sans valeur calculée")
                                              .arg(ref)))
