@@ -583,7 +583,7 @@ Valeur Feuille::valeurDe(pugi::xml_node c)
         break;
     default: break;
     }
-    if (!v)
+    if (!v || formuleSansValeur(c))
         return {};
     double x = 0;
     if (!lireDouble(texte, x))
@@ -598,7 +598,18 @@ Valeur Feuille::valeurDe(pugi::xml_node c)
 bool Feuille::formuleSansValeur(int r, int c)
 {
     const pugi::xml_node n = cellule(r, c);
-    return n && xml::enfant(n, "f") && !xml::enfant(n, "v") && !xml::enfant(n, "is");
+    return n && formuleSansValeur(n);
+}
+
+bool Feuille::formuleSansValeur(pugi::xml_node n)
+{
+    if (!xml::enfant(n, "f") || xml::enfant(n, "is"))
+        return false;
+    // An empty value is the empty text of a text formula (t="str") and no
+    // value at all for any other: a formula a program wrote without
+    // calculating it.
+    const pugi::xml_node v = xml::enfant(n, "v");
+    return !v || (*v.child_value() == 0 && std::strcmp(n.attribute("t").value(), "str") != 0);
 }
 
 Valeur Feuille::valeur(int r, int c)

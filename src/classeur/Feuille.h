@@ -40,6 +40,7 @@ public:
     // A formula whose result the file does not hold (written by a program
     // that does not calculate): its value is unknown, not empty.
     bool formuleSansValeur(int r, int c);
+    static bool formuleSansValeur(pugi::xml_node cellule);
     int style(int r, int c);
     GrasRuns runs(int r, int c);
     void ecrireNombre(int r, int c, double x, bool prefixe = false);

@@ -491,7 +491,7 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
                 if (D.EstDirectionAjoutee)
                     cellule(ligne, 19).Font().Bold(true);
                 // The level a cable moved down for the replacement had before.
-                if (r < 3 && D.APlaceAvant() && D.NappeAvant < 3) {
+                if (SR && r < 3 && D.APlaceAvant() && D.NappeAvant < 3) {
                     const QString ancienne = QString(ggNomsNappes[size_t(D.NappeAvant)]).remove(QStringLiteral("Nappe "));
                     cellule(ligne, colonnes::NappeAvant).Value(ancienne + QLatin1Char(' ') + QString::number(D.RangAvant + 1));
                 }

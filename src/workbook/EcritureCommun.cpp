@@ -8,6 +8,7 @@
 #include "calc/ZORCalc.h"
 #include "classeur/Classeur.h"
 #include <QLocale>
+#include <QSet>
 #include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
@@ -279,13 +280,23 @@ classeur::Worksheet AjouteFeuilleExport(const classeur::Workbook& wb, int* numer
             break;
         }
     }
-    if (n >= 32767)
+    // The number after the last export sheet's; when a sheet already bears
+    // that name (the last sheet holding "Export " is the user's "Export
+    // final", which counts 0), the next free number: a sheet is never named
+    // like another.
+    QSet<QString> pris;
+    for (int i = 1; i <= wb.Sheets().Count(); ++i)
+        pris.insert(wb.Sheets(i).Name().toCaseFolded());
+    ++n;
+    while (n <= 32767 && pris.contains((QStringLiteral("Export ") + QString::number(n)).toCaseFolded()))
+        ++n;
+    if (n > 32767)
         throw ErreurZor(ErreurZor::DepassementCapacite);
     auto feuille = wb.Sheets().Add(std::nullopt, wb.Sheets(wb.Sheets().Count()));
     feuille.Select();
-    feuille.Name(QStringLiteral("Export ") + QString::number(n + 1));
+    feuille.Name(QStringLiteral("Export ") + QString::number(n));
     if (numero)
-        *numero = n + 1;
+        *numero = n;
     return feuille;
 }
 

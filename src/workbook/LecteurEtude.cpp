@@ -64,13 +64,15 @@ QString sansBlancs(const QString& s)
 
 // The text of a cell (classeur::Range::Text), read by what the cell holds:
 // a number gives its digits with a point, whatever the machine's language
-// (12.5, never 12,5: a workbook reads the same on every machine), a date its
-// day first (15/03/2024). A text cell whose text the workbook lacks (its
-// table of shared texts missing or too short) fails with the cell named
-// rather than reading as an empty cell.
-QString texteDe(const classeur::Range& cellule, const classeur::Valeur& v)
+// (12.5, never 12,5: a workbook reads the same on every machine), and so does
+// a number shown as a date or a time (a coordinate 47.3912, a pole named 12);
+// only where a date is read (enDate) does a date give its day first
+// (15/03/2024). A text cell whose text the workbook lacks (its table of
+// shared texts missing or too short) fails with the cell named rather than
+// reading as an empty cell.
+QString texteDe(const classeur::Range& cellule, const classeur::Valeur& v, bool enDate = false)
 {
-    if (v.type() == classeur::Valeur::Type::Nombre)
+    if (v.type() == classeur::Valeur::Type::Nombre || (v.type() == classeur::Valeur::Type::Date && !enDate))
         return Texte::CStr(v.enNombre(), QLatin1Char('.'));
     if (v.type() == classeur::Valeur::Type::Texte && !v.estTexteManquant())
         return v.chaine();
@@ -128,6 +130,9 @@ public:
     // The cables of replaced poles whose level before the replacement is not
     // known, one line each; empty when every one is.
     const QStringList& placesInconnues() const { return m_placesInconnues; }
+    // What the reading took otherwise than the cells say: one message, empty
+    // when none.
+    QString temperaturesDites() const;
 
 private:
     QString texte(int r, int c) const { return texteDe(m_f.Cells(r, c)); }
@@ -190,13 +195,25 @@ private:
     clsZORCol& m_etude;
     classeur::Worksheet m_f;
     // The columns an export keeps past the printed part, each read where its
-    // title stands in row 7 (workbook/ColonnesConservees.h).
-    bool m_colNappeAvant = false;
-    bool m_colFlecheParDefaut = false;
-    std::array<bool, clsZOR::NbNappes> m_colHauteurs{};
+    // title stands in row 7 (workbook/ColonnesConservees.h); 0 on a sheet
+    // without them.
+    int m_colNappeAvant = 0;
+    int m_colFlecheParDefaut = 0;
+    std::array<int, clsZOR::NbNappes> m_colHauteurs{};
+    // The titles the program writes in row 7: where each stands. A sheet that
+    // has them has its columns where the reader takes them, or is refused
+    // naming the titles moved or missing; a sheet whose title or data rows
+    // moved up or down is refused naming the row.
+    void litTitres();
+    // The text a title or data row shows in a cell, never failing.
+    QString texteVu(int r, int c) const;
+    bool estNombreVu(int r, int c) const;
     // The directions of the pole being read and their rows.
     std::vector<std::pair<const clsDirTV*, int>> m_lignesDirections;
     QStringList m_placesInconnues;
+    // Cells of X: a measured sag's temperature left empty, a temperature
+    // typed beside a default sag.
+    QStringList m_sansTemperature, m_temperaturesIgnorees;
     std::array<QString, 4> m_hypotheses;
     QString m_commune, m_insee, m_operateur, m_refCommande, m_dateCommande, m_sousTraitant, m_centre;
     // Adds the directions of the poles appended since the last call to the
@@ -229,14 +246,138 @@ private:
 
 Lecture::Lecture(clsZORCol& etude, const classeur::Worksheet& feuille) : m_etude(etude), m_f(feuille)
 {
-    auto titre = [&](int colonne, const QString& attendu) {
-        const classeur::Valeur v = m_f.Cells(colonnes::LigneTitres, colonne).Value();
-        return v.type() == classeur::Valeur::Type::Texte && sansBlancs(v.chaine()) == attendu;
+    litTitres();
+}
+
+QString Lecture::texteVu(int r, int c) const
+{
+    const classeur::Valeur v = m_f.Cells(r, c).Value();
+    switch (v.type()) {
+    case classeur::Valeur::Type::Texte: return sansBlancs(v.chaine());
+    case classeur::Valeur::Type::Nombre:
+    case classeur::Valeur::Type::Date: return Texte::CStr(v.enNombre(), QLatin1Char('.'));
+    default: return {};
+    }
+}
+
+bool Lecture::estNombreVu(int r, int c) const
+{
+    const classeur::Valeur v = m_f.Cells(r, c).Value();
+    double x = 0;
+    return v.type() == classeur::Valeur::Type::Nombre ||
+           (v.type() == classeur::Valeur::Type::Texte && Texte::Nombre(v.chaine(), &x));
+}
+
+namespace {
+QString lettresColonne(const classeur::Worksheet& f, int c)
+{
+    QString a = f.Cells(1, c).Address();
+    a.remove(QLatin1Char('$'));
+    while (!a.isEmpty() && a.back().isDigit())
+        a.chop(1);
+    return a;
+}
+}
+
+void Lecture::litTitres()
+{
+    constexpr int kTitres = 2 + clsZOR::NbNappes;
+    std::array<QString, kTitres> titres{colonnes::TitreNappeAvant(), colonnes::TitreFlecheParDefaut()};
+    std::array<int, kTitres> attendues{colonnes::NappeAvant, colonnes::FlecheParDefaut};
+    for (int k = 0; k < clsZOR::NbNappes; ++k) {
+        titres[size_t(2 + k)] = colonnes::TitreHauteur(k);
+        attendues[size_t(2 + k)] = colonnes::PremiereHauteur + k;
+    }
+    const classeur::Range utilisee = m_f.UsedRange();
+    const int derniere = std::min(utilisee.Column() + utilisee.ColumnsCount() - 1, 16384);
+    // Where each title stands in row r; 0 for a title not there.
+    auto cherche = [&](int r) {
+        std::array<int, kTitres> ou{};
+        for (int c = 1; c <= derniere; ++c) {
+            const classeur::Valeur v = m_f.Cells(r, c).Value();
+            if (v.type() != classeur::Valeur::Type::Texte)
+                continue;
+            const QString t = sansBlancs(v.chaine());
+            for (size_t i = 0; i < titres.size(); ++i)
+                if (ou[i] == 0 && t == titres[i])
+                    ou[i] = c;
+        }
+        return ou;
     };
-    m_colNappeAvant = titre(colonnes::NappeAvant, colonnes::TitreNappeAvant());
-    m_colFlecheParDefaut = titre(colonnes::FlecheParDefaut, colonnes::TitreFlecheParDefaut());
-    for (int k = 0; k < clsZOR::NbNappes; ++k)
-        m_colHauteurs[size_t(k)] = titre(colonnes::PremiereHauteur + k, colonnes::TitreHauteur(k));
+    auto aucun = [](const std::array<int, kTitres>& ou) { return std::all_of(ou.begin(), ou.end(), [](int c) { return c == 0; }); };
+    const auto ou = cherche(colonnes::LigneTitres);
+    if (aucun(ou)) {
+        // Titles of the program's on another row: rows inserted or deleted
+        // above the data, whose rows the reader would take one off.
+        for (int r = 1; r <= colonnes::LigneTitres + 5; ++r) {
+            if (r == colonnes::LigneTitres || aucun(cherche(r)))
+                continue;
+            throw ErreurZor(ErreurZor::ErreurApplication,
+                            QStringLiteral("dans la feuille « %1 », les titres que ZOR NX écrit en ligne 7 (« %2 », « %3 "
+                                           "»...) sont en ligne %4 : une ligne a été %5 au-dessus d'eux, et les lignes de "
+                                           "l'étude ne sont plus où ZOR NX les lit (les titres en lignes 7 et 8, les "
+                                           "données à partir de la ligne 9). Veuillez %6 pour que ces titres reviennent "
+                                           "en ligne 7 SVP.")
+                                .arg(m_f.Name(), titres[0], titres[1], ligneTexte(r),
+                                     r < colonnes::LigneTitres ? QStringLiteral("supprimée") : QStringLiteral("insérée"),
+                                     r < colonnes::LigneTitres ? QStringLiteral("insérer une ligne au-dessus de la ligne %1")
+                                                                     .arg(ligneTexte(r))
+                                                               : QStringLiteral("supprimer la ligne insérée")));
+        }
+    } else {
+        // The printed columns (A to AO) are where the reader takes them when
+        // the first title past them is in its place; the kept columns are
+        // read where their titles stand.
+        QStringList ecarts;
+        const bool decalees = ou[0] != attendues[0];
+        for (size_t i = 0; i < titres.size(); ++i) {
+            if (ou[i] == 0)
+                ecarts << QStringLiteral("« %1 » manque (colonne %2)").arg(titres[i], lettresColonne(m_f, attendues[i]));
+            else if (decalees && ou[i] != attendues[i])
+                ecarts << QStringLiteral("« %1 » est en colonne %2 au lieu de %3")
+                              .arg(titres[i], lettresColonne(m_f, ou[i]), lettresColonne(m_f, attendues[i]));
+        }
+        if (decalees)
+            throw ErreurZor(ErreurZor::ErreurApplication,
+                            QStringLiteral("les colonnes de la feuille « %1 » ne sont plus à leur place : en ligne 7, %2. "
+                                           "Une colonne a été insérée ou supprimée avant la colonne %3, et ZOR NX lirait "
+                                           "les valeurs de l'étude (colonnes A à AO) dans d'autres colonnes que celles de "
+                                           "leurs titres. Veuillez supprimer la colonne insérée ou rétablir la colonne "
+                                           "supprimée (ou annuler la modification dans le tableur) SVP.")
+                                .arg(m_f.Name(), ecarts.join(QStringLiteral(", ")), lettresColonne(m_f, attendues[0])));
+        if (!ecarts.isEmpty())
+            throw ErreurZor(ErreurZor::ErreurApplication,
+                            QStringLiteral("dans la feuille « %1 », en ligne 7, %2 : ZOR NX ne saurait plus où lire ce "
+                                           "que l'export a gardé dans cette colonne (les flèches par défaut, la nappe "
+                                           "d'avant un remplacement, les hauteurs d'accrochage). Veuillez rétablir la "
+                                           "colonne ou son titre (ou annuler la modification dans le tableur) SVP.")
+                                .arg(m_f.Name(), ecarts.join(QStringLiteral(", "))));
+        m_colNappeAvant = ou[0];
+        m_colFlecheParDefaut = ou[1];
+        for (int k = 0; k < clsZOR::NbNappes; ++k)
+            m_colHauteurs[size_t(k)] = ou[size_t(2 + k)];
+    }
+    // Rows 7 and 8 hold the titles: a pole or a direction on them is data
+    // the reader would leave out, a title row deleted above it.
+    for (int r = colonnes::LigneTitres; r < kPremiereLigne; ++r) {
+        const QString nom = texteVu(r, A);
+        const QString cable = texteVu(r, S);
+        const bool direction = !cable.isEmpty() && estNombreVu(r, T) && estNombreVu(r, U);
+        const bool forfait = !nom.isEmpty() && (texteVu(r, Z).toUpper() == QLatin1String("OUI") ||
+                                                texteVu(r, AA).toUpper() == QLatin1String("OUI"));
+        if (!direction && !forfait)
+            continue;
+        const QString donnees = nom.isEmpty() ? QStringLiteral("d'une direction (câble %1)").arg(cable)
+                                : cable.isEmpty() ? QStringLiteral("de l'appui %1").arg(nom)
+                                                  : QStringLiteral("de l'appui %1 (câble %2)").arg(nom, cable);
+        throw ErreurZor(ErreurZor::ErreurApplication,
+                        QStringLiteral("la ligne %1 de la feuille « %2 » porte les données %3, or ZOR NX lit les titres "
+                                       "en lignes 7 et 8 et les données à partir de la ligne 9 : une ligne de titres a "
+                                       "été supprimée. Veuillez insérer %4 au-dessus de la ligne %1 pour que ces "
+                                       "données commencent en ligne 9 SVP.")
+                            .arg(ligneTexte(r), m_f.Name(), donnees,
+                                 r == kPremiereLigne - 1 ? QStringLiteral("une ligne vide") : QStringLiteral("deux lignes vides")));
+    }
 }
 
 void Lecture::indexeVoisins()
@@ -262,7 +403,7 @@ void Lecture::entete()
     m_insee = texteSansBlancs(3, G);
     m_operateur = texteSansBlancs(2, C);
     m_refCommande = texte(1, C);
-    m_dateCommande = texte(1, F);
+    m_dateCommande = texteDe(m_f.Cells(1, F), m_f.Cells(1, F).Value(), true);
     m_sousTraitant = texte(2, F);
     m_centre = texte(3, E);
     journal(QStringLiteral("généralités OK"));
@@ -526,15 +667,24 @@ QString Lecture::donneesAppuiSansNom(int r) const
         donnees << QStringLiteral("adresse ") + adresse;
     if (!texteSansBlancs(r, D).isEmpty() || !texteSansBlancs(r, E).isEmpty())
         donnees << QStringLiteral("coordonnées");
+    // The answers an export writes on a pole's row only: its row emptied
+    // from A to R still holds them.
+    QStringList reponses;
+    for (int c : {Z, AA, AI, AN})
+        if (!texteSansBlancs(r, c).isEmpty())
+            reponses << lettresColonne(m_f, c);
+    if (!reponses.isEmpty())
+        donnees << QStringLiteral("colonne%1 ").arg(reponses.size() > 1 ? QStringLiteral("s") : QString()) +
+                       reponses.join(QStringLiteral(", "));
     return donnees.join(QStringLiteral(", "));
 }
 
 void Lecture::hauteursConservees(int r, clsZOR& z) const
 {
     for (int k = 0; k < clsZOR::NbNappes; ++k) {
-        if (!m_colHauteurs[size_t(k)])
+        const int c = m_colHauteurs[size_t(k)];
+        if (c == 0)
             continue;
-        const int c = colonnes::PremiereHauteur + k;
         QString texteLu;
         const double h = nombreCellule(r, c, {0, kHauteurMaxi,
                                               QStringLiteral("une hauteur d'accrochage de 0 à %1 m").arg(kHauteurMaxi)},
@@ -547,12 +697,17 @@ void Lecture::hauteursConservees(int r, clsZOR& z) const
 
 std::optional<double> Lecture::flecheParDefautEcrite(int r) const
 {
-    if (!m_colFlecheParDefaut)
+    if (m_colFlecheParDefaut == 0)
         return std::nullopt;
-    const classeur::Valeur v = m_f.Cells(r, colonnes::FlecheParDefaut).Value();
-    if (v.type() != classeur::Valeur::Type::Nombre || !std::isfinite(v.valeurNumerique()))
+    // Read by the rule of every number of the sheet: a cell that holds no
+    // number is named, never taken for a sag typed over.
+    QString texteLu;
+    const double fleche = nombreCellule(r, m_colFlecheParDefaut,
+                                        {0, std::numeric_limits<double>::max(), QStringLiteral("une flèche en mètres")},
+                                        &texteLu);
+    if (sansBlancs(texteLu).isEmpty())
         return std::nullopt;
-    return v.valeurNumerique();
+    return fleche;
 }
 
 void Lecture::placeAvant(int r, int niveau, clsDirTV& dir)
@@ -561,7 +716,7 @@ void Lecture::placeAvant(int r, int niveau, clsDirTV& dir)
     if (!m_colNappeAvant || niveau >= 3)
         return;
     // "Standard 2": the level's name, a blank, the rank from 1.
-    const QString avant = texteSansBlancs(r, colonnes::NappeAvant);
+    const QString avant = texteSansBlancs(r, m_colNappeAvant);
     const qsizetype blanc = avant.lastIndexOf(QLatin1Char(' '));
     if (blanc <= 0)
         return;
@@ -578,8 +733,35 @@ void Lecture::placeAvant(int r, int niveau, clsDirTV& dir)
         }
 }
 
+QString Lecture::temperaturesDites() const
+{
+    QStringList l;
+    auto cellules = [](const QStringList& c) {
+        constexpr int kMax = 20;
+        QString t = QStringList(c.mid(0, kMax)).join(QStringLiteral(", "));
+        if (c.size() > kMax)
+            t += QStringLiteral(", ... et %1 autres").arg(c.size() - kMax);
+        return t;
+    };
+    if (!m_sansTemperature.isEmpty())
+        l << QStringLiteral("Attention : ces flèches relevées n'ont pas de température en colonne X, ZOR NX les prend à "
+                            "15 °C : ") + cellules(m_sansTemperature);
+    if (!m_temperaturesIgnorees.isEmpty())
+        l << QStringLiteral("Attention : la flèche de ces lignes est la flèche par défaut du tableau des flèches, à "
+                            "15 °C ; la température tapée en colonne X n'est pas lue (tapez en W la flèche relevée à "
+                            "cette température) : ") + cellules(m_temperaturesIgnorees);
+    return l.join(QStringLiteral("\r\n"));
+}
+
 void Lecture::verifiePlacesAvant(clsZOR& z)
 {
+    // The level before a replacement is that of a replaced pole only: on a
+    // pole that no longer has one (its replacement cleared, its rows copied
+    // from a replaced pole) it says nothing.
+    if (!z.SupportRemplacement) {
+        PourChaqueDirection(z, [](int, int, const DirTVPtr& dir) { dir->OubliePlaceAvant(); });
+        return;
+    }
     bool deplace = false;
     for (int n = 0; n < 3; ++n)
         for (int d = 0; d < z.nbDirTV(n); ++d)
@@ -644,6 +826,15 @@ void Lecture::direction(int r, const QString& nom)
     dir.Portee = nombreCellule(r, T, {0, regles::kPorteeMaxi, QStringLiteral("une portée ") + regles::BornesPortee()});
     dir.SupportAdjacent = texteSansBlancs(r, Y);
     dir.Cable = texteSansBlancs(r, S);
+    // A direction row belongs to the pole row above it: one that goes to
+    // that very pole came from another pole's rows (sorted with its pole
+    // row, its pole row deleted or emptied).
+    if (!dir.SupportAdjacent.isEmpty() && dir.SupportAdjacent == z.Support->Nom)
+        arrete(QStringLiteral("Attention ligne %1 : la direction de cette ligne (câble %2) irait de l'appui %3 à lui-même. "
+                              "Une ligne sans nom d'appui est une direction de l'appui nommé au-dessus d'elle (%3, ligne "
+                              "%4) : cette ligne appartient à un autre appui, dont la ligne a été déplacée (un tri), "
+                              "supprimée ou vidée. Veuillez remettre chaque direction sous la ligne de son appui SVP")
+                   .arg(ligneTexte(r), dir.Cable, z.Support->Nom, ligneTexte(nom.isEmpty() ? m_lignePoleLu : r)));
 
     journal(QStringLiteral("Câble ") + dir.Cable);
     clsCable cable;
@@ -666,24 +857,33 @@ void Lecture::direction(int r, const QString& nom)
     const std::optional<double> ecrite = flecheParDefautEcrite(r);
     const bool parDefaut =
         ecrite && std::fabs(fleche - *ecrite) <= 1e-9 * std::max(1.0, std::fabs(*ecrite));
+    QString texteTemperature;
     auto temperature = [&] {
         return nombreCellule(r, X, {-regles::kTemperatureMaxi, regles::kTemperatureMaxi,
-                                    QStringLiteral("une température ") + regles::BornesTemperature()});
+                                    QStringLiteral("une température ") + regles::BornesTemperature()},
+                             &texteTemperature);
     };
+    const QString celluleX = QStringLiteral("X") + ligneTexte(r);
     if (fleche > 0 && !parDefaut) {
         if (!regles::FlecheAdmise(fleche, dir.Portee))
             refuseNombre(r, W, texteFleche, flecheAttendue);
         dir.ReleveFleche = true;
         dir.Fleche = fleche;
         dir.teta0 = temperature();
+        // A measured sag without its temperature is taken at 15 °C, the
+        // temperature of a sag that comes with none, and said.
+        if (sansBlancs(texteTemperature).isEmpty()) {
+            dir.teta0 = 15;
+            m_sansTemperature << celluleX;
+        }
     } else {
         dir.ReleveFleche = false;
         dir.Fleche = ModMain::Arrondi(lecture::FlecheInitiale(dir.Portee, cable.TypeCable), 2);
-        // The temperature the program saved with its default sag, as it was;
-        // 15 °C otherwise.
+        // The sag of the table is at 15 °C: a temperature typed beside the
+        // default sag an export wrote is not read, and said.
         dir.teta0 = 15;
-        if (parDefaut && !sansBlancs(texte(r, X)).isEmpty())
-            dir.teta0 = temperature();
+        if (parDefaut && !sansBlancs(texte(r, X)).isEmpty() && temperature() != 15)
+            m_temperaturesIgnorees << celluleX;
     }
 
     // The level and rank the direction had before a move down.
@@ -981,6 +1181,8 @@ void litClasseur(EtudeLue& lue, Avancement& avancement)
     Lecture lecture(etude, feuille);
     lecture.entete();
     lecture.lignes();
+    if (const QString dites = lecture.temperaturesDites(); !dites.isEmpty())
+        ihm::ui().message(dites);
     if (!lecture.placesInconnues().isEmpty())
         ihm::ui().message(QStringLiteral("Attention : la nappe d'avant le remplacement (colonne AP) n'est pas connue pour "
                                          "ces câbles d'appuis remplacés ; « Retour appui initial » les laissera sur leur "
@@ -1091,6 +1293,8 @@ EtudeLue LitAPart(const QString& chemin)
         }
         ihm::ui().pointeur(ihm::Pointeur::Fleche);
     }
+    // The hidden sheets are those of the workbook being read, while it is.
+    g_masquees.clear();
     return lue;
 }
 

@@ -16,6 +16,16 @@ for them all). An edit is an object:
       rows inserted above row 11 (that is, under row 10): they take the
       formats of the row above, as the "Insert rows below" command gives them
   {"supprime_lignes": 11, "feuille": ..., "nombre": 1}
+  {"insere_colonnes": "W", "feuille": ..., "nombre": 1}
+      columns inserted before column W
+  {"supprime_colonnes": "X", "feuille": ..., "nombre": 1}
+  {"efface": "A12:R12", "feuille": ...}
+      the contents of a range deleted (the Delete key): values, texts,
+      formulas; the formats stay
+  {"format": "D9", "feuille": ..., "code": "DD/MM/YYYY"}
+      a number format given to a range, as the cell format dialog does
+  {"ajoute_feuille": "Export final"}
+      a sheet added after the last one
   {"trie": "11:13", "feuille": ..., "colonne": "Y", "decroissant": false}
       whole rows 11 to 13 sorted by the text of one column, as the user who
       selects the rows and sorts them by that column
@@ -37,7 +47,7 @@ import time
 import uno
 from com.sun.star.beans import PropertyValue
 from com.sun.star.connection import NoConnectException
-from com.sun.star.sheet.CellFlags import HARDATTR
+from com.sun.star.sheet.CellFlags import DATETIME, FORMULA, HARDATTR, STRING, VALUE
 from com.sun.star.table import TableSortField
 
 
@@ -97,6 +107,23 @@ def applique(doc, edit):
         feuille(doc, edit).Rows.insertByIndex(int(edit["insere_lignes"]) - 1, int(edit.get("nombre", 1)))
     elif "supprime_lignes" in edit:
         feuille(doc, edit).Rows.removeByIndex(int(edit["supprime_lignes"]) - 1, int(edit.get("nombre", 1)))
+    elif "insere_colonnes" in edit:
+        feuille(doc, edit).Columns.insertByIndex(colonne_index(edit["insere_colonnes"]), int(edit.get("nombre", 1)))
+    elif "supprime_colonnes" in edit:
+        feuille(doc, edit).Columns.removeByIndex(colonne_index(edit["supprime_colonnes"]), int(edit.get("nombre", 1)))
+    elif "efface" in edit:
+        feuille(doc, edit).getCellRangeByName(edit["efface"]).clearContents(VALUE | DATETIME | STRING | FORMULA)
+    elif "format" in edit:
+        plage = feuille(doc, edit).getCellRangeByName(edit["format"])
+        formats = doc.NumberFormats
+        langue = uno.createUnoStruct("com.sun.star.lang.Locale")
+        cle = formats.queryKey(edit["code"], langue, False)
+        if cle == -1:
+            cle = formats.addNew(edit["code"], langue)
+        plage.NumberFormat = cle
+    elif "ajoute_feuille" in edit:
+        feuilles = doc.Sheets
+        feuilles.insertNewByName(edit["ajoute_feuille"], feuilles.Count)
     elif "trie" in edit:
         f = feuille(doc, edit)
         premiere, derniere = (int(x) for x in edit["trie"].split(":"))

@@ -392,6 +392,8 @@ TEST_F(AllerRetour, CeQueLeProgrammeEnregistreIlLeRelit)
     courte.Portee = 0.05;
     courte.ReleveFleche = false;
     courte.Fleche = 0;
+    // A default sag is the table's, at 15 °C.
+    courte.teta0 = 15;
     ggFichierEtude = source;
     ggFichierListeAppuis = source;
     Utile::RecalculeEtude();

@@ -521,6 +521,9 @@ TEST(ExportC6, NumeroteDepuisLaDerniereFeuilleDExport)
     const std::vector<Cas> cas = {
         {{"Export 7", "Export 3"}, true, {"Etude", "Bases", "Photos", "Export 7", "Export 3", "Export 4"}},
         {{"Export", "Export 2,7"}, true, {"Etude", "Bases", "Photos", "Export", "Export 2,7", "Export 3"}},
+        // The number after the last export sheet's is taken: the next free one.
+        {{"Export 2", "Export 1"}, true, {"Etude", "Bases", "Photos", "Export 2", "Export 1", "Export 3"}},
+        {{"Export 1", "Export final"}, true, {"Etude", "Bases", "Photos", "Export 1", "Export final", "Export 2"}},
         {{"Résumé"}, false, {"Etude", "Bases", "Résumé", "Photos", "Export 1"}},
     };
     for (const Cas& c : cas) {
@@ -660,7 +663,6 @@ TEST(ExportC6, UnEchecLaisseLesFichiersEtRestaureLePoleCourant)
     };
     const std::vector<Cas> cas = {
         {"read-only folder", {}, true, true},
-        {"export sheet name taken", {"Export 2", "Export 1"}, false, true},
         {"missing study workbook", {}, false, false},
         {"damaged study workbook", {}, false, true},
         {"legacy .xls study workbook", {}, false, true},

@@ -92,7 +92,6 @@ TEST_F(TestLecteur, NombresImpossiblesRefusesAvecLaCellule)
         {{"W10", "0", "nombre"}, nullptr, {}},
         {{"W10", "30", "nombre", "X10", "-40", "texte"}, nullptr, {}},
         {{"W10", "0,95", "texte", "X10", "45", "nombre"}, nullptr, {}},
-        {{"W10", "0,5", "texte", "X10", "", "texte"}, nullptr, {}},
         {{"T10", " 30,5 ", "texte"}, nullptr, {}},
         {{"W10", "0.5", "texte", "X10", "12,5", "texte"}, nullptr, {}},
     };

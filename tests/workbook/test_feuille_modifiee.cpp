@@ -1,0 +1,241 @@
+// An exported annex edited in a spreadsheet program as its users do: columns
+// inserted or deleted, title rows deleted, a pole's rows sorted or its row
+// deleted or emptied, kept columns typed over, numbers shown as dates,
+// temperatures typed or cleared, a sheet of the user's named like an export.
+// Each is read as the user sees it, or refused naming what moved and what to
+// do; never read as another study.
+#include "AideLecteur.h"
+#include "OutilsEcriture.h"
+#include "Programme.h"
+#include "Tableur.h"
+#include "model/Globals.h"
+#include "workbook/LecteurEtude.h"
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+// P1 to P4 in a line. Export 1 holds P1 on row 9 (default sag), P2 on rows
+// 10 (to P1) and 11 (to P3, a sag of 0.4 m measured at 20 °C), P3 on rows 12
+// (high level, to P4) and 13 (standard level, back to P2), P4 on row 14.
+const char* const kLigne =
+    "f = c6.entete(c6.Feuille('Etude'), C1='ligne')\n"
+    "c6.appui(f, 9, 'P1', 'NX8-0', '1 rue')\n"
+    "c6.direction(f, 9, 'CU 7/10', '30', '0', 'Standard', 'P2')\n"
+    "c6.appui(f, 10, 'P2', 'NX8-0', '2 rue')\n"
+    "c6.direction(f, 10, 'CU 7/10', '30', '200', 'Standard', 'P1')\n"
+    "c6.direction(f, 11, 'CU 7/10', '30', '0', 'Standard', 'P3', W='0,4', X='20')\n"
+    "c6.appui(f, 12, 'P3', 'NX8-0', '3 rue')\n"
+    "c6.direction(f, 12, 'CU 7/10', '30', '0', 'Haute', 'P4')\n"
+    "c6.direction(f, 13, 'CU 7/10', '30', '200', 'Standard', 'P2')\n"
+    "c6.appui(f, 14, 'P4', 'NX8-0', '4 rue')\n"
+    "c6.direction(f, 14, 'CU 7/10', '30', '200', 'Standard', 'P3')\n"
+    "c6.ecrit_classeur(sys.argv[2], c6.trois(f))\n";
+
+QJsonObject edit(std::initializer_list<std::pair<const char*, QJsonValue>> champs)
+{
+    QJsonObject o{{"feuille", "Export 1"}};
+    for (const auto& [cle, valeur] : champs)
+        o.insert(QString::fromLatin1(cle), valeur);
+    return o;
+}
+
+class FeuilleModifiee : public TestLecteur {
+protected:
+    // The line read and exported once: its annex, with the sheet "Export 1".
+    QString annexe()
+    {
+        const QString source = m_dossier.filePath("ligne.xlsx");
+        QString erreur;
+        EXPECT_TRUE(python(QString::fromLatin1(kLigne), {source}, &erreur)) << erreur.toStdString();
+        litFichier(source);
+        EXPECT_EQ(nomsPoles(), (QStringList{"P1", "P2", "P3", "P4"}));
+        completePourLAnnexe("ligne");
+        ggFichierListeAppuis = source;
+        const QString sortie = m_dossier.filePath("ligne_C6.xlsx");
+        EXPECT_TRUE(ggZORCol()->ExportResultatsC6(source, sortie));
+        return sortie;
+    }
+    // The sheet "Export 1" of a workbook read, the messages of the reading.
+    std::vector<QString> litExport(const QString& chemin)
+    {
+        lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+        ui().messages.clear();
+        litFichier(chemin);
+        return ui().messages;
+    }
+    // The study read saved as the program saves it: the description of the
+    // workbook written.
+    QJsonObject enregistre(const QString& nom)
+    {
+        const QString sortie = m_dossier.filePath(nom);
+        ui().messages.clear();
+        EXPECT_TRUE(ggZORCol()->ExportResultatsC6(ggFichierListeAppuis, sortie));
+        return decrit(sortie);
+    }
+    clsDirTV& dir(int pole, int d, int niveau) { return *ggZORCol()->Item(pole)->DirTV(d, niveau); }
+
+    QTemporaryDir m_dossier;
+};
+
+QString texteDe(const std::vector<QString>& messages)
+{
+    QStringList l;
+    for (const QString& m : messages)
+        l << m;
+    return l.join(QStringLiteral("\n---\n"));
+}
+
+}
+
+TEST_F(FeuilleModifiee, EditionsDUnTableurLuesOuRefusees)
+{
+    const QString source = annexe();
+    struct Cas {
+        const char* nom;
+        QJsonArray edits;
+        // The poles read, and what the reading says (a part of its message);
+        // no message when empty.
+        QStringList poles;
+        QString message;
+    };
+    const QString refusColonnes = QStringLiteral(
+        "Erreur import liste appuis : les colonnes de la feuille « Export 1 » ne sont plus à leur place : en ligne 7, "
+        "« Nappe avant remplacement » est en colonne %1 au lieu de AP, « Flèche par défaut écrite en W (m) » est en "
+        "colonne %2 au lieu de AQ, ");
+    const QString soiMeme = QStringLiteral(
+        "Attention ligne 12 : la direction de cette ligne (câble CU 7/10) irait de l'appui P2 à lui-même. Une ligne "
+        "sans nom d'appui est une direction de l'appui nommé au-dessus d'elle (P2, ligne 10)");
+    const QString titres = QStringLiteral(
+        "Erreur import liste appuis : la ligne %1 de la feuille « Export 1 » porte les données de l'appui P1 (câble CU "
+        "7/10), or ZOR NX lit les titres en lignes 7 et 8 et les données à partir de la ligne 9 : une ligne de titres "
+        "a été supprimée. Veuillez insérer %2 au-dessus de la ligne %1");
+    const std::vector<Cas> cas = {
+        // A column inserted before W, or X deleted: every later column would
+        // be read one place off.
+        {"colonne_inseree", {edit({{"insere_colonnes", "W"}})}, {}, refusColonnes.arg("AQ", "AR")},
+        {"colonne_supprimee", {edit({{"supprime_colonnes", "X"}})}, {}, refusColonnes.arg("AO", "AP")},
+        // Inserted among the kept columns: each read where its title stands.
+        {"colonne_gardee", {edit({{"insere_colonnes", "AQ"}})}, {"P1", "P2", "P3", "P4"}, {}},
+        {"titre_efface", {edit({{"efface", "AQ7"}})}, {},
+         "Erreur import liste appuis : dans la feuille « Export 1 », en ligne 7, « Flèche par défaut écrite en W (m) » "
+         "manque (colonne AQ) : "},
+        // Title rows deleted: P1 would not be read.
+        {"ligne_8", {edit({{"supprime_lignes", 8}})}, {}, titres.arg("8", "une ligne vide")},
+        {"ligne_7", {edit({{"supprime_lignes", 7}})}, {}, titres.arg("8", "une ligne vide")},
+        {"lignes_7_8", {edit({{"supprime_lignes", 7}, {"nombre", 2}})}, {}, titres.arg("7", "deux lignes vides")},
+        // P3's rows sorted by Y (its row to P2 first), its pole row deleted:
+        // P3's direction back to P2 would be P2's own.
+        {"tri", {edit({{"trie", "12:13"}, {"colonne", "Y"}})}, {"P1", "P2"}, soiMeme},
+        {"appui_supprime", {edit({{"supprime_lignes", 12}})}, {"P1", "P2"}, soiMeme},
+        // P3's row emptied from A to R: its directions are not P2's.
+        {"appui_vide", {edit({{"efface", "A12:R12"}})}, {"P1", "P2"},
+         "Attention ligne 12 : cette ligne porte les données d'un appui (colonnes Z, AA, AI, AN) mais pas son nom en "
+         "colonne A"},
+        // The default sag kept in AQ typed over with a text.
+        {"aq_texte", {edit({{"saisit", "AQ9"}, {"valeur", "abc"}})}, {},
+         "Erreur import liste appuis : la cellule AQ9 de la feuille « Export 1 » doit contenir une flèche en mètres : « "
+         "abc » ne convient pas."},
+    };
+    QMap<QString, QJsonArray> edits;
+    for (const Cas& c : cas)
+        edits.insert(m_dossier.filePath(QString::fromLatin1(c.nom) + ".xlsx"), c.edits);
+    QString erreur;
+    ASSERT_TRUE(essai::EditeAvecTableur(source, edits, &erreur)) << erreur.toStdString();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::vector<QString> messages = litExport(m_dossier.filePath(QString::fromLatin1(c.nom) + ".xlsx"));
+        EXPECT_EQ(nomsPoles(), c.poles);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.empty()) << texteDe(messages).toStdString();
+            continue;
+        }
+        if (messages.size() != 1u) {
+            ADD_FAILURE() << texteDe(messages).toStdString();
+            continue;
+        }
+        EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
+    }
+
+    // The kept column past an inserted one still says which sag is the
+    // table's: P1's stays a default sag, P2's to P3 measured.
+    litExport(m_dossier.filePath("colonne_gardee.xlsx"));
+    EXPECT_FALSE(dir(0, 0, 1).ReleveFleche);
+    EXPECT_TRUE(dir(1, 1, 1).ReleveFleche);
+    EXPECT_DOUBLE_EQ(dir(1, 1, 1).teta0, 20);
+}
+
+// Numbers shown as dates where a text is read, a level before a replacement
+// on a pole that has none, temperatures typed beside a default sag or
+// cleared beside a measured one, a user's sheet "Export final": read as the
+// user sees them and saved so.
+TEST_F(FeuilleModifiee, ValeursLuesCommeLUtilisateurLesVoit)
+{
+    const QString source = annexe();
+    const QString chemin = m_dossier.filePath("modifiee.xlsx");
+    QString erreur;
+    ASSERT_TRUE(essai::EditeAvecTableur(
+        source,
+        {{chemin,
+          {edit({{"saisit", "D9"}, {"valeur", 47.3912}}), edit({{"format", "D9"}, {"code", "DD/MM/YYYY HH:MM:SS"}}),
+           edit({{"saisit", "Y14"}, {"valeur", 12}}), edit({{"format", "Y14"}, {"code", "DD/MM/YYYY"}}),
+           edit({{"saisit", "AP9"}, {"valeur", "Haute 1"}}), edit({{"saisit", "X9"}, {"valeur", 30}}),
+           edit({{"efface", "X11"}}), QJsonObject{{"ajoute_feuille", "Export final"}}}}},
+        &erreur))
+        << erreur.toStdString();
+    const std::vector<QString> messages = litExport(chemin);
+    ASSERT_EQ(nomsPoles(), (QStringList{"P1", "P2", "P3", "P4"}));
+    EXPECT_EQ(messages,
+              (std::vector<QString>{
+                  "Attention : ces flèches relevées n'ont pas de température en colonne X, ZOR NX les prend à 15 °C : "
+                  "X11\r\nAttention : la flèche de ces lignes est la flèche par défaut du tableau des flèches, à 15 °C ; "
+                  "la température tapée en colonne X n'est pas lue (tapez en W la flèche relevée à cette température) "
+                  ": X9"}));
+    EXPECT_EQ(ggZORCol()->Item(0)->Support->posx, "47.3912");
+    EXPECT_EQ(dir(3, 0, 1).SupportAdjacent, "12");
+    EXPECT_FALSE(dir(0, 0, 1).APlaceAvant()) << "P1 is not replaced";
+    EXPECT_FALSE(dir(0, 0, 1).ReleveFleche);
+    EXPECT_DOUBLE_EQ(dir(0, 0, 1).teta0, 15);
+    EXPECT_TRUE(dir(1, 1, 1).ReleveFleche);
+    EXPECT_DOUBLE_EQ(dir(1, 1, 1).teta0, 15);
+
+    // Saved: the next export sheet is numbered past the user's sheet.
+    const QJsonObject d = enregistre("enregistree.xlsx");
+    EXPECT_EQ(d["feuilles"].toArray(), QJsonArray({"Etude", "Bases", "Photos", "Export 1", "Export final", "Export 2"}));
+    EXPECT_DOUBLE_EQ(cell(d, "Export 2", "D9")["valeur"].toDouble(), 47.3912);
+    EXPECT_EQ(cell(d, "Export 2", "Y14")["valeur"].toString(), "12");
+    EXPECT_TRUE(cell(d, "Export 2", "AP9")["valeur"].toString().isEmpty());
+    EXPECT_DOUBLE_EQ(cell(d, "Export 2", "X9")["valeur"].toDouble(), 15);
+    EXPECT_DOUBLE_EQ(cell(d, "Export 2", "X11")["valeur"].toDouble(), 15);
+}
+
+// A formula whose value the file does not hold, as a program that does not
+// calculate writes it (openpyxl: <f>20+0</f><v></v>): refused naming the
+// cell, never read as an empty cell.
+TEST_F(FeuilleModifiee, FormuleSansValeurRefusee)
+{
+    const QString source = annexe();
+    for (const char* ref : {"X11", "Y9", "C1"}) {
+        SCOPED_TRACE(ref);
+        const QString chemin = m_dossier.filePath(QStringLiteral("formule_%1.xlsx").arg(ref));
+        const essai::Execution e = essai::lance(
+            QStringLiteral("/usr/bin/python3"),
+            {"-c",
+             "import sys, openpyxl\nc = openpyxl.load_workbook(sys.argv[1])\nc['Export 1'][sys.argv[3]] = '=20+0'\n"
+             "c.save(sys.argv[2])\n",
+             source, chemin, QString::fromLatin1(ref)});
+        ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
+        const std::vector<QString> messages = litExport(chemin);
+        if (messages.size() != 1u) {
+            ADD_FAILURE() << texteDe(messages).toStdString();
+            continue;
+        }
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("la cellule %1 de la feuille « Export 1 » contient une formule "
+                                                        "sans valeur calculée")
+                                             .arg(ref)))
+            << messages[0].toStdString();
+    }
+}
