@@ -15,7 +15,7 @@ void ZOREditerDirTV::DessineDirections()
     for (int r = 0; r < clsZOR::NbNappes; ++r)
         for (int j = 0; j < std::min(z.nbDirTV(r), clsZOR::NbDirMax); ++j)
             R = std::max(R, z.DirTV(j, r)->Portee);
-    R = std::max(R, ModMain::ValeurTexte(Portee->text()));
+    R = std::max(R, valeurCase(Portee));
     if (R == 0)
         R = 30;
 
@@ -48,8 +48,8 @@ void ZOREditerDirTV::DessineDirections()
             if (r == ggNappeCourante && j == ggDirCourante) {
                 c.ForeColor = 0xFF;
                 c.DrawStyle = Canevas::TraitPlein;
-                s = ModMain::ValeurTexte(Portee->text());
-                g = ModMain::ValeurTexte(Angle->text());
+                s = valeurCase(Portee);
+                g = valeurCase(Angle);
                 etiquette = SupportAdjacent->text();
             } else {
                 const clsDirTV& d = *z.DirTV(j, r);
