@@ -16,7 +16,8 @@ void ZOREditerDirTV::DessineDirections()
         for (int j = 0; j < std::min(z.nbDirTV(r), clsZOR::NbDirMax); ++j)
             R = std::max(R, z.DirTV(j, r)->Portee);
     R = std::max(R, valeurCase(Portee));
-    if (R == 0)
+    // A span too large for the sketch's scale draws as the default one.
+    if (R == 0 || !std::isfinite(1.1 * R))
         R = 30;
 
     c.Scale(-1.1 * R, -1.05 * R, 1.05 * R, 1.05 * R);

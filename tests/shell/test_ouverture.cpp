@@ -923,6 +923,7 @@ TEST_F(Ouverture, AppuisCreesParClics)
     m().ZORCalculer->trigger();
     VisuZORPlus* v = VisuZORPlus::SiChargee();
     ASSERT_NE(v, nullptr);
+    vueReglee(*v);
     v->cbFibre->setCurrentIndex(v->cbFibre->findText("FO 12 ADSS"));
     v->BtnAjoutFibre->click();
     ASSERT_EQ(v->ModeSouris, 6);
