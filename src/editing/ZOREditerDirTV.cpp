@@ -604,7 +604,9 @@ bool ZOREditerDirTV::SauveValeurs()
         d.Tension0 = valeurCase(ParamTens);
         d.teta0 = temperature;
         d.NbFils = 1;
-        d.SupportAdjacent = SupportAdjacent->text();
+        // The box shows the stored name trimmed: left so, it keeps it.
+        if (SupportAdjacent->text() != d.SupportAdjacent.trimmed())
+            d.SupportAdjacent = SupportAdjacent->text();
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur Sauve valeurs "), e);
         return false;

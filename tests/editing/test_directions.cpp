@@ -399,12 +399,13 @@ TEST_F(Directions, ValidationChecksThenRegistersAdjacentPoles)
     ggEnveloppeOuverte = true;
     ZOREditerDirTV& f = ouvre(z);
     f.mValide = false;
+    ggEtatEtude = 0;
     f.BtnValider->click();
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_TRUE(ui().messages[0].startsWith("Le nom du câble du réseau Armement ERDF, direction 1"));
     EXPECT_TRUE(f.Charge());
     EXPECT_TRUE(f.mValide);
-    EXPECT_EQ(ggEtatEtude, 1);
+    EXPECT_EQ(ggEtatEtude, 0) << "a refused Valider changes nothing";
     EXPECT_EQ(ggEtapeSaisie, 0);
     EXPECT_EQ(menu.calculs, 0);
 
@@ -490,6 +491,7 @@ TEST_F(Directions, KeysOfAngleAndSpanAndThePoleEdited)
     QTest::keyClicks(f.Angle, QStringLiteral("1a2,5-"));
     EXPECT_EQ(f.Angle->text(), "12,5-");
     EXPECT_EQ(ui().bips, 1);
+    QTest::keyClick(f.Angle, Qt::Key_Backspace);
     // Another pole made current meanwhile: the window stores into its own.
     const ZORPtr autre = appuiTrois();
     ggZOR() = autre;
@@ -703,8 +705,12 @@ TEST_F(Directions, UneSeuleEtapeValiderStockeCeQueMontrentLesCasesAnnulerRendTou
     EXPECT_DOUBLE_EQ(aller->Portee, 40);
     EXPECT_DOUBLE_EQ(aller->Angle, 50.5);
     EXPECT_EQ(ggEtatEtude, 1);
+    // (The span typed gave its default sag, shared with the span back.)
     aller->Angle = 0;
+    aller->Fleche = retour->Fleche = 0.45;
+    aller->ReleveFleche = retour->ReleveFleche = false;
     ggEtatEtude = 0;
+    ASSERT_EQ(etat(), initial);
 
     // A sag 0 refused, then 0,5 typed: accepted.
     ZOREditerDirTV& h = ouvre(p1);
@@ -772,12 +778,29 @@ TEST_F(Directions, ValiderControleLaPorteeRetourDeLAppuiAdjacent)
     EXPECT_TRUE(f.Charge());
     EXPECT_EQ(ggDirCourante, 0) << "the direction whose sag is shared is shown";
     EXPECT_EQ(f.focusWidget(), f.Fleche);
-    EXPECT_DOUBLE_EQ(retour->Fleche, 0.45);
-    EXPECT_FALSE(retour->ReleveFleche);
+    EXPECT_EQ(ggEtatEtude, 0);
+    // "Annuler": both ends of the span as they were.
     f.BtnAnnuler->click();
     EXPECT_DOUBLE_EQ(aller->Portee, 40);
     EXPECT_DOUBLE_EQ(aller->Fleche, 0.45);
+    EXPECT_DOUBLE_EQ(retour->Fleche, 0.45);
+    EXPECT_FALSE(retour->ReleveFleche);
     EXPECT_EQ(ggEtatEtude, 0);
+
+    // Typed on the direction shown, refused at once; a sag the span back
+    // admits, validated on both ends.
+    ZOREditerDirTV& g = ouvre(p1);
+    tape(g.Fleche, QStringLiteral("2,5"));
+    g.BtnValider->click();
+    EXPECT_TRUE(g.Charge());
+    EXPECT_DOUBLE_EQ(aller->Fleche, 0.45);
+    EXPECT_DOUBLE_EQ(retour->Fleche, 0.45);
+    tape(g.Fleche, QStringLiteral("0,5"));
+    g.BtnValider->click();
+    EXPECT_FALSE(g.Charge());
+    EXPECT_DOUBLE_EQ(aller->Fleche, 0.5);
+    EXPECT_DOUBLE_EQ(retour->Fleche, 0.5);
+    EXPECT_EQ(ggEtatEtude, 1);
 }
 
 // The temperature of a measured sag at 0 °C or below is shown as it is, and
