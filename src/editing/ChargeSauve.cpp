@@ -187,14 +187,15 @@ void ZOREditerSupport::SauveValeurs()
             transition = TransitionDistance->isHidden()
                              ? S.TransitionDistance
                              : ModMain::NombreCase(texteTransition, QStringLiteral("Transition existante à"));
+        const double bornante = regles::HauteurBornante(Utile::CodeNature(Nature->currentText()), hauteur);
         for (int i = 0; i < 4; ++i) {
             const QString nom = lblNappe[size_t(i)]->text().remove(QLatin1Char(':')).trimmed();
             const QString texte = HAccro[size_t(i)]->text();
             hauteurs[size_t(i)] = texte.trimmed().isEmpty() ? 0 : ModMain::NombreCase(texte, nom);
-            if (!regles::HauteurAccrochageAdmise(hauteurs[size_t(i)], hauteur))
+            if (!regles::HauteurAccrochageAdmise(hauteurs[size_t(i)], bornante))
                 throw ErreurZor(ErreurZor::ValeurProprieteIncorrecte,
                                 QStringLiteral("La hauteur d'accrochage (case « %1 ») doit être %2 : %3 ne convient pas.")
-                                    .arg(nom, regles::BornesHauteurAccrochage(hauteur), texte.trimmed()));
+                                    .arg(nom, regles::BornesHauteurAccrochage(bornante), texte.trimmed()));
         }
     } catch (const ErreurZor& e) {
         ihm::ui().message(e.description() + QStringLiteral(" Veuillez rectifier SVP."));

@@ -2,6 +2,7 @@
 #include "model/Records.h"
 #include "model/clsZOR.h"
 #include "model/Texte.h"
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +22,13 @@ bool TemperatureAdmise(double temperature)
 bool HauteurAccrochageAdmise(double hauteur, double hauteurAppui)
 {
     return hauteur >= 0 && hauteur <= (hauteurAppui > 0 ? std::min(hauteurAppui, kHauteurMaxi) : kHauteurMaxi);
+}
+
+double HauteurBornante(const QString& nature, double hauteur)
+{
+    static const QStringList surLeSol{QStringLiteral("BO"), QStringLiteral("NX"), QStringLiteral("BE"),
+                                      QStringLiteral("F"),  QStringLiteral("FM"), QStringLiteral("ML")};
+    return surLeSol.contains(nature.trimmed().toUpper()) ? hauteur : 0;
 }
 
 QString BornesHauteurAccrochage(double hauteurAppui)
@@ -59,7 +67,7 @@ Faute FauteDirection(const clsDirTV& d)
 
 Faute FauteHauteurs(const clsZOR& z)
 {
-    const double hauteurAppui = z.Support ? z.Support->Hauteur : 0;
+    const double hauteurAppui = z.Support ? HauteurBornante(z.Support->Nature, z.Support->Hauteur) : 0;
     for (int k = 0; k < clsZOR::NbNappes; ++k)
         if (!HauteurAccrochageAdmise(z.HAccro(k), hauteurAppui)) {
             Faute f{Faute::Genre::Hauteur, QStringLiteral("hauteur d'accrochage"), BornesHauteurAccrochage(hauteurAppui),

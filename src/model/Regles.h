@@ -26,8 +26,14 @@ bool PorteeAdmise(double portee);
 bool AngleAdmis(double angle);
 bool FlecheAdmise(double fleche, double portee);
 bool TemperatureAdmise(double temperature);
-// hauteurAppui: the pole's total height (0 or less: not known).
+// hauteurAppui: the height that bounds the attachment heights (0 or less:
+// none but 100 m), HauteurBornante's.
 bool HauteurAccrochageAdmise(double hauteur, double hauteurAppui);
+// The total height of a pole standing on the ground (of the nature code
+// given: wood, concrete, composite, metal, lorrain mast); 0 for a wall or
+// roof bracket ("PO") or another support ("AU", unknown), whose cables hang
+// above its own height.
+double HauteurBornante(const QString& nature, double hauteur);
 
 // What each must be, as a sentence ends: "de 0 à 10000 m",
 // "de -4000 à 4000 grades", "de 0 à 45 m (la portée)", "de -100 à 100 °C".

@@ -534,7 +534,7 @@ void Lecture::hauteursConservees(int r, clsZOR& z) const
         const int c = colonnes::PremiereHauteur + k;
         QString texteLu;
         // Under the pole's own height, as the pole editor and the writer hold.
-        const double hauteurAppui = z.Support->Hauteur;
+        const double hauteurAppui = regles::HauteurBornante(z.Support->Nature, z.Support->Hauteur);
         const double maxi = hauteurAppui > 0 ? std::min(hauteurAppui, regles::kHauteurMaxi) : regles::kHauteurMaxi;
         const double h = nombreCellule(
             r, c, {0, maxi, QStringLiteral("une hauteur d'accrochage ") + regles::BornesHauteurAccrochage(hauteurAppui)},

@@ -44,6 +44,18 @@ ZORPtr appuiTrois()
     return z;
 }
 
+// The study of P1 (appuiTrois) and P2, whose span back to P1 of the given
+// length holds a default sag of 0.45 m: that span back.
+DirTVPtr etudeAvecRetour(ZORPtr& p1, ZORPtr& p2, double porteeRetour)
+{
+    p1 = appuiTrois();
+    p2 = appui(QStringLiteral("P2"), QStringLiteral("B38"), QStringLiteral("NX"), 8);
+    const DirTVPtr retour = dir(p2, 1, 200, porteeRetour, QStringLiteral("CU 56P 6/10"), 0.45, QStringLiteral("P1"));
+    for (const ZORPtr& z : {p1, p2})
+        ggZORCol()->AddObj(z);
+    return retour;
+}
+
 ZOREditerDirTV& ouvre(const ZORPtr& z)
 {
     ggZOR() = z;
@@ -620,11 +632,8 @@ TEST_F(Directions, ValeursInchangeesGardeesEtAnnulerRendLesFlechesPartagees)
 // not mark the study changed.
 TEST_F(Directions, UneSeuleEtapeValiderStockeCeQueMontrentLesCasesAnnulerRendTout)
 {
-    ZORPtr p1 = appuiTrois();
-    ZORPtr p2 = appui(QStringLiteral("P2"), QStringLiteral("B38"), QStringLiteral("NX"), 8);
-    const DirTVPtr& retour = dir(p2, 1, 200, 40, QStringLiteral("CU 56P 6/10"), 0.45, QStringLiteral("P1"));
-    for (const ZORPtr& z : {p1, p2})
-        ggZORCol()->AddObj(z);
+    ZORPtr p1, p2;
+    const DirTVPtr retour = etudeAvecRetour(p1, p2, 40);
     const DirTVPtr aller = p1->DirTV(0, 1);
     const auto etat = [&] {
         QStringList l;
@@ -759,11 +768,8 @@ TEST_F(Directions, UneSeuleEtapeValiderStockeCeQueMontrentLesCasesAnnulerRendTou
 // back: refused naming that pole, nothing stored on either pole.
 TEST_F(Directions, ValiderControleLaPorteeRetourDeLAppuiAdjacent)
 {
-    ZORPtr p1 = appuiTrois();
-    ZORPtr p2 = appui(QStringLiteral("P2"), QStringLiteral("B38"), QStringLiteral("NX"), 8);
-    const DirTVPtr& retour = dir(p2, 1, 200, 1, QStringLiteral("CU 56P 6/10"), 0.45, QStringLiteral("P1"));
-    for (const ZORPtr& z : {p1, p2})
-        ggZORCol()->AddObj(z);
+    ZORPtr p1, p2;
+    const DirTVPtr retour = etudeAvecRetour(p1, p2, 1);
     const DirTVPtr aller = p1->DirTV(0, 1);
     ggEtatEtude = 0;
     ZOREditerDirTV& f = ouvre(p1);

@@ -389,7 +389,7 @@ TEST_F(FibreArtere, PlanImprime)
     for (const char* s : {"* : PB Fibre", "Appui en rouge : utilisation interdite", "Haute", "Standard", "Basse",
                           "Câbles ajoutés", "50 m"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
-    EXPECT_TRUE(t.contains("40" + Texte::SeparateurDecimal() + "5 m"));
+    EXPECT_TRUE(t.contains(QStringLiteral("40") + Texte::SeparateurDecimal() + QStringLiteral("5 m")));
     EXPECT_EQ(t.count(QStringLiteral("*")), 2);
     for (const char* n : {"EXT1", "EXT2", "FO 72", "TORS 25"})
         EXPECT_EQ(t.count(QString::fromUtf8(n)), 1) << n;

@@ -470,7 +470,7 @@ TEST_F(CycleEtude, RenommerSousUnFiltreSansSelection)
     ASSERT_TRUE(e.Charge());
     e.Nom->setText(QStringLiteral("P2 bis"));
     e.BtnValider->click();
-    EXPECT_FALSE(e.Charge());
+    EXPECT_FALSE(e.Charge()) << (t->ui().messages.empty() ? std::string() : t->ui().messages.back().toStdString());
     ASSERT_EQ(t->entrees(), QStringList({"P1", "P2 bis", "P3A", "p4a", "P5"}));
     ggZOR() = ggZORCol()->Item(0);
     m().ListeSup->setCurrentIndex(1);
