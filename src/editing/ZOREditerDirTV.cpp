@@ -714,6 +714,10 @@ void ZOREditerDirTV::Portee_Change()
     if (mChargement)
         return;
     DessineDirections();
+    // A span being typed that is no number yet leaves the sag as it is.
+    double portee = 0;
+    if (!Portee->text().trimmed().isEmpty() && !ModMain::NombreCase(Portee->text(), &portee))
+        return;
     mFlecheRelevee = false;
     ecrit(Fleche,
           Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(valeurCase(Portee), mCable.TypeCable), 2)),
