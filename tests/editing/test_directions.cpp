@@ -714,12 +714,16 @@ TEST_F(Directions, UneSeuleEtapeValiderStockeCeQueMontrentLesCasesAnnulerRendTou
     EXPECT_DOUBLE_EQ(aller->Portee, 40);
     EXPECT_DOUBLE_EQ(aller->Angle, 50.5);
     EXPECT_EQ(ggEtatEtude, 1);
-    // (The span typed gave its default sag, shared with the span back.)
-    aller->Angle = 0;
-    aller->Fleche = retour->Fleche = 0.45;
-    aller->ReleveFleche = retour->ReleveFleche = false;
-    ggEtatEtude = 0;
-    ASSERT_EQ(etat(), initial);
+    // The study as it was, for the next case (the span typed gave its
+    // default sag, shared with the span back).
+    const auto remet = [&] {
+        aller->Angle = 0;
+        aller->Fleche = retour->Fleche = 0.45;
+        aller->ReleveFleche = retour->ReleveFleche = false;
+        ggEtatEtude = 0;
+        ASSERT_EQ(etat(), initial);
+    };
+    remet();
 
     // A sag 0 refused, then 0,5 typed: accepted.
     ZOREditerDirTV& h = ouvre(p1);
@@ -732,10 +736,7 @@ TEST_F(Directions, UneSeuleEtapeValiderStockeCeQueMontrentLesCasesAnnulerRendTou
     EXPECT_FALSE(h.Charge());
     EXPECT_DOUBLE_EQ(aller->Fleche, 0.5);
     EXPECT_DOUBLE_EQ(retour->Fleche, 0.5);
-    aller->Fleche = retour->Fleche = 0.45;
-    aller->ReleveFleche = retour->ReleveFleche = false;
-    ggEtatEtude = 0;
-    ASSERT_EQ(etat(), initial);
+    remet();
 
     // A span typed, ">" to the next direction, a sag typed, another level,
     // a direction added, a refused Valider, then "Annuler": the study, its
