@@ -7,9 +7,10 @@
 # with a no-break space ("1 234,5") refused at Valider; a span of 45 and an
 # angle of 4000,01 refused, then 40 and 50,5 typed back and validated; the
 # editor opened again, a span of 99 typed, "Annuler". The pole editor of D01
-# validated untouched. The annex C6 saved must hold D01's span 40 and angle
-# 50.5 as numbers and its neighbourhood "BTC"; each refusal must have been
-# said (the window pictures show the messages).
+# validated untouched. D01 turned by "Tourner appui": 12,5 typed, "+", the
+# tick. The annex C6 saved must hold D01's span 40 and angle 50.5 - 13.5 = 37
+# as numbers and its neighbourhood "BTC"; each refusal must have been said
+# (the window pictures show the messages).
 #
 # Usage: tools/session_fenetre/session_etapes_entieres.sh BUILD_DIR DISPLAY_NUMBER
 # Needs Xvfb, openbox, xdotool, xclip, ImageMagick's import and python3 with
@@ -101,13 +102,23 @@ attend "es de l.appui" && image editeur-appui
 xdotool key alt+v
 sleep 2
 image appui-valide
+# "Calcul", then "Tourner appui" of the results window: 12,5 typed, "+"
+# (13,5), the tick: D01's directions turn by 13.5 grades.
+clic 338 66 4
+image resultats
+tape_resultats() { clic 1326 270 0.4; xdotool key ctrl+a; xdotool type --delay 40 "$1"; sleep 0.4; }
+tape_resultats 12,5
+clic 1378 270 1.5
+image tourner-plus
+clic 1433 270 4
+image tourne
 annexe_c6
 image annexe-enregistree
 
 "$PY" - "$TRAVAIL/etude/CMD-PEUPLIERS_C6.xlsx" >"$SORTIE/annexe.txt" <<'PYEOF'
 import sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1])["Export 1"]
-attendu = {"A9": "D01", "T9": 40, "U9": 50.5, "P9": "BTC"}
+attendu = {"A9": "D01", "T9": 40, "U9": 37, "P9": "BTC"}
 fautes = []
 for ref, v in attendu.items():
     lu = ws[ref].value
