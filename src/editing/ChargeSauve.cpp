@@ -3,9 +3,12 @@
 #include "model/Globals.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
+#include "model/Regles.h"
 #include "results/Photos.h"
 #include "model/Texte.h"
 #include "editing/ZOREditerSupport.h"
+#include <QSignalBlocker>
+#include <array>
 
 using namespace edition;
 
@@ -21,6 +24,45 @@ void choisitValeur(QComboBox* c, const QString& valeur, int repli = -1, const st
     choisit(c, i, clic);
 }
 
+// A coordinate as the box shows it: a number held in the annex's number form
+// (a point, as the reader gives a number cell) with the user's separator;
+// any other text as it is.
+QString coordonneeAffichee(const QString& stockee)
+{
+    double x = 0;
+    return Texte::Nombre(stockee, &x) && Texte::CStr(x, QLatin1Char('.')) == stockee ? Texte::CStr(x) : stockee;
+}
+
+// A coordinate box stored: the text it was loaded with keeps the stored
+// text; a number typed (comma or point) is stored in the number form, so that
+// the annex holds it as a number; any other text as it is typed.
+QString coordonneeSaisie(const QString& texte, const QString& stockee)
+{
+    if (texte == coordonneeAffichee(stockee))
+        return stockee;
+    double x = 0;
+    return ModMain::NombreCase(texte, &x) ? Texte::CStr(x, QLatin1Char('.')) : texte;
+}
+
+// A list shows the value read that it does not offer, as an entry of its own
+// (marked, taken away at the next loading), so that the value is kept unless
+// the user picks another.
+constexpr int kHorsListe = Qt::UserRole + 7;
+void choisitOuAjoute(QComboBox* c, const QString& valeur)
+{
+    for (int i = c->count() - 1; i >= 0; --i)
+        if (c->itemData(i, kHorsListe).toBool()) {
+            const QSignalBlocker b(c);
+            c->removeItem(i);
+        }
+    if (!valeur.trimmed().isEmpty() && Utile::IndexDansListe(valeur, items(c)) < 0) {
+        const QSignalBlocker b(c);
+        c->addItem(valeur);
+        c->setItemData(c->count() - 1, true, kHorsListe);
+    }
+    choisitValeur(c, valeur);
+}
+
 }
 
 void ZOREditerSupport::ChargeValeurs()
@@ -33,8 +75,8 @@ void ZOREditerSupport::ChargeValeurs()
         Nom->setText(mNomInitial);
         Adresse->setText(S.Adresse);
         Commentaire->setTexte(S.Commentaire);
-        X->setText(S.posx);
-        Y->setText(S.posy);
+        X->setText(coordonneeAffichee(S.posx));
+        Y->setText(coordonneeAffichee(S.posy));
         choisitValeur(cbBoitier, S.TypeBoitier, 0);
         choisitValeur(cbNbBoitiers, S.NbBoitiers);
         TransitionDistance->setText(Texte::CStr(S.TransitionDistance).trimmed());
@@ -48,8 +90,10 @@ void ZOREditerSupport::ChargeValeurs()
         if (!Nom->text().isEmpty())
             for (int i = 0; i < 4; ++i)
                 HAccro[size_t(i)]->setText(Texte::CStr(ModMain::Arrondi(z->HAccro(i), 2)));
-        if (ModMain::ValeurTexte(HAccro[0]->text()) < ModMain::ValeurTexte(HAccro[1]->text()))
-            HAccro[0]->setText(Texte::CStr(calcom::HauteurHorsSol(ModMain::ValeurTexte(Hauteur->currentText())) + 0.1));
+        double h0 = 0, h1 = 0, hauteur = 0;
+        if (ModMain::NombreCase(HAccro[0]->text(), &h0) && ModMain::NombreCase(HAccro[1]->text(), &h1) && h0 < h1 &&
+            ModMain::NombreCase(Hauteur->currentText(), &hauteur))
+            HAccro[0]->setText(Texte::CStr(calcom::HauteurHorsSol(hauteur) + 0.1));
 
         if (S.TypeBranchementElec < -1 || S.TypeBranchementElec >= Branchements->count())
             throw ErreurZor(ErreurZor::ValeurProprieteIncorrecte);
@@ -71,10 +115,10 @@ void ZOREditerSupport::ChargeValeurs()
         choisitValeur(cbTransitionAS, S.optTransitionAS, -1, [this] { cbTransitionAS_Click(); });
         chargePaire(optPoseRehausse, S.optPoseRehausse);
 
-        choisitValeur(ListeMilieu, S.Milieu);
-        choisitValeur(ListeVoisinageElec, S.VoisinageElec);
-        choisitValeur(ListeVehicule, S.Vehicule);
-        choisitValeur(ListeStrategique, S.Strategique);
+        choisitOuAjoute(ListeMilieu, S.Milieu);
+        choisitOuAjoute(ListeVoisinageElec, S.VoisinageElec);
+        choisitOuAjoute(ListeVehicule, S.Vehicule);
+        choisitOuAjoute(ListeStrategique, S.Strategique);
         if (cbTransitionAS->currentIndex() < 0)
             choisit(cbTransitionAS, 0, [this] { cbTransitionAS_Click(); });
         for (QComboBox* c : {ListeVoisinageElec, ListeVehicule, ListeStrategique})
@@ -128,14 +172,44 @@ void ZOREditerSupport::SauveValeurs()
     }
     const ZORPtr z = ggZOR();
     clsSupport& S = *z->Support;
+    // Every number read and checked before anything is stored.
+    double hauteur = 0, transition = 0;
+    std::array<double, 4> hauteurs{};
+    try {
+        if (!Hauteur->currentText().trimmed().isEmpty())
+            hauteur = ModMain::NombreCase(Hauteur->currentText(), QStringLiteral("Hauteur"));
+        // A hidden distance (no transition to create) is no number of the
+        // user's: what it holds that is no number keeps the stored one.
+        const QString texteTransition = TransitionDistance->text();
+        if (texteTransition.trimmed().isEmpty())
+            transition = 0;
+        else if (!ModMain::NombreCase(texteTransition, &transition))
+            transition = TransitionDistance->isHidden()
+                             ? S.TransitionDistance
+                             : ModMain::NombreCase(texteTransition, QStringLiteral("Transition existante à"));
+        const double bornante = regles::HauteurBornante(Utile::CodeNature(Nature->currentText()), hauteur);
+        for (int i = 0; i < 4; ++i) {
+            const QString nom = lblNappe[size_t(i)]->text().remove(QLatin1Char(':')).trimmed();
+            const QString texte = HAccro[size_t(i)]->text();
+            hauteurs[size_t(i)] = texte.trimmed().isEmpty() ? 0 : ModMain::NombreCase(texte, nom);
+            if (!regles::HauteurAccrochageAdmise(hauteurs[size_t(i)], bornante))
+                throw ErreurZor(ErreurZor::ValeurProprieteIncorrecte,
+                                QStringLiteral("La hauteur d'accrochage (case « %1 ») doit être %2 : %3 ne convient pas.")
+                                    .arg(nom, regles::BornesHauteurAccrochage(bornante), texte.trimmed()));
+        }
+    } catch (const ErreurZor& e) {
+        ihm::ui().message(e.description() + QStringLiteral(" Veuillez rectifier SVP."));
+        mSaisieOK = false;
+        return;
+    }
     try {
         S.Nom = Nom->text().trimmed();
         S.Adresse = Adresse->text();
         S.Commentaire = Commentaire->Text();
-        S.posx = X->text();
-        S.posy = Y->text();
+        S.posx = coordonneeSaisie(X->text(), S.posx);
+        S.posy = coordonneeSaisie(Y->text(), S.posy);
 
-        S.Hauteur = ModMain::ValeurTexte(Hauteur->currentText());
+        S.Hauteur = hauteur;
         S.Nature = Utile::CodeNature(Nature->currentText());
         S.RefMirald = TypeSupport->currentText();
 
@@ -144,10 +218,10 @@ void ZOREditerSupport::SauveValeurs()
         S.TypeBoitier = cbBoitier->currentIndex() >= 0 ? cbBoitier->currentText() : cbBoitier->itemText(0);
         if (cbNbBoitiers->currentIndex() >= 0)
             S.NbBoitiers = cbNbBoitiers->currentText();
-        S.TransitionDistance = ModMain::ValeurTexte(TransitionDistance->text());
+        S.TransitionDistance = transition;
 
         for (int i = 0; i < 4; ++i)
-            z->HAccro(i, ModMain::ValeurTexte(HAccro[size_t(i)]->text()));
+            z->HAccro(i, hauteurs[size_t(i)]);
         S.TypeBranchementElec = Branchements->currentIndex();
 
         S.o_Visuel = codePaire(optVisuel);

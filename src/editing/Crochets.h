@@ -30,6 +30,9 @@ struct Crochets {
     std::function<void(const QString&)> listeSupAjoute;
     std::function<void(int)> listeSupSelectionne;
     std::function<QString(int)> listeSupTexte;
+    // Refills the pole list from the study through its keyword filter,
+    // keeping its selection when its entry is still there.
+    std::function<void()> listeSupRafraichit;
     // Refills the artery plan's list of arteries (when that plan is loaded).
     std::function<void()> initcbArteres;
 };

@@ -15,8 +15,9 @@ void ZOREditerDirTV::DessineDirections()
     for (int r = 0; r < clsZOR::NbNappes; ++r)
         for (int j = 0; j < std::min(z.nbDirTV(r), clsZOR::NbDirMax); ++j)
             R = std::max(R, z.DirTV(j, r)->Portee);
-    R = std::max(R, ModMain::ValeurTexte(Portee->text()));
-    if (R == 0)
+    R = std::max(R, valeurCase(Portee));
+    // A span too large for the sketch's scale draws as the default one.
+    if (R == 0 || !std::isfinite(1.1 * R))
         R = 30;
 
     c.Scale(-1.1 * R, -1.05 * R, 1.05 * R, 1.05 * R);
@@ -48,8 +49,8 @@ void ZOREditerDirTV::DessineDirections()
             if (r == ggNappeCourante && j == ggDirCourante) {
                 c.ForeColor = 0xFF;
                 c.DrawStyle = Canevas::TraitPlein;
-                s = ModMain::ValeurTexte(Portee->text());
-                g = ModMain::ValeurTexte(Angle->text());
+                s = valeurCase(Portee);
+                g = valeurCase(Angle);
                 etiquette = SupportAdjacent->text();
             } else {
                 const clsDirTV& d = *z.DirTV(j, r);

@@ -7,6 +7,7 @@
 #include "pdf/Graphique.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
+#include "model/Regles.h"
 #include "model/Texte.h"
 #include "pdf/VuesPlan.h"
 #include "calc/ZORCalc.h"
@@ -39,6 +40,38 @@ constexpr int kAmbre = 0x80C0FF;
 // is, with the machine's decimal separator and a zero before it, no trailing
 // zeros ("0,45" on a French machine); each box reads either separator back.
 QString format(double x, int decimales) { return Texte::CStr(ModMain::Arrondi(x, decimales)); }
+
+// What each box shows of a stored direction. A box that still shows it keeps
+// the stored value, which it shows rounded.
+QString texteAngle(const clsDirTV& d) { return format(d.Angle, 2); }
+QString textePortee(const clsDirTV& d) { return format(d.Portee, 1); }
+QString texteFleche(const clsDirTV& d) { return format(d.Fleche, 2); }
+// The temperature of a measured sag, whatever it is (0 °C and below
+// included); 15 °C for a direction that has none.
+QString texteTemperature(const clsDirTV& d)
+{
+    return d.ReleveFleche || d.teta0 != 0 ? format(d.teta0, 1) : QStringLiteral("15");
+}
+
+// What a direction holds that the study keeps (the annex, the plans, the
+// calculation): the figures the window's boxes derive (tension, number of
+// wires) apart.
+bool memeDirection(const clsDirTV& a, const clsDirTV& b)
+{
+    return a.Angle == b.Angle && a.Portee == b.Portee && a.Cable == b.Cable && a.Fleche == b.Fleche &&
+           a.ReleveFleche == b.ReleveFleche && a.teta0 == b.teta0 && a.SupportAdjacent == b.SupportAdjacent &&
+           a.EstDirectionAjoutee == b.EstDirectionAjoutee && a.NappeAvant == b.NappeAvant && a.RangAvant == b.RangAvant;
+}
+
+// The box names the messages give, as the window labels them.
+QString nomCase(const ZOREditerDirTV& f, const QLineEdit* b)
+{
+    return b == f.Angle         ? QStringLiteral("Angle / direction réf.")
+           : b == f.Portee      ? QStringLiteral("Longueur de la portée")
+           : b == f.Fleche      ? QStringLiteral("Flèche")
+           : b == f.Temperature ? QStringLiteral("° C")
+                                : QStringLiteral("Tension");
+}
 
 }
 
@@ -271,10 +304,9 @@ void ZOREditerDirTV::Form_Load()
     mSauveAvant = false;
     mCable = clsCable();
     mCableHorsListe.clear();
-    mFlechesPartagees.clear();
     mFlecheRelevee = false;
-    for (QString* t : {&mTexteAngle, &mTextePortee, &mTexteFleche, &mTexteTemperature})
-        t->clear();
+    // What "Annuler" gives back.
+    mOuverture = capture();
     FrameCablesERDF->hide();
     // The boxes as the window's layout has them: nothing of an earlier
     // opening is shown or stored.
@@ -337,8 +369,9 @@ bool ZOREditerDirTV::eventFilter(QObject* o, QEvent* e)
 
 void ZOREditerDirTV::lblNumHAccro_Click(int Index)
 {
-    if (mSauveAvant)
-        SauveValeurs();
+    // A box that holds no number keeps the window on its direction.
+    if (mSauveAvant && !SauveValeurs())
+        return;
     ggNappeCourante = Index - mDecalageNappe;
     const int r = ggNappeCourante;
     if (mDecalageNappe == 3)
@@ -366,8 +399,11 @@ void ZOREditerDirTV::lblNumHAccro_Click(int Index)
 
 void ZOREditerDirTV::NumDir_Click()
 {
-    if (mSauveAvant)
-        SauveValeurs();
+    if (mSauveAvant && !SauveValeurs()) {
+        const QSignalBlocker b(NumDir);
+        NumDir->setCurrentIndex(ggDirCourante);
+        return;
+    }
     ggDirCourante = NumDir->currentIndex();
     ChargeValeurs();
     if (ggDirCourante < 0) {
@@ -397,11 +433,15 @@ void ZOREditerDirTV::BtnAjouter_Click()
                           QStringLiteral(" directions : aucune direction ne peut être ajoutée."));
         return;
     }
+    // The direction shown is stored first: one whose box holds no number
+    // keeps the window on it.
+    if (!FrameChamps->isHidden() && !SauveValeurs())
+        return;
     {
         const QSignalBlocker b(NumDir);
         NumDir->addItem(QString::number(NumDir->count() + 1));
     }
-    mSauveAvant = !FrameChamps->isHidden();
+    mSauveAvant = false;
     choisit(NumDir, NumDir->count() - 1, [this] { NumDir_Click(); });
     ggDirCourante = n;
     zor().nbDirTV(r, n + 1);
@@ -462,8 +502,8 @@ void ZOREditerDirTV::ChargeValeurs()
             return;
         mChargement = true;
         const clsDirTV& d = *z.DirTV(ggDirCourante, ggNappeCourante);
-        ecrit(Angle, format(d.Angle, 2), &ZOREditerDirTV::Angle_Change);
-        ecrit(Portee, format(d.Portee, 1), &ZOREditerDirTV::Portee_Change);
+        ecrit(Angle, texteAngle(d), &ZOREditerDirTV::Angle_Change);
+        ecrit(Portee, textePortee(d), &ZOREditerDirTV::Portee_Change);
         int i = -1;
         for (int k = 0; k < Conducteur->count() && i < 0; ++k)
             if (Conducteur->itemText(k).trimmed() == d.Cable.trimmed())
@@ -481,18 +521,14 @@ void ZOREditerDirTV::ChargeValeurs()
             ParamTens->setText(d.Tension0 > 0 ? format(d.Tension0, 4) : QString());
         }
         ParamTens_Change();
-        Temperature->setText(d.teta0 > 0 ? format(d.teta0, 1) : QStringLiteral("15"));
+        Temperature->setText(texteTemperature(d));
         {
             const QSignalBlocker b(Fleche);
-            Fleche->setText(format(d.Fleche, 2));
+            Fleche->setText(texteFleche(d));
         }
         Fleche_Change();
         ecrit(SupportAdjacent, d.SupportAdjacent.trimmed(), &ZOREditerDirTV::SupportAdjacent_Change);
         mFlecheRelevee = d.ReleveFleche;
-        mTexteAngle = Angle->text();
-        mTextePortee = Portee->text();
-        mTexteFleche = Fleche->text();
-        mTexteTemperature = Temperature->text();
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur au chargement des données : "), e);
     }
@@ -501,23 +537,57 @@ void ZOREditerDirTV::ChargeValeurs()
     InitListeDirections();
 }
 
-void ZOREditerDirTV::SauveValeurs()
+bool ZOREditerDirTV::litCase(QLineEdit* boite, double& x)
+{
+    if (boite->text().trimmed().isEmpty()) {
+        x = 0;
+        return true;
+    }
+    if (ModMain::NombreCase(boite->text(), &x))
+        return true;
+    ihm::ui().message(ModMain::RefusNombreCase(boite->text(), nomCase(*this, boite)) + QStringLiteral(" Veuillez rectifier SVP."));
+    if (boite->isVisible()) {
+        boite->setFocus();
+        boite->selectAll();
+    }
+    return false;
+}
+
+double ZOREditerDirTV::valeurCase(const QLineEdit* boite)
+{
+    double x = 0;
+    return ModMain::NombreCase(boite->text(), &x) ? x : 0;
+}
+
+bool ZOREditerDirTV::SauveValeurs()
 {
     clsZOR& z = zor();
     try {
+        // Every box read before anything is stored: one that holds no number
+        // stores nothing.
+        const clsDirTV* montree = ggDirCourante >= 0 ? z.DirTV(ggDirCourante, ggNappeCourante).get() : nullptr;
+        double angle = 0, portee = 0, fleche = 0, temperature = 0;
+        // A box that still shows the stored value keeps it (it shows it rounded).
+        auto lit = [&](QLineEdit* b, const QString& stocke, double valeur, double& x) {
+            if (b->text() == stocke) {
+                x = valeur;
+                return true;
+            }
+            return litCase(b, x);
+        };
+        if (montree && !(lit(Angle, texteAngle(*montree), montree->Angle, angle) &&
+                         lit(Portee, textePortee(*montree), montree->Portee, portee) &&
+                         lit(Fleche, texteFleche(*montree), montree->Fleche, fleche) &&
+                         lit(Temperature, texteTemperature(*montree), montree->teta0, temperature)))
+            return false;
         z.Support->ForfaitBranchementsTV = optBranchementsTV->Value();
         z.Support->ForfaitBranchementsFO = optBranchementsFO->Value();
-        if (ggDirCourante < 0)
-            return;
+        if (!montree)
+            return true;
         clsDirTV& d = *z.DirTV(ggDirCourante, ggNappeCourante);
-        // A box left as it was loaded keeps the stored value, which it
-        // shows rounded.
-        if (Angle->text() != mTexteAngle)
-            d.Angle = ModMain::ValeurTexte(Angle->text());
-        if (Portee->text() != mTextePortee)
-            d.Portee = ModMain::ValeurTexte(Portee->text());
-        if (Fleche->text() != mTexteFleche) {
-            const double fleche = ModMain::ValeurTexte(Fleche->text());
+        d.Angle = angle;
+        d.Portee = portee;
+        if (Fleche->text() != texteFleche(d)) {
             // Compared as stored, to the hundredth: only a sag that differs
             // from the stored one goes to the adjacent pole.
             if (ModMain::Arrondi(fleche, 2) != ModMain::Arrondi(d.Fleche, 2) && ggZORCol()->Count() > 0)
@@ -528,15 +598,20 @@ void ZOREditerDirTV::SauveValeurs()
             // The sag shown, typed again as it is shown: the user's own.
             d.ReleveFleche = true;
         }
-        d.Cable = cableAffiche();
-        d.Tension0 = ModMain::ValeurTexte(ParamTens->text());
-        if (Temperature->text() != mTexteTemperature)
-            d.teta0 = ModMain::ValeurTexte(Temperature->text());
+        // The cable the list shows for the stored one keeps its stored name.
+        if (cableAffiche().trimmed() != d.Cable.trimmed())
+            d.Cable = cableAffiche();
+        d.Tension0 = valeurCase(ParamTens);
+        d.teta0 = temperature;
         d.NbFils = 1;
-        d.SupportAdjacent = SupportAdjacent->text();
+        // The box shows the stored name trimmed: left so, it keeps it.
+        if (SupportAdjacent->text() != d.SupportAdjacent.trimmed())
+            d.SupportAdjacent = SupportAdjacent->text();
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur Sauve valeurs "), e);
+        return false;
     }
+    return true;
 }
 
 void ZOREditerDirTV::partageFleche(double fleche)
@@ -553,10 +628,6 @@ void ZOREditerDirTV::partageFleche(double fleche)
                 const DirTVPtr dir = autre->DirTV(j, r);
                 if (dir->SupportAdjacent != nom)
                     continue;
-                const bool notee = std::any_of(mFlechesPartagees.begin(), mFlechesPartagees.end(),
-                                               [&](const FlecheAvant& f) { return f.direction == dir; });
-                if (!notee)
-                    mFlechesPartagees.push_back({dir, dir->Fleche, dir->ReleveFleche});
                 bool releve = mFlecheRelevee;
                 if (!releve) {
                     const QString type = Utile::EstCableERDF(dir->Cable) ? QStringLiteral("I") : QStringLiteral("NX");
@@ -566,15 +637,6 @@ void ZOREditerDirTV::partageFleche(double fleche)
                 dir->ReleveFleche = releve;
             }
     }
-}
-
-void ZOREditerDirTV::rendFlechesPartagees()
-{
-    for (auto it = mFlechesPartagees.rbegin(); it != mFlechesPartagees.rend(); ++it) {
-        it->direction->Fleche = it->fleche;
-        it->direction->ReleveFleche = it->releve;
-    }
-    mFlechesPartagees.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -588,7 +650,7 @@ void ZOREditerDirTV::Conducteur_Click()
     if (!c.Nom.trimmed().isEmpty())
         lectbd::LitCable(c);
     mFlecheRelevee = false;
-    ecrit(Fleche, Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(ModMain::ValeurTexte(Portee->text()), c.TypeCable), 2)),
+    ecrit(Fleche, Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(valeurCase(Portee), c.TypeCable), 2)),
           &ZOREditerDirTV::Fleche_Change);
     DescriptionCable->setText(c.Description);
 }
@@ -612,8 +674,8 @@ void ZOREditerDirTV::Fleche_Change()
     suitCable(mCable, cableAffiche());
     mMajTension = true;
     try {
-        const double a = ModMain::ValeurTexte(Portee->text());
-        const double f = ModMain::ValeurTexte(Fleche->text());
+        const double a = valeurCase(Portee);
+        const double f = valeurCase(Fleche);
         if (mCable.MCond > 0 && f != 0) {
             const double t = (a * a / 8) / (10 * f / (mCable.MCond * 9.81));
             const QSignalBlocker b(ParamTens);
@@ -633,8 +695,8 @@ void ZOREditerDirTV::ParamTens_Change()
     suitCable(mCable, cableAffiche());
     mMajFleche = true;
     try {
-        const double a = ModMain::ValeurTexte(Portee->text());
-        const double t = ModMain::ValeurTexte(ParamTens->text());
+        const double a = valeurCase(Portee);
+        const double t = valeurCase(ParamTens);
         if (t > 0 && mCable.MCond > 0) {
             const double f = (a * a / 8) / (10 * t / (mCable.MCond * 9.81));
             const QSignalBlocker b(Fleche);
@@ -652,9 +714,13 @@ void ZOREditerDirTV::Portee_Change()
     if (mChargement)
         return;
     DessineDirections();
+    // A span being typed that is no number yet leaves the sag as it is.
+    double portee = 0;
+    if (!Portee->text().trimmed().isEmpty() && !ModMain::NombreCase(Portee->text(), &portee))
+        return;
     mFlecheRelevee = false;
     ecrit(Fleche,
-          Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(ModMain::ValeurTexte(Portee->text()), mCable.TypeCable), 2)),
+          Texte::CStr(ModMain::Arrondi(lecture::FlecheInitiale(valeurCase(Portee), mCable.TypeCable), 2)),
           &ZOREditerDirTV::Fleche_Change);
     InitListeDirections();
 }
@@ -697,18 +763,22 @@ void ZOREditerDirTV::InitListeDirections()
 
 void ZOREditerDirTV::BtnValider_Click()
 {
-    SauveValeurs();
-    // What was given to the adjacent poles is validated with the rest.
-    mFlechesPartagees.clear();
-    if (ggVisuOuverte)
-        VuesPlan::RafraichitVisuZOR();
-    MarqueEtudeModifiee();
     mValide = true;
+    // Nothing of a refused "Valider" stays: the study is taken back to what
+    // it held before it, the boxes keep what the user typed.
+    const Etat avant = capture();
+    if (!SauveValeurs())
+        return;
     lecture::FauteDirection faute;
-    if (!lecture::ControleDirections(zor(), &faute)) {
+    if (!lecture::ControleDirections(zor(), &faute) || !controleRetours(&faute)) {
+        restitue(avant);
         montreFaute(faute);
         return;
     }
+    if (ggVisuOuverte)
+        VuesPlan::RafraichitVisuZOR();
+    if (!memeEtude(mOuverture))
+        MarqueEtudeModifiee();
     // The adjacent poles are in the plan before the pole is calculated and
     // its plans drawn: an artery drawn meanwhile finds every one of them.
     registreAdjacents();
@@ -720,6 +790,103 @@ void ZOREditerDirTV::BtnValider_Click()
     }
     ggEtapeSaisie = 1;
     Decharge();
+}
+
+bool ZOREditerDirTV::controleRetours(lecture::FauteDirection* ou)
+{
+    clsZOR& z = zor();
+    const QString nom = z.Support->Nom;
+    for (const ZORPtr& autre : *ggZORCol()) {
+        if (autre.get() == &z)
+            continue;
+        for (int r = 0; r < clsZOR::NbNappes; ++r)
+            for (int j = 0; j < std::min(autre->nbDirTV(r), clsZOR::NbDirMax); ++j) {
+                const clsDirTV& retour = *autre->DirTV(j, r);
+                if (retour.SupportAdjacent != nom)
+                    continue;
+                const regles::Faute f = regles::FauteDirection(retour);
+                if (f.genre != regles::Faute::Genre::Fleche)
+                    continue;
+                // The direction of this pole whose sag that span took.
+                *ou = {};
+                ou->boite = lecture::FauteDirection::Case::Fleche;
+                for (int r2 = 0; r2 < clsZOR::NbNappes && ou->niveau < 0; ++r2)
+                    for (int k = 0; k < std::min(z.nbDirTV(r2), clsZOR::NbDirMax) && ou->niveau < 0; ++k)
+                        if (z.DirTV(k, r2)->SupportAdjacent == autre->Support->Nom && z.DirTV(k, r2)->Fleche == retour.Fleche)
+                            *ou = {r2, k, lecture::FauteDirection::Case::Fleche};
+                ihm::ui().message(QStringLiteral("La flèche partagée avec l'appui %1 (réseau %2, direction %3, case « Flèche ») "
+                                                 "doit être %4 : %5 ne convient pas. Veuillez rectifier SVP.")
+                                      .arg(autre->Support->Nom, ggNomsNappes[size_t(r)], QString::number(j + 1), f.bornes,
+                                           Texte::CStr(f.valeur)));
+                return false;
+            }
+    }
+    return true;
+}
+
+ZOREditerDirTV::Etat ZOREditerDirTV::capture()
+{
+    clsZOR& z = zor();
+    Etat e;
+    e.places.reserve(size_t(clsZOR::NbNappes * clsZOR::NbDirMax));
+    for (int r = 0; r < clsZOR::NbNappes; ++r) {
+        e.nb[size_t(r)] = z.nbDirTV(r);
+        for (int i = 0; i < clsZOR::NbDirMax; ++i) {
+            const DirTVPtr& d = z.DirTV(i, r);
+            e.places.push_back(d);
+            e.valeurs.emplace_back(d, *d);
+        }
+    }
+    // The adjacent poles' spans back to this one: the sags it gives them.
+    for (const ZORPtr& autre : *ggZORCol()) {
+        if (autre.get() == &z)
+            continue;
+        for (int r = 0; r < clsZOR::NbNappes; ++r)
+            for (int j = 0; j < std::min(autre->nbDirTV(r), clsZOR::NbDirMax); ++j)
+                if (const DirTVPtr& d = autre->DirTV(j, r); d->SupportAdjacent == z.Support->Nom)
+                    e.valeurs.emplace_back(d, *d);
+    }
+    e.forfaitTV = z.Support->ForfaitBranchementsTV;
+    e.forfaitFO = z.Support->ForfaitBranchementsFO;
+    e.etatEtude = ggEtatEtude;
+    return e;
+}
+
+void ZOREditerDirTV::restitue(const Etat& e)
+{
+    clsZOR& z = zor();
+    size_t k = 0;
+    for (int r = 0; r < clsZOR::NbNappes; ++r) {
+        z.nbDirTV(r, e.nb[size_t(r)]);
+        for (int i = 0; i < clsZOR::NbDirMax; ++i)
+            z.DirTV(i, r, e.places[k++]);
+    }
+    for (const auto& [d, valeur] : e.valeurs)
+        *d = valeur;
+    z.Support->ForfaitBranchementsTV = e.forfaitTV;
+    z.Support->ForfaitBranchementsFO = e.forfaitFO;
+}
+
+bool ZOREditerDirTV::memeEtude(const Etat& e)
+{
+    clsZOR& z = zor();
+    if (z.Support->ForfaitBranchementsTV != e.forfaitTV || z.Support->ForfaitBranchementsFO != e.forfaitFO)
+        return false;
+    for (int r = 0; r < clsZOR::NbNappes; ++r) {
+        if (z.nbDirTV(r) != e.nb[size_t(r)])
+            return false;
+        for (int i = 0; i < std::min(e.nb[size_t(r)], clsZOR::NbDirMax); ++i)
+            if (z.DirTV(i, r) != e.places[size_t(r * clsZOR::NbDirMax + i)])
+                return false;
+    }
+    // The directions in place (the same ones as then) and the spans back.
+    const size_t propres = e.places.size();
+    for (size_t k = 0; k < e.valeurs.size(); ++k) {
+        const bool enPlace = k >= propres || int(k % clsZOR::NbDirMax) < e.nb[k / clsZOR::NbDirMax];
+        if (enPlace && !memeDirection(*e.valeurs[k].first, e.valeurs[k].second))
+            return false;
+    }
+    return true;
 }
 
 void ZOREditerDirTV::montreFaute(const lecture::FauteDirection& faute)
@@ -767,13 +934,16 @@ void ZOREditerDirTV::registreAdjacents()
 
 void ZOREditerDirTV::CaseFermeture()
 {
-    rendFlechesPartagees();
+    restitue(mOuverture);
+    ggEtatEtude = mOuverture.etatEtude;
     Decharge();
 }
 
 void ZOREditerDirTV::BtnAnnuler_Click()
 {
-    rendFlechesPartagees();
+    // The study, its mark and the adjacent poles as the window found them.
+    restitue(mOuverture);
+    ggEtatEtude = mOuverture.etatEtude;
     Decharge();
     if (mZORInitial)
         ggZOR() = mZORInitial;

@@ -10,6 +10,7 @@
 #include "model/clsZOR.h"
 #include <QLineEdit>
 #include <array>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -90,7 +91,9 @@ protected:
 private:
     void construit();
     void ChargeValeurs();
-    void SauveValeurs();
+    // Stores the direction shown; false, nothing stored, when one of its
+    // boxes holds no number (said, the box focused).
+    bool SauveValeurs();
     // Writes a box as the program does: its change handler runs when the
     // text differs.
     void ecrit(QLineEdit* boite, const QString& texte, void (ZOREditerDirTV::*change)());
@@ -104,23 +107,42 @@ private:
     void montreFaute(const lecture::FauteDirection& faute);
     // Gives the adjacent pole's spans back to this pole the sag stored here.
     void partageFleche(double fleche);
-    // Puts back the sags this showing gave to the adjacent poles.
-    void rendFlechesPartagees();
+    // The number a box holds (ModMain::NombreCase), an empty box reading 0
+    // (a value not given); false, with the message naming the box and the
+    // box focused, when it holds no number.
+    bool litCase(QLineEdit* boite, double& x);
+    // The same without a word, for what the window works out as the user
+    // types (default sag, tension, sketch): 0 when the box holds no number.
+    static double valeurCase(const QLineEdit* boite);
+    // The adjacent poles' spans back to this pole that break the rule once
+    // they take its sags: false, with a message naming the adjacent pole,
+    // at the first; the faulty direction of this pole in *ou.
+    bool controleRetours(lecture::FauteDirection* ou);
     QString mCableHorsListe;
     // The sag on display is the user's (typed, or given by a typed tension)
     // rather than the default sag the window wrote or the one loaded.
     bool mFlecheRelevee = false;
-    // The texts the direction on display was loaded with: a box left as it
-    // was loaded stores nothing new (its text is the stored value rounded).
-    QString mTexteAngle, mTextePortee, mTexteFleche, mTexteTemperature;
-    // Sags this showing gave to the adjacent poles, with what they held
-    // before, for "&Annuler" to put back.
-    struct FlecheAvant {
-        DirTVPtr direction;
-        double fleche;
-        bool releve;
+
+public:
+    // What the window may change of the study: the pole's directions (each
+    // place of each level, and what each direction holds), its connection
+    // lump sums, the adjacent poles' spans back to it and the study's mark.
+    // Taken on opening for "&Annuler", and before each "&Valider" to take
+    // back a refused one.
+    struct Etat {
+        std::array<int, clsZOR::NbNappes> nb{};
+        std::vector<DirTVPtr> places; // level by level, NbDirMax places each
+        std::vector<std::pair<DirTVPtr, clsDirTV>> valeurs;
+        int forfaitTV = 0, forfaitFO = 0;
+        int etatEtude = 0;
     };
-    std::vector<FlecheAvant> mFlechesPartagees;
+
+private:
+    Etat capture();
+    void restitue(const Etat& e);
+    // True when the study holds what e held (the study's mark apart).
+    bool memeEtude(const Etat& e);
+    Etat mOuverture;
 };
 
 // The window, created on its first reference and kept for the program.

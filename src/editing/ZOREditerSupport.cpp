@@ -656,10 +656,13 @@ void ZOREditerSupport::rafraichitListeSup(const QString& nom)
     const int n = c.listeSupNombre ? c.listeSupNombre() : 0;
     if (n > 0) {
         // A keyword filter may leave the list without a selection: no entry
-        // is then rewritten.
+        // is then the pole's, the list is written again from the study (the
+        // old name gone, the new one where the filter keeps it).
         const int i = c.listeSupIndex ? c.listeSupIndex() : -1;
-        if (i < 0 || i >= n)
+        if (i < 0 || i >= n) {
+            appelle(c.listeSupRafraichit);
             return;
+        }
         appelle(c.listeSupRemplace, i, nom);
         appelle(c.ListeSup_Click);
     } else {

@@ -303,11 +303,19 @@ clsSupport EditerSupport::LitSaisieSupport() const
 {
     clsSupport p;
     p.Nature = Nature->currentIndex() >= 0 ? Nature->currentText() : QString();
-    p.Hauteur = ModMain::ValeurTexte(Hauteur->text());
-    p.EffortN = ModMain::ValeurTexte(Effort->text());
-    p.EffortDP = ModMain::ValeurTexte(EffortDP->text());
-    p.Tau = ModMain::ValeurTexte(Tau->text());
-    p.TauDP = ModMain::ValeurTexte(TauDP->text());
+    // Each box by the one rule, named by its label; a box the pole's nature
+    // hides (the wood pole's figures) reads 0 when it holds no number.
+    const auto lit = [](const QLineEdit* boite, const QLabel* libelle) {
+        double x = 0;
+        if (boite->isHidden())
+            return ModMain::NombreCase(boite->text(), &x) ? x : 0.0;
+        return ModMain::NombreCase(boite->text(), libelle->text().remove(QLatin1Char(':')).trimmed());
+    };
+    p.Hauteur = lit(Hauteur, lblHauteur);
+    p.EffortN = lit(Effort, lblEffort);
+    p.EffortDP = lit(EffortDP, lblEffortDP);
+    p.Tau = lit(Tau, lblTau);
+    p.TauDP = lit(TauDP, lblTauDP);
     p.Description = Description->text();
     p.Image = txtImage->text();
     p.RefMirald = RefMirald->text().toUpper().trimmed();
@@ -317,8 +325,14 @@ clsSupport EditerSupport::LitSaisieSupport() const
 
 void EditerSupport::BtnSauver_Click()
 {
+    clsSupport p;
+    try {
+        p = LitSaisieSupport();
+    } catch (const std::exception& e) {
+        signaleErreur(QStringLiteral("Erreur : "), e);
+        return;
+    }
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
-    clsSupport p = LitSaisieSupport();
     try {
         // The picture name is stored with the row; an existing reference keeps its class.
         lectbd::EcritSupport(p, 2, false, true);

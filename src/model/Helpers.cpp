@@ -3,6 +3,7 @@
 #include "model/EtatVectoriel.h"
 #include "model/Globals.h"
 #include "model/Ihm.h"
+#include "model/Texte.h"
 #include <QDir>
 #include <QFileInfo>
 #include <charconv>
@@ -111,6 +112,21 @@ double NombreEnTete(const QString& texte, bool virguleEnPoint, bool* depasse)
 double ValeurTexte(const QString& texte) { return NombreEnTete(texte, true); }
 
 double Val(const QString& texte) { return NombreEnTete(texte, false); }
+
+bool NombreCase(const QString& texte, double* x) { return Texte::Nombre(texte, x); }
+
+QString RefusNombreCase(const QString& texte, const QString& nomCase)
+{
+    return QStringLiteral("La case « %1 » doit contenir un nombre : « %2 » n'en est pas un.").arg(nomCase, texte);
+}
+
+double NombreCase(const QString& texte, const QString& nomCase)
+{
+    double x = 0;
+    if (!NombreCase(texte, &x))
+        throw ErreurZor(ErreurZor::TypeIncompatible, RefusNombreCase(texte, nomCase));
+    return x;
+}
 
 double GradesEnRadians(double angle) { return angle * Pi / 200; }
 

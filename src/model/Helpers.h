@@ -12,8 +12,22 @@ double Arrondi(double x, int n);
 // The same for a database or grid value: Null or a text that is not a number gives 0.
 double Arrondi(const QVariant& x, int n);
 // Commas read as points, then the number at the start of the text (blanks
-// skipped anywhere); 0 when there is none.
+// skipped anywhere); 0 when there is none. Never the reading of a box: a box
+// reads by NombreCase.
 double ValeurTexte(const QString& texte);
+// The one rule by which every number box of the program reads its text: the
+// whole text, blanks at its ends apart, is one number with a comma or a point
+// as decimal separator (Texte::Nombre). Anything else is refused, group
+// separators included ("1 234,5" with a blank, a no-break or a narrow
+// no-break space: no box reads thousands), as are "7,5,5", "12 m" and an
+// empty text. True and the number in *x when the text is one.
+bool NombreCase(const QString& texte, double* x);
+// The same for a value about to be stored: the number, or an ErreurZor (type
+// mismatch) whose text names the box: "La case « Longueur de la portée »
+// doit contenir un nombre : « 1 234,5 » n'en est pas un."
+double NombreCase(const QString& texte, const QString& nomCase);
+// The message of that refusal.
+QString RefusNombreCase(const QString& texte, const QString& nomCase);
 // The number at the start of the text without that replacement: a decimal
 // comma ends the number ("12,5" reads 12); blanks skipped as above.
 double Val(const QString& texte);

@@ -111,6 +111,12 @@ QString Str(double x)
 
 QString StrSansBlanc(double x) { return formate(x, QLatin1Char('.'), false); }
 
+QString LongueurPlan(double x)
+{
+    const QString s = CStr(x) + QStringLiteral(" m");
+    return x >= 0 || std::isnan(x) ? QLatin1Char(' ') + s : s;
+}
+
 QChar SeparateurDecimal()
 {
     const QString d = QLocale().decimalPoint();

@@ -26,6 +26,10 @@ QString StrSansBlanc(double x);
 QString CStr(double x);
 // Regional form with an explicit decimal separator (tests, fixed locales).
 QString CStr(double x, QChar separateur);
+// A length on a plan ("Portée" labels): a blank before a value that is not
+// negative, the regional form, " m" (" 32,25 m" on a French machine), so
+// that a plan prints its spans as it prints its angles.
+QString LongueurPlan(double x);
 // Decimal separator of the user's locale.
 QChar SeparateurDecimal();
 

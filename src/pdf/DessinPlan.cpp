@@ -49,7 +49,7 @@ QString legendeCoupee(const clsDirTV& D, const char* avant, const char* apres, d
     return Texte::CoupeAvecPoints(D.Cable.trimmed(), largeur - mesure(angle), mesure) + angle;
 }
 
-QString texteTravee(const clsDirTV& D) { return Texte::Str(D.Portee) + QStringLiteral(" m"); }
+QString texteTravee(const clsDirTV& D) { return Texte::LongueurPlan(D.Portee); }
 
 // The directions of level k in order, each numbered (NumDir) from the running
 // number n, with its plan point n (0 when it cannot be read).

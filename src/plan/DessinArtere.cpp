@@ -160,7 +160,7 @@ void DessineArtere(Canevas& Dessin, const std::array<Canevas*, 4>& LegendeTV, co
     const auto libelleDe = [&](const DirTVPtr& D) {
         auto libelle = libelles.constFind(D->Portee);
         if (libelle == libelles.constEnd())
-            libelle = libelles.insert(D->Portee, Texte::Str(D->Portee) + QStringLiteral(" m"));
+            libelle = libelles.insert(D->Portee, Texte::LongueurPlan(D->Portee));
         return *libelle;
     };
     plan::LibellesTravees pilesLibelles;

@@ -196,7 +196,7 @@ void DessineArterePdf(const GeometrieArtere& g)
     Graphique::PlacementTextes places(planGauche, planDroite, planBas, planHaut);
 
     // The span labels, stacked by the pair of poles they join.
-    const auto libelleDe = [](const DirTVPtr& D) { return Texte::Str(D->Portee) + QStringLiteral(" m"); };
+    const auto libelleDe = [](const DirTVPtr& D) { return Texte::LongueurPlan(D->Portee); };
     LibellesTravees pilesLibelles;
     for (const ZORPtr& z : *ggZORCol()) {
         const int s = Graphique::IndiceSupport(z->Support->Nom);

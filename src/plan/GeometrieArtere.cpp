@@ -15,9 +15,12 @@ double ggAncienVScroll = 50;
 
 namespace plan {
 
-double ValeurAngle(const QString& texte)
+double ValeurAngle(const QString& texte, double enCours)
 {
-    return ModMain::ValeurTexte(texte);
+    double x = 0;
+    if (texte.trimmed().isEmpty())
+        return 0;
+    return ModMain::NombreCase(texte, &x) ? x : enCours;
 }
 
 bool arrondiPixel(double v, int& cible)

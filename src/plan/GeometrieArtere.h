@@ -25,10 +25,11 @@ extern double ggAncienVScroll;
 namespace plan {
 
 // The reference angle typed in the view, as every number box reads its text
-// (ModMain::ValeurTexte): a comma or a point as decimal separator, reading
-// stopping at the first character that cannot continue it (blanks skipped);
-// 0 when there is none.
-double ValeurAngle(const QString& texte);
+// (ModMain::NombreCase): the whole text one number, a comma or a point as
+// decimal separator; an empty box is 0. A text that is no number (a box
+// being typed, "12 gr", "1 2,5") leaves the plan at enCours, the angle it is
+// drawn with.
+double ValeurAngle(const QString& texte, double enCours);
 
 // Stores v, rounded to the nearest whole number with halves to the even one,
 // into cible; a value that is no number or does not fit a 32-bit integer

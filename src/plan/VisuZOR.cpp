@@ -8,6 +8,7 @@
 #include "model/Texte.h"
 #include "pdf/Graphique.h"
 #include "pdf/VuesPlan.h"
+#include "plan/GeometrieArtere.h"
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -156,7 +157,7 @@ void VisuZOR::dessine()
 void VisuZOR::Alpha_Change()
 {
     surSonPlan([&] {
-        ggZOR()->AngleRef = ModMain::ValeurTexte(Alpha->text());
+        ggZOR()->AngleRef = plan::ValeurAngle(Alpha->text(), ggZOR()->AngleRef);
         BtnVisuglobale_click();
     });
 }

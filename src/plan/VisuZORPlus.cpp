@@ -402,7 +402,7 @@ void VisuZORPlus::Alpha_Change()
 
 void VisuZORPlus::RechercheMinMaxArtere()
 {
-    geometrie.AngleGrades = plan::ValeurAngle(Alpha->text());
+    geometrie.AngleGrades = plan::ValeurAngle(Alpha->text(), geometrie.AngleGrades);
     geometrie.RechercheMinMaxArtere();
 }
 
@@ -411,7 +411,7 @@ void VisuZORPlus::EchellesOrthogonalesArtere() { geometrie.EchellesOrthogonalesA
 void VisuZORPlus::InitEchelleArtere()
 {
     try {
-        geometrie.AngleGrades = plan::ValeurAngle(Alpha->text());
+        geometrie.AngleGrades = plan::ValeurAngle(Alpha->text(), geometrie.AngleGrades);
         geometrie.InitEchelleArtere(Dessin->width(), Dessin->height());
         ggAncienHScroll = 50;
         ggAncienVScroll = 50;
@@ -424,7 +424,7 @@ void VisuZORPlus::InitEchelleArtere()
 
 void VisuZORPlus::ConvertirEnPixels()
 {
-    geometrie.AngleGrades = plan::ValeurAngle(Alpha->text());
+    geometrie.AngleGrades = plan::ValeurAngle(Alpha->text(), geometrie.AngleGrades);
     geometrie.ConvertirEnPixels();
 }
 

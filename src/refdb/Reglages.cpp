@@ -93,7 +93,7 @@ void EnregistreLigneFleche(bool erdf, int k, const QString& textePortee, const Q
         throw ErreurZor(ErreurZor::IndiceHorsLimites);
     const QString table = erdf ? QStringLiteral("FlecheERDF") : QStringLiteral("Fleche");
     try {
-        const double portee = ModMain::ValeurTexte(textePortee);
+        const double portee = nombreSaisi(textePortee);
         if (!std::isfinite(portee))
             throw ErreurZor(ErreurZor::DepassementCapacite);
         const double fleche = nombreSaisi(texteFleche);

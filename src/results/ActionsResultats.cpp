@@ -18,27 +18,16 @@
 
 namespace {
 
-// The number a text begins with, a full stop as decimal separator, blanks
-// skipped; 0 when the text does not begin with a number ("12,5" gives 12).
-double nombreEnTete(const QString& texte)
+// The turn typed in "Tourner appui" by the rule of every number box (a
+// comma or a point; an empty box is 0); false, said naming the box, for a
+// text that is no number.
+bool litOrientation(const QString& texte, double& v)
 {
-    QString t;
-    for (QChar c : texte)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
-            t += c;
-    int i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
-        ++i;
-    while (i < t.size() && t[i].isDigit())
-        ++i;
-    if (i < t.size() && t[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < t.size() && t[i].isDigit())
-            ++i;
-    }
-    bool ok = false;
-    const double v = t.left(i).toDouble(&ok);
-    return ok ? v : 0;
+    v = 0;
+    if (texte.trimmed().isEmpty() || ModMain::NombreCase(texte, &v))
+        return true;
+    ihm::ui().message(ModMain::RefusNombreCase(texte, QStringLiteral("Tourner appui")));
+    return false;
 }
 
 }
@@ -102,8 +91,11 @@ void ZORSupportEnveloppe::redessinePlan()
 void ZORSupportEnveloppe::pasOrientation(int pas)
 {
     calc::MessagesUniques commande; // each message once for the whole command
+    double valeur = 0;
+    if (!litOrientation(Orientation->Text(), valeur))
+        return;
+    valeur += pas;
     gInitAngle = true;
-    const double valeur = ModMain::ValeurTexte(Orientation->Text()) + pas;
     Orientation->setTexte(Texte::CStr(valeur));
     gInitAngle = false;
     // The plan shows the pole turned by the pending value; the directions of
@@ -127,7 +119,9 @@ void ZORSupportEnveloppe::BtnValiderOrientation_Click()
 {
     calc::MessagesUniques commande; // each message once for the whole command
     const QPointer<ZORSupportEnveloppe> moi(this);
-    const double v = nombreEnTete(Orientation->Text());
+    double v = 0;
+    if (!litOrientation(Orientation->Text(), v))
+        return;
     const ZORPtr zor = ggZOR();
     PourChaqueDirection(*zor, [&](int, int, const DirTVPtr& dir) { dir->Angle -= v; });
     zor->Support->Omega += v;

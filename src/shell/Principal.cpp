@@ -78,6 +78,10 @@ void principal::Installe()
         menuPrincipal().ListeSup->setCurrentIndex(i);
     };
     ed.listeSupTexte = [](int i) { return menuPrincipalCharge() ? menuPrincipal().ListeSup->itemText(i) : QString(); };
+    ed.listeSupRafraichit = [] {
+        if (menuPrincipalCharge())
+            menuPrincipal().RafraichitListeSup();
+    };
     editeurs::crochets().catalogueModifie = [] { resultats::RecalculeAppuiCourant(); };
     ed.initcbArteres = [] {
         if (VisuZORPlus* v = VisuZORPlus::SiChargee())

@@ -200,6 +200,18 @@ QStringList DirectionsHorsRegle(const clsZORCol& Col)
     return liste;
 }
 
+// The poles whose attachment heights the annex could not read back, one
+// "pole (level: height, expected bounds)" each.
+QStringList HauteursHorsRegle(const clsZORCol& Col)
+{
+    QStringList liste;
+    for (const ZORPtr& p : Col)
+        if (const regles::Faute f = regles::FauteHauteurs(*p); f.estFaute())
+            liste << QStringLiteral("%1 (%2 : %3 de %4 m, attendue %5)")
+                         .arg(p->Support->Nom, ggNomsNappes[size_t(f.niveau)], f.quoi, Texte::CStr(f.valeur), f.bornes);
+    return liste;
+}
+
 // The comment cell: its parts one blank apart, an empty part taking no blank.
 // A part that ends with a blank already (a comment read back from this cell
 // before its height request) gets no second one, so that the cell read back
@@ -614,6 +626,14 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
         return false;
     }
     // An annex that could not be read again is not written.
+    const QStringList hauteurs = HauteursHorsRegle(Col);
+    if (!hauteurs.isEmpty()) {
+        ihm::ui().message(AttentionC6 + QStringLiteral("appuis dont l'annexe ne pourrait pas relire les hauteurs d'accrochage :\r\n") +
+                          Texte::Lignes(hauteurs, 10) +
+                          QStringLiteral("\r\nCorrigez-les dans les données de chaque appui nommé : choisissez-le dans la "
+                                         "liste des appuis, puis menu « Etude d'appui », « Saisie des données »."));
+        return false;
+    }
     const QStringList horsRegle = DirectionsHorsRegle(Col);
     if (!horsRegle.isEmpty()) {
         ihm::ui().message(AttentionC6 + QStringLiteral("directions dont l'annexe ne pourrait pas relire les valeurs :\r\n") +

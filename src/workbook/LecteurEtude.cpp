@@ -40,8 +40,6 @@ constexpr int kPremiereLigne = 9;
 constexpr int kDerniereLigne = 10000;
 // A distance of the study (the transition's): any number a double holds.
 constexpr double kDistanceMaxi = std::numeric_limits<double>::max();
-// An attachment height kept by an export: from the ground up to 100 m.
-constexpr double kHauteurMaxi = 100;
 
 // Columns of the study sheet.
 enum Colonne {
@@ -686,9 +684,12 @@ void Lecture::hauteursConservees(int r, clsZOR& z) const
         if (c == 0)
             continue;
         QString texteLu;
-        const double h = nombreCellule(r, c, {0, kHauteurMaxi,
-                                              QStringLiteral("une hauteur d'accrochage de 0 à %1 m").arg(kHauteurMaxi)},
-                                       &texteLu);
+        // Under the pole's own height, as the pole editor and the writer hold.
+        const double hauteurAppui = regles::HauteurBornante(z.Support->Nature, z.Support->Hauteur);
+        const double maxi = hauteurAppui > 0 ? std::min(hauteurAppui, regles::kHauteurMaxi) : regles::kHauteurMaxi;
+        const double h = nombreCellule(
+            r, c, {0, maxi, QStringLiteral("une hauteur d'accrochage ") + regles::BornesHauteurAccrochage(hauteurAppui)},
+            &texteLu);
         // A height of 0 is a level whose height was never given: kept so.
         if (!sansBlancs(texteLu).isEmpty())
             z.HAccro(k, h);

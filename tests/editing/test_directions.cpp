@@ -44,6 +44,18 @@ ZORPtr appuiTrois()
     return z;
 }
 
+// The study of P1 (appuiTrois) and P2, whose span back to P1 of the given
+// length holds a default sag of 0.45 m: that span back.
+DirTVPtr etudeAvecRetour(ZORPtr& p1, ZORPtr& p2, double porteeRetour)
+{
+    p1 = appuiTrois();
+    p2 = appui(QStringLiteral("P2"), QStringLiteral("B38"), QStringLiteral("NX"), 8);
+    const DirTVPtr retour = dir(p2, 1, 200, porteeRetour, QStringLiteral("CU 56P 6/10"), 0.45, QStringLiteral("P1"));
+    for (const ZORPtr& z : {p1, p2})
+        ggZORCol()->AddObj(z);
+    return retour;
+}
+
 ZOREditerDirTV& ouvre(const ZORPtr& z)
 {
     ggZOR() = z;
@@ -156,7 +168,9 @@ TEST_F(Directions, NavigationStoresTheDirectionLeft)
     EXPECT_EQ(z->DirTV(1, 1)->NbFils, 1);
 }
 
-TEST_F(Directions, AddedDirectionStaysAfterCancel)
+// "Annuler" takes back the direction added as the rest: the pole as the
+// window found it.
+TEST_F(Directions, AddedDirectionGoesWithCancel)
 {
     ggEtapeSaisie = 2;
     ZORPtr z = appuiTrois();
@@ -178,7 +192,8 @@ TEST_F(Directions, AddedDirectionStaysAfterCancel)
     f.BtnAnnuler->click();
     EXPECT_FALSE(f.Charge());
     EXPECT_EQ(ggZOR(), z);
-    EXPECT_EQ(z->nbDirTV(1), 4);
+    EXPECT_EQ(z->nbDirTV(1), 3);
+    EXPECT_DOUBLE_EQ(z->DirTV(0, 1)->Portee, 40);
     EXPECT_FALSE(zorEditerSupportCree() && zorEditerSupport().Charge());
 }
 
@@ -396,12 +411,13 @@ TEST_F(Directions, ValidationChecksThenRegistersAdjacentPoles)
     ggEnveloppeOuverte = true;
     ZOREditerDirTV& f = ouvre(z);
     f.mValide = false;
+    ggEtatEtude = 0;
     f.BtnValider->click();
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_TRUE(ui().messages[0].startsWith("Le nom du câble du réseau Armement ERDF, direction 1"));
     EXPECT_TRUE(f.Charge());
     EXPECT_TRUE(f.mValide);
-    EXPECT_EQ(ggEtatEtude, 1);
+    EXPECT_EQ(ggEtatEtude, 0) << "a refused Valider changes nothing";
     EXPECT_EQ(ggEtapeSaisie, 0);
     EXPECT_EQ(menu.calculs, 0);
 
@@ -487,6 +503,7 @@ TEST_F(Directions, KeysOfAngleAndSpanAndThePoleEdited)
     QTest::keyClicks(f.Angle, QStringLiteral("1a2,5-"));
     EXPECT_EQ(f.Angle->text(), "12,5-");
     EXPECT_EQ(ui().bips, 1);
+    QTest::keyClick(f.Angle, Qt::Key_Backspace);
     // Another pole made current meanwhile: the window stores into its own.
     const ZORPtr autre = appuiTrois();
     ggZOR() = autre;
@@ -549,7 +566,7 @@ TEST_F(Directions, UneVirguleTapeeEstLeSeparateurDecimal)
 
 // What the editor shows rounded is stored back only when the user changes it;
 // a sag typed is the user's and stays when the sag table changes; "Annuler"
-// takes back the sags given to the adjacent pole.
+// takes back the sags given to the adjacent pole and to this one.
 TEST_F(Directions, ValeursInchangeesGardeesEtAnnulerRendLesFlechesPartagees)
 {
     ZORPtr p1 = appuiTrois();
@@ -586,8 +603,8 @@ TEST_F(Directions, ValeursInchangeesGardeesEtAnnulerRendLesFlechesPartagees)
     g.BtnAnnuler->click();
     EXPECT_EQ(retour->Fleche, 1.45);
     EXPECT_TRUE(retour->ReleveFleche);
-    EXPECT_DOUBLE_EQ(aller->Fleche, 0.8) << "stored when leaving the direction";
-    EXPECT_TRUE(aller->ReleveFleche);
+    EXPECT_EQ(aller->Fleche, fleche) << "stored when leaving the direction, taken back";
+    EXPECT_FALSE(aller->ReleveFleche);
 
     // A sag typed equal to the default of its span does not follow the table.
     const DirTVPtr autre = p1->DirTV(1, 1);
@@ -605,4 +622,209 @@ TEST_F(Directions, ValeursInchangeesGardeesEtAnnulerRendLesFlechesPartagees)
     lecture::SuitTablesFleches(avant);
     ggFleches = avant.fleches;
     EXPECT_DOUBLE_EQ(autre->Fleche, typee);
+}
+
+// The editor is one step: a box that holds no whole number is refused naming
+// itself and stores nothing; a refused "Valider" keeps nothing of what it
+// refused, the boxes showing what the user typed; what the boxes show is what
+// "Valider" stores; "Annuler" leaves the pole, its adjacent poles and the
+// study's mark as the window found them; "Valider" with nothing changed does
+// not mark the study changed.
+TEST_F(Directions, UneSeuleEtapeValiderStockeCeQueMontrentLesCasesAnnulerRendTout)
+{
+    ZORPtr p1, p2;
+    const DirTVPtr retour = etudeAvecRetour(p1, p2, 40);
+    const DirTVPtr aller = p1->DirTV(0, 1);
+    const auto etat = [&] {
+        QStringList l;
+        for (const ZORPtr& z : {p1, p2})
+            PourChaqueDirection(*z, [&](int r, int j, const DirTVPtr& d) {
+                l << QStringLiteral("%1/%2/%3 %4 %5 %6 %7 %8 %9")
+                         .arg(z->Support->Nom)
+                         .arg(r)
+                         .arg(j)
+                         .arg(d->Angle)
+                         .arg(d->Portee)
+                         .arg(d->Fleche)
+                         .arg(d->ReleveFleche)
+                         .arg(d->teta0)
+                         .arg(d->Cable);
+            });
+        return l.join('\n');
+    };
+    const QString initial = etat();
+
+    // Untouched, shown, left and shown again: "Valider" changes nothing, marks nothing.
+    ggEtatEtude = 0;
+    ZOREditerDirTV& f = ouvre(p1);
+    f.BtnDirSuiv->click();
+    QTest::mouseClick(f.lblNumHAccro[2], Qt::LeftButton);
+    QTest::mouseClick(f.lblNumHAccro[1], Qt::LeftButton);
+    f.BtnValider->click();
+    EXPECT_FALSE(f.Charge());
+    EXPECT_EQ(etat(), initial);
+    EXPECT_EQ(ggEtatEtude, 0);
+
+    // Texts that are no whole number: refused naming the box, nothing stored,
+    // the window kept on the direction (no move, no Valider).
+    struct Refus {
+        QLineEdit* ZOREditerDirTV::*boite;
+        const char* texte;
+        const char* nom;
+    };
+    for (const Refus& r : {Refus{&ZOREditerDirTV::Portee, "1\u00a0234,5", "Longueur de la portée"},
+                           Refus{&ZOREditerDirTV::Angle, "7,5,5", "Angle / direction réf."},
+                           Refus{&ZOREditerDirTV::Fleche, "0,5 m", "Flèche"},
+                           Refus{&ZOREditerDirTV::Temperature, "abc", "° C"}}) {
+        SCOPED_TRACE(r.texte);
+        ZOREditerDirTV& g = ouvre(p1);
+        tape(g.*(r.boite), QString::fromUtf8(r.texte));
+        for (QPushButton* b : {g.BtnDirSuiv, g.BtnAjouter, g.BtnValider}) {
+            ui().messages.clear();
+            b->click();
+            ASSERT_EQ(ui().messages.size(), 1u);
+            EXPECT_EQ(ui().messages[0], QStringLiteral("La case « %1 » doit contenir un nombre : « %2 » n'en est pas un. "
+                                                       "Veuillez rectifier SVP.")
+                                            .arg(QString::fromUtf8(r.nom), QString::fromUtf8(r.texte)));
+            EXPECT_EQ(ggDirCourante, 0);
+            EXPECT_EQ(p1->nbDirTV(1), 3);
+            EXPECT_TRUE(g.Charge());
+        }
+        EXPECT_EQ(g.NumDir->currentIndex(), 0);
+        g.BtnAnnuler->click();
+        EXPECT_EQ(etat(), initial);
+        EXPECT_EQ(ggEtatEtude, 0);
+    }
+
+    // Span 45 and angle 4000,01 refused; 40 and 50,5 typed back: stored as shown.
+    ZOREditerDirTV& g = ouvre(p1);
+    tape(g.Portee, QStringLiteral("45"));
+    tape(g.Angle, QStringLiteral("4000,01"));
+    ui().messages.clear();
+    g.BtnValider->click();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(g.Charge());
+    EXPECT_EQ(etat(), initial) << "nothing of a refused Valider is kept";
+    EXPECT_EQ(ggEtatEtude, 0);
+    EXPECT_EQ(g.Portee->text(), "45");
+    tape(g.Portee, QStringLiteral("40"));
+    tape(g.Angle, QStringLiteral("50,5"));
+    g.BtnValider->click();
+    EXPECT_FALSE(g.Charge());
+    EXPECT_DOUBLE_EQ(aller->Portee, 40);
+    EXPECT_DOUBLE_EQ(aller->Angle, 50.5);
+    EXPECT_EQ(ggEtatEtude, 1);
+    // The study as it was, for the next case (the span typed gave its
+    // default sag, shared with the span back).
+    const auto remet = [&] {
+        aller->Angle = 0;
+        aller->Fleche = retour->Fleche = 0.45;
+        aller->ReleveFleche = retour->ReleveFleche = false;
+        ggEtatEtude = 0;
+        ASSERT_EQ(etat(), initial);
+    };
+    remet();
+
+    // A sag 0 refused, then 0,5 typed: accepted.
+    ZOREditerDirTV& h = ouvre(p1);
+    tape(h.Fleche, QStringLiteral("0"));
+    h.BtnValider->click();
+    EXPECT_TRUE(h.Charge());
+    EXPECT_DOUBLE_EQ(aller->Fleche, 0.45);
+    tape(h.Fleche, QStringLiteral("0,5"));
+    h.BtnValider->click();
+    EXPECT_FALSE(h.Charge());
+    EXPECT_DOUBLE_EQ(aller->Fleche, 0.5);
+    EXPECT_DOUBLE_EQ(retour->Fleche, 0.5);
+    remet();
+
+    // A span typed, ">" to the next direction, a sag typed, another level,
+    // a direction added, a refused Valider, then "Annuler": the study, its
+    // adjacent pole and its mark as they were.
+    ZOREditerDirTV& k = ouvre(p1);
+    tape(k.Portee, QStringLiteral("41"));
+    tape(k.Fleche, QStringLiteral("0,7"));
+    k.BtnDirSuiv->click();
+    EXPECT_DOUBLE_EQ(retour->Fleche, 0.7);
+    QTest::mouseClick(k.lblNumHAccro[2], Qt::LeftButton);
+    QTest::mouseClick(k.lblNumHAccro[1], Qt::LeftButton);
+    k.BtnAjouter->click();
+    tape(k.Angle, QStringLiteral("5000"));
+    k.BtnValider->click();
+    EXPECT_TRUE(k.Charge());
+    k.BtnAnnuler->click();
+    EXPECT_EQ(etat(), initial);
+    EXPECT_EQ(p1->nbDirTV(1), 3);
+    EXPECT_EQ(p1->DirTV(0, 1), aller);
+    EXPECT_EQ(ggEtatEtude, 0);
+    // The close box as well.
+    ZOREditerDirTV& m = ouvre(p1);
+    tape(m.Portee, QStringLiteral("41"));
+    m.BtnDirSuiv->click();
+    m.close();
+    EXPECT_EQ(etat(), initial);
+}
+
+// "Valider" checks what the sag it shares does to the adjacent pole's span
+// back: refused naming that pole, nothing stored on either pole.
+TEST_F(Directions, ValiderControleLaPorteeRetourDeLAppuiAdjacent)
+{
+    ZORPtr p1, p2;
+    const DirTVPtr retour = etudeAvecRetour(p1, p2, 1);
+    const DirTVPtr aller = p1->DirTV(0, 1);
+    ggEtatEtude = 0;
+    ZOREditerDirTV& f = ouvre(p1);
+    tape(f.Portee, QStringLiteral("2000"));
+    tape(f.Fleche, QStringLiteral("1234,5"));
+    f.BtnDirSuiv->click();
+    ui().messages.clear();
+    f.BtnValider->click();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0], QStringLiteral("La flèche partagée avec l'appui P2 (réseau Standard, direction 1, case « Flèche ») "
+                                               "doit être de 0 à 1 m (la portée) : 1234,5 ne convient pas. Veuillez rectifier SVP."));
+    EXPECT_TRUE(f.Charge());
+    EXPECT_EQ(ggDirCourante, 0) << "the direction whose sag is shared is shown";
+    EXPECT_EQ(f.focusWidget(), f.Fleche);
+    EXPECT_EQ(ggEtatEtude, 0);
+    // "Annuler": both ends of the span as they were.
+    f.BtnAnnuler->click();
+    EXPECT_DOUBLE_EQ(aller->Portee, 40);
+    EXPECT_DOUBLE_EQ(aller->Fleche, 0.45);
+    EXPECT_DOUBLE_EQ(retour->Fleche, 0.45);
+    EXPECT_FALSE(retour->ReleveFleche);
+    EXPECT_EQ(ggEtatEtude, 0);
+
+    // Typed on the direction shown, refused at once; a sag the span back
+    // admits, validated on both ends.
+    ZOREditerDirTV& g = ouvre(p1);
+    tape(g.Fleche, QStringLiteral("2,5"));
+    g.BtnValider->click();
+    EXPECT_TRUE(g.Charge());
+    EXPECT_DOUBLE_EQ(aller->Fleche, 0.45);
+    EXPECT_DOUBLE_EQ(retour->Fleche, 0.45);
+    tape(g.Fleche, QStringLiteral("0,5"));
+    g.BtnValider->click();
+    EXPECT_FALSE(g.Charge());
+    EXPECT_DOUBLE_EQ(aller->Fleche, 0.5);
+    EXPECT_DOUBLE_EQ(retour->Fleche, 0.5);
+    EXPECT_EQ(ggEtatEtude, 1);
+}
+
+// The temperature of a measured sag at 0 °C or below is shown as it is, and
+// 15 typed there is stored.
+TEST_F(Directions, TemperatureDUneFlecheReleveeSousZero)
+{
+    ZORPtr z = appuiTrois();
+    for (double t : {0.0, -5.0}) {
+        SCOPED_TRACE(t);
+        const DirTVPtr d = z->DirTV(0, 1);
+        d->ReleveFleche = true;
+        d->teta0 = t;
+        ZOREditerDirTV& f = ouvre(z);
+        EXPECT_EQ(f.Temperature->text(), Texte::CStr(t));
+        tape(f.Temperature, QStringLiteral("15"));
+        f.BtnValider->click();
+        EXPECT_FALSE(f.Charge());
+        EXPECT_DOUBLE_EQ(d->teta0, 15);
+    }
 }

@@ -5,6 +5,7 @@
 #include "model/Collections.h"
 #include "FixtureEdition.h"
 #include "model/Globals.h"
+#include "model/Texte.h"
 #include "pdf/Graphique.h"
 #include "editing/ZOREditerSupport.h"
 #include <QGroupBox>
@@ -553,4 +554,100 @@ TEST_F(EditerSupport, RenameIntoAnotherPolesNameRefusedNameUntouchedAccepted)
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_FALSE(f.Charge());
     EXPECT_EQ(ggZORCol()->Item(1)->Support->Nom, "p1");
+}
+
+// Values read that a list does not offer ("BTC", codes typed in a
+// spreadsheet) are shown and kept unless the user picks another; the next
+// pole's lists do not offer them.
+TEST_F(EditerSupport, ValeursLuesHorsDesListesMontreesEtGardees)
+{
+    ZORPtr z = appuiComplet();
+    clsSupport& S = *z->Support;
+    S.VoisinageElec = QStringLiteral("BTC");
+    S.Vehicule = QStringLiteral("V9");
+    S.Strategique = QStringLiteral("S77");
+    S.Milieu = QStringLiteral("RUR2");
+    ZOREditerSupport& f = ouvre(z);
+    EXPECT_EQ(f.ListeVoisinageElec->currentText(), "BTC");
+    EXPECT_EQ(f.ListeVehicule->currentText(), "V9");
+    EXPECT_EQ(f.ListeStrategique->currentText(), "S77");
+    EXPECT_EQ(f.ListeMilieu->currentText(), "RUR2");
+    f.BtnValider->click();
+    EXPECT_FALSE(f.Charge());
+    EXPECT_EQ(S.VoisinageElec, "BTC");
+    EXPECT_EQ(S.Vehicule, "V9");
+    EXPECT_EQ(S.Strategique, "S77");
+    EXPECT_EQ(S.Milieu, "RUR2");
+
+    // Another pole: the lists as the program has them.
+    ZOREditerSupport& g = ouvre(appuiComplet());
+    for (QComboBox* c : {g.ListeVoisinageElec, g.ListeVehicule, g.ListeStrategique, g.ListeMilieu})
+        for (const char* v : {"BTC", "V9", "S77", "RUR2"})
+            EXPECT_EQ(c->findText(QString::fromUtf8(v)), -1) << v;
+    g.BtnAnnuler->click();
+
+    // Picked another: stored.
+    ZOREditerSupport& h = ouvre(z);
+    choix(h.ListeVoisinageElec, QStringLiteral("Non"));
+    h.BtnValider->click();
+    EXPECT_EQ(S.VoisinageElec, "Non");
+    EXPECT_EQ(S.Vehicule, "V9");
+}
+
+// The attachment heights under the rule the annex is read with, up to the
+// pole's own height; every number box by the whole-text rule; coordinates
+// typed with a comma stored as numbers, as with a point.
+TEST_F(EditerSupport, HauteursNombresEtCoordonneesParUneSeuleRegle)
+{
+    const ZORPtr z = appuiComplet();
+    struct Cas {
+        QLineEdit* ZOREditerSupport::*boite;
+        int indice;
+        const char* texte;
+        const char* message;
+    };
+    const Cas refus[] = {
+        {nullptr, 1, "-2", "La hauteur d'accrochage (case « Nappe standard ») doit être de 0 à 8 m (la hauteur de l'appui) : "
+                           "-2 ne convient pas."},
+        {nullptr, 1, "150", "La hauteur d'accrochage (case « Nappe standard ») doit être de 0 à 8 m (la hauteur de "
+                            "l'appui) : 150 ne convient pas."},
+        {nullptr, 0, "15", "La hauteur d'accrochage (case « Nappe haute ») doit être de 0 à 8 m (la hauteur de l'appui) : "
+                           "15 ne convient pas."},
+        {nullptr, 1, "6,8,5", "La case « Nappe standard » doit contenir un nombre : « 6,8,5 » n'en est pas un."},
+        {&ZOREditerSupport::TransitionDistance, 0, "2\u00a0500",
+         "La case « Transition existante à » doit contenir un nombre : « 2\u00a0500 » n'en est pas un."},
+    };
+    for (const Cas& c : refus) {
+        SCOPED_TRACE(c.texte);
+        ZOREditerSupport& f = ouvre(z);
+        QLineEdit* b = c.boite ? f.*(c.boite) : f.HAccro[size_t(c.indice)];
+        b->setText(QString::fromUtf8(c.texte));
+        f.Adresse->setText(QStringLiteral("changée"));
+        ui().messages.clear();
+        f.BtnValider->click();
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0], QString::fromUtf8(c.message) + QStringLiteral(" Veuillez rectifier SVP."));
+        EXPECT_TRUE(f.Charge());
+        f.BtnAnnuler->click();
+        EXPECT_EQ(z->Support->Adresse, "2 chemin du Moulin") << "nothing stored";
+        EXPECT_EQ(z->HAccro(0), 6.6);
+        EXPECT_EQ(z->HAccro(1), 6.4);
+        EXPECT_EQ(z->Support->TransitionDistance, 2.5);
+    }
+
+    ZOREditerSupport& f = ouvre(z);
+    f.HAccro[1]->setText(QStringLiteral("7,5"));
+    f.HAccro[0]->setText(QStringLiteral("8"));
+    f.X->setText(QStringLiteral("1234,5"));
+    f.Y->setText(QStringLiteral(" -0.25 "));
+    f.BtnValider->click();
+    EXPECT_FALSE(f.Charge());
+    EXPECT_EQ(z->HAccro(1), 7.5);
+    EXPECT_EQ(z->HAccro(0), 8);
+    EXPECT_EQ(z->Support->posx, "1234.5");
+    EXPECT_EQ(z->Support->posy, "-0.25");
+    ZOREditerSupport& g = ouvre(z);
+    EXPECT_EQ(g.X->text(), Texte::CStr(1234.5));
+    g.BtnValider->click();
+    EXPECT_EQ(z->Support->posx, "1234.5");
 }

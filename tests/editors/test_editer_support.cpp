@@ -201,6 +201,25 @@ TEST_F(Support, EnregistrementRefuse)
     EXPECT_EQ(valeur("SELECT \"Effort nominal\" FROM Support WHERE RefMirald='NX6B'").toDouble(), 3);
 }
 
+// Every box by the whole-text rule: a text that is no number is refused
+// naming the box, and nothing is written.
+TEST_F(Support, NombreRefuseNommeLaCase)
+{
+    editeurs::FichierEditerSupport_Click();
+    EditerSupport& f = EditerSupport::Instance();
+    choisit(f.Support, "NX6B");
+    for (const char* t : {"1\u00a0234", "7,5,5", "abc", "12 kN"}) {
+        ui().messages.clear();
+        f.Effort->setText(QString::fromUtf8(t));
+        f.BtnSauver->click();
+        ASSERT_EQ(ui().messages.size(), 1u) << t;
+        EXPECT_TRUE(ui().messages[0].contains(QStringLiteral("La case « Effort nominal » doit contenir un nombre : « ") +
+                                              QString::fromUtf8(t) + QStringLiteral(" » n'en est pas un.")))
+            << ui().messages[0].toStdString();
+        EXPECT_EQ(valeur("SELECT \"Effort nominal\" FROM Support WHERE RefMirald='NX6B'").toDouble(), 3);
+    }
+}
+
 TEST_F(Support, Suppression)
 {
     editeurs::FichierEditerSupport_Click();

@@ -45,10 +45,20 @@ TEST_F(Reglages, FlechesJumellesPartagentLesPortees)
 
     // Spans typed in the network's window are the spans of both sag columns
     // in memory; table Fleche keeps its own.
+    // A span that is no whole number ("25 m") is refused naming its row,
+    // as a sag is.
     e.Portee[0]->setText("12,5");
     e.Portee[1]->setText("25 m");
     e.Fleche[0]->setText("0.35");
+    ui().messages.clear();
     e.BtnSauver->click();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].contains(QStringLiteral("portée n° 2 : Type incompatible : « 25 m » n'est pas un nombre")))
+        << ui().messages[0].toStdString();
+    ui().messages.clear();
+    e.Portee[1]->setText("25");
+    e.BtnSauver->click();
+    EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(ggPortees[0], 12.5);
     EXPECT_EQ(ggPortees[1], 25);
     EXPECT_EQ(ggFlechesERDF[0], 0.35);

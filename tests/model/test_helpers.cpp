@@ -65,6 +65,28 @@ TEST(Nombre, LeTexteEntierEstUnNombre)
     }
 }
 
+// Every number box reads by one rule: the whole text is a number, or the box
+// refuses it naming itself; thousands are never read, whatever their
+// separator, and no box reads the number a text begins with.
+TEST(NombreCase, LeTexteEntierOuUnRefusQuiNommeLaCase)
+{
+    for (const char* t : {"1 234,5", "1\u00a0234,5", "1\u202f234,5", "1\u2009234", "7,5,5", "6,8,5", "abc", "12 m", ""}) {
+        double x = -99;
+        EXPECT_FALSE(ModMain::NombreCase(QString::fromUtf8(t), &x)) << t;
+        EXPECT_EQ(x, -99) << t;
+        try {
+            ModMain::NombreCase(QString::fromUtf8(t), QStringLiteral("Longueur de la portée"));
+            ADD_FAILURE() << t;
+        } catch (const ErreurZor& e) {
+            EXPECT_EQ(e.numero(), ErreurZor::TypeIncompatible);
+            EXPECT_EQ(e.description(), QStringLiteral("La case « Longueur de la portée » doit contenir un nombre : « ") +
+                                           QString::fromUtf8(t) + QStringLiteral(" » n'en est pas un."));
+        }
+    }
+    for (auto [t, attendu] : {std::pair{"12,5", 12.5}, {" 4000.01 ", 4000.01}, {"\u00a0-0,5\u202f", -0.5}})
+        EXPECT_DOUBLE_EQ(ModMain::NombreCase(QString::fromUtf8(t), QStringLiteral("Angle")), attendu) << t;
+}
+
 TEST(Val, UneVirguleTermineLeNombre)
 {
     const std::pair<const char*, double> cas[] = {

@@ -1,4 +1,5 @@
 // The fibre laid by clicks on the artery view.
+#include "model/Texte.h"
 #include "FenetreArtere.h"
 #include "calc/ZORCalc.h"
 #include "controls/Canevas.h"
@@ -386,8 +387,9 @@ TEST_F(FibreArtere, PlanImprime)
     };
     const QString t = texte();
     for (const char* s : {"* : PB Fibre", "Appui en rouge : utilisation interdite", "Haute", "Standard", "Basse",
-                          "Câbles ajoutés", "50 m", "40.5 m"})
+                          "Câbles ajoutés", "50 m"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    EXPECT_TRUE(t.contains(QStringLiteral("40") + Texte::SeparateurDecimal() + QStringLiteral("5 m")));
     EXPECT_EQ(t.count(QStringLiteral("*")), 2);
     for (const char* n : {"EXT1", "EXT2", "FO 72", "TORS 25"})
         EXPECT_EQ(t.count(QString::fromUtf8(n)), 1) << n;

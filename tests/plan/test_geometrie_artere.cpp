@@ -213,9 +213,13 @@ TEST_F(GeometrieArtereTest, EntreesSansIssue)
     EXPECT_THROW(g.RechercheMinMaxArtere(), std::exception);
 
     // A French keyboard's comma is the decimal separator, as in every number box.
-    EXPECT_DOUBLE_EQ(plan::ValeurAngle("12,5"), 12.5);
-    EXPECT_DOUBLE_EQ(plan::ValeurAngle(" 1 2.5gr"), 12.5);
-    EXPECT_DOUBLE_EQ(plan::ValeurAngle("abc"), 0);
+    // The whole text or nothing: a text that is no number leaves the angle
+    // the plan is drawn with.
+    EXPECT_DOUBLE_EQ(plan::ValeurAngle("12,5", 3), 12.5);
+    EXPECT_DOUBLE_EQ(plan::ValeurAngle(" -7.25 ", 3), -7.25);
+    EXPECT_DOUBLE_EQ(plan::ValeurAngle("", 3), 0);
+    for (const char* t : {" 1 2.5gr", "abc", "12,5,5", "1\u00A0234", "-"})
+        EXPECT_DOUBLE_EQ(plan::ValeurAngle(QString::fromUtf8(t), 3), 3) << t;
     int p = 7;
     EXPECT_TRUE(plan::arrondiPixel(2.5, p));
     EXPECT_EQ(p, 2);

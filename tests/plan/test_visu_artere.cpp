@@ -1,4 +1,5 @@
 // The artery plan view in the main window: loading, drawing, mouse modes.
+#include "model/Texte.h"
 #include "controls/Canevas.h"
 #include "EtudeArtere.h"
 #include "FenetreArtere.h"
@@ -294,12 +295,13 @@ TEST_F(VisuArtere, LegendesTraveesEtNoms)
         }
     }
 
-    // Span labels in the general form; the added fibre span red and wide;
-    // the network cable of level 0 brown.
+    // Span labels with the user's decimal separator, as the angles; the
+    // added fibre span red and wide; the network cable of level 0 brown.
+    const QString sep = Texte::SeparateurDecimal();
     EXPECT_EQ(textes(*v.Dessin, " 50 m").size(), 4u);
-    EXPECT_EQ(textes(*v.Dessin, " 40.5 m").size(), 4u);
-    ASSERT_EQ(textes(*v.Dessin, " .5 m").size(), 1u);
-    EXPECT_EQ(textes(*v.Dessin, " .5 m")[0].couleur, Standard);
+    EXPECT_EQ(textes(*v.Dessin, " 40" + sep + "5 m").size(), 4u);
+    ASSERT_EQ(textes(*v.Dessin, " 0" + sep + "5 m").size(), 1u);
+    EXPECT_EQ(textes(*v.Dessin, " 0" + sep + "5 m")[0].couleur, Standard);
     int rouges = 0, bruns = 0;
     for (const Trace& t : v.Dessin->Traces())
         if (t.genre == Trace::Ligne && t.couleur == Ajoutee) {

@@ -71,10 +71,15 @@ TEST_F(VuesPlanFixture, VueDUnAppui)
     v.Dessin_Click();
     EXPECT_EQ(v.LegendeTV[0]->TextesImprimes().size(), 3u);
 
-    // Typing in the angle box turns the plan; a text that is no number gives 0.
+    // Typing in the angle box turns the plan; a text that is no whole number
+    // leaves it turned as it was; an empty box is 0.
     v.Alpha->setText(QStringLiteral("50,5"));
     EXPECT_DOUBLE_EQ(z->AngleRef, 50.5);
-    v.Alpha->setText(QStringLiteral("abc"));
+    for (const char* t : {"abc", "5,5,5", "1\u00a0234", "-"}) {
+        v.Alpha->setText(QString::fromUtf8(t));
+        EXPECT_DOUBLE_EQ(z->AngleRef, 50.5) << t;
+    }
+    v.Alpha->setText(QString());
     EXPECT_DOUBLE_EQ(z->AngleRef, 0);
 
     // The lower layers ask for a whole view through the hook.

@@ -281,17 +281,31 @@ TEST(Actions, Orientation)
     EXPECT_EQ(f.Orientation->Text(), "0");
     EXPECT_EQ(calc::statistiques().recherches, recherches + 1);
 
-    // A text that is not a number turns nothing but still recalculates; a
-    // decimal comma ends the number.
-    f.Orientation->setTexte("abc");
-    f.BtnValiderOrientation_Click();
-    EXPECT_EQ(zor->Support->Omega, -2);
-    EXPECT_EQ(f.Orientation->Text(), "0");
-    EXPECT_EQ(calc::statistiques().recherches, recherches + 2);
+    // The box reads as every number box: a text that is no whole number is
+    // refused naming the box, nothing turned, nothing searched; a comma is
+    // the decimal separator; "+" reads what it wrote.
+    for (const char* t : {"abc", "12 gr", "1\u00a0234"}) {
+        e.ui().messages.clear();
+        f.Orientation->setTexte(QString::fromUtf8(t));
+        f.BtnValiderOrientation_Click();
+        f.BtnOrienterPlus->click();
+        ASSERT_EQ(e.ui().messages.size(), 2u) << t;
+        EXPECT_EQ(e.ui().messages[0], QStringLiteral("La case « Tourner appui » doit contenir un nombre : « ") +
+                                          QString::fromUtf8(t) + QStringLiteral(" » n'en est pas un."));
+        EXPECT_EQ(zor->Support->Omega, -2);
+        EXPECT_EQ(calc::statistiques().recherches, recherches + 1);
+    }
     f.Orientation->setTexte("12,5");
     f.BtnValiderOrientation_Click();
-    EXPECT_EQ(zor->Support->Omega, 10);
-    EXPECT_EQ(zor->DirTV(0, 1)->Angle, angles[1] - 10);
+    EXPECT_EQ(zor->Support->Omega, 10.5);
+    EXPECT_EQ(zor->DirTV(0, 1)->Angle, angles[1] + 2 - 12.5);
+    f.Orientation->setTexte("0,5");
+    f.BtnOrienterPlus->click();
+    EXPECT_EQ(f.Orientation->Text(), Texte::CStr(1.5));
+    f.BtnOrienterPlus->click();
+    EXPECT_EQ(f.Orientation->Text(), Texte::CStr(2.5));
+    f.BtnValiderOrientation_Click();
+    EXPECT_EQ(zor->Support->Omega, 13);
 }
 
 TEST(Actions, DemandeHauteurSuperieure)

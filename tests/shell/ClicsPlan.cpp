@@ -4,6 +4,7 @@
 #include "pdf/Graphique.h"
 #include "plan/VisuZORPlus.h"
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineF>
 #include <QPushButton>
 
@@ -14,10 +15,25 @@ QPointF pixelDuPlan(VisuZORPlus& v, int s)
             (ggYPixels[size_t(s)] - g.YMinPixels) * v.Dessin->height() / (g.YMaxPixels - g.YMinPixels)};
 }
 
+void vueReglee(VisuZORPlus& v)
+{
+    // The layout and resizes still pending are done (a loaded machine
+    // delivers them late), then the view is drawn whole at the size it has.
+    QSize avant;
+    for (int i = 0; i < 20 && v.Dessin->size() != avant; ++i) {
+        avant = v.Dessin->size();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    v.BtnVisuGlobale->click();
+}
+
 void clicFibre(VisuZORPlus& v, QPointF p)
 {
-    v.Dessin_MouseMove(0, 0, p.x(), p.y());
-    v.Dessin_MouseUp(1, 0, p.x(), p.y());
+    // As the drawing area sends the mouse: through the view's handlers, as
+    // the user's clicks go.
+    emit v.Dessin->sourisDeplacee(0, 0, p.x(), p.y());
+    emit v.Dessin->sourisRelachee(1, 0, p.x(), p.y());
 }
 
 QPointF espaceLibre(VisuZORPlus& v, QPointF depuis)
@@ -38,6 +54,7 @@ QPointF espaceLibre(VisuZORPlus& v, QPointF depuis)
 
 void fibreDeT01VersUnPointLibre(VisuZORPlus& v)
 {
+    vueReglee(v);
     v.cbFibre->setCurrentIndex(v.cbFibre->findText("FO 12 ADSS"));
     v.BtnAjoutFibre->click();
     clicFibre(v, pixelDuPlan(v, Graphique::IndiceSupport("T01")));

@@ -1,6 +1,7 @@
 // Opening studies, the pole list, its navigation and filter, the calculation
 // command and the hosted windows, on studies built in memory.
 #include "editing/ZOREditerDirTV.h"
+#include "editing/ZOREditerSupport.h"
 #include "FixtureMenu.h"
 #include "UiScriptee.h"
 #include "model/Globals.h"
@@ -451,6 +452,30 @@ TEST_F(CycleEtude, OuvrirAnnuleOuSansXlsx)
     EXPECT_EQ(ggFichierEtude, kEtude);
     EXPECT_TRUE(m().frameListeSupVisible());
     EXPECT_TRUE(t->ui().messages.empty()) << (t->ui().messages.empty() ? std::string() : t->ui().messages[0].toStdString());
+}
+
+// A pole renamed while the keyword filter leaves the list without a
+// selection: the list shows the new name, never the old, and picking it
+// shows the pole renamed.
+TEST_F(CycleEtude, RenommerSousUnFiltreSansSelection)
+{
+    importe(kEtude);
+    m().MotCle->setText(QStringLiteral("p"));
+    ASSERT_EQ(m().ListeSup->currentIndex(), -1);
+    ASSERT_EQ(t->entrees(), QStringList({"P1", "P2", "P3A", "p4a", "P5"}));
+    const ZORPtr p2 = ggZORCol()->Item(1);
+    ggZOR() = p2;
+    m().ZOREditSupport->trigger();
+    ZOREditerSupport& e = zorEditerSupport();
+    ASSERT_TRUE(e.Charge());
+    e.Nom->setText(QStringLiteral("P2 bis"));
+    e.BtnValider->click();
+    EXPECT_FALSE(e.Charge()) << (t->ui().messages.empty() ? std::string() : t->ui().messages.back().toStdString());
+    ASSERT_EQ(t->entrees(), QStringList({"P1", "P2 bis", "P3A", "p4a", "P5"}));
+    ggZOR() = ggZORCol()->Item(0);
+    m().ListeSup->setCurrentIndex(1);
+    m().ListeSup_Click();
+    EXPECT_EQ(ggZOR(), p2);
 }
 
 // Pictures of the main window for a person to look at: after an opening

@@ -923,6 +923,7 @@ TEST_F(Ouverture, AppuisCreesParClics)
     m().ZORCalculer->trigger();
     VisuZORPlus* v = VisuZORPlus::SiChargee();
     ASSERT_NE(v, nullptr);
+    vueReglee(*v);
     v->cbFibre->setCurrentIndex(v->cbFibre->findText("FO 12 ADSS"));
     v->BtnAjoutFibre->click();
     ASSERT_EQ(v->ModeSouris, 6);
@@ -988,7 +989,9 @@ TEST_F(Ouverture, AppuisCreesParClics)
     m().mnuFichierImport->trigger();
     EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
     EXPECT_EQ(entrees(), tous);
-    EXPECT_EQ(ggZORCol()->Item(6)->Support->posx, "47.39150");
+    // A coordinate typed is a number, written and read back as one.
+    EXPECT_EQ(ggZORCol()->Item(6)->Support->posx, "47.3915");
+    EXPECT_EQ(ggZORCol()->Item(6)->Support->posy, "0.688");
 }
 
 // A pole created by a click never takes a name the study or its plan has

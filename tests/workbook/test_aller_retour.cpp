@@ -1,6 +1,7 @@
 // Round trip: a study read from a workbook, exported, and read again from its
 // export sheet is the same study with the same results, but for what the
 // export is known to change; its first sheet still reads as before.
+#include "model/Texte.h"
 #include "AideLecteur.h"
 #include "classeur/Classeur.h"
 #include "model/Globals.h"
@@ -420,6 +421,23 @@ TEST_F(AllerRetour, CeQueLeProgrammeEnregistreIlLeRelit)
         EXPECT_FALSE(QFile::exists(sortie));
         d = garde;
         p1->DirTV(0, 0)->Portee = avant["poles"].toArray()[0].toObject()["directions"].toArray()[0].toObject()["Portee"].toDouble();
+    }
+
+    // An attachment height above the pole's own or below the ground: the
+    // reader would refuse it, the writer does.
+    for (double h : {p2->Support->Hauteur + 1, -2.0}) {
+        const double garde = p2->HAccro(1);
+        p2->HAccro(1, h);
+        ui().messages.clear();
+        EXPECT_FALSE(ggZORCol()->ExportResultatsC6(source));
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_TRUE(ui().messages[0].startsWith(
+            QStringLiteral("Attention, vous ne pouvez pas exporter l'annexe C6 car il y a des appuis dont l'annexe ne "
+                           "pourrait pas relire les hauteurs d'accrochage :\r\nP2 (Standard : hauteur d'accrochage de ") +
+            Texte::CStr(h) + QStringLiteral(" m, attendue de 0 à ")))
+            << ui().messages[0].toStdString();
+        EXPECT_FALSE(QFile::exists(sortie));
+        p2->HAccro(1, garde);
     }
 
     ui().messages.clear();
