@@ -558,6 +558,7 @@ void Pdf::CreeFichier()
     m_semblables.clear();
     m_provenanceObjet.clear();
     m_provenanceChamp.clear();
+    m_provenanceSource.clear();
     m_policesIntegrees = policesIntegrees();
     if (m_policesIntegrees) {
         PoliceDocument& romain = policeDocument(polices::famille(false).principale());
@@ -1176,10 +1177,13 @@ long Pdf::ecrireTexte(QByteArray& l, const QString& brut, const QString& texte, 
             ecart = long(p.chasse) - p.avance + p.dx;
             chasse += p.avance;
             if (!m_provenanceObjet.isEmpty()) {
-                signature.append(char(p.face & 0xFF));
-                signature.append(char(p.face >> 8));
-                signature.append(char(p.gid & 0xFF));
-                signature.append(char(p.gid >> 8));
+                // Blanks print nothing but their width, whatever their glyph.
+                const bool blanc = p.caractere && QChar::category(p.caractere) == QChar::Separator_Space;
+                const int face = blanc ? 0xFFFF : p.face, glyphe = blanc ? p.avance : p.gid;
+                signature.append(char(face & 0xFF));
+                signature.append(char(face >> 8));
+                signature.append(char(glyphe & 0xFF));
+                signature.append(char(glyphe >> 8));
             }
         }
         passage.append('>');
@@ -1190,7 +1194,7 @@ long Pdf::ecrireTexte(QByteArray& l, const QString& brut, const QString& texte, 
     if (!manquants.empty())
         noteNonImprimes(texte, manquants);
     if (!m_provenanceObjet.isEmpty() && !signature.isEmpty())
-        noteSemblables(brut, signature);
+        noteSemblables(m_provenanceSource.isEmpty() ? brut : m_provenanceSource, signature);
     return chasse;
 }
 
@@ -1264,10 +1268,17 @@ QStringList Pdf::CaracteresNonImprimes() const
 {
     QStringList lignes;
     for (const NonImprime& n : m_nonImprimes) {
+        // A long name of such characters is not a message of thousands of
+        // lines: the first ones, and how many there are.
+        constexpr size_t kCites = 10;
         QStringList codes;
-        for (char32_t c : n.caracteres)
+        for (size_t k = 0; k < std::min(kCites, n.caracteres.size()); ++k) {
+            const char32_t c = n.caracteres[k];
             codes << QString::fromUcs4(&c, 1) + QStringLiteral(" (U+%1)").arg(QString::number(uint(c), 16).toUpper(), 4,
                                                                                 QLatin1Char('0'));
+        }
+        if (n.caracteres.size() > kCites)
+            codes << QStringLiteral("… (%1 caractères en tout)").arg(n.caracteres.size());
         const QString quoi = n.objet.isEmpty() ? QStringLiteral("texte « %1 »").arg(n.texte)
                              : n.champ.isEmpty() ? n.objet
                                                  : n.objet + QStringLiteral(", ") + n.champ;
@@ -1286,13 +1297,18 @@ void Pdf::SetProvenance(const QString& objet, const QString& champ)
 
 Pdf::Provenance::Provenance(const QString& objet, const QString& champ) : Provenance(ggPdf(), objet, champ) {}
 
-Pdf::Provenance::Provenance(Pdf& pdf, const QString& objet, const QString& champ)
-    : m_pdf(pdf), m_objet(pdf.m_provenanceObjet), m_champ(pdf.m_provenanceChamp)
+Pdf::Provenance::Provenance(Pdf& pdf, const QString& objet, const QString& champ, const QString& source)
+    : m_pdf(pdf), m_objet(pdf.m_provenanceObjet), m_champ(pdf.m_provenanceChamp), m_source(pdf.m_provenanceSource)
 {
     pdf.SetProvenance(objet, champ);
+    pdf.m_provenanceSource = source;
 }
 
-Pdf::Provenance::~Provenance() { m_pdf.SetProvenance(m_objet, m_champ); }
+Pdf::Provenance::~Provenance()
+{
+    m_pdf.SetProvenance(m_objet, m_champ);
+    m_pdf.m_provenanceSource = m_source;
+}
 
 void Pdf::ImprimeNoPage()
 {
@@ -1428,6 +1444,18 @@ QStringList Pdf::CoupeEnLignes(const QString& texte, double premiere, double sui
         for (qsizetype b = 0; b >= 0 && b < reste.size(); b = caracteres.toNextBoundary())
             bornes.push_back(int(b));
         bornes.push_back(int(reste.size()));
+        // A character that alone does not hold on the line (the codes of a
+        // cluster no face has) is broken between its code points.
+        if (bornes[1] > 1 && mesure(reste.left(bornes[1])) > largeur) {
+            const int fin = bornes[1];
+            bornes.erase(bornes.begin() + 1);
+            std::vector<int> points;
+            for (int k = 0; k < fin; k += reste.at(k).isHighSurrogate() && k + 1 < fin ? 2 : 1)
+                if (k > 0)
+                    points.push_back(k);
+            bornes.insert(bornes.begin() + 1, points.begin(), points.end());
+            bornes.insert(bornes.begin() + 1 + std::ptrdiff_t(points.size()), fin);
+        }
         // The longest beginning that holds, at least one character.
         size_t n = 1;
         while (n + 1 < bornes.size() && mesure(reste.left(bornes[n + 1])) <= largeur)

@@ -149,11 +149,18 @@ TEST(FaconnagePdf, ChaqueEcritureImprimeeCommeLaFaceLaDessine)
         ASSERT_GE(g.face, 0);
         const polices::Face& face = polices::face(g.face);
         const QString reference = sortiePdf(nom + QStringLiteral("-harfbuzz.png"));
+        // The text in a file: hb-view reads its arguments in the locale's encoding.
+        const QString texte = sortiePdf(nom + QStringLiteral(".txt"));
+        {
+            QFile t(texte);
+            ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+            t.write(cas[i].mot.toUtf8());
+        }
         const ResultatOutil r = executeOutil(
             QStringLiteral("hb-view"), {QStringLiteral("--font-file=") + face.chemin(),
                                         QStringLiteral("--face-index=%1").arg(face.index()), QStringLiteral("--font-size=48"),
                                         QStringLiteral("--margin=4"), QStringLiteral("-O"), QStringLiteral("png"),
-                                        QStringLiteral("-o"), reference, cas[i].mot});
+                                        QStringLiteral("-o"), reference, QStringLiteral("--text-file=") + texte});
         ASSERT_EQ(r.code, 0) << r.erreurs.toStdString() << r.sortie.toStdString();
         const QImage imprime = encre(QImage(sortiePdf(nom + QStringLiteral(".png"))));
         const QImage dessine = encre(QImage(reference));
