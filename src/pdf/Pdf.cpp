@@ -92,6 +92,18 @@ bool caractereParCaractere(const QString& texte)
     return true;
 }
 
+// The glyphs of the code of a character no face has, which manquants gets.
+void imprimeCode(polices::Famille& famille, char32_t c, std::vector<Piece>& pieces, std::vector<char32_t>* manquants)
+{
+    if (manquants)
+        manquants->push_back(c);
+    for (QChar k : codeDe(c)) {
+        const polices::Glyphe g = famille.glyphe(k.unicode());
+        if (g.face >= 0)
+            pieces.push_back({g.face, g.gid, g.chasse, k.unicode(), g.chasse});
+    }
+}
+
 // The face that prints a cluster of characters: the face of the first
 // unless it lacks the others, else the first face that has them all; -1
 // when none has.
@@ -215,18 +227,9 @@ void faconne(const QString& texte, bool gras, std::vector<Piece>& pieces, std::v
     static thread_local hb_buffer_t* tampon = hb_buffer_create();
     for (const Passage& p : passages) {
         if (p.face < 0) {
-            for (int k = p.debut; k < p.fin; ++k) {
-                const char32_t c = u[size_t(k)];
-                if (polices::invisible(c))
-                    continue;
-                if (manquants)
-                    manquants->push_back(c);
-                for (QChar q : codeDe(c)) {
-                    const polices::Glyphe g = famille.glyphe(q.unicode());
-                    if (g.face >= 0)
-                        pieces.push_back({g.face, g.gid, g.chasse, q.unicode(), g.chasse});
-                }
-            }
+            for (int k = p.debut; k < p.fin; ++k)
+                if (!polices::invisible(u[size_t(k)]))
+                    imprimeCode(famille, u[size_t(k)], pieces, manquants);
             continue;
         }
         const polices::Face& fa = polices::face(p.face);
@@ -304,13 +307,7 @@ void metEnForme(const QString& texte, bool gras, std::vector<Piece>& pieces, std
             pieces.push_back({g.face, g.gid, g.chasse, c, g.chasse});
             continue;
         }
-        if (manquants)
-            manquants->push_back(c);
-        for (QChar k : codeDe(c)) {
-            const polices::Glyphe gk = famille.glyphe(k.unicode());
-            if (gk.face >= 0)
-                pieces.push_back({gk.face, gk.gid, gk.chasse, k.unicode(), gk.chasse});
-        }
+        imprimeCode(famille, c, pieces, manquants);
     }
 }
 

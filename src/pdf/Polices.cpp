@@ -85,6 +85,7 @@ std::unique_ptr<Face> Face::lit(const QString& chemin, int index)
 
 Face::~Face()
 {
+    hb_face_destroy(m_pretraitee);
     hb_font_destroy(m_police);
     hb_face_destroy(m_face);
     hb_blob_destroy(m_fichier);
@@ -181,7 +182,11 @@ QByteArray Face::sousEnsemble(const std::vector<uint16_t>& glyphes, std::vector<
     for (const char* t : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "morx", "kerx", "DSIG", "vhea",
                           "vmtx", "VORG", "hdmx", "LTSH", "VDMX", "gasp"})
         hb_set_add(retirees, HB_TAG(t[0], t[1], t[2], t[3]));
-    hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(m_face, entree);
+    // The face prepared once for the subsets of every document (what each
+    // would otherwise read and check again).
+    if (!m_pretraitee)
+        m_pretraitee = hb_subset_preprocess(m_face);
+    hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(m_pretraitee, entree);
     hb_subset_input_destroy(entree);
     if (!plan)
         return {};

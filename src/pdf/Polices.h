@@ -70,6 +70,7 @@ private:
     hb_blob_t* m_fichier = nullptr;
     hb_face_t* m_face = nullptr;
     hb_font_t* m_police = nullptr;
+    mutable hb_face_t* m_pretraitee = nullptr; // prepared by hb-subset on the first subset
     QByteArray m_nomPostScript;
     int m_nbGlyphes = 0;
     int m_unitesParEm = 1000;

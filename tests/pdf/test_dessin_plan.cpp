@@ -524,6 +524,6 @@ TEST_F(PlanAppui, NomsQuiSImprimentPareilNommes)
     const QString& m = ui->messages[0];
     EXPECT_TRUE(m.contains(QStringLiteral("s'y impriment de la même façon"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("« P<U+00A0>12 »")) && m.contains(QStringLiteral("« P 12 »"))) << m.toStdString();
-    if (texte.count(QChar(0x2026)) >= 2)
-        EXPECT_TRUE(m.contains(QStringLiteral(" A »")) && m.contains(QStringLiteral(" B »"))) << m.toStdString();
+    EXPECT_EQ(texte.count(QChar(0x2026)), 2) << texte.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral(" A »")) && m.contains(QStringLiteral(" B »"))) << m.toStdString();
 }
