@@ -7,6 +7,7 @@
 #include "pdf/Pdf.h"
 #include "refdb/lectbd.h"
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -372,8 +373,20 @@ void EditerSupport::BtnSupprimer_Click()
 void EditerSupport::ImprimeSupport()
 {
     Pdf& pdf = ggPdf();
+    // Beside the study; with none open, where the user says (never a
+    // hidden ".support.pdf" in the program's working folder).
+    QString fichier = ggFichierEtude + QStringLiteral(".support.pdf");
+    if (ggFichierEtude.isEmpty()) {
+        QString nom = RefMirald->text().trimmed();
+        nom.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1F]")), QStringLiteral("_"));
+        fichier = ihm::ui().fichierEnregistrer(QStringLiteral("Fiche du support"), QStringLiteral("Fichiers PDF (*.pdf)"),
+                                               (nom.isEmpty() ? QStringLiteral("Support") : nom) +
+                                                   QStringLiteral(".support.pdf"));
+        if (fichier.isEmpty())
+            return;
+    }
     try {
-        pdf.NomFichier = ggFichierEtude + QStringLiteral(".support.pdf");
+        pdf.NomFichier = fichier;
         pdf.CreeFichier();
         ModMain::ImprimeEnteteVersion();
         pdf.SetFontSize(16);
@@ -388,20 +401,29 @@ void EditerSupport::ImprimeSupport()
         pdf.SetFontUnderline(false);
         pdf.Imprime(QString(), -1, -1, 0, 0, 0);
         const QChar b = QLatin1Char(' ');
-        const std::pair<const QLabel*, QString> lignes[] = {
-            {lblDescription, Description->text()},
-            {lblRefMirald, RefMirald->text()},
-            {lblNature, Nature->currentIndex() >= 0 ? Nature->currentText() : QString()},
-            {lblEffort, Effort->text() + b + QStringLiteral("kN")},
-            {lblEffortDP, EffortDP->text() + b + QStringLiteral("kN")},
-            {lblTau, Tau->text()},
-            {lblTauDP, TauDP->text()},
-            {lblHauteur, Hauteur->text() + b + QStringLiteral("m")},
+        // Each line: its label, its value, and the field's name for the
+        // message on characters no face has (the labels' text changes: the
+        // description's shows the pole's description).
+        struct Ligne {
+            const QLabel* libelle;
+            QString valeur;
+            const char* champ;
+        };
+        const Ligne lignes[] = {
+            {lblDescription, Description->text(), "Description"},
+            {lblRefMirald, RefMirald->text(), "Nom MIRALD"},
+            {lblNature, Nature->currentIndex() >= 0 ? Nature->currentText() : QString(), "Nature"},
+            {lblEffort, Effort->text() + b + QStringLiteral("kN"), "Effort nominal"},
+            {lblEffortDP, EffortDP->text() + b + QStringLiteral("kN"), "Effort nominal en DP"},
+            {lblTau, Tau->text(), "Coefficient transversal Tau"},
+            {lblTauDP, TauDP->text(), "Coefficient Tau en DP"},
+            {lblHauteur, Hauteur->text() + b + QStringLiteral("m"), "Hauteur"},
         };
         const QString support = QStringLiteral("support du catalogue « %1 »").arg(RefMirald->text().trimmed());
-        for (const auto& [libelle, valeur] : lignes) {
-            const Pdf::Provenance provenance(support, libelle->text().trimmed());
-            pdf.Imprime(libelle->text() + b + valeur, -1, -1, 0, 0, 0);
+        for (const Ligne& l : lignes) {
+            const Pdf::Provenance provenance(support, QString::fromUtf8(l.champ));
+            // A long value goes on as many lines as it needs.
+            pdf.ImprimeCoupe(l.libelle->text() + b, l.valeur);
             pdf.Imprime(QString(), -1, -1, 0, 0, 0);
         }
         pdf.EndDoc();

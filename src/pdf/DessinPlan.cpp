@@ -425,8 +425,9 @@ void DessinePlanPdf()
             };
             if (i < places.noms.size()) {
                 {
-                    const Pdf::Provenance provenance(Pdf::Appui(z->Support->Nom),
-                                                     QStringLiteral("appui adjacent de la direction %1").arg(n));
+                    const Pdf::Provenance provenance(pdf, Pdf::Appui(z->Support->Nom),
+                                                     QStringLiteral("appui adjacent de la direction %1").arg(n),
+                                                     textes[i].nom);
                     imprimeA(places.textesNoms[i], places.noms[i]);
                 }
                 imprimeA(texteTravee(D), places.travees[i]);

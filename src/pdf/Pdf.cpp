@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <fribidi/fribidi.h>
+#include <harfbuzz/hb.h>
 #include <zlib.h>
 
 namespace {
@@ -58,12 +60,19 @@ QString compose(const QString& t)
 }
 
 // One glyph of a text as it is printed: the face, the glyph, its advance in
-// thousandths of the font size and the character it shows.
+// the face (chasse) and where it sets the next one (avance), its offset
+// from its place (dx, dy: marks over or under their letter), in thousandths
+// of the font size, and the text it shows: one character (caractere), or
+// the longueur UTF-16 units from debut of the text (a cluster that shaping
+// made one glyph or more; its later glyphs show nothing).
 struct Piece {
     int face = -1;
     uint16_t gid = 0;
     uint16_t chasse = 0;
     char32_t caractere = 0;
+    int avance = 0;
+    int dx = 0, dy = 0;
+    int debut = -1, longueur = 0;
 };
 
 // What prints for a character no face has: its code.
@@ -83,65 +92,222 @@ bool caractereParCaractere(const QString& texte)
     return true;
 }
 
-// The glyphs of a composed text in the faces of one weight: each character
-// from the first face that has it, a letter with combining accents from one
-// face that has them all when there is one; nothing for an invisible
-// character; the code of a character no face has, which manquants gets.
-void metEnForme(const QString& texte, bool gras, std::vector<Piece>& pieces, std::vector<char32_t>* manquants)
+// The glyphs of the code of a character no face has, which manquants gets.
+void imprimeCode(polices::Famille& famille, char32_t c, std::vector<Piece>& pieces, std::vector<char32_t>* manquants)
+{
+    if (manquants)
+        manquants->push_back(c);
+    for (QChar k : codeDe(c)) {
+        const polices::Glyphe g = famille.glyphe(k.unicode());
+        if (g.face >= 0)
+            pieces.push_back({g.face, g.gid, g.chasse, k.unicode(), g.chasse});
+    }
+}
+
+// The face that prints a cluster of characters: the face of the first
+// unless it lacks the others, else the first face that has them all; -1
+// when none has.
+int faceDuGroupe(polices::Famille& famille, const char32_t* c, size_t n)
+{
+    size_t premier = 0;
+    while (premier < n && polices::invisible(c[premier]))
+        ++premier;
+    if (premier == n)
+        return -2; // prints nothing
+    const polices::Glyphe g = famille.glyphe(c[premier]);
+    bool memeFace = g.face >= 0 && polices::face(g.face).glyphe(c[premier]) != 0;
+    for (size_t i = premier + 1; i < n && memeFace; ++i)
+        memeFace = polices::invisible(c[i]) || polices::face(g.face).glyphe(c[i]) != 0;
+    if (memeFace)
+        return g.face;
+    if (n == 1)
+        return -1;
+    return famille.faceCommune(std::vector<char32_t>(c, c + n));
+}
+
+// A run of the text printed by one face, in one direction and one script.
+struct Passage {
+    int debut = 0, fin = 0; // characters (UTF-32) of the text
+    int face = -1;          // -1: no face has them, their codes print
+    FriBidiLevel niveau = 0;
+    hb_script_t ecriture = HB_SCRIPT_COMMON;
+};
+
+// The text shaped by HarfBuzz in the faces of one weight, in the order it
+// prints from left to right: right-to-left scripts turned by the bidi
+// algorithm (FriBiDi), letters joined, clusters set whole, marks placed by
+// the faces' own tables. Each cluster comes from the first face that has
+// all of its characters; the code of a character no face has, which
+// manquants gets.
+void faconne(const QString& texte, bool gras, std::vector<Piece>& pieces, std::vector<char32_t>* manquants)
 {
     polices::Famille& famille = polices::famille(gras);
-    const auto seul = [&](char32_t c) {
-        if (polices::invisible(c))
-            return;
-        const polices::Glyphe g = famille.glyphe(c);
-        if (g.face >= 0) {
-            pieces.push_back({g.face, g.gid, g.chasse, c});
-            return;
-        }
-        if (manquants)
-            manquants->push_back(c);
-        for (QChar k : codeDe(c)) {
-            const polices::Glyphe gk = famille.glyphe(k.unicode());
-            if (gk.face >= 0)
-                pieces.push_back({gk.face, gk.gid, gk.chasse, k.unicode()});
-        }
-    };
-    if (caractereParCaractere(texte)) {
-        for (QChar c : texte)
-            seul(c.unicode());
+    const std::u32string u = texte.toStdU32String();
+    const int n = int(u.size());
+    if (n == 0)
         return;
+    std::vector<int> position16(size_t(n) + 1, 0); // UTF-16 index of each character
+    for (int i = 0; i < n; ++i)
+        position16[size_t(i) + 1] = position16[size_t(i)] + (u[size_t(i)] >= 0x10000 ? 2 : 1);
+    const auto* fu = reinterpret_cast<const FriBidiChar*>(u.data());
+    std::vector<FriBidiCharType> types(size_t(n), 0);
+    std::vector<FriBidiBracketType> crochets(size_t(n), 0);
+    std::vector<FriBidiLevel> niveaux(size_t(n), 0);
+    fribidi_get_bidi_types(fu, n, types.data());
+    fribidi_get_bracket_types(fu, n, types.data(), crochets.data());
+    FriBidiParType sens = FRIBIDI_PAR_ON;
+    if (!fribidi_get_par_embedding_levels_ex(types.data(), crochets.data(), n, &sens, niveaux.data()))
+        std::fill(niveaux.begin(), niveaux.end(), FriBidiLevel(0));
+
+    // The script of each character, a common one taking its neighbour's.
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    std::vector<hb_script_t> ecritures(static_cast<size_t>(n));
+    hb_script_t courante = HB_SCRIPT_INVALID;
+    for (int i = 0; i < n; ++i) {
+        const hb_script_t e = hb_unicode_script(unicode, u[size_t(i)]);
+        if (e != HB_SCRIPT_COMMON && e != HB_SCRIPT_INHERITED && e != HB_SCRIPT_UNKNOWN)
+            courante = e;
+        ecritures[size_t(i)] = e == HB_SCRIPT_INHERITED || e == HB_SCRIPT_COMMON || e == HB_SCRIPT_UNKNOWN ? courante : e;
     }
+    hb_script_t suivante = HB_SCRIPT_COMMON;
+    for (int i = n - 1; i >= 0; --i) {
+        if (ecritures[size_t(i)] == HB_SCRIPT_INVALID)
+            ecritures[size_t(i)] = suivante;
+        else
+            suivante = ecritures[size_t(i)];
+    }
+
+    // The runs, cut at grapheme clusters.
+    std::vector<Passage> passages;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, texte);
-    int debut = 0;
-    std::vector<char32_t> groupe;
-    while (debut < texte.size()) {
-        graphemes.setPosition(debut);
-        int fin = int(graphemes.toNextBoundary());
-        if (fin <= debut)
-            fin = int(texte.size());
-        groupe.clear();
-        for (char32_t c : QStringView(texte).mid(debut, fin - debut).toUcs4())
-            groupe.push_back(c);
-        debut = fin;
-        if (groupe.size() > 1) {
-            // The face of the first character unless it lacks the others.
-            const polices::Glyphe premier = famille.glyphe(groupe.front());
-            bool memeFace = premier.face >= 0;
-            for (size_t i = 1; i < groupe.size() && memeFace; ++i)
-                memeFace = polices::invisible(groupe[i]) || polices::face(premier.face).glyphe(groupe[i]) != 0;
-            const int f = memeFace ? premier.face : famille.faceCommune(groupe);
-            if (f >= 0) {
-                const polices::Face& fa = polices::face(f);
-                for (char32_t c : groupe)
-                    if (!polices::invisible(c)) {
-                        const uint16_t g = fa.glyphe(c);
-                        pieces.push_back({f, g, uint16_t(std::clamp(fa.chasse(g), 0, 0xFFFF)), c});
-                    }
+    int i = 0, faceAvant = famille.principale();
+    while (i < n) {
+        graphemes.setPosition(position16[size_t(i)]);
+        const qsizetype b16 = graphemes.toNextBoundary();
+        int j = i + 1;
+        while (j < n && position16[size_t(j)] < b16)
+            ++j;
+        // A cluster no face has whole: each character from its own face.
+        if (j - i > 1 && faceDuGroupe(famille, u.data() + i, size_t(j - i)) == -1)
+            j = i + 1;
+        int f = faceDuGroupe(famille, u.data() + i, size_t(j - i));
+        if (f == -2)
+            f = faceAvant;
+        faceAvant = f >= 0 ? f : faceAvant;
+        const FriBidiLevel niveau = niveaux[size_t(i)];
+        const hb_script_t e = ecritures[size_t(i)];
+        if (!passages.empty() && passages.back().face == f && passages.back().niveau == niveau &&
+            (passages.back().ecriture == e || f < 0))
+            passages.back().fin = j;
+        else
+            passages.push_back({i, j, f, niveau, e});
+        i = j;
+    }
+    // Rule L2: from the highest level down to the lowest odd one, every
+    // sequence of runs at that level or above turned round.
+    FriBidiLevel haut = 0, basImpair = 255;
+    for (const Passage& p : passages) {
+        haut = std::max(haut, p.niveau);
+        if (p.niveau % 2)
+            basImpair = std::min(basImpair, p.niveau);
+    }
+    for (int niveau = haut; niveau >= int(basImpair) && niveau > 0; --niveau)
+        for (size_t a = 0; a < passages.size();) {
+            if (passages[a].niveau < niveau) {
+                ++a;
                 continue;
             }
+            size_t b = a;
+            while (b < passages.size() && passages[b].niveau >= niveau)
+                ++b;
+            std::reverse(passages.begin() + std::ptrdiff_t(a), passages.begin() + std::ptrdiff_t(b));
+            a = b;
         }
-        for (char32_t c : groupe)
-            seul(c);
+
+    static thread_local hb_buffer_t* tampon = hb_buffer_create();
+    for (const Passage& p : passages) {
+        if (p.face < 0) {
+            for (int k = p.debut; k < p.fin; ++k)
+                if (!polices::invisible(u[size_t(k)]))
+                    imprimeCode(famille, u[size_t(k)], pieces, manquants);
+            continue;
+        }
+        const polices::Face& fa = polices::face(p.face);
+        hb_buffer_clear_contents(tampon);
+        hb_buffer_set_flags(tampon, hb_buffer_flags_t(HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES));
+        hb_buffer_add_utf32(tampon, reinterpret_cast<const uint32_t*>(u.data()), n, unsigned(p.debut),
+                            p.fin - p.debut);
+        hb_buffer_set_direction(tampon, p.niveau % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        hb_buffer_set_script(tampon, p.ecriture);
+        hb_buffer_guess_segment_properties(tampon);
+        hb_shape(fa.police(), tampon, nullptr, 0);
+        unsigned nb = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(tampon, &nb);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(tampon, nullptr);
+        // The clusters in the order of the text: each ends where the next begins.
+        std::vector<int> debuts;
+        for (unsigned k = 0; k < nb; ++k)
+            debuts.push_back(int(infos[k].cluster));
+        std::sort(debuts.begin(), debuts.end());
+        debuts.erase(std::unique(debuts.begin(), debuts.end()), debuts.end());
+        // The characters of a cluster shared out among its glyphs in the
+        // order they are read (right to left in a right-to-left run), the
+        // last glyph taking what remains: the text read back is the text
+        // typed. Glyphs beyond its characters show nothing.
+        std::vector<std::vector<unsigned>> glyphesDuGroupe(debuts.size());
+        const auto groupeDe = [&](unsigned k) {
+            return size_t(std::lower_bound(debuts.begin(), debuts.end(), int(infos[k].cluster)) - debuts.begin());
+        };
+        for (unsigned k = 0; k < nb; ++k)
+            glyphesDuGroupe[groupeDe(k)].push_back(k);
+        std::vector<std::pair<int, int>> textes(nb, {-1, 0}); // debut and longueur in UTF-16
+        for (size_t c = 0; c < debuts.size(); ++c) {
+            std::vector<unsigned>& gs = glyphesDuGroupe[c];
+            if (p.niveau % 2)
+                std::reverse(gs.begin(), gs.end());
+            const int fin = c + 1 < debuts.size() ? debuts[c + 1] : p.fin;
+            int car = debuts[c];
+            for (size_t r = 0; r < gs.size() && car < fin; ++r) {
+                const int jusqua = r + 1 == gs.size() ? fin : car + 1;
+                textes[gs[r]] = {position16[size_t(car)], position16[size_t(jusqua)] - position16[size_t(car)]};
+                car = jusqua;
+            }
+        }
+        const double echelle = 1000.0 / fa.unitesParEm();
+        for (unsigned k = 0; k < nb; ++k) {
+            const uint16_t g = uint16_t(std::min<hb_codepoint_t>(infos[k].codepoint, 0xFFFF));
+            Piece piece{p.face, g, uint16_t(std::clamp(fa.chasse(g), 0, 0xFFFF)), 0,
+                        int(std::lround(positions[k].x_advance * echelle)),
+                        int(std::lround(positions[k].x_offset * echelle)),
+                        int(std::lround(positions[k].y_offset * echelle))};
+            piece.debut = std::max(textes[k].first, 0);
+            piece.longueur = textes[k].second;
+            pieces.push_back(piece);
+        }
+    }
+}
+
+// The glyphs of a composed text in the faces of one weight, in the order
+// they print from left to right; nothing for an invisible character; the
+// code of a character no face has, which manquants gets.
+void metEnForme(const QString& texte, bool gras, std::vector<Piece>& pieces, std::vector<char32_t>* manquants)
+{
+    if (!caractereParCaractere(texte)) {
+        faconne(texte, gras, pieces, manquants);
+        return;
+    }
+    // Latin letters without combining marks: each character by itself.
+    polices::Famille& famille = polices::famille(gras);
+    for (QChar q : texte) {
+        const char32_t c = q.unicode();
+        if (polices::invisible(c))
+            continue;
+        const polices::Glyphe g = famille.glyphe(c);
+        if (g.face >= 0) {
+            pieces.push_back({g.face, g.gid, g.chasse, c, g.chasse});
+            continue;
+        }
+        imprimeCode(famille, c, pieces, manquants);
     }
 }
 
@@ -232,28 +398,17 @@ void ajouteHex4(QByteArray& out, uint32_t v)
     out.append(chiffres[v & 15]);
 }
 
-// A character in UTF-16, as hexadecimal digits.
-void ajouteUtf16(QByteArray& out, char32_t c)
-{
-    if (c >= 0x10000) {
-        ajouteHex4(out, 0xD800 + ((c - 0x10000) >> 10));
-        ajouteHex4(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-        ajouteHex4(out, c);
-    }
-}
-
 // Compression of the pages' content: zlib's quickest level takes text
 // lines to a fifth of their size at a few times the speed of its default.
 constexpr int kNiveauPages = 1;
 
-// Data compressed for the /FlateDecode filter, by one compressor that the
-// process keeps (making one for each stream costs more than compressing it).
+// Data compressed for the /FlateDecode filter at a level, by one compressor
+// per level that the process keeps (making one for each stream costs more
+// than compressing it).
 QByteArray comprime(const QByteArray& d, int niveau)
 {
     struct Compresseur {
         z_stream z{};
-        int niveau = -1;
         bool pret = false;
         ~Compresseur()
         {
@@ -261,14 +416,11 @@ QByteArray comprime(const QByteArray& d, int niveau)
                 deflateEnd(&z);
         }
     };
-    static Compresseur c;
-    if (!c.pret) {
+    niveau = std::clamp(niveau, 0, 9);
+    static thread_local Compresseur compresseurs[10];
+    Compresseur& c = compresseurs[niveau];
+    if (!c.pret)
         c.pret = deflateInit(&c.z, niveau) == Z_OK;
-        c.niveau = niveau;
-    } else if (c.niveau != niveau) {
-        deflateParams(&c.z, niveau, Z_DEFAULT_STRATEGY);
-        c.niveau = niveau;
-    }
     if (!c.pret)
         return qCompress(d, niveau).mid(4); // qCompress puts the length first
     deflateReset(&c.z);
@@ -284,32 +436,69 @@ QByteArray comprime(const QByteArray& d, int niveau)
     return sortie;
 }
 
+// Font programs and their maps: written once per document, compressed at
+// zlib's default level.
+constexpr int kNiveauPolices = 6;
+
 } // namespace
 
 // A face as the document embeds it: glyph codes (CIDs) given in the order
-// the texts met them, code 0 being the missing-glyph box.
+// the texts met them, code 0 being the missing-glyph box; each code is a
+// glyph with the text it shows (a glyph may show different texts), the map
+// from codes to glyphs written with the subset. In a CFF face the codes are
+// the glyphs themselves, each showing the first text met.
 struct Pdf::PoliceDocument {
     int face = -1;
     int numero = 0; // resource name /F<numero>
     int objet = 0;  // number of its font object
+    bool cff = false;
     std::vector<uint16_t> glyphes{0};
     std::vector<uint16_t> chasses{0};
-    std::vector<char32_t> caracteres{0};
-    std::unordered_map<char32_t, uint16_t> codes;
+    std::vector<QString> textes{QString()};
+    std::unordered_map<uint64_t, uint16_t> codes;   // glyph and character
+    std::unordered_map<QString, uint16_t> groupes;  // glyph and cluster
     bool utilisee = false;
 
-    uint16_t code(char32_t c, uint16_t gid, uint16_t chasse)
+    uint16_t nouveau(uint16_t gid, uint16_t chasse, const QString& texte)
     {
-        const auto it = codes.find(c);
-        if (it != codes.end())
-            return it->second;
         if (glyphes.size() >= 0xFFFF)
             return 0;
         const uint16_t n = uint16_t(glyphes.size());
         glyphes.push_back(gid);
         chasses.push_back(chasse);
-        caracteres.push_back(c);
-        codes.emplace(c, n);
+        textes.push_back(texte);
+        return n;
+    }
+    uint16_t code(uint16_t gid, uint16_t chasse, char32_t c, QStringView groupe)
+    {
+        if (cff) {
+            const auto it = codes.find(gid);
+            if (it == codes.end()) {
+                codes.emplace(gid, gid);
+                nouveau(gid, chasse, c ? QString::fromUcs4(&c, 1) : groupe.toString());
+            }
+            return gid;
+        }
+        if (c) {
+            const uint64_t cle = (uint64_t(gid) << 32) | c;
+            const auto it = codes.find(cle);
+            if (it != codes.end())
+                return it->second;
+            const uint16_t n = nouveau(gid, chasse, QString::fromUcs4(&c, 1));
+            codes.emplace(cle, n);
+            return n;
+        }
+        // What prints nothing shows nothing either.
+        QString cle = QString(QChar(char16_t(gid)));
+        for (char32_t c : groupe.toUcs4())
+            if (!polices::invisible(c))
+                cle.append(QString::fromUcs4(&c, 1));
+        const QString texte = cle.mid(1);
+        const auto it = groupes.find(cle);
+        if (it != groupes.end())
+            return it->second;
+        const uint16_t n = nouveau(gid, chasse, texte);
+        groupes.emplace(std::move(cle), n);
         return n;
     }
 };
@@ -366,6 +555,7 @@ void Pdf::CreeFichier()
     m_semblables.clear();
     m_provenanceObjet.clear();
     m_provenanceChamp.clear();
+    m_provenanceSource.clear();
     m_policesIntegrees = policesIntegrees();
     if (m_policesIntegrees) {
         PoliceDocument& romain = policeDocument(polices::famille(false).principale());
@@ -393,6 +583,7 @@ Pdf::PoliceDocument& Pdf::policeDocument(int face)
         i = int(m_polices.size());
         PoliceDocument p;
         p.face = face;
+        p.cff = polices::face(face).cff();
         // /F1 and /F2 are the main faces; the others follow from /F3 on.
         int numero = 2;
         for (const PoliceDocument& q : m_polices)
@@ -471,7 +662,12 @@ void Pdf::EndDoc()
             l.append(corps);
             ecrire(l);
         };
-        objet(1, "<< /Type /Catalog\r\n/Pages 2 0 R\r\n>>\r\nendobj\r\n");
+        // A face with CFF outlines is embedded as OpenType, which needs 1.6.
+        bool opentype = false;
+        for (const PoliceDocument& p : m_polices)
+            opentype = opentype || (p.utilisee && p.cff);
+        objet(1, opentype ? "<< /Type /Catalog\r\n/Version /1.6\r\n/Pages 2 0 R\r\n>>\r\nendobj\r\n"
+                          : "<< /Type /Catalog\r\n/Pages 2 0 R\r\n>>\r\nendobj\r\n");
         // Object numbers of the fonts printed with, after the pages.
         for (PoliceDocument& p : m_polices) {
             if (p.utilisee && p.objet == 0)
@@ -594,8 +790,10 @@ void Pdf::ecrirePolices()
         if (!p.utilisee)
             continue;
         const polices::Face& face = polices::face(p.face);
+        std::vector<uint16_t> nouveaux;
+        const QByteArray sousEnsemble = face.sousEnsemble(p.glyphes, nouveaux);
         const int cid = m_numObjet++, descripteur = m_numObjet++, programme = m_numObjet++,
-                  unicode = m_numObjet++;
+                  unicode = m_numObjet++, versGlyphes = p.cff ? 0 : m_numObjet++;
         // The subset's tag: six letters drawn from the glyphs it holds.
         uint32_t h = 2166136261u;
         for (uint16_t g : p.glyphes)
@@ -608,6 +806,8 @@ void Pdf::ecrirePolices()
             h /= 26;
         }
         nom += '+' + face.nomPostScript();
+        // The code of entry k of the face's lists.
+        const auto codeDeRang = [&p](size_t k) { return p.cff ? uint32_t(p.glyphes[k]) : uint32_t(k); };
 
         QByteArray l;
         debutObjet(p.objet);
@@ -619,15 +819,29 @@ void Pdf::ecrirePolices()
         ecrire(l);
 
         debutObjet(cid);
-        l = "<< /Type /Font\r\n/Subtype /CIDFontType2\r\n/BaseFont /" + nom +
-            "\r\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\r\n/FontDescriptor ";
+        l = "<< /Type /Font\r\n/Subtype /" + QByteArray(p.cff ? "CIDFontType0" : "CIDFontType2") + "\r\n/BaseFont /" +
+            nom + "\r\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\r\n/FontDescriptor ";
         ajouteEntier(l, static_cast<long long>(descripteur));
-        l.append(" 0 R\r\n/CIDToGIDMap /Identity\r\n/DW 1000\r\n/W [ 1 [");
-        for (size_t k = 1; k < p.chasses.size(); ++k) {
-            l.append(k % 16 == 0 ? "\r\n" : " ");
-            ajouteEntier(l, static_cast<long long>(p.chasses[k]));
+        if (p.cff) {
+            l.append(" 0 R\r\n/DW 1000\r\n/W [");
+            for (size_t k = 1; k < p.chasses.size(); ++k) {
+                l.append(k % 8 == 0 ? "\r\n" : " ");
+                ajouteEntier(l, static_cast<long long>(codeDeRang(k)));
+                l.append(" [");
+                ajouteEntier(l, static_cast<long long>(p.chasses[k]));
+                l.append(']');
+            }
+            l.append(" ]\r\n>>\r\nendobj\r\n");
+        } else {
+            l.append(" 0 R\r\n/CIDToGIDMap ");
+            ajouteEntier(l, static_cast<long long>(versGlyphes));
+            l.append(" 0 R\r\n/DW 1000\r\n/W [ 1 [");
+            for (size_t k = 1; k < p.chasses.size(); ++k) {
+                l.append(k % 16 == 0 ? "\r\n" : " ");
+                ajouteEntier(l, static_cast<long long>(p.chasses[k]));
+            }
+            l.append(" ] ]\r\n>>\r\nendobj\r\n");
         }
-        l.append(" ] ]\r\n>>\r\nendobj\r\n");
         ecrire(l);
 
         debutObjet(descripteur);
@@ -653,49 +867,66 @@ void Pdf::ecrirePolices()
         ajouteEntier(l, static_cast<long long>(face.descendante));
         l.append("\r\n/CapHeight ");
         ajouteEntier(l, static_cast<long long>(face.hauteurCapitales));
-        l.append("\r\n/StemV 80\r\n/FontFile2 ");
+        l.append(p.cff ? "\r\n/StemV 80\r\n/FontFile3 " : "\r\n/StemV 80\r\n/FontFile2 ");
         ajouteEntier(l, static_cast<long long>(programme));
         l.append(" 0 R\r\n>>\r\nendobj\r\n");
         ecrire(l);
 
-        const QByteArray sousEnsemble = face.sousEnsemble(p.glyphes);
-        const QByteArray comprime1 = comprime(sousEnsemble, 6);
-        debutObjet(programme);
-        l = "<< /Length ";
-        ajouteEntier(l, static_cast<long long>(comprime1.size()));
-        l.append(" /Length1 ");
-        ajouteEntier(l, static_cast<long long>(sousEnsemble.size()));
-        l.append(" /Filter /FlateDecode >>\r\nstream\r\n");
-        ecrire(l);
-        ecrire(comprime1);
-        ecrire(QByteArrayLiteral("\r\nendstream\r\nendobj\r\n"));
+        const auto flux = [&](int n, const QByteArray& donnees, const QByteArray& cles) {
+            const QByteArray comprimees = comprime(donnees, kNiveauPolices);
+            debutObjet(n);
+            QByteArray e = "<< /Length ";
+            ajouteEntier(e, static_cast<long long>(comprimees.size()));
+            e.append(cles);
+            e.append(" /Filter /FlateDecode >>\r\nstream\r\n");
+            ecrire(e);
+            ecrire(comprimees);
+            ecrire(QByteArrayLiteral("\r\nendstream\r\nendobj\r\n"));
+        };
+        QByteArray cles;
+        if (p.cff) {
+            cles = " /Subtype /OpenType";
+        } else {
+            cles = " /Length1 ";
+            ajouteEntier(cles, static_cast<long long>(sousEnsemble.size()));
+        }
+        flux(programme, sousEnsemble, cles);
 
         QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                           "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                           "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                           "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-        for (size_t k = 1; k < p.caracteres.size(); k += 100) {
-            const size_t n = std::min<size_t>(100, p.caracteres.size() - k);
+        std::vector<size_t> rangs; // the codes that show a text
+        for (size_t k = 1; k < p.textes.size(); ++k)
+            if (!p.textes[k].isEmpty())
+                rangs.push_back(k);
+        for (size_t a = 0; a < rangs.size(); a += 100) {
+            const size_t n = std::min<size_t>(100, rangs.size() - a);
             ajouteEntier(cmap, static_cast<long long>(n));
             cmap.append(" beginbfchar\n");
-            for (size_t i = k; i < k + n; ++i) {
+            for (size_t i = a; i < a + n; ++i) {
                 cmap.append('<');
-                ajouteHex4(cmap, uint32_t(i));
+                ajouteHex4(cmap, codeDeRang(rangs[i]));
                 cmap.append("> <");
-                ajouteUtf16(cmap, p.caracteres[i]);
+                for (QChar c : p.textes[rangs[i]].left(200))
+                    ajouteHex4(cmap, c.unicode());
                 cmap.append(">\n");
             }
             cmap.append("endbfchar\n");
         }
         cmap.append("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
-        const QByteArray comprime2 = comprime(cmap, 6);
-        debutObjet(unicode);
-        l = "<< /Length ";
-        ajouteEntier(l, static_cast<long long>(comprime2.size()));
-        l.append(" /Filter /FlateDecode >>\r\nstream\r\n");
-        ecrire(l);
-        ecrire(comprime2);
-        ecrire(QByteArrayLiteral("\r\nendstream\r\nendobj\r\n"));
+        flux(unicode, cmap, {});
+
+        if (!p.cff) {
+            // Code k prints glyph nouveaux[k] of the subset.
+            QByteArray carte;
+            carte.reserve(qsizetype(2 * nouveaux.size()));
+            for (uint16_t g : nouveaux) {
+                carte.append(char(g >> 8));
+                carte.append(char(g & 0xFF));
+            }
+            flux(versGlyphes, carte, {});
+        }
     }
 }
 
@@ -897,33 +1128,70 @@ long Pdf::ecrireTexte(QByteArray& l, const QString& brut, const QString& texte, 
     } else {
         std::vector<Piece> pieces;
         metEnForme(texte, gras, pieces, &manquants);
-        // One run per face, each in its font.
+        // One run per face and height, each in its font: "<codes> Tj", or
+        // "[<codes> n <codes>] TJ" where shaping moves a glyph from where its
+        // width would set it (n in thousandths of the font size).
         int face = pieces.empty() ? polices::famille(gras).principale() : pieces.front().face;
+        int hauteur = 0;
         police(policeDocument(face).numero);
         position();
-        l.append('<');
+        QByteArray passage;
+        bool decale = false;
+        long ecart = 0; // to move before the next glyph
+        const auto ferme = [&] {
+            if (decale)
+                l.append('[' + passage + "] TJ\r\n");
+            else
+                l.append(passage + " Tj\r\n");
+            passage.clear();
+            decale = false;
+        };
+        passage.append('<');
         for (const Piece& p : pieces) {
-            if (p.face != face) {
-                l.append("> Tj\r\n");
-                face = p.face;
-                police(policeDocument(face).numero);
-                l.append('<');
+            if (p.face != face || p.dy != hauteur) {
+                passage.append('>');
+                ferme();
+                if (p.face != face) {
+                    face = p.face;
+                    police(policeDocument(face).numero);
+                }
+                if (p.dy != hauteur) {
+                    hauteur = p.dy;
+                    l.append(Texte::Str(quatreDecimales(hauteur * m_police.taille / 1000)).toLatin1());
+                    l.append(" Ts\r\n");
+                }
+                passage.append('<');
             }
-            ajouteHex4(l, policeDocument(face).code(p.caractere, p.gid, p.chasse));
-            chasse += p.chasse;
+            ecart -= p.dx;
+            if (ecart != 0) {
+                passage.append("> ");
+                ajouteEntier(passage, static_cast<long long>(ecart));
+                passage.append(" <");
+                decale = true;
+            }
+            const QStringView groupe = p.debut >= 0 ? QStringView(texte).mid(p.debut, p.longueur) : QStringView();
+            ajouteHex4(passage, policeDocument(face).code(p.gid, p.chasse, p.caractere, groupe));
+            ecart = long(p.chasse) - p.avance + p.dx;
+            chasse += p.avance;
             if (!m_provenanceObjet.isEmpty()) {
-                signature.append(char(p.face & 0xFF));
-                signature.append(char(p.face >> 8));
-                signature.append(char(p.gid & 0xFF));
-                signature.append(char(p.gid >> 8));
+                // Blanks print nothing but their width, whatever their glyph.
+                const bool blanc = p.caractere && QChar::category(p.caractere) == QChar::Separator_Space;
+                const int face = blanc ? 0xFFFF : p.face, glyphe = blanc ? p.avance : p.gid;
+                signature.append(char(face & 0xFF));
+                signature.append(char(face >> 8));
+                signature.append(char(glyphe & 0xFF));
+                signature.append(char(glyphe >> 8));
             }
         }
-        l.append("> Tj\r\n");
+        passage.append('>');
+        ferme();
+        if (hauteur != 0)
+            l.append("0 Ts\r\n");
     }
     if (!manquants.empty())
         noteNonImprimes(texte, manquants);
     if (!m_provenanceObjet.isEmpty() && !signature.isEmpty())
-        noteSemblables(brut, signature);
+        noteSemblables(m_provenanceSource.isEmpty() ? brut : m_provenanceSource, signature);
     return chasse;
 }
 
@@ -997,10 +1265,17 @@ QStringList Pdf::CaracteresNonImprimes() const
 {
     QStringList lignes;
     for (const NonImprime& n : m_nonImprimes) {
+        // A long name of such characters is not a message of thousands of
+        // lines: the first ones, and how many there are.
+        constexpr size_t kCites = 10;
         QStringList codes;
-        for (char32_t c : n.caracteres)
+        for (size_t k = 0; k < std::min(kCites, n.caracteres.size()); ++k) {
+            const char32_t c = n.caracteres[k];
             codes << QString::fromUcs4(&c, 1) + QStringLiteral(" (U+%1)").arg(QString::number(uint(c), 16).toUpper(), 4,
                                                                                 QLatin1Char('0'));
+        }
+        if (n.caracteres.size() > kCites)
+            codes << QStringLiteral("… (%1 caractères en tout)").arg(n.caracteres.size());
         const QString quoi = n.objet.isEmpty() ? QStringLiteral("texte « %1 »").arg(n.texte)
                              : n.champ.isEmpty() ? n.objet
                                                  : n.objet + QStringLiteral(", ") + n.champ;
@@ -1019,13 +1294,18 @@ void Pdf::SetProvenance(const QString& objet, const QString& champ)
 
 Pdf::Provenance::Provenance(const QString& objet, const QString& champ) : Provenance(ggPdf(), objet, champ) {}
 
-Pdf::Provenance::Provenance(Pdf& pdf, const QString& objet, const QString& champ)
-    : m_pdf(pdf), m_objet(pdf.m_provenanceObjet), m_champ(pdf.m_provenanceChamp)
+Pdf::Provenance::Provenance(Pdf& pdf, const QString& objet, const QString& champ, const QString& source)
+    : m_pdf(pdf), m_objet(pdf.m_provenanceObjet), m_champ(pdf.m_provenanceChamp), m_source(pdf.m_provenanceSource)
 {
     pdf.SetProvenance(objet, champ);
+    pdf.m_provenanceSource = source;
 }
 
-Pdf::Provenance::~Provenance() { m_pdf.SetProvenance(m_objet, m_champ); }
+Pdf::Provenance::~Provenance()
+{
+    m_pdf.SetProvenance(m_objet, m_champ);
+    m_pdf.m_provenanceSource = m_source;
+}
 
 void Pdf::ImprimeNoPage()
 {
@@ -1121,7 +1401,7 @@ double Pdf::LargeurPoints(const QString& Texte, double taille, bool gras)
         std::vector<Piece> pieces;
         metEnForme(texte, gras, pieces, nullptr);
         for (const Piece& p : pieces)
-            somme += p.chasse;
+            somme += p.avance;
     }
     return double(somme) * taille / 1000;
 }
@@ -1161,6 +1441,18 @@ QStringList Pdf::CoupeEnLignes(const QString& texte, double premiere, double sui
         for (qsizetype b = 0; b >= 0 && b < reste.size(); b = caracteres.toNextBoundary())
             bornes.push_back(int(b));
         bornes.push_back(int(reste.size()));
+        // A character that alone does not hold on the line (the codes of a
+        // cluster no face has) is broken between its code points.
+        if (bornes[1] > 1 && mesure(reste.left(bornes[1])) > largeur) {
+            const int fin = bornes[1];
+            bornes.erase(bornes.begin() + 1);
+            std::vector<int> points;
+            for (int k = 0; k < fin; k += reste.at(k).isHighSurrogate() && k + 1 < fin ? 2 : 1)
+                if (k > 0)
+                    points.push_back(k);
+            bornes.insert(bornes.begin() + 1, points.begin(), points.end());
+            bornes.insert(bornes.begin() + 1 + std::ptrdiff_t(points.size()), fin);
+        }
         // The longest beginning that holds, at least one character.
         size_t n = 1;
         while (n + 1 < bornes.size() && mesure(reste.left(bornes[n + 1])) <= largeur)

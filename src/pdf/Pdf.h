@@ -116,8 +116,9 @@ public:
     // "/", "\\", "-" (not a non-breaking hyphen), "_" or a zero-width space
     // where one lets the line hold, else between two characters, never
     // inside one (a letter with its accents, a character written with two
-    // UTF-16 units); blanks at a break are dropped, no-break spaces never
-    // break. Nothing of the text is lost.
+    // UTF-16 units) unless it alone does not hold on a line (the codes of a
+    // cluster no face has), then between its code points; blanks at a break
+    // are dropped, no-break spaces never break. Nothing of the text is lost.
     static QStringList CoupeEnLignes(const QString& texte, double premiere, double suivantes,
                                      const std::function<double(const QString&)>& mesure);
     // Left margin of a running line, in points; the right one is the same.
@@ -145,14 +146,16 @@ public:
     class Provenance {
     public:
         Provenance(const QString& objet, const QString& champ);
-        Provenance(Pdf& pdf, const QString& objet, const QString& champ);
+        // source: the whole text a shortened one prints for, which the
+        // message on texts printing alike names.
+        Provenance(Pdf& pdf, const QString& objet, const QString& champ, const QString& source = {});
         ~Provenance();
         Provenance(const Provenance&) = delete;
         Provenance& operator=(const Provenance&) = delete;
 
     private:
         Pdf& m_pdf;
-        QString m_objet, m_champ;
+        QString m_objet, m_champ, m_source;
     };
     // The lines of that message for the document being written (or the last
     // one ended), one per text: "appui « P1 », Nom : 北 (U+5317)"; empty when
@@ -220,7 +223,7 @@ private:
     bool m_policesIntegrees = false;
     std::vector<PoliceDocument> m_polices;
     std::vector<int> m_policeDeFace;      // index in m_polices of each face, -1 for none
-    QString m_provenanceObjet, m_provenanceChamp;
+    QString m_provenanceObjet, m_provenanceChamp, m_provenanceSource;
     struct NonImprime {
         QString objet, champ, texte;
         std::vector<char32_t> caracteres;

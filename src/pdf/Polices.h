@@ -3,9 +3,10 @@
 // "Times New Roman"; the system's fonts are found through fontconfig, in its
 // order for that family (Liberation Serif first on Debian, then the other
 // serif faces, then every other face): a character the first face lacks is
-// printed from the first face that has it. Only TrueType faces with glyph
-// outlines are used (they embed in a PDF as they are); each is read once per
-// process, and a document embeds of it only the glyphs it printed.
+// printed from the first face that has it. Faces with glyph outlines are
+// used, TrueType or CFF, read by HarfBuzz (which checks every table it
+// reads); each is read once per process, and a document embeds of it only
+// the glyphs it printed, cut down by hb-subset.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,24 +14,39 @@
 #include <memory>
 #include <vector>
 
+struct hb_blob_t;
+struct hb_face_t;
+struct hb_font_t;
+
 namespace polices {
 
-// One TrueType face, read from its file (a collection holds several).
+// One face, read through HarfBuzz from its file (a collection holds several):
+// TrueType outlines or OpenType with CFF outlines.
 class Face {
 public:
-    // The face, or nullptr when the file is not a TrueType face with glyph
-    // outlines or cannot be read.
+    // The face, or nullptr when the file holds no usable face: not one with
+    // glyph outlines, damaged (a table HarfBuzz cannot read, a character map
+    // whose sub-tables lie beyond it) or whose licence forbids embedding it;
+    // the last two are written to the log.
     static std::unique_ptr<Face> lit(const QString& chemin, int index);
+    ~Face();
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
 
     const QString& chemin() const { return m_chemin; }
     int index() const { return m_index; }
     // PostScript name, letters, digits and "-" only.
     const QByteArray& nomPostScript() const { return m_nomPostScript; }
     int nbGlyphes() const { return m_nbGlyphes; }
+    int unitesParEm() const { return m_unitesParEm; }
+    // CFF outlines (embedded as OpenType), else TrueType ones.
+    bool cff() const { return m_cff; }
     // Glyph of a character, 0 when the face has none.
     uint16_t glyphe(char32_t c) const;
     // Advance of a glyph in thousandths of the font size, as the PDF states it.
     int chasse(uint16_t g) const;
+    // The face for HarfBuzz's shaping, at a scale of its units per em.
+    hb_font_t* police() const { return m_police; }
 
     // Figures of the font descriptor, in thousandths of the font size.
     int ascendante = 0, descendante = 0, hauteurCapitales = 0;
@@ -39,33 +55,26 @@ public:
     bool chasseFixe = false;
     bool serif = false;
 
-    // A TrueType program whose glyph k is the face's glyph glyphes[k] (glyph
-    // 0 should be 0, the missing-glyph box), followed by the parts of the
-    // composite ones; without hinting, which a PDF viewer does not need.
-    QByteArray sousEnsemble(const std::vector<uint16_t>& glyphes) const;
+    // The face cut down by hb-subset to glyph 0 and the glyphs given (with
+    // the parts of composite ones), without hinting nor layout tables;
+    // nouveaux[k] is then the number of glyphes[k] in it. A CFF face keeps
+    // its glyph numbers. Empty when HarfBuzz could not make it.
+    QByteArray sousEnsemble(const std::vector<uint16_t>& glyphes, std::vector<uint16_t>& nouveaux) const;
 
 private:
     Face() = default;
     bool analyse();
-    uint32_t table(const char* etiquette, uint32_t* longueur = nullptr) const;
-    QByteArray donneesGlyphe(uint16_t g) const;
 
     QString m_chemin;
     int m_index = 0;
-    QByteArray m_donnees;
-    uint32_t m_debut = 0;       // offset of the face's table directory
+    hb_blob_t* m_fichier = nullptr;
+    hb_face_t* m_face = nullptr;
+    hb_font_t* m_police = nullptr;
+    mutable hb_face_t* m_pretraitee = nullptr; // prepared by hb-subset on the first subset
     QByteArray m_nomPostScript;
     int m_nbGlyphes = 0;
     int m_unitesParEm = 1000;
-    int m_nbMetriques = 0;
-    bool m_locaLongue = false;
-    uint32_t m_glyf = 0, m_longueurGlyf = 0, m_loca = 0, m_hmtx = 0;
-    std::vector<uint16_t> m_bmp;  // glyph of each character up to U+FFFF
-    struct Groupe {
-        char32_t debut, fin;
-        uint32_t glyphe;
-    };
-    std::vector<Groupe> m_suite; // characters beyond U+FFFF, by range
+    bool m_cff = false;
 };
 
 // Where a character is printed from: a face (index in face()) and a glyph.

@@ -43,6 +43,8 @@ const QString AideDonneesAppui =
 constexpr int DerniereColonne = 39;
 // Columns holding names: the pole's (A) and the adjacent pole's (Y).
 constexpr int ColonnesNoms[] = {1, 25};
+// The pole's address (C).
+constexpr int ColonneAdresse = 3;
 // A column wide enough for a date "dd/mm/yyyy" in the workbook's font.
 constexpr double LargeurDate = 10.71;
 // The comment's column, and its width (characters) when a pole has one.
@@ -562,10 +564,10 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
             feuille.Columns(ColonneCommentaire).ColumnWidth(LargeurCommentaire);
         feuille.Range(cellule(9, ColonneCommentaire), cellule(ligne, ColonneCommentaire)).VerticalAlignment(classeur::xlTop);
     }
-    // The names and comments shown whole over lines, their rows raised where
-    // they need it.
+    // The names, the addresses and comments shown whole over lines, their
+    // rows raised where they need it.
     for (int r = 9; r <= ligne; ++r)
-        for (int col : {ColonnesNoms[0], ColonnesNoms[1]}) {
+        for (int col : {ColonnesNoms[0], ColonnesNoms[1], ColonneAdresse}) {
             const classeur::Range nom = cellule(r, col);
             const QString texte = nom.Text();
             if (!texte.isEmpty())

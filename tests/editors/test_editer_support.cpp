@@ -8,7 +8,9 @@
 #include "refdb/lectbd.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -325,4 +327,53 @@ TEST_F(Support, ImpressionF9)
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_TRUE(ui().messages[0].startsWith("Erreur à la fermeture du fichier .pdf"));
     EXPECT_EQ(ui().pointeurs.back(), ihm::Pointeur::Fleche);
+}
+
+// A long description goes on as many lines as it needs, within the page; the
+// message about characters no face has names each field as its label says it,
+// without the colon. With no study open the sheet goes where the user says,
+// nowhere when the user cancels.
+TEST_F(Support, ImpressionF9LongueEtSansEtude)
+{
+    ggFichierEtude.clear();
+    editeurs::FichierEditerSupport_Click();
+    EditerSupport& f = EditerSupport::Instance();
+    choisit(f.HauteurR, "8");
+    const QString description = QStringLiteral("Poteau bois de huit mètres, classe C, traité autoclave, pour lignes "
+                                               "aériennes de télécommunication en zone rurale ventée \U0010FFFD");
+    f.Description->setText(description);
+    f.RefMirald->setText(QStringLiteral("NX8A\U0010FFFC"));
+    const QString pdf = base().dossier() + "/fiche.pdf";
+    ui().fichiers.push_back(pdf);
+    QTest::keyClick(f.Description, Qt::Key_F9);
+    ASSERT_EQ(ui().documentsOuverts, std::vector<QString>{pdf});
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(".support.pdf")));
+    QFile::remove(dossierSortieTests() + "/catalogue_appui_long.pdf");
+    QFile::copy(pdf, dossierSortieTests() + "/catalogue_appui_long.pdf");
+    const QString bbox = sortieCommande("pdftotext", {"-bbox", pdf, "-"});
+    const QRegularExpression mot(QStringLiteral("xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QString lu;
+    for (auto it = mot.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        EXPECT_LE(m.captured(1).toDouble(), 610 - Pdf::Marge() + 1) << m.captured(2).toStdString();
+        lu += QString(m.captured(2)).replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+    }
+    QString attendu = description;
+    attendu.replace(QStringLiteral("\U0010FFFD"), QStringLiteral("<U+10FFFD>"));
+    EXPECT_TRUE(lu.contains(attendu.remove(QLatin1Char(' ')))) << lu.toStdString();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].contains(QStringLiteral("», Nom MIRALD : \U0010FFFC (U+10FFFC)")))
+        << ui().messages[0].toStdString();
+    EXPECT_TRUE(ui().messages[0].contains(QStringLiteral("», Description : \U0010FFFD (U+10FFFD)")))
+        << ui().messages[0].toStdString();
+
+    // Cancelled: nothing written, nothing said.
+    ui().messages.clear();
+    ui().documentsOuverts.clear();
+    QFile::remove(pdf);
+    QTest::keyClick(f.Description, Qt::Key_F9);
+    EXPECT_TRUE(ui().documentsOuverts.empty());
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(".support.pdf")));
 }

@@ -72,13 +72,13 @@ QString problemesPdf(const QString& chemin, int pages)
         pb += QStringLiteral("pdfinfo pages: ") + texteInfo + QLatin1Char('\n');
     if (!texteInfo.contains(QRegularExpression(QStringLiteral("Page size:\\s+610 x 790 pts"))))
         pb += QStringLiteral("pdfinfo size: ") + texteInfo + QLatin1Char('\n');
-    if (!texteInfo.contains(QRegularExpression(QStringLiteral("PDF version:\\s+1\\.4"))))
+    if (!texteInfo.contains(QRegularExpression(QStringLiteral("PDF version:\\s+1\\.[46]"))))
         pb += QStringLiteral("pdfinfo version: ") + texteInfo + QLatin1Char('\n');
 
     // Every font embedded as a subset, with its Unicode map.
     const auto polices = executeOutil(QStringLiteral("pdffonts"), {chemin});
     const QStringList lignes = QString::fromUtf8(polices.sortie).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QRegularExpression integree(QStringLiteral("^[A-Z]{6}\\+\\S+ +CID TrueType +Identity-H +yes +yes +yes +\\d+ +0$"));
+    const QRegularExpression integree(QStringLiteral("^[A-Z]{6}\\+\\S+ +CID (TrueType|Type 0C \\(OT\\)) +Identity-H +yes +yes +yes +\\d+ +0$"));
     bool bonnes = polices.code == 0 && polices.erreurs.isEmpty() && lignes.size() >= 2;
     for (int i = 2; i < lignes.size(); ++i)
         bonnes = bonnes && integree.match(lignes[i]).hasMatch();

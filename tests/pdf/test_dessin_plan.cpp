@@ -502,3 +502,28 @@ TEST_F(PlanAppui, LegendeDuNiveauPourChaqueDirection)
         EXPECT_GE(b.FontSize(), 5);
     }
 }
+
+// Neighbours' names that print alike on the plan, a no-break space for a
+// space or two long names shortened to one start, are named when the plan is
+// written.
+TEST_F(PlanAppui, NomsQuiSImprimentPareilNommes)
+{
+    ggFichierEtude = QDir(dossierSortieTests()).filePath("étude appui pareils.zor");
+    QString nom = QStringLiteral("VOISIN");
+    while (nom.size() < 160)
+        nom += QStringLiteral(" TRES");
+    ggZOR()->DirTV(0, 0)->SupportAdjacent = nom + QStringLiteral(" A");
+    ggZOR()->DirTV(0, 1)->SupportAdjacent = nom + QStringLiteral(" B");
+    ggZOR()->DirTV(0, 2)->SupportAdjacent = QStringLiteral("P\u00A012");
+    ggZOR()->DirTV(0, 3)->SupportAdjacent = QStringLiteral("P 12");
+    Graphique::DessinePlanPdf();
+    const QString f = ggFichierEtude + ".graphique.pdf";
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    const QString texte = texteExtrait(f);
+    ASSERT_EQ(ui->messages.size(), 1u) << texte.toStdString();
+    const QString& m = ui->messages[0];
+    EXPECT_TRUE(m.contains(QStringLiteral("s'y impriment de la même façon"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("« P<U+00A0>12 »")) && m.contains(QStringLiteral("« P 12 »"))) << m.toStdString();
+    EXPECT_EQ(texte.count(QChar(0x2026)), 2) << texte.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral(" A »")) && m.contains(QStringLiteral(" B »"))) << m.toStdString();
+}

@@ -87,12 +87,12 @@ TEST(DocumentPdf, TroisPages)
     EXPECT_EQ(problemesPdf(f, 3), QString());
     const QByteArray pdf = lit(f);
     EXPECT_TRUE(pdf.contains("/Kids [ \r\n5 0 R\r\n7 0 R\r\n9 0 R\r\n]\r\n/Count 3\r\n"));
-    // The regular face as /F1, object 3, with its four parts after the pages.
+    // The regular face as /F1, object 3, with its five parts after the pages.
     EXPECT_TRUE(pdf.contains("/Resources << /Font << /F1 3 0 R >> >>\r\n"));
-    EXPECT_TRUE(pdf.contains("<< /Size 15\r\n"));
+    EXPECT_TRUE(pdf.contains("<< /Size 16\r\n"));
     EXPECT_TRUE(pdf.contains("9 0 obj\r\n<< /Type /Page\r\n/Parent 2 0 R\r\n/MediaBox [ 0 0 610 790]\r\n"
                              "/Contents 10 0 R\r\n"));
-    verifieXref(pdf, 15);
+    verifieXref(pdf, 16);
     const QString texte = texteExtrait(f);
     for (int k = 1; k <= 3; ++k) {
         EXPECT_TRUE(texte.contains(QStringLiteral("Page numéro %1").arg(k))) << texte.toStdString();

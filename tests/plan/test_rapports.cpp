@@ -367,6 +367,51 @@ TEST_F(Rapports, CaracteresSansPoliceNommes)
     EXPECT_EQ(ui->documentsOuverts.size(), 2u);
 }
 
+// A name of clusters no face has prints as their codes, broken over lines
+// inside its column; the message cites the first characters of a long such
+// name and says how many there are.
+TEST_F(Rapports, GroupesSansPoliceDansLeurColonne)
+{
+    const QStringList latines = dossiersPolicesLatines();
+    if (const QString d = dossierAbsent(latines); !d.isEmpty())
+        GTEST_SKIP() << d.toStdString() << " absent";
+    PolicesDuSysteme retour;
+    polices::limiteAuxDossiers(latines);
+    ggFichierListeAppuis = dossier.filePath("sans-hangul.xlsx");
+    // Two syllables of conjoining jamo with a final that composes with
+    // nothing: two clusters of two characters.
+    const QString jamos = QStringLiteral("\u1100\u1161\u11F0\u1102\u1165\u11F0-12");
+    appui(jamos, "EDF BT", 1000, 2);
+    QString long_;
+    for (char16_t c = 0xAC00; c < 0xAC00 + 12 * 28; c += 28)
+        long_ += QChar(c);
+    appui(long_, "EDF BT", 1000, 2);
+    ASSERT_TRUE(rapports::ResultatsTousSupports());
+    const QString f = ggFichierListeAppuis + ".resultats.pdf";
+    verifie(f, 1, "resultats-sans-police.pdf");
+    const std::vector<MotPdf> mots = motsPdf(f);
+    double description = 0;
+    for (const MotPdf& m : mots)
+        if (m.texte == QLatin1String("Description"))
+            description = m.x0;
+    ASSERT_GT(description, 0);
+    QString nom;
+    for (const MotPdf& m : mots)
+        if (m.texte.contains(QLatin1String("<U+")) && m.x0 < description) {
+            EXPECT_LT(m.x1, description - 6) << m.texte.toStdString();
+            nom += m.texte;
+        }
+    EXPECT_TRUE(nom.startsWith(QStringLiteral("<U+AC00><U+11F0><U+B108><U+11F0>-"))) << nom.toStdString();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->messages[0].contains(
+        QStringLiteral("appui « %1 », Nom : \uAC00 (U+AC00), \u11F0 (U+11F0), \uB108 (U+B108)")
+            .arg(jamos)))
+        << ui->messages[0].toStdString();
+    EXPECT_TRUE(ui->messages[0].contains(QStringLiteral("appui « %1 », Nom : 가 (U+AC00), ").arg(long_)));
+    EXPECT_TRUE(ui->messages[0].contains(QStringLiteral(", … (12 caractères en tout)")));
+    EXPECT_LT(ui->messages[0].size(), 1000);
+}
+
 TEST_F(Rapports, SansEtude)
 {
     // No study: the heading and an empty table, in the current folder.

@@ -802,6 +802,11 @@ TEST(ExportC6, PagesParAppuiEtCommentairesEntiers)
     const QString tresLongue = longue;
     poles[3]->Support->Commentaire = longue;       // 3 rows
     poles[10]->Support->Commentaire = tresLongue;  // 1 row
+    // An address of 200 characters: its row raised to show it whole.
+    const QString adresse = QStringLiteral("Lieu-dit des Grands Champs, chemin rural numéro 12 dit de la Croix "
+                                           "Blanche, face au transformateur, Saint-Étienne-de-Saint-Geoirs, "
+                                           "entrée par la cour de la ferme");
+    poles[5]->Support->Adresse = adresse;
     const ZORColPtr col = exporteEtude(env, poles);
     ASSERT_TRUE(col);
     const QString sortie = env.etudes() + QStringLiteral("/CMD-1_C6.xlsx");
@@ -828,6 +833,11 @@ TEST(ExportC6, PagesParAppuiEtCommentairesEntiers)
     EXPECT_GE(hauteur, classeur::HauteurLignes(classeur::LignesRenvoyees(longue, x.Columns(41).Width(), taille), taille));
     EXPECT_TRUE(x.Cells(p11, 41).NumberFormat().contains(QStringLiteral("trop long")));
     EXPECT_FALSE(x.Cells(p4, 41).NumberFormat().contains(QStringLiteral("trop long")));
+    const int p6 = premieres[5];
+    EXPECT_EQ(x.Cells(p6, 3).Text(), adresse);
+    const double tailleAdresse = x.Cells(p6, 3).Font().Size();
+    EXPECT_GE(x.Rows(p6).RowHeight(),
+              classeur::HauteurLignes(classeur::LignesRenvoyees(adresse, x.Columns(3).Width(), tailleAdresse), tailleAdresse));
 
     const QString seule = env.etudes() + QStringLiteral("/export-c6-pages.xlsx");
     const QStringList pdf = imprimeExport(wb, seule);

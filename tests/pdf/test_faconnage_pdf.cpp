@@ -1,0 +1,335 @@
+// Texts in scripts whose letters join, reorder or stack: printed as the face
+// shapes them (HarfBuzz's own rendering of the same text in the same face is
+// the reference), right-to-left scripts in their visual order, and the text
+// read back in its logical order. And the faces the writer cannot or may not
+// use: damaged, licensed against embedding, CFF outlines.
+#include "OutilsPdf.h"
+#include "UiScriptee.h"
+#include "pdf/Pdf.h"
+#include "pdf/Polices.h"
+#include "refdb/Journal.h"
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The dark pixels of a picture cut to the box of its ink.
+QImage encre(const QImage& source)
+{
+    const QImage i = source.convertToFormat(QImage::Format_RGB32);
+    int x0 = i.width(), y0 = i.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < i.height(); ++y)
+        for (int x = 0; x < i.width(); ++x)
+            if (qGray(i.pixel(x, y)) < 128) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0)
+        return {};
+    QImage r(x1 - x0 + 1, y1 - y0 + 1, QImage::Format_Mono);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            r.setPixel(x - x0, y - y0, qGray(i.pixel(x, y)) < 128 ? 1 : 0);
+    return r;
+}
+
+// Share of the ink of either picture that the other one lacks within a
+// pixel, both cut to their ink and laid top left on top left.
+double ecart(const QImage& a, const QImage& b)
+{
+    const auto noir = [](const QImage& i, int x, int y) {
+        return x >= 0 && y >= 0 && x < i.width() && y < i.height() && i.pixelIndex(x, y);
+    };
+    const auto pres = [&](const QImage& i, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (noir(i, x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    int encres = 0, seules = 0;
+    for (const auto& [i, autre] : {std::pair{&a, &b}, std::pair{&b, &a}})
+        for (int y = 0; y < i->height(); ++y)
+            for (int x = 0; x < i->width(); ++x)
+                if (noir(*i, x, y)) {
+                    ++encres;
+                    seules += !pres(*autre, x, y);
+                }
+    return encres ? double(seules) / encres : 1;
+}
+
+} // namespace
+
+// Hebrew, Arabic, Devanagari and Thai, and a cable's legend mixing scripts:
+// each page shows what HarfBuzz draws of the text in the face that prints
+// it (joined letters, conjuncts, vowel signs before their consonant, tone
+// marks over the vowels), right to left where the script is, and pdftotext
+// reads each word back as it was typed.
+TEST(FaconnagePdf, ChaqueEcritureImprimeeCommeLaFaceLaDessine)
+{
+    AvecUiScriptee ui;
+    struct Cas {
+        QString texte;
+        QStringList mots; // in the order they print from left to right
+        QString mot;      // drawn by HarfBuzz beside the writer's print
+    };
+    const std::vector<Cas> cas = {
+        {QStringLiteral("עמוד הרצל 7"), {QStringLiteral("7"), QStringLiteral("הרצל"), QStringLiteral("עמוד")},
+         QStringLiteral("הרצל")},
+        {QStringLiteral("عمود الملك فيصل"), {QStringLiteral("فيصل"), QStringLiteral("الملك"), QStringLiteral("عمود")},
+         QStringLiteral("فيصل")},
+        {QStringLiteral("खंभा क्षेत्र किताब"), {QStringLiteral("खंभा"), QStringLiteral("क्षेत्र"), QStringLiteral("किताब")},
+         QStringLiteral("क्षेत्रकिताब")},
+        {QStringLiteral("เสาที่นี่ ปี่ น้ำ"), {}, QStringLiteral("เสาที่นี่")},
+        // Digits after Arabic are Arabic numbers: they go with it.
+        {QStringLiteral("FO ألياف 9"), {QStringLiteral("FO"), QStringLiteral("9"), QStringLiteral("ألياف")}, {}},
+    };
+    // Page 2i + 1 the line, page 2i + 2 its word alone.
+    Pdf p;
+    const QString f = ecritPdf(p, "faconnage-ecritures.pdf", [&](Pdf& p) {
+        p.SetFontSize(48);
+        for (size_t i = 0; i < cas.size(); ++i) {
+            if (i > 0)
+                p.newPage();
+            p.Imprime(cas[i].texte, 10, 20, 0, 0, 0);
+            p.newPage();
+            p.Imprime(cas[i].mot, 10, 20, 0, 0, 0);
+        }
+    });
+    EXPECT_EQ(problemesPdf(f, 2 * int(cas.size())).toStdString(), "");
+    const std::vector<MotPdf> mots = motsPdf(f);
+    // The text read in logical order, without the marks of direction pdftotext adds.
+    QString lu = texteExtrait(f);
+    lu.remove(QRegularExpression(QStringLiteral("[\u202A-\u202E]")));
+    for (size_t i = 0; i < cas.size(); ++i) {
+        SCOPED_TRACE(cas[i].texte.toStdString());
+        // Read back word by word, placed from left to right as the reader sees them.
+        std::vector<MotPdf> page;
+        for (const MotPdf& m : mots)
+            if (m.page == 2 * int(i) + 1)
+                page.push_back(m);
+        std::sort(page.begin(), page.end(), [](const MotPdf& a, const MotPdf& b) { return a.x0 < b.x0; });
+        // pdftotext -bbox gives a right-to-left word's characters as they
+        // stand from left to right.
+        QStringList lus, attendus;
+        for (const MotPdf& m : page)
+            lus << m.texte;
+        for (const QString& m : cas[i].mots) {
+            std::u32string u = m.toStdU32String();
+            if (std::any_of(u.begin(), u.end(), [](char32_t c) { return c >= 0x590 && c < 0x900; }))
+                std::reverse(u.begin(), u.end());
+            attendus << QString::fromStdU32String(u);
+        }
+        if (!cas[i].mots.isEmpty())
+            EXPECT_EQ(lus.join(QLatin1Char('|')).toStdString(), attendus.join(QLatin1Char('|')).toStdString());
+        // And read as a whole, each word as it was typed.
+        for (const QString& m : cas[i].texte.split(QLatin1Char(' ')))
+            EXPECT_TRUE(lu.contains(m)) << m.toStdString() << "\n--\n" << lu.toStdString();
+
+        // The page beside HarfBuzz's own drawing, at 48 pixels an em both.
+        const QString nom = QStringLiteral("faconnage-%1").arg(i);
+        executeOutil(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-f"),
+                      QString::number(2 * i + 2), QStringLiteral("-l"), QString::number(2 * i + 2),
+                      QStringLiteral("-singlefile"), f, sortiePdf(nom)});
+        if (cas[i].mot.isEmpty())
+            continue;
+        const std::u32string u = cas[i].mot.toStdU32String();
+        const polices::Glyphe g = polices::famille(false).glyphe(u[0]);
+        ASSERT_GE(g.face, 0);
+        const polices::Face& face = polices::face(g.face);
+        const QString reference = sortiePdf(nom + QStringLiteral("-harfbuzz.png"));
+        // The text in a file: hb-view reads its arguments in the locale's encoding.
+        const QString texte = sortiePdf(nom + QStringLiteral(".txt"));
+        {
+            QFile t(texte);
+            ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+            t.write(cas[i].mot.toUtf8());
+        }
+        const ResultatOutil r = executeOutil(
+            QStringLiteral("hb-view"), {QStringLiteral("--font-file=") + face.chemin(),
+                                        QStringLiteral("--face-index=%1").arg(face.index()), QStringLiteral("--font-size=48"),
+                                        QStringLiteral("--margin=4"), QStringLiteral("-O"), QStringLiteral("png"),
+                                        QStringLiteral("-o"), reference, QStringLiteral("--text-file=") + texte});
+        ASSERT_EQ(r.code, 0) << r.erreurs.toStdString() << r.sortie.toStdString();
+        const QImage imprime = encre(QImage(sortiePdf(nom + QStringLiteral(".png"))));
+        const QImage dessine = encre(QImage(reference));
+        ASSERT_FALSE(imprime.isNull());
+        EXPECT_NEAR(imprime.width(), dessine.width(), 3);
+        EXPECT_NEAR(imprime.height(), dessine.height(), 3);
+        EXPECT_LT(ecart(imprime, dessine), 0.05);
+    }
+}
+
+namespace {
+
+// A copy of a face with some bytes changed: patch gets the file's bytes and
+// the offset of a table by its tag (0 when absent).
+QString copieModifiee(const QString& source, const QString& dossier,
+                      const std::function<void(QByteArray&, const std::function<uint32_t(const char*)>&)>& patch)
+{
+    QFile f(source);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray d = f.readAll();
+    const auto table = [&d](const char* etiquette) -> uint32_t {
+        const int n = qFromBigEndian<quint16>(d.constData() + 4);
+        for (int i = 0; i < n; ++i) {
+            const char* e = d.constData() + 12 + 16 * i;
+            if (memcmp(e, etiquette, 4) == 0)
+                return qFromBigEndian<quint32>(e + 8);
+        }
+        return 0;
+    };
+    patch(d, table);
+    const QString chemin = QDir(dossier).filePath(QFileInfo(source).fileName());
+    QFile s(chemin);
+    if (!s.open(QIODevice::WriteOnly) || s.write(d) != d.size())
+        return {};
+    return chemin;
+}
+
+const QString kLiberation = QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf");
+
+} // namespace
+
+// A face whose character map points one sub-table past the end of its table
+// (fontconfig still lists it: it reads the other one) is skipped with a word
+// in the log; the document prints from the next face. The fonts are given
+// through FONTCONFIG_FILE, to a program of its own that prints a document.
+TEST(FaconnagePdf, PoliceEndommageeIgnoreeEtJournalisee)
+{
+    if (qEnvironmentVariableIsSet("ZOR_ESSAI_POLICE_ENDOMMAGEE")) {
+        // The program of its own: prints, then says what the log holds.
+        AvecUiScriptee ui;
+        const QString dossier = qEnvironmentVariable("ZOR_ESSAI_POLICE_ENDOMMAGEE");
+        ggFichierLog = QDir(dossier).filePath(QStringLiteral("Zornx.log"));
+        ggLogActif = true;
+        Pdf p;
+        p.NomFichier = QDir(dossier).filePath(QStringLiteral("endommagee.pdf"));
+        p.CreeFichier();
+        p.Imprime(QStringLiteral("Appui P12 Ωμέγα"), 5, 5, 0, 0, 0);
+        p.EndDoc();
+        ggLogActif = false;
+        return;
+    }
+    if (!QFile::exists(kLiberation))
+        GTEST_SKIP() << "Liberation Serif absente";
+    QTemporaryDir dossier;
+    const QString polices = QDir(dossier.path()).filePath(QStringLiteral("polices"));
+    QDir().mkpath(polices);
+    const QString copie = copieModifiee(kLiberation, polices, [](QByteArray& d, const auto& table) {
+        // The first Unicode sub-table's offset: as far as it goes.
+        const uint32_t cmap = table("cmap");
+        const int n = qFromBigEndian<quint16>(d.constData() + cmap + 2);
+        for (int i = 0; i < n; ++i) {
+            char* e = d.data() + cmap + 4 + 8 * i;
+            if (qFromBigEndian<quint16>(e) == 0) {
+                qToBigEndian<quint32>(0xFFFFFFFFu - cmap, e + 4);
+                return;
+            }
+        }
+    });
+    ASSERT_FALSE(copie.isEmpty());
+    const QString conf = QDir(dossier.path()).filePath(QStringLiteral("fonts.conf"));
+    QFile c(conf);
+    ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+    c.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir><dir>/usr/share/fonts/truetype/dejavu</dir>"
+                           "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>"
+                           "<cachedir>%2</cachedir></fontconfig>")
+                .arg(polices, QDir(dossier.path()).filePath(QStringLiteral("cache")))
+                .toUtf8());
+    c.close();
+    // fontconfig lists the damaged face first for the program's family.
+    QProcess liste;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+    liste.setProcessEnvironment(env);
+    liste.start(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{file}"), QStringLiteral("Times New Roman")});
+    ASSERT_TRUE(liste.waitForFinished(30000));
+    ASSERT_EQ(QString::fromUtf8(liste.readAllStandardOutput()), copie);
+
+    QProcess programme;
+    env.insert(QStringLiteral("ZOR_ESSAI_POLICE_ENDOMMAGEE"), dossier.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    programme.setProcessEnvironment(env);
+    programme.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=FaconnagePdf.PoliceEndommageeIgnoreeEtJournalisee")});
+    ASSERT_TRUE(programme.waitForFinished(60000));
+    EXPECT_EQ(programme.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programme.exitCode(), 0) << programme.readAll().toStdString();
+    const QString pdf = QDir(dossier.path()).filePath(QStringLiteral("endommagee.pdf"));
+    EXPECT_EQ(problemesPdf(pdf, 1), QString());
+    EXPECT_TRUE(texteExtrait(pdf).contains(QStringLiteral("Appui P12 Ωμέγα")));
+    QFile log(QDir(dossier.path()).filePath(QStringLiteral("Zornx.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString journal = QString::fromLatin1(log.readAll());
+    EXPECT_TRUE(journal.contains(QStringLiteral("Police ignorée")) && journal.contains(copie)) << journal.toStdString();
+}
+
+// A face whose licence forbids embedding (OS/2 fsType 2) is not embedded:
+// the next face prints the text.
+TEST(FaconnagePdf, PoliceALicenceRestreinteNonIntegree)
+{
+    AvecUiScriptee ui;
+    PolicesDuSysteme retour;
+    if (!QFile::exists(kLiberation))
+        GTEST_SKIP() << "Liberation Serif absente";
+    QTemporaryDir dossier;
+    const QString copie = copieModifiee(kLiberation, dossier.path(), [](QByteArray& d, const auto& table) {
+        qToBigEndian<quint16>(0x0002, d.data() + table("OS/2") + 8);
+    });
+    ASSERT_FALSE(copie.isEmpty());
+    polices::limiteAuxDossiers({dossier.path(), QStringLiteral("/usr/share/fonts/truetype/dejavu")});
+    Pdf p;
+    const QString f = ecritPdf(p, "licence-restreinte.pdf", [](Pdf& p) { p.Imprime(QStringLiteral("Appui P12"), 5, 5, 0, 0, 0); });
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    const QString listees = QString::fromUtf8(executeOutil(QStringLiteral("pdffonts"), {f}).sortie);
+    EXPECT_FALSE(listees.contains(QStringLiteral("LiberationSerif"))) << listees.toStdString();
+    EXPECT_TRUE(listees.contains(QStringLiteral("DejaVu"))) << listees.toStdString();
+    EXPECT_TRUE(texteExtrait(f).contains(QStringLiteral("Appui P12")));
+}
+
+// Faces with CFF outlines print, embedded as OpenType; font programs are
+// compressed at zlib's default level, the pages at its quickest.
+TEST(FaconnagePdf, PoliceCffIntegreeEtProgrammesComprimes)
+{
+    AvecUiScriptee ui;
+    PolicesDuSysteme retour;
+    const QString urw = QStringLiteral("/usr/share/fonts/opentype/urw-base35");
+    if (!QDir(urw).exists())
+        GTEST_SKIP() << urw.toStdString() << " absent";
+    polices::limiteAuxDossiers({urw});
+    Pdf p;
+    const QString f = ecritPdf(p, "police-cff.pdf", [](Pdf& p) { p.Imprime(QStringLiteral("Appui P12 Œuvre"), 5, 5, 0, 0, 0); });
+    EXPECT_EQ(problemesPdf(f, 1).toStdString(), "");
+    const QString listees = QString::fromUtf8(executeOutil(QStringLiteral("pdffonts"), {f}).sortie);
+    EXPECT_TRUE(listees.contains(QStringLiteral("CID Type 0C (OT)"))) << listees.toStdString();
+    EXPECT_TRUE(texteExtrait(f).contains(QStringLiteral("Appui P12 Œuvre")));
+
+    // zlib's second byte says the level: 0x01 quickest, 0x9C default.
+    const auto premiers = [&](int n) {
+        return executeOutil(QStringLiteral("qpdf"), {QStringLiteral("--show-object=%1").arg(n),
+                                                    QStringLiteral("--raw-stream-data"), f})
+            .sortie.left(2);
+    };
+    EXPECT_EQ(premiers(6), QByteArray("\x78\x01", 2)); // the page
+    int programme = 0;
+    for (int n = 7; n < 20 && !programme; ++n) {
+        const auto m = QRegularExpression(QStringLiteral("/FontFile3 (\\d+) 0 R")).match(QString::fromLatin1(objet(f, n)));
+        if (m.hasMatch())
+            programme = m.captured(1).toInt();
+    }
+    ASSERT_GT(programme, 0);
+    EXPECT_EQ(premiers(programme), QByteArray("\x78\x9C", 2));
+}
