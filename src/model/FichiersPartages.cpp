@@ -454,11 +454,7 @@ AttenteEnregistrement::AttenteEnregistrement(const QString& fichier)
             refuse = true;
             break;
         }
-        if (!m_attendu)
-            ihm::ui().pointeur(ihm::Pointeur::Sablier);
-        m_attendu = true;
-        ihm::ui().evenementsEnAttente();
-        ::usleep(50000);
+        patiente();
     }
     if (tenu) {
         if (m_attendu)
@@ -528,15 +524,20 @@ AttenteEnregistrement::AttenteEnregistrement(const QString& fichier)
             m_abandon = !continuer;
             return;
         }
-        if (!m_attendu)
-            ihm::ui().pointeur(ihm::Pointeur::Sablier);
-        m_attendu = true;
-        ihm::ui().evenementsEnAttente();
-        ::usleep(50000);
+        patiente();
         attendu += 50;
     }
     if (m_attendu)
         ihm::ui().pointeur(ihm::Pointeur::Defaut);
+}
+
+void AttenteEnregistrement::patiente()
+{
+    if (!m_attendu)
+        ihm::ui().pointeur(ihm::Pointeur::Sablier);
+    m_attendu = true;
+    ihm::ui().evenementsEnAttente();
+    ::usleep(50000);
 }
 
 AttenteEnregistrement::~AttenteEnregistrement() { libere(); }

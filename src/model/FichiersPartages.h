@@ -114,6 +114,8 @@ public:
     void libere();
 
 private:
+    // One step of the wait: the hourglass, the window's events, 50 ms.
+    void patiente();
     int m_fd = -1;
     QByteArray m_fichier, m_contenu;  // the lock file made, and what it holds
     bool m_attendu = false;

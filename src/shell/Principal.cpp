@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QApplication>
+#include <QTimer>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -144,6 +146,12 @@ void principal::FinDeSession()
     static bool enCours = false;
     if (enCours)
         return;
+    // A question or a file dialog open: answered first, then the program
+    // ends as asked.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(500, [] { FinDeSession(); });
+        return;
+    }
     enCours = true;
     if (menuPrincipalCharge()) {
         menuPrincipal().FichierQuitter_Click();

@@ -159,6 +159,38 @@ protected:
         ui().messages.clear();
         return commandesFichier::EnregistreEtude();
     }
+
+    // Another window of the program saving the annex: it holds the folder
+    // (by the system's lock, or by the lock file where the disk refuses it)
+    // while it puts copie in the annex's place; back once it holds it.
+    pid_t m_autre = -1;
+    void autreFenetreEnregistre(const QString& copie)
+    {
+        int tube[2];
+        ASSERT_EQ(::pipe(tube), 0);
+        const QByteArray de = QFile::encodeName(copie), vers = QFile::encodeName(annexe),
+                         rep = QFile::encodeName(dossier.path());
+        m_autre = ::fork();
+        if (m_autre == 0) {
+            partage::AttenteEnregistrement attente(annexe);
+            (void)!::write(tube[1], "x", 1);
+            ::usleep(400000);
+            const bool ok = ::rename(de.constData(), vers.constData()) == 0;
+            attente.libere();
+            ::_exit(ok ? 0 : 1);
+        }
+        char c;
+        EXPECT_EQ(::read(tube[0], &c, 1), 1);
+        ::close(tube[0]);
+        ::close(tube[1]);
+    }
+    // How the other window ended (0: it wrote its file).
+    int finAutre()
+    {
+        int statut = -1;
+        ::waitpid(m_autre, &statut, 0);
+        return statut;
+    }
 };
 
 }
@@ -390,29 +422,11 @@ TEST_F(AnnexePartagee, DeuxEnregistrementsEnMemeTempsNeSEntremelentPas)
     const QString copie = dossier.filePath("copie-autre-fenetre.xlsx");
     changeDehors(annexe, "T01", "1 rue de l'autre fenêtre", copie);
     changeIci();
-    int tube[2];
-    ASSERT_EQ(::pipe(tube), 0);
-    const QByteArray de = QFile::encodeName(copie), vers = QFile::encodeName(annexe),
-                     rep = QFile::encodeName(dossier.path());
-    const pid_t autre = ::fork();
-    if (autre == 0) {
-        // The other window: holds the folder while it writes its annex.
-        const int d = ::open(rep.constData(), O_RDONLY | O_DIRECTORY);
-        ::flock(d, LOCK_EX);
-        (void)!::write(tube[1], "x", 1);
-        ::usleep(400000);
-        ::_exit(::rename(de.constData(), vers.constData()) == 0 ? 0 : 1);
-    }
-    char c;
-    ASSERT_EQ(::read(tube[0], &c, 1), 1);
+    autreFenetreEnregistre(copie);
     questions.clear();
     repond(&AnnexeModifiee::BtnAnnuler);
     EXPECT_FALSE(enregistre());
-    int statut = -1;
-    ::waitpid(autre, &statut, 0);
-    ::close(tube[0]);
-    ::close(tube[1]);
-    EXPECT_EQ(statut, 0);
+    EXPECT_EQ(finAutre(), 0);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_TRUE(questions[0].contains("a été modifié par un autre programme"));
     EXPECT_EQ(adresseDans(annexe, feuilles(annexe).filter("Export ").last(), "T01"), "1 rue de l'autre fenêtre");
@@ -536,28 +550,11 @@ TEST_F(AnnexePartagee, PremierEnregistrementDeDeuxFenetres)
     const QString copie = dossier.filePath("copie-autre-fenetre.xlsx");
     ASSERT_TRUE(QFile::copy(etude, copie));
     const QByteArray sienne = octets(copie);
-    int tube[2];
-    ASSERT_EQ(::pipe(tube), 0);
-    const QByteArray de = QFile::encodeName(copie), vers = QFile::encodeName(annexe),
-                     rep = QFile::encodeName(dossier.path());
-    const pid_t autre = ::fork();
-    if (autre == 0) {
-        const int d = ::open(rep.constData(), O_RDONLY | O_DIRECTORY);
-        ::flock(d, LOCK_EX);
-        (void)!::write(tube[1], "x", 1);
-        ::usleep(400000);
-        ::_exit(::rename(de.constData(), vers.constData()) == 0 ? 0 : 1);
-    }
-    char c;
-    ASSERT_EQ(::read(tube[0], &c, 1), 1);
+    autreFenetreEnregistre(copie);
     ui().confirmations.clear();
     ui().reponsesConfirmation = {false};
     EXPECT_FALSE(enregistre());
-    int statut = -1;
-    ::waitpid(autre, &statut, 0);
-    ::close(tube[0]);
-    ::close(tube[1]);
-    EXPECT_EQ(statut, 0);
+    EXPECT_EQ(finAutre(), 0);
     ASSERT_EQ(ui().confirmations.size(), 1u);
     EXPECT_TRUE(ui().confirmations[0].contains("existe déjà")) << ui().confirmations[0].toStdString();
     EXPECT_EQ(octets(annexe), sienne);
@@ -572,28 +569,12 @@ TEST_F(AnnexePartagee, SansFlockDeuxEnregistrementsNeSEntremelentPas)
     changeDehors(annexe, "T01", "1 rue de l'autre fenêtre", copie);
     changeIci();
     partage::essais::flockRefuse(true);
-    int tube[2];
-    ASSERT_EQ(::pipe(tube), 0);
-    const pid_t autre = ::fork();
-    if (autre == 0) {
-        partage::AttenteEnregistrement attente(annexe);
-        (void)!::write(tube[1], "x", 1);
-        ::usleep(400000);
-        const bool ok = ::rename(QFile::encodeName(copie).constData(), QFile::encodeName(annexe).constData()) == 0;
-        attente.libere();
-        ::_exit(ok ? 0 : 1);
-    }
-    char c;
-    ASSERT_EQ(::read(tube[0], &c, 1), 1);
+    autreFenetreEnregistre(copie);
     questions.clear();
     repond(&AnnexeModifiee::BtnAnnuler);
     EXPECT_FALSE(enregistre());
     partage::essais::flockRefuse(false);
-    int statut = -1;
-    ::waitpid(autre, &statut, 0);
-    ::close(tube[0]);
-    ::close(tube[1]);
-    EXPECT_EQ(statut, 0);
+    EXPECT_EQ(finAutre(), 0);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_TRUE(questions[0].contains("a été modifié par un autre programme"));
     EXPECT_EQ(adresseDans(annexe, feuilles(annexe).filter("Export ").last(), "T01"), "1 rue de l'autre fenêtre");
