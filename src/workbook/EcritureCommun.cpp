@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ecriture {
 
@@ -166,9 +169,19 @@ QByteArray& contenuGarde()
 void GardeContenu(const QString& chemin)
 {
     const FichierConnu* f = connu(chemin);
-    QFile fichier(chemin);
-    if (!f || !fichier.open(QIODevice::ReadOnly))
+    // An ordinary file only: a pipe is never opened for reading.
+    if (!f || !f->empreinte.ordinaire || f->empreinte.somme.isEmpty())
         return;
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0)
+        return;
+    QFile fichier;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !fichier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return;
+    }
     const QByteArray octets = fichier.readAll();
     // Only what the study read or wrote: a file changed since is not it.
     if (QCryptographicHash::hash(octets, QCryptographicHash::Blake2b_256) == f->empreinte.somme)

@@ -267,7 +267,10 @@ if question; then
     image question-autre-fenetre
     xdotool key alt+l
     sleep 3
-    xdotool search --name "Choix feuille" >/dev/null 2>&1 || { xdotool key Return; sleep 3; }
+    # OK to dropping the unsaved rename, then to the other window's lock.
+    for _ in 1 2; do
+        xdotool search --name "Choix feuille" >/dev/null 2>&1 || { xdotool key Return; sleep 3; }
+    done
     attend "Choix feuille" && xdotool key alt+v
     sleep 5
     renomme T03 T03b
