@@ -160,6 +160,17 @@ protected:
         return commandesFichier::EnregistreEtude();
     }
 
+    // A change made here, saved: no question asked (Annuler ready for one).
+    void enregistreSansQuestion()
+    {
+        changeIci();
+        questions.clear();
+        repond(&AnnexeModifiee::BtnAnnuler);
+        EXPECT_TRUE(enregistre());
+        EXPECT_TRUE(questions.empty()) << questions[0].toStdString();
+        ui().modales.clear();
+    }
+
     // Another window of the program saving the annex: it holds the folder
     // (by the system's lock, or by the lock file where the disk refuses it)
     // while it puts copie in the annex's place; back once it holds it.
@@ -514,12 +525,7 @@ TEST_F(AnnexePartagee, AnnexeSupprimeeEnregistreeAilleursPuisSuivantes)
     EXPECT_EQ(feuilles(ailleurs).filter("Export ").size(), exports + 1);
     EXPECT_EQ(ggEtatEtude, 0);
 
-    changeIci();
-    questions.clear();
-    repond(&AnnexeModifiee::BtnAnnuler);
-    ASSERT_TRUE(enregistre());
-    EXPECT_TRUE(questions.empty()) << questions[0].toStdString();
-    ui().modales.clear();
+    enregistreSansQuestion();
     EXPECT_EQ(feuilles(ailleurs).filter("Export ").size(), exports + 2);
     EXPECT_FALSE(QFile::exists(annexe));
 }
@@ -625,22 +631,13 @@ TEST_F(AnnexePartagee, CalagePuisEnregistrement)
     QString chemin;
     plan::ExporteCalage(noms, &chemin);
     EXPECT_EQ(chemin, etude);
-    changeIci();
-    questions.clear();
-    repond(&AnnexeModifiee::BtnAnnuler);
-    ASSERT_TRUE(enregistre());
-    EXPECT_TRUE(questions.empty()) << questions[0].toStdString();
-    ui().modales.clear();
+    enregistreSansQuestion();
     const QByteArray lu = octets(etude);
     plan::ExporteCalage(noms, &chemin);
     EXPECT_EQ(chemin, annexe);
     EXPECT_EQ(octets(etude), lu);
     EXPECT_TRUE(feuilles(annexe).contains("Calage Raster"));
-    changeIci();
-    repond(&AnnexeModifiee::BtnAnnuler);
-    ASSERT_TRUE(enregistre());
-    EXPECT_TRUE(questions.empty());
-    ui().modales.clear();
+    enregistreSansQuestion();
 }
 
 // The annex C7 the study wrote, changed by hand since: the next export asks
