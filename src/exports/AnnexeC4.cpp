@@ -88,7 +88,8 @@ bool clsZORCol::GenereFichesMIRALDC4() const
         // A workbook without a sheet to fill: saved as it is.
         const QString voisinageAvant = nomsVoisinageElec;
         saute([&] { ficheC4::Remplit(wb.Sheets(1), *zor, nomsVoisinageElec); });
-        ecriture::GardeEcriture garde(chemin, QStringLiteral("la fiche MIRALD de ") + zor->Support->Nom);
+        ecriture::GardeEcriture garde(chemin, QStringLiteral("la fiche MIRALD de ") + zor->Support->Nom +
+                                                 QStringLiteral(" y serait écrite de nouveau (ce que le programme y remplit est remplacé, le reste gardé)"));
         if (!garde.permis()) {
             nomsVoisinageElec = voisinageAvant;
             echecs.ajoute(zor->Support->Nom, QStringLiteral("laissée telle quelle à votre demande"));

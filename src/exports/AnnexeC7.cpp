@@ -178,7 +178,7 @@ bool clsZORCol::ExportAnnexeC7(const QString& NomFichier, enregistrement::Liens 
                 .RowHeight(hauteur - rendu);
     });
 
-    ecriture::GardeEcriture garde(NomFichier, QStringLiteral("l'export de l'annexe C7"));
+    ecriture::GardeEcriture garde(NomFichier, QStringLiteral("l'export de l'annexe C7 le remplacerait, sans ces changements"));
     if (!garde.permis())
         return false;
     try {

@@ -121,7 +121,7 @@ bool clsZOR::ExportResultatsC6(const QString& NomFichier)
     }
 
     saute([&] { xl.Visible(true); });
-    GardeEcriture garde(cible, QStringLiteral("l'enregistrement de l'étude d'appui"));
+    GardeEcriture garde(cible, QStringLiteral("l'enregistrement y ajoute sa feuille, ces changements gardés"));
     if (!garde.permis())
         return false;
     try {

@@ -122,7 +122,7 @@ void ChoisitFichierExportC6(const QString& chemin)
     NoteFichierDeLEtude(chemin);
 }
 
-GardeEcriture::GardeEcriture(const QString& chemin, const QString& quoi)
+GardeEcriture::GardeEcriture(const QString& chemin, const QString& consequence)
     : m_chemin(chemin), m_attente(std::make_unique<partage::AttenteEnregistrement>(chemin))
 {
     if (m_attente->abandonne()) {
@@ -133,13 +133,13 @@ GardeEcriture::GardeEcriture(const QString& chemin, const QString& quoi)
     partage::Empreinte avant, maintenant;
     if (EcritParLEtude(chemin) && ChangeDepuisLEtude(chemin, &avant, &maintenant) && maintenant.existe)
         l << QStringLiteral("Attention : le fichier « %1 » a été modifié par un autre programme depuis que l'étude l'a "
-                            "enregistré le %2 : %3 le remplacerait, sans ces changements.")
+                            "enregistré le %2 : %3.")
                  .arg(QDir::toNativeSeparators(chemin), avant.date().toString(QStringLiteral("dd/MM/yyyy 'à' HH:mm:ss")),
-                      quoi);
+                      consequence);
     const QString ouvert = partage::VerrousEnCours(chemin);
     if (!ouvert.isEmpty())
-        l << ouvert + QStringLiteral(" Ce que cet autre programme y enregistrerait ensuite remplacerait ") + quoi +
-                 QLatin1Char('.');
+        l << ouvert + QStringLiteral(" Ce que cet autre programme y enregistrerait ensuite remplacerait cet "
+                                     "enregistrement.");
     if (l.isEmpty())
         return;
     m_attente.reset();

@@ -92,7 +92,8 @@ QString CopieDuContenu();
 // open.
 class GardeEcriture {
 public:
-    GardeEcriture(const QString& chemin, const QString& quoi);
+    // consequence: what the save does to those changes.
+    GardeEcriture(const QString& chemin, const QString& consequence);
     bool permis() const { return m_permis; }
     void ecrit();
 
