@@ -27,6 +27,7 @@ int lance(int& argc, char** argv)
     resultats::Installe();
     plan::Installe();
     principal::Installe();
+    principal::InstalleFinDeSession();
     lectbd::Main();
     const int rc = app.exec();
     lectbd::FermeBase();

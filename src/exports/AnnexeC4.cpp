@@ -11,6 +11,7 @@
 #include "model/Helpers.h"
 #include "model/Ihm.h"
 #include "refdb/Journal.h"
+#include "workbook/EcritureEtude.h"
 #include "classeur/OuvreExcel.h"
 #include "results/Photos.h"
 
@@ -87,8 +88,16 @@ bool clsZORCol::GenereFichesMIRALDC4() const
         // A workbook without a sheet to fill: saved as it is.
         const QString voisinageAvant = nomsVoisinageElec;
         saute([&] { ficheC4::Remplit(wb.Sheets(1), *zor, nomsVoisinageElec); });
+        ecriture::GardeEcriture garde(chemin, QStringLiteral("la fiche MIRALD de ") + zor->Support->Nom +
+                                                 QStringLiteral(" y serait écrite de nouveau (ce que le programme y remplit est remplacé, le reste gardé)"));
+        if (!garde.permis()) {
+            nomsVoisinageElec = voisinageAvant;
+            echecs.ajoute(zor->Support->Nom, QStringLiteral("laissée telle quelle à votre demande"));
+            continue;
+        }
         try {
             wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook, enregistrement::Liens::Refuses);
+            garde.ecrit();
         } catch (const std::exception& e) {
             // No record to complete by hand: the warning does not name it.
             nomsVoisinageElec = voisinageAvant;

@@ -178,13 +178,16 @@ bool clsZORCol::ExportAnnexeC7(const QString& NomFichier, enregistrement::Liens 
                 .RowHeight(hauteur - rendu);
     });
 
+    ecriture::GardeEcriture garde(NomFichier, QStringLiteral("l'export de l'annexe C7 le remplacerait, sans ces changements"));
+    if (!garde.permis())
+        return false;
     try {
         wb.SaveAs(NomFichier, classeur::xlOpenXMLWorkbook, liens);
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur export annexe C7 : "), e);
         return false;
     }
-    ecriture::NoteFichierDeLEtude(NomFichier);
+    garde.ecrit();
     // Shown to the user as the spreadsheet application would have shown it;
     // a machine without a viewer still has the file.
     ihm::ui().ouvrirDocument(NomFichier);

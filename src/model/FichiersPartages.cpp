@@ -1,11 +1,13 @@
 #include "model/FichiersPartages.h"
 #include "model/Enregistrement.h"
+#include "model/Helpers.h"
 #include "model/Ihm.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <memory>
 #include <optional>
 #include <cerrno>
 #include <csignal>
@@ -28,25 +30,26 @@ bool etat(const QString& chemin, struct stat& st)
 qint64 nanosecondes(const struct stat& st) { return qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec; }
 
 // The BLAKE2b digest of an ordinary file's bytes (as sure as SHA-256, and
-// twice as fast here); something else (a pipe, a device) is never opened
-// for reading, which could wait for ever.
+// twice as fast here); empty when it cannot be read. Something else (a
+// pipe, a device) is never opened for reading, which could wait for ever.
 QByteArray sommeDe(const QString& chemin)
 {
     const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return QByteArrayLiteral("illisible");
+        return {};
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return QByteArrayLiteral("pas un fichier ordinaire");
+        return {};
     }
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return QByteArrayLiteral("illisible");
+        return {};
     }
     QCryptographicHash h(QCryptographicHash::Blake2b_256);
-    h.addData(&f);
+    if (!h.addData(&f) || f.error() != QFileDevice::NoError)
+        return {};
     return h.result();
 }
 
@@ -109,20 +112,51 @@ bool programmeEnCours(std::initializer_list<const char*> noms)
     return false;
 }
 
-// Whether process pid of this machine is this program running.
-bool processusDuProgramme(qint64 pid)
+// The login of the user running this program.
+QString loginLocal()
+{
+    const struct passwd* pw = ::getpwuid(::getuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : qEnvironmentVariable("USER");
+}
+
+// When process pid of this machine started; invalid when /proc does not
+// say (hidden, or another system).
+QDateTime debutProcessus(qint64 pid)
+{
+    const QByteArray stat = petitFichier(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype fin = stat.lastIndexOf(')');
+    if (fin < 0)
+        return {};
+    // Fields after the command name: the 20th of them is the start time, in
+    // clock ticks after the boot.
+    const QList<QByteArray> champs = stat.mid(fin + 2).split(' ');
+    bool ok = false;
+    const qint64 ticks = champs.value(19).toLongLong(&ok);
+    if (!ok)
+        return {};
+    qint64 boot = 0;
+    for (const QByteArray& ligne : petitFichier(QStringLiteral("/proc/stat")).split('\n'))
+        if (ligne.startsWith("btime "))
+            boot = ligne.mid(6).trimmed().toLongLong();
+    const long hz = ::sysconf(_SC_CLK_TCK);
+    if (boot <= 0 || hz <= 0)
+        return {};
+    return QDateTime::fromSecsSinceEpoch(boot + ticks / hz);
+}
+
+// Whether process pid of this machine, which made its lock at the time
+// depuis, still runs: a process of that number that is there (this user's
+// or another's, whatever its program file is named), unless it certainly
+// started after the lock was made (its number taken again since).
+bool processusEnCours(qint64 pid, const QDateTime& depuis)
 {
     if (pid <= 0 || pid > 0x7fffffff)
         return false;
-    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
         return false;
-    const QByteArray comm = petitFichier(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed();
-    // Where /proc says nothing, a process that is there counts; otherwise
-    // the program by its name, or whatever runs this very program file.
-    if (comm.isEmpty() || comm.startsWith("zornx"))
-        return true;
-    const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-    return !exe.isEmpty() && exe == QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const QDateTime debut = debutProcessus(pid);
+    // The lock's time is to the minute; a minute more for the clock's step.
+    return !(debut.isValid() && depuis.isValid() && debut > depuis.addSecs(120));
 }
 
 QDateTime dateDuFichier(const QString& chemin)
@@ -131,36 +165,71 @@ QDateTime dateDuFichier(const QString& chemin)
     return etat(chemin, st) ? QDateTime::fromMSecsSinceEpoch(nanosecondes(st) / 1000000) : QDateTime();
 }
 
+// The owner of a file (its login), empty when unknown.
+QString proprietaire(const struct stat& st)
+{
+    const struct passwd* pw = ::getpwuid(st.st_uid);
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st.st_uid);
+}
+
+// A lock file there that cannot be read, or holds nothing: told with its
+// owner and its time, never judged stale.
+std::optional<Verrou> verrouIllisible(const QString& fichier, Verrou::Programme programme)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(fichier).constData(), &st) != 0)
+        return std::nullopt;
+    Verrou v;
+    v.programme = programme;
+    v.fichier = fichier;
+    v.illisible = true;
+    v.qui = proprietaire(st);
+    v.depuis = QDateTime::fromMSecsSinceEpoch(nanosecondes(st) / 1000000);
+    return v;
+}
+
 // A LibreOffice lock (or one of this program, in the same form).
 std::optional<Verrou> verrouLibreOffice(const QString& fichier)
 {
     const QByteArray octets = petitFichier(fichier);
-    if (octets.isEmpty())
-        return std::nullopt;
+    if (octets.trimmed().isEmpty())
+        return verrouIllisible(fichier, Verrou::Programme::LibreOffice);
     const QStringList c = champs(QString::fromUtf8(octets).trimmed());
     Verrou v;
     v.fichier = fichier;
     v.qui = c.value(0).trimmed();
     if (v.qui.isEmpty())
         v.qui = c.value(1).trimmed();
+    v.login = c.value(1).trimmed();
     v.machine = c.value(2).trimmed();
     v.depuis = QDateTime::fromString(c.value(3).trimmed(), QStringLiteral("dd.MM.yyyy HH:mm"));
     if (!v.depuis.isValid())
         v.depuis = dateDuFichier(fichier);
     const QString url = c.value(4).trimmed();
-    const bool ici = !v.machine.isEmpty() && v.machine == machineLocale();
+    // Judged stale only when certainly this machine's and this user's: the
+    // machine and the login it names, and the lock file's owner.
+    struct stat st {};
+    const bool ici = !v.machine.isEmpty() && v.machine == machineLocale() && v.login == loginLocal() &&
+                     ::lstat(QFile::encodeName(fichier).constData(), &st) == 0 && st.st_uid == ::getuid();
     if (url.startsWith(QLatin1String("zornx:"))) {
         v.programme = Verrou::Programme::ZorNx;
         v.pid = url.mid(6).toLongLong();
         // " (ZOR NX)" is the program's mark, not the user's name.
         if (v.qui.endsWith(QLatin1String(" (ZOR NX)")))
             v.qui.chop(9);
-        v.perime = ici && !processusDuProgramme(v.pid);
+        v.perime = ici && !processusEnCours(v.pid, v.depuis);
     } else {
         v.programme = Verrou::Programme::LibreOffice;
         v.perime = ici && !programmeEnCours({"soffice.bin", "soffice", "oosplash"});
     }
     return v;
+}
+
+// Whether a lock is this very process's: this machine, this user, this pid.
+bool notre(const Verrou& v)
+{
+    return v.programme == Verrou::Programme::ZorNx && !v.illisible && v.pid == ::getpid() &&
+           v.machine == machineLocale() && v.login == loginLocal();
 }
 
 // Excel's owner file: the user's name, its length in the first byte, then
@@ -169,7 +238,7 @@ std::optional<Verrou> verrouExcel(const QString& fichier)
 {
     const QByteArray o = petitFichier(fichier);
     if (o.isEmpty())
-        return std::nullopt;
+        return verrouIllisible(fichier, Verrou::Programme::Excel);
     Verrou v;
     v.programme = Verrou::Programme::Excel;
     v.fichier = fichier;
@@ -196,7 +265,9 @@ Empreinte Empreinte::De(const QString& chemin)
     e.existe = true;
     e.taille = st.st_size;
     e.modifie = nanosecondes(st);
-    e.somme = sommeDe(chemin);
+    e.ordinaire = S_ISREG(st.st_mode);
+    if (e.ordinaire)
+        e.somme = sommeDe(chemin);
     return e;
 }
 
@@ -210,7 +281,8 @@ bool Empreinte::memeContenuQue(const QString& chemin, Empreinte* maintenant) con
         *maintenant = m;
     if (m.existe != existe)
         return false;
-    return !existe || (m.taille == taille && !somme.isEmpty() && m.somme == somme);
+    // A file that cannot be read now is not known to be the same.
+    return !existe || (m.ordinaire == ordinaire && m.taille == taille && !somme.isEmpty() && m.somme == somme);
 }
 
 QDateTime Empreinte::date() const { return QDateTime::fromMSecsSinceEpoch(modifie / 1000000); }
@@ -220,6 +292,10 @@ QString Verrou::description() const
     const QString par = qui.isEmpty() ? QStringLiteral("par un utilisateur inconnu") : QStringLiteral("par ") + qui;
     const QString sur = machine.isEmpty() ? QString() : QStringLiteral(" (machine %1)").arg(machine);
     const QString quand = depuis.isValid() ? depuis.toString(QStringLiteral(" 'depuis le' dd/MM/yyyy 'à' HH:mm")) : QString();
+    if (illisible)
+        return QStringLiteral("ouvert dans un autre programme ") + par + quand +
+               QStringLiteral(" (son fichier de verrou « %1 » ne peut pas être lu ou est vide)")
+                   .arg(QFileInfo(fichier).fileName());
     switch (programme) {
     case Programme::LibreOffice:
         return QStringLiteral("ouvert dans LibreOffice ") + par + sur + quand;
@@ -240,12 +316,9 @@ QString FichierVerrou(const QString& classeur)
 std::vector<Verrou> Verrous(const QString& classeur)
 {
     std::vector<Verrou> r;
-    if (auto v = verrouLibreOffice(FichierVerrou(classeur))) {
-        const bool nous = v->programme == Verrou::Programme::ZorNx && v->pid == ::getpid() &&
-                          v->machine == machineLocale();
-        if (!nous)
+    if (auto v = verrouLibreOffice(FichierVerrou(classeur)))
+        if (!notre(*v))
             r.push_back(*v);
-    }
     const QFileInfo fi(classeur);
     if (auto v = verrouExcel(fi.absolutePath() + QStringLiteral("/~$") + fi.fileName()))
         r.push_back(*v);
@@ -265,7 +338,7 @@ QString VerrousEnCours(const QString& classeur)
 VerrouPropre::VerrouPropre(QString classeur) : m_classeur(std::move(classeur)), m_fichier(FichierVerrou(m_classeur))
 {
     const struct passwd* pw = ::getpwuid(::getuid());
-    QString utilisateur = pw ? QString::fromLocal8Bit(pw->pw_name) : qEnvironmentVariable("USER");
+    const QString utilisateur = loginLocal();
     QString nom = pw && pw->pw_gecos ? QString::fromLocal8Bit(pw->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed()
                                       : QString();
     if (nom.isEmpty())
@@ -288,10 +361,9 @@ VerrouPropre::VerrouPropre(QString classeur) : m_classeur(std::move(classeur)), 
         if (errno != EEXIST)
             break;
         // A lock there: replaced only when left by a program that stopped
-        // (or by this very process).
+        // (or by this very process), never one that cannot be read.
         const auto v = verrouLibreOffice(m_fichier);
-        const bool nous = v && v->programme == Verrou::Programme::ZorNx && v->pid == ::getpid();
-        if (!v || (!v->perime && !nous))
+        if (!v || v->illisible || (!v->perime && !notre(*v)))
             break;
         ::unlink(nomFichier.constData());
     }
@@ -302,6 +374,28 @@ VerrouPropre::~VerrouPropre()
     if (m_tenu && petitFichier(m_fichier) == m_contenu)
         ::unlink(QFile::encodeName(m_fichier).constData());
 }
+
+namespace {
+std::vector<std::unique_ptr<VerrouPropre>>& verrousTenus()
+{
+    static std::vector<std::unique_ptr<VerrouPropre>> v;
+    return v;
+}
+}
+
+void TientVerrou(const QString& classeur)
+{
+    if (classeur.isEmpty() || !QFileInfo(classeur).isFile())
+        return;
+    for (const auto& v : verrousTenus())
+        if (Utile::MemeFichier(v->classeur(), classeur))
+            return;
+    auto v = std::make_unique<VerrouPropre>(classeur);
+    if (v->tenu())
+        verrousTenus().push_back(std::move(v));
+}
+
+void LacheVerrous() { verrousTenus().clear(); }
 
 namespace {
 // The saves this process runs now: one within another (a save asked while
@@ -317,6 +411,28 @@ void FinEcriture()
         g_tenue->libere();
 }
 
+namespace {
+bool g_flockRefuse = false;
+int g_attenteVerrouFichier = 120000;
+
+int verrouDossier(int fd)
+{
+    if (g_flockRefuse) {
+        errno = ENOLCK;
+        return -1;
+    }
+    return ::flock(fd, LOCK_EX | LOCK_NB);
+}
+}
+
+void essais::flockRefuse(bool refuse) { g_flockRefuse = refuse; }
+void essais::attenteVerrouFichier(int millisecondes) { g_attenteVerrouFichier = millisecondes; }
+
+QString FichierVerrouEnregistrement(const QString& fichier)
+{
+    return QFileInfo(fichier).absolutePath() + QStringLiteral("/.~lock.ZOR NX enregistrement#");
+}
+
 AttenteEnregistrement::AttenteEnregistrement(const QString& fichier)
 {
     m_compte = true;
@@ -325,32 +441,103 @@ AttenteEnregistrement::AttenteEnregistrement(const QString& fichier)
         return;
     m_fd = ::open(QFile::encodeName(QFileInfo(fichier).absolutePath()).constData(),
                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd < 0)
-        return;
     // Ten minutes at most: a save does not take so long; beyond, the other
     // program is stuck and the save goes on.
-    bool tenu = false;
-    for (int i = 0; i < 12000 && !tenu; ++i) {
-        tenu = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    bool tenu = false, refuse = m_fd < 0;
+    for (int i = 0; i < 12000 && !tenu && !refuse; ++i) {
+        tenu = verrouDossier(m_fd) == 0;
         if (tenu)
             break;
-        if (errno != EWOULDBLOCK && errno != EINTR)
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            // The disk has no such lock (a share without a lock manager,
+            // or one that refuses it on a folder).
+            refuse = true;
             break;
-        if (!m_attendu)
-            ihm::ui().pointeur(ihm::Pointeur::Sablier);
-        m_attendu = true;
-        ihm::ui().evenementsEnAttente();
-        ::usleep(50000);
+        }
+        patiente();
     }
-    // The wait is over: the pointer is the arrow again (a question may come).
-    if (m_attendu)
-        ihm::ui().pointeur(ihm::Pointeur::Defaut);
     if (tenu) {
+        if (m_attendu)
+            ihm::ui().pointeur(ihm::Pointeur::Defaut);
         g_tenue = this;
         return;
     }
-    ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
     m_fd = -1;
+    if (!refuse) {
+        if (m_attendu)
+            ihm::ui().pointeur(ihm::Pointeur::Defaut);
+        return;
+    }
+    // The lock the spreadsheet programs use on such disks: a file made with
+    // exclusive creation, which two processes cannot both make.
+    const QString nom = FichierVerrouEnregistrement(fichier);
+    m_fichier = QFile::encodeName(nom);
+    m_contenu = QStringLiteral("%1 (ZOR NX),%1,%2,%3,zornx:%4;")
+                    .arg(echappe(loginLocal()), echappe(machineLocale()),
+                         QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")))
+                    .arg(::getpid())
+                    .toUtf8();
+    int attendu = 0;
+    for (;;) {
+        const int fd = ::open(m_fichier.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            const bool ecrit = ::write(fd, m_contenu.constData(), size_t(m_contenu.size())) == m_contenu.size();
+            ::close(fd);
+            if (!ecrit) {
+                ::unlink(m_fichier.constData());
+                m_fichier.clear();
+            } else {
+                g_tenue = this;
+            }
+            break;
+        }
+        if (errno != EEXIST) {
+            // A folder that cannot be written: the save fails there and says
+            // so; there is nothing to guard.
+            m_fichier.clear();
+            break;
+        }
+        const auto v = verrouLibreOffice(nom);
+        if (v && !v->illisible && v->perime) {
+            // Left by a save of this machine and this user that stopped.
+            ::unlink(m_fichier.constData());
+            continue;
+        }
+        if (attendu >= g_attenteVerrouFichier) {
+            if (m_attendu)
+                ihm::ui().pointeur(ihm::Pointeur::Defaut);
+            const QString qui = v ? v->description().replace(QStringLiteral("ouvert dans une autre fenêtre de ZOR NX"),
+                                                               QStringLiteral("commencé dans une autre fenêtre de ZOR NX"))
+                                  : QString();
+            const bool continuer = ihm::ui().confirmer(
+                QStringLiteral("Un autre enregistrement est en cours dans le dossier « %1 »%2 : le fichier « %3 » "
+                               "qui le signale est là depuis plus de %4 secondes.\r\n\r\n"
+                               "OK : enregistrer sans attendre (si cet autre enregistrement n'est pas fini, l'un "
+                               "des deux peut perdre sa feuille).\r\nAnnuler : ne rien enregistrer.")
+                    .arg(QDir::toNativeSeparators(QFileInfo(fichier).absolutePath()),
+                         qui.isEmpty() ? QString() : QStringLiteral(" (") + qui + QLatin1Char(')'),
+                         QFileInfo(nom).fileName())
+                    .arg(g_attenteVerrouFichier / 1000));
+            m_fichier.clear();
+            m_abandon = !continuer;
+            return;
+        }
+        patiente();
+        attendu += 50;
+    }
+    if (m_attendu)
+        ihm::ui().pointeur(ihm::Pointeur::Defaut);
+}
+
+void AttenteEnregistrement::patiente()
+{
+    if (!m_attendu)
+        ihm::ui().pointeur(ihm::Pointeur::Sablier);
+    m_attendu = true;
+    ihm::ui().evenementsEnAttente();
+    ::usleep(50000);
 }
 
 AttenteEnregistrement::~AttenteEnregistrement() { libere(); }
@@ -364,6 +551,10 @@ void AttenteEnregistrement::libere()
         ::close(m_fd);
         m_fd = -1;
     }
+    // The lock file goes, only while it is still the one made here.
+    if (!m_fichier.isEmpty() && enregistrement::LitFichierOrdinaire(AT_FDCWD, m_fichier, 65536) == m_contenu)
+        ::unlink(m_fichier.constData());
+    m_fichier.clear();
     if (m_compte)
         --g_enregistrements;
     m_compte = false;

@@ -26,7 +26,8 @@ struct Empreinte {
     bool existe = false;
     qint64 taille = 0;
     qint64 modifie = 0;  // nanoseconds since the epoch
-    QByteArray somme;    // empty until computed
+    bool ordinaire = false;  // an ordinary file (not a folder, a pipe, a device)
+    QByteArray somme;    // empty until computed, or when it cannot be read
 
     // The file as it is now, its digest computed.
     static Empreinte De(const QString& chemin);
@@ -42,11 +43,16 @@ struct Verrou {
     Programme programme = Programme::LibreOffice;
     QString fichier;    // the lock file
     QString qui;        // the user it names (empty when it names none)
+    QString login;      // the login it names
     QString machine;    // the machine, when it names one
     QDateTime depuis;   // the time it names, or the lock file's time
     qint64 pid = 0;     // the process of another window of this program
-    // Left by a program that stopped: a program of this machine that no
-    // longer runs (this program's process gone, or no LibreOffice running).
+    // A lock file there that cannot be read, or empty: someone has the
+    // workbook open, qui then names the lock file's owner.
+    bool illisible = false;
+    // Left by a program that stopped: certainly this machine's, this user's
+    // and no longer running (this program's process gone, or started after
+    // the lock was made; no LibreOffice of this user running).
     bool perime = false;
 
     // "ouvert dans LibreOffice par Jean Dupont (machine pc-jean) depuis le
@@ -82,10 +88,19 @@ private:
 // The name of the lock file of a workbook: ".~lock.<name>#" beside it.
 QString FichierVerrou(const QString& classeur);
 
+// The locks this process keeps on the files of the study open (the workbook
+// read, the annexes it wrote), given up together when the study goes, or
+// when the program ends (a logout or a shutdown included).
+void TientVerrou(const QString& classeur);
+void LacheVerrous();
+
 // Saves into one folder one at a time, across the windows of the program:
 // while this object lives, another one on a file of the same folder waits
-// (letting the events of the window run). A folder that cannot be opened is
-// not waited for.
+// (letting the events of the window run). The folder is locked by the
+// system (flock); where the disk refuses that lock (a share without a lock
+// manager), by a lock file beside the file, made with exclusive creation
+// (".~lock.ZOR NX enregistrement#"); one held too long by another machine
+// or another user is told, and the user chooses to go on or not.
 class AttenteEnregistrement {
 public:
     explicit AttenteEnregistrement(const QString& fichier);
@@ -94,13 +109,28 @@ public:
     AttenteEnregistrement& operator=(const AttenteEnregistrement&) = delete;
     // Whether it had to wait for another save.
     bool aAttendu() const { return m_attendu; }
+    // Whether the user chose not to save, another save holding the folder.
+    bool abandonne() const { return m_abandon; }
     void libere();
 
 private:
+    // One step of the wait: the hourglass, the window's events, 50 ms.
+    void patiente();
     int m_fd = -1;
+    QByteArray m_fichier, m_contenu;  // the lock file made, and what it holds
     bool m_attendu = false;
+    bool m_abandon = false;
     bool m_compte = false;
 };
+// The lock file of the saves of a folder, where the system's lock fails.
+QString FichierVerrouEnregistrement(const QString& fichier);
+
+// For tests: the system's lock refused as a share refuses it, and how long
+// a save waits for another one's lock file before asking (milliseconds).
+namespace essais {
+void flockRefuse(bool refuse);
+void attenteVerrouFichier(int millisecondes);
+}
 // The file written and known for what it holds: the save under way lets
 // the other windows' saves go on (before it tells the user it is done).
 void FinEcriture();

@@ -4,6 +4,8 @@
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
 #include "classeur/OuvreExcel.h"
+#include "model/FichiersPartages.h"
+#include "plan/Plan.h"
 #include <QDir>
 
 namespace plan {
@@ -46,11 +48,17 @@ CalageApplique TransformationCoordonnees()
     return {true, p0x, p0y, c0x, c0y, ggAngleCalage, f};
 }
 
-bool ExporteCalage(const std::array<QString, 3>& noms)
+bool ExporteCalage(const std::array<QString, 3>& noms, QString* chemin)
 {
+    const QString cible = crochets().classeurCalage ? crochets().classeurCalage() : ggFichierListeAppuis;
+    if (chemin)
+        *chemin = cible;
+    partage::AttenteEnregistrement attente(cible);
+    if (attente.abandonne())
+        throw ErreurZor(ErreurZor::ErreurApplication, QStringLiteral("enregistrement abandonné."));
     classeur::Application xl;
     lectbd::OuvreExcel(xl);
-    xl.Workbooks().Add(ggFichierListeAppuis);
+    xl.Workbooks().Add(cible);
     const classeur::Workbook wb = xl.ActiveWorkbook();
     const int n = wb.Sheets().Count();
     classeur::Worksheet feuille;
@@ -83,7 +91,10 @@ bool ExporteCalage(const std::array<QString, 3>& noms)
         feuille.Cells(6 + k, 2).Value(ggCalageX[size_t(k)]);
         feuille.Cells(6 + k, 3).Value(ggCalageY[size_t(k)]);
     }
-    wb.SaveAs(ggFichierListeAppuis);
+    wb.SaveAs(cible);
+    // Written by the study itself: no other program's change.
+    if (crochets().classeurEcrit)
+        crochets().classeurEcrit(cible);
     for (size_t k = 0; k < 3; ++k)
         ggCalageNoms[k] = noms[k].trimmed();
     return !trouvee;

@@ -24,12 +24,15 @@ struct CalageApplique {
 CalageApplique TransformationCoordonnees();
 
 // Writes the raster path and the three points (pole names noms) into the
-// sheet "Calage Raster" of the study workbook ggFichierListeAppuis, found
-// from the last sheet or added after it, and saves the workbook over itself
-// (written beside, then renamed). Raises ErreurZor on any failure, the study
-// file untouched; a sheet whose name differs only by letter case is refused.
-// True when the sheet was added, false when it was there and is rewritten.
-bool ExporteCalage(const std::array<QString, 3>& noms);
+// sheet "Calage Raster" of the study's workbook (the annex the study was
+// saved to, else the workbook read: crochets().classeurCalage), found from
+// the last sheet or added after it, and saves the workbook over itself
+// (written beside, then renamed), after any other save of its folder; the
+// study then knows the file for what it holds now. Raises ErreurZor on any
+// failure, the study file untouched; a sheet whose name differs only by
+// letter case is refused. True when the sheet was added, false when it was
+// there and is rewritten; *chemin receives the workbook written.
+bool ExporteCalage(const std::array<QString, 3>& noms, QString* chemin = nullptr);
 // What the user is told once the calibration is written into the workbook
 // at chemin: the sheet added to it, or rewritten in it.
 QString MessageCalageEnregistre(const QString& chemin, bool ajoutee);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <functional>
 // Connects the plan views to the layers below them.
 
@@ -14,6 +15,12 @@ struct Crochets {
     std::function<void()> ListeSup_Click;
     // The main window's pole list, refilled after poles were added to the study.
     std::function<void()> listeAppuisModifiee;
+    // The workbook the raster calibration is written into (the annex the
+    // study was saved to, or the workbook it was read from), and what the
+    // study remembers of a file it has just written. Unset: the workbook
+    // read, and nothing remembered.
+    std::function<QString()> classeurCalage;
+    std::function<void(const QString&)> classeurEcrit;
 };
 Crochets& crochets();
 }

@@ -616,8 +616,9 @@ void VisuZORPlus::BtnValider_Click()
         std::array<QString, 3> noms;
         for (size_t k = 0; k < 3; ++k)
             noms[k] = ListeSupports[k]->currentText();
-        const bool ajoutee = plan::ExporteCalage(noms);
-        ihm::ui().message(plan::MessageCalageEnregistre(ggFichierListeAppuis, ajoutee));
+        QString chemin;
+        const bool ajoutee = plan::ExporteCalage(noms, &chemin);
+        ihm::ui().message(plan::MessageCalageEnregistre(chemin, ajoutee));
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur export coordonnées de calage : "), e);
     }

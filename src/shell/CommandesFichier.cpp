@@ -29,11 +29,8 @@ bool appuiNomme() { return ggZOR()->Support && !ggZOR()->Support->Nom.isEmpty();
 bool etudeDeClasseur() { return !ggFichierListeAppuis.isEmpty(); }
 
 // An earlier annex is replaced only when the user says so.
-bool remplacementAccepte(const QString& remplacementAnnonce)
+bool remplacementConfirme(const QString& annexe)
 {
-    const QString annexe = AnnexeRemplacee();
-    if (annexe.isEmpty() || Utile::MemeFichier(annexe, remplacementAnnonce))
-        return true;
     return ihm::ui().confirmer(QStringLiteral("Attention : le fichier « ") + QDir::toNativeSeparators(annexe) +
                                QStringLiteral(" » existe déjà. Ce n'est pas le classeur de l'étude ouverte : c'est une "
                                               "annexe enregistrée auparavant, avec son propre contenu.\r\n\r\n"
@@ -43,30 +40,37 @@ bool remplacementAccepte(const QString& remplacementAnnonce)
 
 // Why the annex cannot be written where it goes (its folder, or the file
 // itself, without the write right: a share open for reading only); empty
-// when it can.
-QString dossierNonEcrit(const QString& cible)
+// when it can. *fichier tells whether the file is the cause.
+QString nonEcrit(const QString& cible, bool* fichier)
 {
     const QFileInfo fi(cible);
+    *fichier = false;
     const QString dossier = enregistrement::DossierNonEcrit(fi.absolutePath());
     if (!dossier.isEmpty())
         return dossier;
+    *fichier = true;
     if (fi.exists() && ::faccessat(AT_FDCWD, QFile::encodeName(fi.absoluteFilePath()).constData(), W_OK, AT_EACCESS) != 0 &&
         (errno == EACCES || errno == EPERM || errno == EROFS))
         return enregistrement::Cause(errno);
     return QString();
 }
 
-// After a save refused by its folder: the user may save the annex in another
-// one. The file chosen, empty when he does not.
+// After a save refused by its folder or its file: the user may save the
+// annex in another file. The file chosen, empty when he does not.
 QString autreFichier(const QString& cible)
 {
-    const QString cause = dossierNonEcrit(cible);
+    bool fichier = false;
+    const QString cause = nonEcrit(cible, &fichier);
     if (cause.isEmpty())
         return QString();
-    if (!ihm::ui().confirmer(QStringLiteral("Le dossier « ") + QDir::toNativeSeparators(QFileInfo(cible).absolutePath()) +
-                             QStringLiteral(" » ne peut pas être écrit (") + cause +
+    const QString quoi = fichier ? QStringLiteral("Le fichier « ") + QDir::toNativeSeparators(cible) +
+                                       QStringLiteral(" » ne peut pas être remplacé (")
+                                 : QStringLiteral("Le dossier « ") +
+                                       QDir::toNativeSeparators(QFileInfo(cible).absolutePath()) +
+                                       QStringLiteral(" » ne peut pas être écrit (");
+    if (!ihm::ui().confirmer(quoi + cause +
                              QStringLiteral(") : l'annexe n'y est pas enregistrée.\r\n\r\n"
-                                            "OK : enregistrer l'annexe dans un autre dossier.\r\n"
+                                            "OK : enregistrer l'annexe sous un autre nom.\r\n"
                                             "Annuler : ne rien enregistrer.")))
         return QString();
     QString nom = ihm::ui().fichierEnregistrer(QStringLiteral("Enregistrer l'annexe C6 dans un autre dossier"),
@@ -77,11 +81,18 @@ QString autreFichier(const QString& cible)
     return nom;
 }
 
-// The locks this process keeps on the files of the study open.
-std::vector<std::unique_ptr<partage::VerrouPropre>>& verrous()
+// The workbook a save builds its annex on: the file it writes, as it is now
+// (its earlier sheets and another program's edits kept), unless the user
+// chose to replace it; otherwise the workbook the study was read from, as it
+// is now; otherwise, both gone, what the study last read or saved.
+QString depart(const QString& cible, bool remplace)
 {
-    static std::vector<std::unique_ptr<partage::VerrouPropre>> v;
-    return v;
+    if (!remplace && QFileInfo(cible).isFile())
+        return cible;
+    if (QFileInfo(ggFichierListeAppuis).isFile())
+        return ggFichierListeAppuis;
+    const QString copie = ecriture::CopieDuContenu();
+    return copie.isEmpty() ? ggFichierListeAppuis : copie;
 }
 
 QString date(const QDateTime& d) { return d.toString(QStringLiteral("dd/MM/yyyy 'à' HH:mm:ss")); }
@@ -94,12 +105,12 @@ struct Change {
 
 // The files a save of the study reads or writes that changed since: the
 // annex it writes and the workbook it builds it from, when that is another.
-std::vector<Change> changes(const QString& cible)
+std::vector<Change> changes(const QString& cible, const QString& source)
 {
     std::vector<Change> r;
     QStringList fichiers{cible};
-    if (!ggFichierListeAppuis.isEmpty() && !Utile::MemeFichier(ggFichierListeAppuis, cible))
-        fichiers << ggFichierListeAppuis;
+    if (!source.isEmpty() && !Utile::MemeFichier(source, cible))
+        fichiers << source;
     for (const QString& f : fichiers) {
         Change c{f, {}, {}};
         if (ecriture::ChangeDepuisLEtude(f, &c.avant, &c.maintenant))
@@ -129,11 +140,20 @@ QString situation(const std::vector<Change>& changes, const QString& ouvert)
             l << QStringLiteral("Attention : le fichier « %1 » n'est plus là : il a été déplacé ou supprimé depuis que "
                                 "l'étude l'a lu ou enregistré.")
                      .arg(QDir::toNativeSeparators(c.chemin));
+        else if (QFileInfo(c.chemin).isDir())
+            l << QStringLiteral("Attention : à la place du fichier « %1 », que l'étude a lu ou enregistré, il y a "
+                                "maintenant un dossier : l'annexe ne peut pas y être enregistrée (« Enregistrer "
+                                "ailleurs » l'enregistre sous un autre nom).")
+                     .arg(QDir::toNativeSeparators(c.chemin));
+        else if (!c.maintenant.ordinaire || c.maintenant.somme.isEmpty())
+            l << QStringLiteral("Attention : le fichier « %1 » ne peut plus être lu comme l'étude l'a lu ou enregistré "
+                                "(ce n'est plus un fichier ordinaire, ou ses droits ont changé).")
+                     .arg(QDir::toNativeSeparators(c.chemin));
         else
             l << QStringLiteral("Attention : le fichier « %1 » a été modifié par un autre programme (ou une autre fenêtre "
                                 "de ZOR NX) depuis que l'étude l'a lu ou enregistré (le %2, %3 octets) : il compte maintenant %4 octets, modifié le "
-                                "%5. L'enregistrer ajouterait une feuille faite de l'étude ouverte, sans ces "
-                                "changements.")
+                                "%5. L'enregistrer y ajouterait une feuille faite de l'étude ouverte, qui n'a pas "
+                                "ces changements (ils restent dans leurs feuilles).")
                      .arg(QDir::toNativeSeparators(c.chemin), date(c.avant.date()), QString::number(c.avant.taille),
                           QString::number(c.maintenant.taille), date(c.maintenant.date()));
     }
@@ -141,13 +161,28 @@ QString situation(const std::vector<Change>& changes, const QString& ouvert)
         l << ouvert + QStringLiteral(" L'enregistrement qu'y ferait cet autre programme remplacerait celui-ci.");
     l << QStringLiteral("\r\nLire le fichier tel qu'il est : l'étude ouverte est laissée sans être enregistrée.\r\n"
                         "Enregistrer quand même : la nouvelle feuille s'ajoute au fichier tel qu'il est.\r\n"
-                        "Enregistrer ailleurs : l'annexe est enregistrée sous un autre nom.\r\n"
+                        "Enregistrer ailleurs : l'annexe est enregistrée sous un autre nom ; les enregistrements "
+                        "suivants de l'étude y vont aussi.\r\n"
                         "Annuler : ne rien enregistrer.");
     return l.join(QStringLiteral("\r\n"));
 }
 
-// Saves the study under another name the user chooses; the later saves go
-// there too.
+// Saves the study into the file autre (chosen by the user), built on that
+// file when it is one of the study's, otherwise on what the save of cible
+// would build on; the later saves go there too.
+bool enregistreSous(const QString& cible, const QString& autre)
+{
+    partage::AttenteEnregistrement attente(autre);
+    if (attente.abandonne())
+        return false;
+    const bool sienne = ecriture::EstFichierDeLEtude(autre) && QFileInfo(autre).isFile();
+    if (!ggZORCol()->ExportResultatsC6(sienne ? autre : depart(cible, false), autre))
+        return false;
+    ecriture::ChoisitFichierExportC6(autre);
+    return true;
+}
+
+// Saves the study under another name the user chooses.
 bool enregistreAilleurs(const QString& cible)
 {
     QString autre = ihm::ui().fichierEnregistrer(QStringLiteral("Enregistrer l'annexe C6 sous un autre nom"),
@@ -156,25 +191,50 @@ bool enregistreAilleurs(const QString& cible)
         return false;
     if (QFileInfo(autre).suffix().isEmpty())
         autre += QStringLiteral(".xlsx");
-    partage::AttenteEnregistrement attente(autre);
-    if (!ggZORCol()->ExportResultatsC6(ggFichierListeAppuis, autre))
-        return false;
-    ecriture::ChoisitFichierExportC6(autre);
-    return true;
+    return enregistreSous(cible, autre);
+}
+
+// "Lire le fichier tel qu'il est" drops the study's unsaved changes: said
+// first, the user may go back to the question.
+bool relectureAcceptee(const QString& fichier)
+{
+    if (ggEtatEtude != 1)
+        return true;
+    return ihm::ui().confirmer(
+        QStringLiteral("Lire le fichier « %1 » tel qu'il est remplace l'étude ouverte : ses changements faits depuis "
+                       "qu'elle a été lue ou enregistrée (données, appuis, directions, câbles posés, photos, calage) "
+                       "n'ont pas été enregistrés et seront perdus.\r\n\r\n"
+                       "OK : les abandonner et lire le fichier.\r\nAnnuler : revenir à la question.")
+            .arg(QDir::toNativeSeparators(fichier)));
 }
 
 bool exportC6(const QString& remplacementAnnonce)
 {
-    if (!ggZORCol()->ExportResultatsC6OK() || !remplacementAccepte(remplacementAnnonce))
+    if (!ggZORCol()->ExportResultatsC6OK())
         return false;
     // What the user has agreed to save over, as he was told of it.
     QByteArray accepte;
+    QString remplacementAccepte = remplacementAnnonce;
     for (;;) {
         const QString cible = ecriture::FichierExportC6();
         // One save at a time: another window's save of this folder ends
         // first, and what it wrote is seen below.
         partage::AttenteEnregistrement attente(cible);
-        const std::vector<Change> changeants = changes(cible);
+        if (attente.abandonne())
+            return false;
+        // A file there that the study never read nor saved (another study's
+        // annex, or another window's first save of this one, made while
+        // this one waited): replaced only when the user says so.
+        const QString annexe = AnnexeRemplacee();
+        if (!annexe.isEmpty() && !Utile::MemeFichier(annexe, remplacementAccepte)) {
+            attente.libere();
+            if (!remplacementConfirme(annexe))
+                return false;
+            remplacementAccepte = annexe;
+            continue;  // waits again, then looks again
+        }
+        const QString source = depart(cible, !annexe.isEmpty());
+        const std::vector<Change> changeants = changes(cible, source);
         const QString ouvert = partage::VerrousEnCours(cible);
         if ((!changeants.empty() || !ouvert.isEmpty()) && constat(changeants, ouvert) != accepte) {
             attente.libere();
@@ -183,11 +243,15 @@ bool exportC6(const QString& remplacementAnnonce)
             switch (question.choix()) {
             case AnnexeModifiee::Annuler:
                 return false;
-            case AnnexeModifiee::Relire:
+            case AnnexeModifiee::Relire: {
                 // The file read as it is; the study open goes when the
                 // reading succeeds, and stays, unsaved, when it does not.
-                menuPrincipal().ChargeEtudeExcel(changeants.empty() ? cible : changeants.front().chemin);
+                const QString lu = changeants.empty() ? cible : changeants.front().chemin;
+                if (!relectureAcceptee(lu))
+                    continue;
+                menuPrincipal().ChargeEtudeExcel(lu);
                 return false;
+            }
             case AnnexeModifiee::Ailleurs:
                 if (!enregistreAilleurs(cible))
                     return false;
@@ -198,18 +262,13 @@ bool exportC6(const QString& remplacementAnnonce)
                 continue;  // waits again, then looks again
             }
         }
-        if (!ggZORCol()->ExportResultatsC6(ggFichierListeAppuis)) {
+        if (!ggZORCol()->ExportResultatsC6(source)) {
             attente.libere();
             const QString autre = autreFichier(ecriture::FichierExportC6());
-            if (autre.isEmpty())
-                return false;
             // The photos go with the annex: the study holds them all, those of
             // its folder and those its workbook embeds.
-            partage::AttenteEnregistrement ailleurs(autre);
-            if (!ggZORCol()->ExportResultatsC6(ggFichierListeAppuis, autre))
+            if (autre.isEmpty() || !enregistreSous(cible, autre))
                 return false;
-            // The later saves of this study go there too.
-            ecriture::ChoisitFichierExportC6(autre);
         }
         ggEtapeSaisie = 2;
         return true;
@@ -221,38 +280,31 @@ bool exportC6(const QString& remplacementAnnonce)
 void TientVerrous()
 {
     // The workbooks of the study itself: the one it was read from and the
-    // annex its saves write. The other files it wrote (the annex C7) are
-    // the user's to open and send as he likes.
-    QStringList fichiers;
-    if (!ggFichierListeAppuis.isEmpty())
-        fichiers << ggFichierListeAppuis << ecriture::FichierExportC6();
-    for (const QString& f : fichiers) {
-        bool deja = false;
-        for (const auto& v : verrous())
-            deja = deja || (v->tenu() && Utile::MemeFichier(v->classeur(), f));
-        if (!deja && ecriture::EstFichierDeLEtude(f) && QFileInfo(f).isFile()) {
-            auto v = std::make_unique<partage::VerrouPropre>(f);
-            if (v->tenu())
-                verrous().push_back(std::move(v));
-        }
-    }
+    // annex its saves write; the other files it wrote (annexes C7 and C4)
+    // are locked by their writers.
+    if (ggFichierListeAppuis.isEmpty())
+        return;
+    for (const QString& f : {ggFichierListeAppuis, ecriture::FichierExportC6()})
+        if (ecriture::EstFichierDeLEtude(f))
+            partage::TientVerrou(f);
 }
 
-void LacheVerrous() { verrous().clear(); }
+void LacheVerrous() { partage::LacheVerrous(); }
 
 QString FichiersChangesDepuisLEnregistrement()
 {
-    // A file only read loses nothing of the study; the annex it was saved
-    // to may have lost its sheet.
-    QStringList l;
-    for (const QString& f : ecriture::FichiersDeLEtude()) {
-        partage::Empreinte avant, maintenant;
-        if (ecriture::EcritParLEtude(f) && ecriture::ChangeDepuisLEtude(f, &avant, &maintenant))
-            l << QStringLiteral("Attention : le fichier « %1 » a été modifié par un autre programme depuis que l'étude "
-                                "l'a enregistré le %2 : l'étude ouverte n'y est peut-être plus.")
-                     .arg(QDir::toNativeSeparators(f), date(avant.date()));
-    }
-    return l.join(QStringLiteral("\r\n"));
+    // A file only read loses nothing of the study, nor one it moved away
+    // from (saved elsewhere since), nor the annexes C7 and C4, which it
+    // writes anew each time: the file its saves write may have lost its
+    // sheet.
+    const QString fichier = etudeDeClasseur() ? ecriture::FichierExportC6() : ggFichierEtude;
+    partage::Empreinte avant, maintenant;
+    if (fichier.isEmpty() || !ecriture::EcritParLEtude(fichier) ||
+        !ecriture::ChangeDepuisLEtude(fichier, &avant, &maintenant))
+        return {};
+    return QStringLiteral("Attention : le fichier « %1 » a été modifié par un autre programme depuis que l'étude "
+                          "l'a enregistré le %2 : l'étude ouverte n'y est peut-être plus.")
+        .arg(QDir::toNativeSeparators(fichier), date(avant.date()));
 }
 
 void mnuFichierExport_Click()

@@ -153,6 +153,8 @@ void MenuPrincipal::ChargeEtudeExcel(const QString& chemin)
         ggZOR() = std::make_shared<clsZOR>();
         ggFichierEtude.clear();
         ggFichierListeAppuis.clear();
+        // No study, no file of it: the workbook read is not kept locked.
+        commandesFichier::LacheVerrous();
     } else {
         AfficheArtere();
     }

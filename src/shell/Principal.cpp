@@ -4,10 +4,21 @@
 #include "controls/Ecran.h"
 #include "controls/FenetreUnique.h"
 #include "shell/MenuPrincipal.h"
+#include "shell/CommandesFichier.h"
 #include "plan/VisuZORPlus.h"
 #include "editing/Crochets.h"
 #include "editors/FenetreEditeur.h"
 #include "plan/Plan.h"
+#include "model/Globals.h"
+#include "workbook/EcritureEtude.h"
+#include <QFileInfo>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QApplication>
+#include <QTimer>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 #include "refdb/lectbd.h"
 #include "results/Resultats.h"
 #include <QComboBox>
@@ -61,6 +72,16 @@ void principal::Installe()
     ed.ListeSup_Click = [] { menuPrincipal().ListeSup_Click(); };
     plan::crochets().ListeSup_Click = [] { menuPrincipal().ListeSup_Click(); };
     plan::crochets().listeAppuisModifiee = [] { menuPrincipal().RafraichitListeSup(); };
+    // The calibration goes where the study's saves went, and is the study's
+    // own write.
+    plan::crochets().classeurCalage = [] {
+        const QString annexe = ecriture::FichierExportC6();
+        return ecriture::EcritParLEtude(annexe) && QFileInfo(annexe).isFile() ? annexe : ggFichierListeAppuis;
+    };
+    plan::crochets().classeurEcrit = [](const QString& chemin) {
+        ecriture::NoteFichierDeLEtude(chemin);
+        ecriture::GardeContenu(chemin);
+    };
     ed.frameListeSupVisible = [](bool v) { menuPrincipal().setFrameListeSupVisible(v); };
     ed.barreOutilsActive = [](bool v) { menuPrincipal().Toolbar1->setEnabled(v); };
     ed.listeSupNombre = [] { return menuPrincipalCharge() ? menuPrincipal().ListeSup->count() : 0; };
@@ -87,4 +108,60 @@ void principal::Installe()
         if (VisuZORPlus* v = VisuZORPlus::SiChargee())
             v->InitcbArteres();
     };
+}
+
+namespace {
+// The signal's handler only writes into this pair; the window reads it.
+int g_finSession[2] = {-1, -1};
+
+void recoitFin(int signal)
+{
+    const int erreur = errno;
+    const char c = char(signal);
+    (void)!::write(g_finSession[1], &c, 1);
+    errno = erreur;
+}
+}
+
+void principal::InstalleFinDeSession()
+{
+    if (g_finSession[0] >= 0 || !QCoreApplication::instance())
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_finSession) != 0)
+        return;
+    auto* avis = new QSocketNotifier(g_finSession[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(avis, &QSocketNotifier::activated, [] {
+        char c = 0;
+        while (::read(g_finSession[0], &c, 1) == 1) {
+        }
+        FinDeSession();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = recoitFin;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+}
+
+void principal::FinDeSession()
+{
+    // A second signal while the question is shown asks nothing more.
+    static bool enCours = false;
+    if (enCours)
+        return;
+    // A question or a file dialog open: answered first, then the program
+    // ends as asked.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(500, [] { FinDeSession(); });
+        return;
+    }
+    enCours = true;
+    if (menuPrincipalCharge()) {
+        menuPrincipal().FichierQuitter_Click();
+    } else {
+        commandesFichier::LacheVerrous();
+        QCoreApplication::quit();
+    }
+    enCours = false;
 }

@@ -13,6 +13,14 @@ namespace principal {
 // program (and by tests) before start-up.
 void Installe();
 
+// A logout or a shutdown (SIGTERM, SIGHUP) ends the program as "&Quitter"
+// does, in the window's own time: the save question when the study has
+// unsaved changes (the program stays when it is cancelled), then the locks
+// go with the program. Installed once by the program.
+void InstalleFinDeSession();
+// What such a signal does, once the window's events run.
+void FinDeSession();
+
 // Installs the French translation of Qt's own texts in the application;
 // gives it (owned by the application), or nothing when it cannot be read.
 QTranslator* InstalleTraductionsQt();

@@ -118,7 +118,7 @@ AnnexeModifiee::AnnexeModifiee(const QString& texte, QWidget* parent) : QDialog(
     auto* boutons = new QHBoxLayout;
     BtnRelire = new QPushButton(QStringLiteral("&Lire le fichier tel qu'il est"), this);
     BtnQuandMeme = new QPushButton(QStringLiteral("Enregistrer &quand même"), this);
-    BtnAilleurs = new QPushButton(QStringLiteral("Enregistrer &ailleurs..."), this);
+    BtnAilleurs = new QPushButton(QStringLiteral("Enregistrer a&illeurs..."), this);
     BtnAnnuler = new QPushButton(QStringLiteral("&Annuler"), this);
     const std::pair<QPushButton*, Choix> choix[] = {
         {BtnRelire, Relire}, {BtnQuandMeme, QuandMeme}, {BtnAilleurs, Ailleurs}, {BtnAnnuler, Annuler}};

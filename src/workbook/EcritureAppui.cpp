@@ -122,12 +122,16 @@ bool clsZOR::ExportResultatsC6(const QString& NomFichier)
     }
 
     saute([&] { xl.Visible(true); });
+    GardeEcriture garde(cible, QStringLiteral("l'enregistrement y ajoute sa feuille, ces changements gardés"));
+    if (!garde.permis())
+        return false;
     try {
         wb.SaveAs(cible);
     } catch (const std::exception& e) {
         MessageErreurExport(e);
         return false;
     }
+    garde.ecrit();
     if (depuisModele)
         ggFichierEtude = cible;
     // The pole's photos go to the photo folder of the file saved, in one step.

@@ -671,8 +671,7 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
         Utile::EcritLog(QStringLiteral("ExportResultatsC6, ouvre ") + NomFichier);
         ggAvecRemplacement = false;
         EcritEtude(xl, wb, Col, photosEcartees, nomFeuille);
-        if (NomFichier == ggFichierListeAppuis)
-            NommeAppuisCalage(wb);
+        NommeAppuisCalage(wb);
     } catch (const std::exception& e) {
         restauration.restaure();
         MessageErreurExport(e);
@@ -701,6 +700,7 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
         return false;
     }
     NoteFichierDeLEtude(cible);
+    GardeContenu(cible);
     // The files of the poles follow the study saved: the per-pole workbooks
     // of the renamed poles take their names, then the annex's photo folder
     // holds the photos of the study, in one step.

@@ -10,9 +10,15 @@
 #include <QLocale>
 #include <QSet>
 #include <QRegularExpression>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ecriture {
 
@@ -117,12 +123,94 @@ void ChoisitFichierExportC6(const QString& chemin)
     NoteFichierDeLEtude(chemin);
 }
 
+GardeEcriture::GardeEcriture(const QString& chemin, const QString& consequence)
+    : m_chemin(chemin), m_attente(std::make_unique<partage::AttenteEnregistrement>(chemin))
+{
+    if (m_attente->abandonne()) {
+        m_permis = false;
+        return;
+    }
+    QStringList l;
+    partage::Empreinte avant, maintenant;
+    if (EcritParLEtude(chemin) && ChangeDepuisLEtude(chemin, &avant, &maintenant) && maintenant.existe)
+        l << QStringLiteral("Attention : le fichier « %1 » a été modifié par un autre programme depuis que l'étude l'a "
+                            "enregistré le %2 : %3.")
+                 .arg(QDir::toNativeSeparators(chemin), avant.date().toString(QStringLiteral("dd/MM/yyyy 'à' HH:mm:ss")),
+                      consequence);
+    const QString ouvert = partage::VerrousEnCours(chemin);
+    if (!ouvert.isEmpty())
+        l << ouvert + QStringLiteral(" Ce que cet autre programme y enregistrerait ensuite remplacerait cet "
+                                     "enregistrement.");
+    if (l.isEmpty())
+        return;
+    m_attente.reset();
+    m_permis = ihm::ui().confirmer(l.join(QStringLiteral("\r\n")) +
+                                   QStringLiteral("\r\n\r\nOK : le remplacer.\r\nAnnuler : ne pas l'enregistrer."));
+    // Saved after the answer, another save of the folder ended first.
+    if (m_permis) {
+        m_attente = std::make_unique<partage::AttenteEnregistrement>(chemin);
+        m_permis = !m_attente->abandonne();
+    }
+}
+
+void GardeEcriture::ecrit()
+{
+    NoteFichierDeLEtude(m_chemin);
+    partage::TientVerrou(m_chemin);
+}
+
+namespace {
+QByteArray& contenuGarde()
+{
+    static QByteArray octets;
+    return octets;
+}
+}
+
+void GardeContenu(const QString& chemin)
+{
+    const FichierConnu* f = connu(chemin);
+    // An ordinary file only: a pipe is never opened for reading.
+    if (!f || !f->empreinte.ordinaire || f->empreinte.somme.isEmpty())
+        return;
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0)
+        return;
+    QFile fichier;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !fichier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return;
+    }
+    const QByteArray octets = fichier.readAll();
+    // Only what the study read or wrote: a file changed since is not it.
+    if (QCryptographicHash::hash(octets, QCryptographicHash::Blake2b_256) == f->empreinte.somme)
+        contenuGarde() = octets;
+}
+
+QString CopieDuContenu()
+{
+    if (contenuGarde().isEmpty())
+        return {};
+    static QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("contenu de l'étude.xlsx"));
+    QFile f(chemin);
+    if (!dossier.isValid() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(contenuGarde()) != contenuGarde().size() || !f.flush())
+        return {};
+    return chemin;
+}
+
 void NouvelleEtude(const QString& fichierLu, const partage::Empreinte& lu)
 {
     fichierChoisi().clear();
     fichiersDeLEtude().clear();
-    if (!fichierLu.isEmpty())
+    contenuGarde().clear();
+    if (!fichierLu.isEmpty()) {
         fichiersDeLEtude().push_back({QFileInfo(fichierLu).absoluteFilePath(), lu, false});
+        GardeContenu(fichierLu);
+    }
 }
 
 namespace {

@@ -7,6 +7,7 @@
 // file as it was.
 #include "model/Collections.h"
 #include "model/FichiersPartages.h"
+#include <memory>
 #include <vector>
 #include <QString>
 
@@ -73,6 +74,34 @@ bool ChangeDepuisLEtude(const QString& chemin, partage::Empreinte* avant = nullp
 std::vector<QString> FichiersDeLEtude();
 // True for a file of the study it has saved to (not only read).
 bool EcritParLEtude(const QString& chemin);
+// What the study workbook held when the study last read or saved it (the
+// workbook read, then each annex saved), kept so that a save can still be
+// made when that file and the workbook read are gone: GardeContenu keeps the
+// file as it is now (when it is what the study read or wrote), and
+// CopieDuContenu writes it to a file of its own (removed when the program
+// ends) and gives its name, empty when nothing is kept.
+void GardeContenu(const QString& chemin);
+QString CopieDuContenu();
+
+// A file the program writes for the user beside the study (an annex C7, a
+// record C4, a single-pole study), saved through one of these: it waits for
+// another save of its folder, then, when the study wrote the file and it
+// changed since (a line typed by hand, an address corrected), or when
+// another program has it open, asks whether to replace it. After the save,
+// ecrit() notes what the file holds now and locks it while the study is
+// open.
+class GardeEcriture {
+public:
+    // consequence: what the save does to those changes.
+    GardeEcriture(const QString& chemin, const QString& consequence);
+    bool permis() const { return m_permis; }
+    void ecrit();
+
+private:
+    QString m_chemin;
+    std::unique_ptr<partage::AttenteEnregistrement> m_attente;
+    bool m_permis = true;
+};
 
 // True for a path in the application folder, which holds no study.
 bool DansDossierDuProgramme(const QString& chemin);

@@ -288,7 +288,12 @@ TEST_F(ExportC4, ReexportSurLaFicheDuPremierExport)
     // Now a reinforcement, on another strategic code.
     choisit(*p, 1, "FL-7", "F", "F", 7);
     p->Support->Strategique = "PCG";
+    // Changed by hand since the study wrote it: asked first.
+    ui->confirmations.clear();
+    ui->reponsesConfirmation = {true};
     ASSERT_TRUE(ggZORCol()->GenereFichesMIRALDC4());
+    ASSERT_EQ(ui->confirmations.size(), 1u);
+    EXPECT_TRUE(ui->confirmations[0].contains("a été modifié par un autre programme"));
     const aide::Lu lu = aide::lire(fiche("P1"));
     EXPECT_EQ(lu.valeur(0, "G6"), "");
     EXPECT_EQ(lu.valeur(0, "N5"), "X");

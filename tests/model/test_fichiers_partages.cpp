@@ -2,6 +2,7 @@
 // the lock files spreadsheet programs keep beside it, this program's own
 // lock, and one save at a time across processes.
 #include "model/FichiersPartages.h"
+#include "UiScriptee.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <pwd.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -41,6 +43,19 @@ qint64 processusTermine()
         ::_exit(0);
     ::waitpid(p, nullptr, 0);
     return p;
+}
+
+// The login of the user running the tests.
+QString login()
+{
+    const struct passwd* pw = ::getpwuid(::getuid());
+    return QString::fromLocal8Bit(pw ? pw->pw_name : "");
+}
+
+// A lock line of another window of this program.
+QByteArray ligneZorNx(const QString& login, const QString& machine, const QString& date, qint64 pid)
+{
+    return QStringLiteral("Paul (ZOR NX),%1,%2,%3,zornx:%4;").arg(login, machine, date).arg(pid).toUtf8();
 }
 
 // Sets a file's time of change (seconds since the epoch).
@@ -139,11 +154,10 @@ TEST(Verrous, LibreOfficeExcelEtAutreFenetre)
     }
     for (const auto& [pid, perime] : {std::pair{qint64(vivant), false}, std::pair{processusTermine(), true}}) {
         SCOPED_TRACE(perime);
+        // Made after the process started, as its lock is.
+        const QDateTime depuis = QDateTime::currentDateTime();
         ecrit(d.filePath(".~lock.CMD-TILLEULS_C6.xlsx#"),
-              QStringLiteral("Paul (ZOR NX),paul,%1,13.12.2026 16:00,zornx:%2;")
-                  .arg(QSysInfo::machineHostName())
-                  .arg(pid)
-                  .toUtf8());
+              ligneZorNx(login(), QSysInfo::machineHostName(), depuis.toString("dd.MM.yyyy HH:mm"), pid));
         const std::vector<partage::Verrou> z = partage::Verrous(annexe);
         ASSERT_EQ(z.size(), 1u);
         EXPECT_EQ(z[0].programme, partage::Verrou::Programme::ZorNx);
@@ -151,8 +165,8 @@ TEST(Verrous, LibreOfficeExcelEtAutreFenetre)
         EXPECT_EQ(partage::VerrousEnCours(annexe).isEmpty(), perime);
         if (!perime)
             EXPECT_EQ(z[0].description(), QStringLiteral("ouvert dans une autre fenêtre de ZOR NX par Paul (machine %1) "
-                                                         "depuis le 13/12/2026 à 16:00")
-                                              .arg(QSysInfo::machineHostName()));
+                                                         "depuis le %2")
+                                              .arg(QSysInfo::machineHostName(), depuis.toString("dd/MM/yyyy 'à' HH:mm")));
     }
     ::kill(vivant, SIGKILL);
     ::waitpid(vivant, nullptr, 0);
@@ -215,10 +229,8 @@ TEST(VerrouPropre, PrisRemplaceLePerimeLaisseLeVivant)
     EXPECT_FALSE(QFile::exists(fichier));
 
     // Stale: left by a window of the program that stopped.
-    const QByteArray perime = QStringLiteral("Paul (ZOR NX),paul,%1,01.12.2026 08:00,zornx:%2;")
-                                  .arg(QSysInfo::machineHostName())
-                                  .arg(processusTermine())
-                                  .toUtf8();
+    const QByteArray perime =
+        ligneZorNx(login(), QSysInfo::machineHostName(), QStringLiteral("01.12.2026 08:00"), processusTermine());
     ecrit(fichier, perime);
     {
         partage::VerrouPropre v(annexe);
@@ -286,4 +298,194 @@ TEST(AttenteEnregistrement, AttendLAutreProcessusPuisVoitSonFichier)
     const int fd = ::open(QFile::encodeName(d.path()).constData(), O_RDONLY | O_DIRECTORY);
     EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "released before the end of the save's message";
     ::close(fd);
+}
+
+// What is not an ordinary file has no digest: never a word in its place,
+// and never "the same" as the file the study read.
+TEST(Empreinte, SansSommeHorsDUnFichierOrdinaire)
+{
+    QTemporaryDir d;
+    const QString f = d.filePath("annexe.xlsx");
+    ecrit(f, "contenu");
+    const partage::Empreinte lue = partage::Empreinte::De(f);
+    EXPECT_TRUE(lue.ordinaire);
+    EXPECT_EQ(lue.somme.size(), 32);
+    ASSERT_TRUE(QFile::remove(f));
+    ASSERT_TRUE(QDir(d.path()).mkdir("annexe.xlsx"));
+    partage::Empreinte maintenant;
+    EXPECT_FALSE(lue.memeContenuQue(f, &maintenant));
+    EXPECT_TRUE(maintenant.existe);
+    EXPECT_FALSE(maintenant.ordinaire);
+    EXPECT_TRUE(maintenant.somme.isEmpty()) << maintenant.somme.constData();
+    // Two such things are not "the same content" either.
+    EXPECT_FALSE(maintenant.memeContenuQue(f));
+}
+
+// A lock file that holds nothing, or that this user cannot read (a
+// colleague's, mode 600): told with its owner, never taken over.
+TEST(Verrous, VideOuIllisibleDit)
+{
+    QTemporaryDir d;
+    ASSERT_EQ(::chmod(QFile::encodeName(d.path()).constData(), 0777), 0);
+    const QString annexe = d.filePath("annexe.xlsx");
+    ecrit(annexe, "x");
+    const QString fichier = partage::FichierVerrou(annexe);
+    ecrit(fichier, "");
+    std::vector<partage::Verrou> v = partage::Verrous(annexe);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_TRUE(v[0].illisible);
+    EXPECT_FALSE(v[0].perime);
+    EXPECT_TRUE(partage::VerrousEnCours(annexe).contains("ne peut pas être lu ou est vide"))
+        << partage::VerrousEnCours(annexe).toStdString();
+    {
+        partage::VerrouPropre propre(annexe);
+        EXPECT_FALSE(propre.tenu());
+    }
+    EXPECT_TRUE(QFile::exists(fichier));
+
+    // A colleague's LibreOffice lock at mode 600, seen by another user.
+    ecrit(fichier, "Jean Dupont,jdupont,pc-jean,13.12.2026 15:20,file:///home/jdupont;");
+    ASSERT_EQ(::chmod(QFile::encodeName(fichier).constData(), 0600), 0);
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    const pid_t autre = ::fork();
+    if (autre == 0) {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        const QByteArray dit = partage::VerrousEnCours(annexe).toUtf8();
+        partage::VerrouPropre propre(annexe);
+        (void)!::write(tube[1], dit.constData(), size_t(dit.size()));
+        ::_exit(propre.tenu() ? 1 : 0);
+    }
+    ::close(tube[1]);
+    QByteArray dit;
+    char tampon[512];
+    for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) > 0;)
+        dit.append(tampon, n);
+    ::close(tube[0]);
+    int statut = -1;
+    ::waitpid(autre, &statut, 0);
+    ASSERT_TRUE(WIFEXITED(statut));
+    EXPECT_EQ(WEXITSTATUS(statut), 0) << "the colleague's lock taken over";
+    EXPECT_TRUE(QString::fromUtf8(dit).contains("ouvert dans un autre programme par root")) << dit.constData();
+    EXPECT_EQ(lit(fichier), QByteArray("Jean Dupont,jdupont,pc-jean,13.12.2026 15:20,file:///home/jdupont;"));
+}
+
+// Stale only when certainly this machine's, this user's and gone: a lock of
+// another machine naming this process's number, a live window whose program
+// file has another name, another user's lock of a process gone are kept; a
+// lock whose process number was taken again since (a process started after
+// it) is stale.
+TEST(Verrous, PerimeSeulementSiCertain)
+{
+    QTemporaryDir d;
+    const QString annexe = d.filePath("annexe.xlsx");
+    ecrit(annexe, "x");
+    const QString fichier = partage::FichierVerrou(annexe);
+    const QString ici = QSysInfo::machineHostName();
+    const QString maintenant = QDateTime::currentDateTime().toString("dd.MM.yyyy HH:mm");
+    // Another program file than this one, run under another name.
+    const pid_t zornx = ::fork();
+    if (zornx == 0) {
+        ::execl("/bin/sleep", "ZORNX", "30", static_cast<char*>(nullptr));
+        ::_exit(1);
+    }
+    struct Cas {
+        const char* quoi;
+        QByteArray ligne;
+        bool perime;
+    };
+    const Cas cas[] = {
+        {"another machine, this process's number", ligneZorNx(login(), "pc-paul", maintenant, ::getpid()), false},
+        {"a live window run as ZORNX", ligneZorNx(login(), ici, maintenant, zornx), false},
+        {"another user's, process gone", ligneZorNx("paul", ici, maintenant, processusTermine()), false},
+        {"this user's, process gone", ligneZorNx(login(), ici, maintenant, processusTermine()), true},
+        {"this user's, number taken again since", ligneZorNx(login(), ici, "01.01.2020 08:00", zornx), true},
+        {"LibreOffice of another user of this machine",
+         QStringLiteral(",paul,%1,%2,file:///home/paul;").arg(ici, maintenant).toUtf8(), false},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.quoi);
+        ecrit(fichier, k.ligne);
+        const std::vector<partage::Verrou> v = partage::Verrous(annexe);
+        ASSERT_EQ(v.size(), 1u);
+        EXPECT_EQ(v[0].perime, k.perime);
+        {
+            partage::VerrouPropre propre(annexe);
+            EXPECT_EQ(propre.tenu(), k.perime);
+        }
+        if (!k.perime)
+            EXPECT_EQ(lit(fichier), k.ligne);
+        QFile::remove(fichier);
+    }
+    ::kill(zornx, SIGKILL);
+    ::waitpid(zornx, nullptr, 0);
+}
+
+// Where the disk refuses the system's lock, saves still go one at a time:
+// through a lock file made with exclusive creation, waited for, removed
+// after; one left by a save of this user that stopped is taken over; one
+// held too long by another is told, and the user chooses.
+TEST(AttenteEnregistrement, SansFlockParUnFichierDeVerrou)
+{
+    AvecUiScriptee ui;
+    partage::essais::flockRefuse(true);
+    QTemporaryDir d;
+    const QString annexe = d.filePath("annexe.xlsx");
+    const QString verrou = partage::FichierVerrouEnregistrement(annexe);
+    ecrit(annexe, "avant");
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    const pid_t autre = ::fork();
+    if (autre == 0) {
+        partage::AttenteEnregistrement attente(annexe);
+        (void)!::write(tube[1], "x", 1);
+        ::usleep(300000);
+        const int f = ::open(QFile::encodeName(annexe).constData(), O_WRONLY | O_TRUNC);
+        (void)!::write(f, "autre", 5);
+        ::close(f);
+        attente.libere();
+        ::_exit(QFile::exists(verrou) ? 1 : 0);
+    }
+    char c;
+    ASSERT_EQ(::read(tube[0], &c, 1), 1);
+    EXPECT_TRUE(QFile::exists(verrou));
+    {
+        partage::AttenteEnregistrement attente(annexe);
+        EXPECT_TRUE(attente.aAttendu());
+        EXPECT_FALSE(attente.abandonne());
+        EXPECT_EQ(lit(annexe), QByteArray("autre"));
+        EXPECT_TRUE(QFile::exists(verrou)) << "this save holds it now";
+    }
+    EXPECT_FALSE(QFile::exists(verrou));
+    int statut = -1;
+    ::waitpid(autre, &statut, 0);
+    EXPECT_EQ(statut, 0);
+
+    // Left by a save of this user and this machine that stopped: taken.
+    const QString ici = QSysInfo::machineHostName();
+    const QString maintenant = QDateTime::currentDateTime().toString("dd.MM.yyyy HH:mm");
+    ecrit(verrou, ligneZorNx(login(), ici, maintenant, processusTermine()));
+    {
+        partage::AttenteEnregistrement attente(annexe);
+        EXPECT_FALSE(attente.aAttendu());
+        EXPECT_TRUE(lit(verrou).endsWith(QStringLiteral("zornx:%1;").arg(::getpid()).toUtf8()));
+    }
+    // Another machine's, held on: told after the wait; Annuler gives up.
+    const QByteArray autreMachine = ligneZorNx("paul", "pc-paul", maintenant, 4242);
+    ecrit(verrou, autreMachine);
+    partage::essais::attenteVerrouFichier(200);
+    for (const bool continuer : {false, true}) {
+        ui->confirmations.clear();
+        ui->reponsesConfirmation = {continuer};
+        partage::AttenteEnregistrement attente(annexe);
+        EXPECT_EQ(attente.abandonne(), !continuer);
+        ASSERT_EQ(ui->confirmations.size(), 1u);
+        EXPECT_TRUE(ui->confirmations[0].startsWith("Un autre enregistrement est en cours dans le dossier"))
+            << ui->confirmations[0].toStdString();
+        EXPECT_TRUE(ui->confirmations[0].contains("pc-paul"));
+    }
+    EXPECT_EQ(lit(verrou), autreMachine) << "another's lock file is never removed";
+    partage::essais::attenteVerrouFichier(120000);
+    partage::essais::flockRefuse(false);
 }

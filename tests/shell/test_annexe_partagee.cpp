@@ -9,6 +9,9 @@
 #include "model/Globals.h"
 #include "shell/CommandesFichier.h"
 #include "shell/QuestionsEnregistrement.h"
+#include "shell/Principal.h"
+#include "plan/CalageRaster.h"
+#include <QCoreApplication>
 #include "workbook/EcritureEtude.h"
 #include "workbook/LecteurEtude.h"
 #include <QAction>
@@ -25,6 +28,8 @@
 #include <ostream>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <pwd.h>
+#include <csignal>
 #include <unistd.h>
 #include <utime.h>
 
@@ -154,6 +159,49 @@ protected:
         ui().messages.clear();
         return commandesFichier::EnregistreEtude();
     }
+
+    // A change made here, saved: no question asked (Annuler ready for one).
+    void enregistreSansQuestion()
+    {
+        changeIci();
+        questions.clear();
+        repond(&AnnexeModifiee::BtnAnnuler);
+        EXPECT_TRUE(enregistre());
+        EXPECT_TRUE(questions.empty()) << questions[0].toStdString();
+        ui().modales.clear();
+    }
+
+    // Another window of the program saving the annex: it holds the folder
+    // (by the system's lock, or by the lock file where the disk refuses it)
+    // while it puts copie in the annex's place; back once it holds it.
+    pid_t m_autre = -1;
+    void autreFenetreEnregistre(const QString& copie)
+    {
+        int tube[2];
+        ASSERT_EQ(::pipe(tube), 0);
+        const QByteArray de = QFile::encodeName(copie), vers = QFile::encodeName(annexe),
+                         rep = QFile::encodeName(dossier.path());
+        m_autre = ::fork();
+        if (m_autre == 0) {
+            partage::AttenteEnregistrement attente(annexe);
+            (void)!::write(tube[1], "x", 1);
+            ::usleep(400000);
+            const bool ok = ::rename(de.constData(), vers.constData()) == 0;
+            attente.libere();
+            ::_exit(ok ? 0 : 1);
+        }
+        char c;
+        EXPECT_EQ(::read(tube[0], &c, 1), 1);
+        ::close(tube[0]);
+        ::close(tube[1]);
+    }
+    // How the other window ended (0: it wrote its file).
+    int finAutre()
+    {
+        int statut = -1;
+        ::waitpid(m_autre, &statut, 0);
+        return statut;
+    }
 };
 
 }
@@ -177,7 +225,10 @@ TEST_F(AnnexePartagee, ChangeeDehorsChaqueReponse)
         switch (r) {
         case Annuler: repond(&AnnexeModifiee::BtnAnnuler); break;
         case QuandMeme: repond(&AnnexeModifiee::BtnQuandMeme); break;
-        case Relire: repond(&AnnexeModifiee::BtnRelire); break;
+        case Relire:
+            repond(&AnnexeModifiee::BtnRelire);
+            ui().reponsesConfirmation = {true};  // the unsaved changes dropped
+            break;
         case Ailleurs:
             repond(&AnnexeModifiee::BtnAilleurs);
             ui().fichiers.push_back(ailleurs);
@@ -351,8 +402,9 @@ TEST_F(AnnexePartagee, VerrouDuProgrammeEtVerrouPerime)
     if (p == 0)
         ::_exit(0);
     ::waitpid(p, nullptr, 0);
-    ecrit(verrou, QStringLiteral("Paul (ZOR NX),paul,%1,01.12.2026 08:00,zornx:%2;")
-                      .arg(QSysInfo::machineHostName())
+    const struct passwd* pw = ::getpwuid(::getuid());
+    ecrit(verrou, QStringLiteral("Paul (ZOR NX),%1,%2,01.12.2026 08:00,zornx:%3;")
+                      .arg(QString::fromLocal8Bit(pw ? pw->pw_name : ""), QSysInfo::machineHostName())
                       .arg(p)
                       .toUtf8());
     ui().confirmations.clear();
@@ -381,29 +433,11 @@ TEST_F(AnnexePartagee, DeuxEnregistrementsEnMemeTempsNeSEntremelentPas)
     const QString copie = dossier.filePath("copie-autre-fenetre.xlsx");
     changeDehors(annexe, "T01", "1 rue de l'autre fenêtre", copie);
     changeIci();
-    int tube[2];
-    ASSERT_EQ(::pipe(tube), 0);
-    const QByteArray de = QFile::encodeName(copie), vers = QFile::encodeName(annexe),
-                     rep = QFile::encodeName(dossier.path());
-    const pid_t autre = ::fork();
-    if (autre == 0) {
-        // The other window: holds the folder while it writes its annex.
-        const int d = ::open(rep.constData(), O_RDONLY | O_DIRECTORY);
-        ::flock(d, LOCK_EX);
-        (void)!::write(tube[1], "x", 1);
-        ::usleep(400000);
-        ::_exit(::rename(de.constData(), vers.constData()) == 0 ? 0 : 1);
-    }
-    char c;
-    ASSERT_EQ(::read(tube[0], &c, 1), 1);
+    autreFenetreEnregistre(copie);
     questions.clear();
     repond(&AnnexeModifiee::BtnAnnuler);
     EXPECT_FALSE(enregistre());
-    int statut = -1;
-    ::waitpid(autre, &statut, 0);
-    ::close(tube[0]);
-    ::close(tube[1]);
-    EXPECT_EQ(statut, 0);
+    EXPECT_EQ(finAutre(), 0);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_TRUE(questions[0].contains("a été modifié par un autre programme"));
     EXPECT_EQ(adresseDans(annexe, feuilles(annexe).filter("Export ").last(), "T01"), "1 rue de l'autre fenêtre");
@@ -436,5 +470,243 @@ TEST_F(AnnexePartagee, QuitterApresUnEnregistrement)
                                                      " » a été modifié par un autre programme depuis que l'étude "
                                                      "l'a enregistré"))
             << ui().confirmations[0].toStdString();
+    }
+}
+
+// The study imported from its workbook and saved (the annex made), then the
+// annex changed by another program: "Enregistrer quand même" adds the new
+// sheet to the annex as it is, the other program's edit and the earlier
+// sheet kept; "Quitter" then says nothing, and the next save adds to it
+// again without a question.
+TEST_F(AnnexePartagee, QuandMemeAjouteAuFichierTelQuIlEst)
+{
+    ouvre(etude, "Etude");
+    changeIci();
+    ASSERT_TRUE(enregistre());
+    const QStringList premiere = feuilles(annexe);
+    changeDehors(annexe, "T01", "1 rue tapée dans le tableur");
+    changeIci();
+    questions.clear();
+    repond(&AnnexeModifiee::BtnQuandMeme);
+    ASSERT_TRUE(enregistre());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions[0].contains("a été modifié par un autre programme"));
+    const QStringList apres = feuilles(annexe);
+    EXPECT_EQ(apres.size(), premiere.size() + 1) << apres.join(',').toStdString();
+    EXPECT_EQ(adresseDans(annexe, premiere.filter("Export ").last(), "T01"), "1 rue tapée dans le tableur");
+    ui().confirmations.clear();
+    EXPECT_TRUE(commandesFichier::QuitterAccepte());
+    EXPECT_TRUE(ui().confirmations.empty());
+    changeIci();
+    questions.clear();
+    ASSERT_TRUE(enregistre());
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(feuilles(annexe).size(), apres.size() + 1);
+}
+
+// The annex the study was read from deleted, the study workbook too:
+// "Enregistrer ailleurs…" saves from the study alone (what it read), and
+// the later saves go to the new file, build on it and ask nothing about the
+// first.
+TEST_F(AnnexePartagee, AnnexeSupprimeeEnregistreeAilleursPuisSuivantes)
+{
+    annexeOuverte();
+    const int exports = int(feuilles(annexe).filter("Export ").size());
+    changeIci();
+    ASSERT_TRUE(QFile::remove(annexe));
+    ASSERT_TRUE(QFile::remove(etude));
+    const QString ailleurs = dossier.filePath("ailleurs.xlsx");
+    questions.clear();
+    repond(&AnnexeModifiee::BtnAilleurs);
+    ui().fichiers.push_back(ailleurs);
+    ASSERT_TRUE(enregistre()) << (ui().messages.empty() ? "" : ui().messages.back().toStdString());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions[0].contains("n'est plus là"));
+    EXPECT_EQ(feuilles(ailleurs).filter("Export ").size(), exports + 1);
+    EXPECT_EQ(ggEtatEtude, 0);
+
+    enregistreSansQuestion();
+    EXPECT_EQ(feuilles(ailleurs).filter("Export ").size(), exports + 2);
+    EXPECT_FALSE(QFile::exists(annexe));
+}
+
+// A folder put in the annex's place: said as such, not as a file of 4096
+// bytes.
+TEST_F(AnnexePartagee, DossierALaPlaceDeLAnnexe)
+{
+    annexeOuverte();
+    changeIci();
+    ASSERT_TRUE(QFile::remove(annexe));
+    ASSERT_TRUE(QDir(dossier.path()).mkdir("CMD-TILLEULS_C6.xlsx"));
+    questions.clear();
+    repond(&AnnexeModifiee::BtnAnnuler);
+    EXPECT_FALSE(enregistre());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions[0].contains("il y a maintenant un dossier")) << questions[0].toStdString();
+    EXPECT_FALSE(questions[0].contains("octets"));
+}
+
+// Another window making the first save of the same new annex while this one
+// waits: the "exists already" question comes after the wait, and Annuler
+// leaves the other window's file as it wrote it.
+TEST_F(AnnexePartagee, PremierEnregistrementDeDeuxFenetres)
+{
+    ouvre(etude, "Etude");
+    changeIci();
+    const QString copie = dossier.filePath("copie-autre-fenetre.xlsx");
+    ASSERT_TRUE(QFile::copy(etude, copie));
+    const QByteArray sienne = octets(copie);
+    autreFenetreEnregistre(copie);
+    ui().confirmations.clear();
+    ui().reponsesConfirmation = {false};
+    EXPECT_FALSE(enregistre());
+    EXPECT_EQ(finAutre(), 0);
+    ASSERT_EQ(ui().confirmations.size(), 1u);
+    EXPECT_TRUE(ui().confirmations[0].contains("existe déjà")) << ui().confirmations[0].toStdString();
+    EXPECT_EQ(octets(annexe), sienne);
+}
+
+// Two windows saving the annex on a disk that refuses the system's lock:
+// the lock file keeps them apart, and the second asks.
+TEST_F(AnnexePartagee, SansFlockDeuxEnregistrementsNeSEntremelentPas)
+{
+    annexeOuverte();
+    const QString copie = dossier.filePath("copie-autre-fenetre.xlsx");
+    changeDehors(annexe, "T01", "1 rue de l'autre fenêtre", copie);
+    changeIci();
+    partage::essais::flockRefuse(true);
+    autreFenetreEnregistre(copie);
+    questions.clear();
+    repond(&AnnexeModifiee::BtnAnnuler);
+    EXPECT_FALSE(enregistre());
+    partage::essais::flockRefuse(false);
+    EXPECT_EQ(finAutre(), 0);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions[0].contains("a été modifié par un autre programme"));
+    EXPECT_EQ(adresseDans(annexe, feuilles(annexe).filter("Export ").last(), "T01"), "1 rue de l'autre fenêtre");
+    EXPECT_FALSE(QFile::exists(partage::FichierVerrouEnregistrement(annexe)));
+}
+
+// A workbook that gave no study keeps no lock.
+TEST_F(AnnexePartagee, ClasseurSansEtudeSansVerrou)
+{
+    const QString sans = dossier.filePath("Sans appui.xlsx");
+    ASSERT_TRUE(QFile::copy(fixture("Sans appui.xlsx"), sans));
+    ouvre(sans);
+    EXPECT_TRUE(ggFichierListeAppuis.isEmpty());
+    EXPECT_FALSE(QFile::exists(partage::FichierVerrou(sans)));
+}
+
+// "Lire le fichier tel qu'il est" with unsaved changes says first that they
+// go; Annuler comes back to the question, the study kept.
+TEST_F(AnnexePartagee, RelireDitCeQuIlAbandonne)
+{
+    annexeOuverte();
+    changeDehors(annexe, "T01", "1 rue tapée dans le tableur");
+    changeIci();
+    questions.clear();
+    repond(&AnnexeModifiee::BtnRelire);
+    repond(&AnnexeModifiee::BtnAnnuler);
+    ui().confirmations.clear();
+    ui().reponsesConfirmation = {false};
+    EXPECT_FALSE(enregistre());
+    EXPECT_EQ(questions.size(), 2u);
+    ASSERT_EQ(ui().confirmations.size(), 1u);
+    EXPECT_TRUE(ui().confirmations[0].contains("n'ont pas été enregistrés et seront perdus"))
+        << ui().confirmations[0].toStdString();
+    EXPECT_EQ(ggEtatEtude, 1);
+    QString t02;
+    for (const ZORPtr& z : *ggZORCol())
+        if (z->Support->Nom == QLatin1String("T02"))
+            t02 = z->Support->Adresse;
+    EXPECT_EQ(t02, "2 rue changée dans le programme");
+}
+
+// The raster calibration is the program's own write: the next save asks
+// nothing; after a save, the calibration goes to the annex.
+TEST_F(AnnexePartagee, CalagePuisEnregistrement)
+{
+    ouvre(etude, "Etude");
+    const std::array<QString, 3> noms{QStringLiteral("T01"), QStringLiteral("T02"), QString()};
+    QString chemin;
+    plan::ExporteCalage(noms, &chemin);
+    EXPECT_EQ(chemin, etude);
+    enregistreSansQuestion();
+    const QByteArray lu = octets(etude);
+    plan::ExporteCalage(noms, &chemin);
+    EXPECT_EQ(chemin, annexe);
+    EXPECT_EQ(octets(etude), lu);
+    EXPECT_TRUE(feuilles(annexe).contains("Calage Raster"));
+    enregistreSansQuestion();
+}
+
+// The annex C7 the study wrote, changed by hand since: the next export asks
+// before replacing it; the file is locked while the study holds it.
+TEST_F(AnnexePartagee, AnnexeC7VerifieeEtVerrouillee)
+{
+    ggRepInitial = QStringLiteral(ZOR_APPDIR);
+    ouvre(etude, "Etude");
+    m().bouton(QStringLiteral("annexeC7"))->trigger();
+    const QStringList c7 = QDir(dossier.path()).entryList({"*C7*.xlsx"}, QDir::Files);
+    ASSERT_EQ(c7.size(), 1) << c7.join(',').toStdString() << (ui().messages.empty() ? "" : ui().messages[0].toStdString());
+    const QString fichier = dossier.filePath(c7[0]);
+    EXPECT_TRUE(QFile::exists(partage::FichierVerrou(fichier)));
+    {
+        auto xl = classeur::Application::Nouvelle();
+        classeur::Workbook wb = xl.Workbooks().Add(fichier);
+        wb.Sheets(1).Cells(40, 1).Value(QStringLiteral("ligne tapée à la main"));
+        wb.SaveAs(fichier);
+    }
+    const QByteArray main = octets(fichier);
+    ui().confirmations.clear();
+    ui().reponsesConfirmation = {false};
+    ui().messages.clear();
+    m().bouton(QStringLiteral("annexeC7"))->trigger();
+    ASSERT_EQ(ui().confirmations.size(), 1u);
+    EXPECT_TRUE(ui().confirmations[0].contains("a été modifié par un autre programme"))
+        << ui().confirmations[0].toStdString();
+    EXPECT_EQ(octets(fichier), main);
+    EXPECT_TRUE(ui().messages.empty());
+    commandesFichier::LacheVerrous();
+    EXPECT_FALSE(QFile::exists(partage::FichierVerrou(fichier)));
+    ggRepInitial.clear();
+}
+
+// A logout or a shutdown (SIGTERM) with unsaved changes asks the save
+// question, then the program ends and its lock goes.
+TEST_F(AnnexePartagee, FinDeSessionDemandeEtLacheLeVerrou)
+{
+    annexeOuverte();
+    changeIci();
+    const QString verrou = partage::FichierVerrou(annexe);
+    ASSERT_TRUE(QFile::exists(verrou));
+    principal::InstalleFinDeSession();
+    bool demande = false;
+    ui().modales.push_back([&demande](QDialog& d) {
+        auto* q = dynamic_cast<Quitter*>(&d);
+        if (!q)
+            return int(QDialog::Rejected);
+        demande = true;
+        q->BtnContinuer->click();
+        return d.result();
+    });
+    ::raise(SIGTERM);
+    for (int i = 0; i < 200 && QFile::exists(verrou); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(demande);
+    EXPECT_FALSE(QFile::exists(verrou));
+}
+
+// Each button of the save question has its own Alt key.
+TEST(QuestionAnnexe, RaccourcisDistincts)
+{
+    AnnexeModifiee q(QStringLiteral("texte"));
+    QString touches;
+    for (QPushButton* b : {q.BtnRelire, q.BtnQuandMeme, q.BtnAilleurs, q.BtnAnnuler}) {
+        const qsizetype i = b->text().indexOf('&');
+        ASSERT_GE(i, 0);
+        const QChar t = b->text().at(i + 1).toLower();
+        EXPECT_FALSE(touches.contains(t)) << b->text().toStdString();
+        touches += t;
     }
 }

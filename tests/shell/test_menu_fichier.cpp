@@ -596,8 +596,10 @@ TEST_F(MenuFichier, LAnnexeQueLEtudeAEnregistreeNEstPlusMiseEnQuestion)
     EXPECT_EQ(avertissement, QString());
     EXPECT_EQ(ui().confirmations.size(), 1u);
     EXPECT_FALSE(ggBaseOuverte());
+    // Each save added its sheet to the annex as it was.
     auto xl = classeur::Application::Nouvelle();
-    EXPECT_EQ(xl.Workbooks().Add(annexe).Sheets("Export 1").Cells(9, 3).Text(), "3 rue Trois");
+    EXPECT_EQ(feuilles(annexe).filter("Export ").join(','), "Export 1,Export 2,Export 3,Export 4");
+    EXPECT_EQ(xl.Workbooks().Add(annexe).Sheets("Export 4").Cells(9, 3).Text(), "3 rue Trois");
 }
 
 // A received study whose pole names differ only by case, by a character file
@@ -679,7 +681,7 @@ TEST_F(MenuFichier, UnDossierQuiNePeutPasEtreEcritLaisseEnregistrerAilleurs)
         m().bouton("export")->trigger();
         ASSERT_EQ(ui().confirmations.size(), 1u);
         EXPECT_EQ(ui().confirmations[0], "Le dossier « " + recu + " » ne peut pas être écrit (accès refusé) : l'annexe n'y "
-                                         "est pas enregistrée.\r\n\r\nOK : enregistrer l'annexe dans un autre dossier.\r\n"
+                                         "est pas enregistrée.\r\n\r\nOK : enregistrer l'annexe sous un autre nom.\r\n"
                                          "Annuler : ne rien enregistrer.");
         ASSERT_EQ(ui().messages.size(), 2u);
         EXPECT_TRUE(ui().messages[0].contains("accès refusé")) << ui().messages[0].toStdString();
@@ -711,8 +713,9 @@ TEST_F(MenuFichier, UnDossierQuiNePeutPasEtreEcritLaisseEnregistrerAilleurs)
     EXPECT_EQ(octets(annexe), avant) << "the earlier file kept";
     EXPECT_EQ(images(autre), std::vector<QByteArray>{octets(photo)});
     auto xl = classeur::Application::Nouvelle();
-    EXPECT_EQ(feuilles(autre).last(), "Export 2");
-    EXPECT_EQ(xl.Workbooks().Add(autre).Sheets("Export 2").Cells(9, 3).Text(), "3 rue Trois");
+    // Built on the annex received, then on itself at each save.
+    EXPECT_EQ(feuilles(autre).last(), "Export 4");
+    EXPECT_EQ(xl.Workbooks().Add(autre).Sheets("Export 4").Cells(9, 3).Text(), "3 rue Trois");
 }
 
 // An annex C7 of the study's name already there (another study's, or edited

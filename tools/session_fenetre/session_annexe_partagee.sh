@@ -20,6 +20,8 @@
 # sheet has both names. At the same moment: the first renames T04, the second
 # T05, both saves asked within a fraction of a second: the second waits for
 # the first, then asks; cancelled, the newest sheet is the first window's.
+# Last, a logout (SIGTERM) with a change unsaved: the save question, then the
+# program ends and its lock goes.
 #
 # Usage: tools/session_fenetre/session_annexe_partagee.sh BUILD_DIR DISPLAY_NUMBER
 # LibreOffice's profile: $PROFIL_LIBREOFFICE, else a folder of the session.
@@ -265,7 +267,10 @@ if question; then
     image question-autre-fenetre
     xdotool key alt+l
     sleep 3
-    xdotool search --name "Choix feuille" >/dev/null 2>&1 || { xdotool key Return; sleep 3; }
+    # OK to dropping the unsaved rename, then to the other window's lock.
+    for _ in 1 2; do
+        xdotool search --name "Choix feuille" >/dev/null 2>&1 || { xdotool key Return; sleep 3; }
+    done
     attend "Choix feuille" && xdotool key alt+v
     sleep 5
     renomme T03 T03b
@@ -321,9 +326,20 @@ attend "Quitter COMAC" && xdotool key alt+q   # "&Quitter sans enregistrer"
 sleep 2
 kill -0 "$B" 2>/dev/null && echec "la fenêtre 2 ne s'est pas fermée"
 AUTRE=
+# --- A logout -------------------------------------------------------------
+# SIGTERM (a logout, a shutdown) with an unsaved change: the save question,
+# then the program ends and its lock goes.
 active "$A"
-clic 32 66 2
+renomme T04a T04c
+kill -TERM "$A"
+if attend "Quitter COMAC"; then
+    image fin-de-session-question
+    xdotool key alt+q      # "&Quitter sans enregistrer"
+else
+    echec "SIGTERM : rien n'est demandé de l'étude non enregistrée"
+fi
 termine
 [ -e "$VERROU" ] && echec "verrou laissé à la fin"
+note "13. SIGTERM, T04a renommé sans enregistrer : question « Quitter COMAC », quitté ; verrou enlevé"
 note "Images et journal dans $SORTIE"
 exit $ECHEC
