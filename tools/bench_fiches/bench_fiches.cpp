@@ -3,13 +3,16 @@
 // writes the sheet of the next pole, everything but the proposal search
 // (done once for every pole beforehand): the results display, its two PNG
 // pictures, the fill, the photos and the atomic save. Then the whole export
-// of the 500 sheets, searches included.
+// of the 500 sheets, searches included, on one worker per core: its time is
+// the wall-clock time, its CPU time that of every thread of the process.
 //
 //   bench_fiches [google benchmark options]
 //
+// ZOR_FICHES_TRAVAILLEURS=N makes the export on N workers instead.
 // ZOR_BENCH_FICHES=N (for a profiler's run) measures N sheets instead of 500
 // in both benchmarks; ZOR_BENCH_FICHES_GARDE=1 keeps the folder of the sheets
 // written (its path is printed) to compare them with another build's.
+#include "exports/Atelier.h"
 #include "model/DernierRecours.h"
 #include "results/AfficheResultats.h"
 #include "exports/ChoixPlusieursSupport.h"
@@ -122,6 +125,7 @@ void ExportComplet(benchmark::State& state)
     for (auto _ : state)
         ggZORCol()->ExportFicheAppui();
     state.counters["appuis"] = noms.size();
+    state.counters["travailleurs"] = exports::Travailleurs();
 }
 
 }
@@ -139,7 +143,12 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::RegisterBenchmark("FicheAppui", FicheAppui)->Unit(benchmark::kMillisecond)->Iterations(nombreFiches());
-    benchmark::RegisterBenchmark("ExportComplet", ExportComplet)->Unit(benchmark::kMillisecond)->Iterations(1);
+    exports::FixeTravailleurs(qEnvironmentVariableIntValue("ZOR_FICHES_TRAVAILLEURS"));
+    benchmark::RegisterBenchmark("ExportComplet", ExportComplet)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

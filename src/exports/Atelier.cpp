@@ -1,0 +1,74 @@
+#include "exports/Atelier.h"
+#include <algorithm>
+#include <atomic>
+
+namespace exports {
+
+namespace {
+std::atomic<int> g_travailleurs{0};
+}
+
+void FixeTravailleurs(int n) { g_travailleurs = std::max(0, n); }
+
+int Travailleurs()
+{
+    const int n = g_travailleurs;
+    return n > 0 ? n : int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+Atelier::Atelier(int travailleurs) : m_limite(size_t(2 * std::max(1, travailleurs)))
+{
+    for (int i = 0; i < std::max(1, travailleurs); ++i)
+        m_travailleurs.emplace_back([this] { travaille(); });
+}
+
+Atelier::~Atelier()
+{
+    {
+        std::lock_guard<std::mutex> l(m_verrou);
+        m_arret = true;
+    }
+    m_tache.notify_all();
+    for (std::thread& t : m_travailleurs)
+        t.join();
+}
+
+void Atelier::lance(std::function<void()> tache)
+{
+    std::unique_lock<std::mutex> l(m_verrou);
+    m_fin.wait(l, [&] { return m_file.size() < m_limite; });
+    m_file.push_back(std::move(tache));
+    l.unlock();
+    m_tache.notify_one();
+}
+
+void Atelier::attend()
+{
+    std::unique_lock<std::mutex> l(m_verrou);
+    m_fin.wait(l, [&] { return m_file.empty() && m_enCours == 0; });
+}
+
+void Atelier::travaille()
+{
+    for (;;) {
+        std::function<void()> tache;
+        {
+            std::unique_lock<std::mutex> l(m_verrou);
+            m_tache.wait(l, [&] { return m_arret || !m_file.empty(); });
+            if (m_file.empty())
+                return;
+            tache = std::move(m_file.front());
+            m_file.pop_front();
+            ++m_enCours;
+        }
+        m_fin.notify_all();
+        tache();
+        {
+            std::lock_guard<std::mutex> l(m_verrou);
+            --m_enCours;
+        }
+        m_fin.notify_all();
+    }
+}
+
+}
