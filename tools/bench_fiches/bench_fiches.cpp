@@ -3,8 +3,8 @@
 // writes the sheet of the next pole, everything but the proposal search
 // (done once for every pole beforehand): the results display, its two PNG
 // pictures, the fill, the photos and the atomic save. Then the whole export
-// of the 500 sheets, searches included, on one worker per core: its time is
-// the wall-clock time, its CPU time that of every thread of the process.
+// of the 500 sheets, searches included, on one worker per core: its CPU time
+// is the main thread's, the counter cpu_processus_s that of every thread.
 //
 //   bench_fiches [google benchmark options]
 //
@@ -32,6 +32,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -122,8 +123,13 @@ void ExportComplet(benchmark::State& state)
         if (noms.size() < nombreFiches())
             noms << zor->Support->Nom;
     RetientAppuisChoisis(noms);
-    for (auto _ : state)
+    double cpu = 0;
+    for (auto _ : state) {
+        const std::clock_t debut = std::clock();
         ggZORCol()->ExportFicheAppui();
+        cpu += double(std::clock() - debut) / CLOCKS_PER_SEC;
+    }
+    state.counters["cpu_processus_s"] = cpu / double(state.iterations());
     state.counters["appuis"] = noms.size();
     state.counters["travailleurs"] = exports::Travailleurs();
 }
@@ -144,11 +150,7 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("FicheAppui", FicheAppui)->Unit(benchmark::kMillisecond)->Iterations(nombreFiches());
     exports::FixeTravailleurs(qEnvironmentVariableIntValue("ZOR_FICHES_TRAVAILLEURS"));
-    benchmark::RegisterBenchmark("ExportComplet", ExportComplet)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("ExportComplet", ExportComplet)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
