@@ -1,6 +1,7 @@
 #include "exports/Atelier.h"
 #include <algorithm>
 #include <atomic>
+#include <malloc.h>
 
 namespace exports {
 
@@ -18,6 +19,12 @@ int Travailleurs()
 
 Atelier::Atelier(int travailleurs) : m_limite(size_t(2 * std::max(1, travailleurs)))
 {
+    // The workers' large buffers (the diagrams' images, the workbooks'
+    // parts) kept in the allocator's heaps while the workers last, rather
+    // than mapped, faulted in and unmapped for each sheet: on several
+    // threads that took as much processor time as the sheets' own work.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     for (int i = 0; i < std::max(1, travailleurs); ++i)
         m_travailleurs.emplace_back([this] { travaille(); });
 }
@@ -31,6 +38,10 @@ Atelier::~Atelier()
     m_tache.notify_all();
     for (std::thread& t : m_travailleurs)
         t.join();
+    // The allocator as it starts, what the workers freed given back.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    mallopt(M_TRIM_THRESHOLD, 128 << 10);
+    malloc_trim(0);
 }
 
 void Atelier::lance(std::function<void()> tache)
