@@ -32,10 +32,10 @@ Atelier::Atelier(int travailleurs) : m_limite(size_t(2 * std::max(1, travailleur
 Atelier::~Atelier()
 {
     {
-        std::lock_guard<std::mutex> l(m_verrou);
-        m_arret = true;
+        std::lock_guard<std::mutex> l(m_f->verrou);
+        m_f->arret = true;
     }
-    m_tache.notify_all();
+    m_f->tache.notify_all();
     for (std::thread& t : m_travailleurs)
         t.join();
     // The allocator as it starts, what the workers freed given back.
@@ -46,17 +46,17 @@ Atelier::~Atelier()
 
 void Atelier::lance(std::function<void()> tache)
 {
-    std::unique_lock<std::mutex> l(m_verrou);
-    m_fin.wait(l, [&] { return m_file.size() < m_limite; });
-    m_file.push_back(std::move(tache));
+    std::unique_lock<std::mutex> l(m_f->verrou);
+    m_f->fin.wait(l, [&] { return m_f->taches.size() < m_limite; });
+    m_f->taches.push_back(std::move(tache));
     l.unlock();
-    m_tache.notify_one();
+    m_f->tache.notify_one();
 }
 
 void Atelier::attend()
 {
-    std::unique_lock<std::mutex> l(m_verrou);
-    m_fin.wait(l, [&] { return m_file.empty() && m_enCours == 0; });
+    std::unique_lock<std::mutex> l(m_f->verrou);
+    m_f->fin.wait(l, [&] { return m_f->taches.empty() && m_f->enCours == 0; });
 }
 
 void Atelier::travaille()
@@ -64,21 +64,21 @@ void Atelier::travaille()
     for (;;) {
         std::function<void()> tache;
         {
-            std::unique_lock<std::mutex> l(m_verrou);
-            m_tache.wait(l, [&] { return m_arret || !m_file.empty(); });
-            if (m_file.empty())
+            std::unique_lock<std::mutex> l(m_f->verrou);
+            m_f->tache.wait(l, [&] { return m_f->arret || !m_f->taches.empty(); });
+            if (m_f->taches.empty())
                 return;
-            tache = std::move(m_file.front());
-            m_file.pop_front();
-            ++m_enCours;
+            tache = std::move(m_f->taches.front());
+            m_f->taches.pop_front();
+            ++m_f->enCours;
         }
-        m_fin.notify_all();
+        m_f->fin.notify_all();
         tache();
         {
-            std::lock_guard<std::mutex> l(m_verrou);
-            --m_enCours;
+            std::lock_guard<std::mutex> l(m_f->verrou);
+            --m_f->enCours;
         }
-        m_fin.notify_all();
+        m_f->fin.notify_all();
     }
 }
 

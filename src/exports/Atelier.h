@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -36,12 +37,16 @@ public:
 private:
     void travaille();
 
-    std::mutex m_verrou;
-    std::condition_variable m_tache;
-    std::condition_variable m_fin;
-    std::deque<std::function<void()>> m_file;
-    int m_enCours = 0;
-    bool m_arret = false;
+    // The queue and its locks, made anew for each export.
+    struct File {
+        std::mutex verrou;
+        std::condition_variable tache;
+        std::condition_variable fin;
+        std::deque<std::function<void()>> taches;
+        int enCours = 0;
+        bool arret = false;
+    };
+    std::unique_ptr<File> m_f = std::make_unique<File>();
     size_t m_limite;
     std::vector<std::thread> m_travailleurs;
 };
