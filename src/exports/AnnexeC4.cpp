@@ -1,11 +1,15 @@
 // The annex C4 pole records: one workbook "MIRALD_<name>.xlsx" per chosen
 // pole beside the study workbook, made from the earlier record of that pole
-// when there is one, else from the template.
+// when there is one, else from the template. The main thread checks each
+// pole and copies it, the workers fill and save the records; what they report
+// is told in the poles' order at the end.
+#include "exports/Atelier.h"
 #include "exports/Chemins.h"
 #include "exports/ChoixPlusieursSupport.h"
 #include "model/Collections.h"
 #include "model/Enregistrement.h"
 #include "model/Erreur.h"
+#include "exports/FicheAppui.h"
 #include "exports/FicheMIRALD.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
@@ -14,12 +18,49 @@
 #include "workbook/EcritureEtude.h"
 #include "classeur/OuvreExcel.h"
 #include "results/Photos.h"
+#include <QFile>
+#include <deque>
 
 namespace {
 
 const QString NomModeleC4 = QStringLiteral("Annexe C4-Fiche MIRALD.xlsx");
 
 QString cheminFiche(const QString& nom) { return exports::CheminPresDeLEtude(photos::NomFicheC4(nom)); }
+
+// One pole's record: what the main thread gives, what the worker gives back.
+struct Fiche {
+    QString nom;
+    QString chemin;
+    QString echec; // the cause told for this pole, when not written
+    bool anterieure = false;
+    std::shared_ptr<clsZOR> zor;
+    QString voisinageElec; // its name, when the record asks for the distance
+    // Asked before the record is replaced, noted and locked once written.
+    std::unique_ptr<ecriture::GardeEcriture> garde;
+};
+
+void ecritFiche(Fiche& fiche, const QByteArray& modele, const QString& nomModele)
+{
+    classeur::Application xl;
+    classeur::Workbook wb;
+    try {
+        lectbd::OuvreExcel(xl);
+        wb = fiche.anterieure ? xl.Workbooks().Add(fiche.chemin) : xl.Workbooks().AjouterDepuisOctets(modele, nomModele);
+    } catch (const std::exception& e) {
+        fiche.echec = descriptionErreur(e);
+        return;
+    }
+    // A workbook without a sheet to fill: saved as it is.
+    QString voisinage;
+    saute([&] { ficheC4::Remplit(wb.Sheets(1), *fiche.zor, voisinage); });
+    try {
+        wb.SaveAs(fiche.chemin, classeur::xlOpenXMLWorkbook, enregistrement::Liens::Refuses);
+        fiche.voisinageElec = voisinage;
+    } catch (const std::exception& e) {
+        // No record to complete by hand: the warning does not name it.
+        fiche.echec = descriptionErreur(e);
+    }
+}
 
 }
 
@@ -28,81 +69,99 @@ bool clsZORCol::GenereFichesMIRALDC4() const
     ggAvecRemplacement = false;
     Utile::EcritLog(QStringLiteral("ExportResultatsC4, début "));
     const QString modele = ggRepInitial + QLatin1Char('/') + NomModeleC4;
-    QString nomsVoisinageElec;
+    QByteArray octetsModele;
+    QString nomModele;
     exports::FichiersParAppui fichiers;
     // The poles whose record could not be written: the others are written
     // meanwhile, these named at the end.
+    std::deque<Fiche> fiches;
+    {
+        exports::Atelier atelier;
+        for (const ZORPtr& zor : *this) {
+            if (!EstAppuiChoisi(zor->Support->Nom))
+                continue;
+            // A facade fixing would be marked by this name; kept as a guard.
+            if (zor->Support->NomComplet == QLatin1String("Façade"))
+                continue;
+            Fiche& fiche = fiches.emplace_back();
+            fiche.nom = zor->Support->Nom;
+            // A record is made from the earlier record of its pole: not while its
+            // files bear a name that is not the pole's, or that of another pole.
+            fiche.echec = photos::FichesEnAttente(*zor, *this);
+            if (!fiche.echec.isEmpty())
+                continue;
+            fiche.chemin = cheminFiche(zor->Support->Nom);
+            if (!fichiers.prend(fiche.chemin, zor->Support->Nom))
+                continue;
+            fiche.echec = enregistrement::LienRefuse(fiche.chemin);
+            if (!fiche.echec.isEmpty())
+                continue;
+            Utile::EcritLog(QStringLiteral("ExportResultatsC4, ") + fiche.chemin);
+            // The record is made from the earlier one of this pole when it exists,
+            // else from the template: read in place rather than copied first, so
+            // that a failure leaves no bare template behind.
+            fiche.anterieure = Utile::FichierExiste(fiche.chemin);
+            if (!fiche.anterieure) {
+                Utile::EcritLog(QStringLiteral("ExportResultatsC4, avant copie ") + modele + QStringLiteral(" vers ")
+                                + fiche.chemin);
+                if (!Utile::FichierExiste(modele)) {
+                    atelier.attend();
+                    ihm::ui().message(QStringLiteral("Erreur : vérifier la présence du fichier modèle ") + ggRepInitial
+                                      + QStringLiteral("/Annexe C4-Fiche MIRALD.xls"));
+                    return false;
+                }
+                // The template read once and tried as a workbook here: the
+                // template or the application missing stops every record.
+                if (nomModele.isEmpty()) {
+                    try {
+                        classeur::Application xl;
+                        lectbd::OuvreExcel(xl);
+                        nomModele = xl.Workbooks().Add(modele).Name();
+                        QFile f(modele);
+                        if (!f.open(QIODevice::ReadOnly))
+                            throw ErreurZor(ErreurZor::FichierIntrouvable, f.errorString());
+                        octetsModele = f.readAll();
+                    } catch (const std::exception& e) {
+                        atelier.attend();
+                        signaleErreur(QStringLiteral("Erreur export liste appuis : "), e);
+                        return false;
+                    }
+                }
+            }
+            // A record changed by hand since the study wrote it, or open in
+            // another program, is asked about here, before any worker writes.
+            fiche.garde = std::make_unique<ecriture::GardeEcriture>(
+                fiche.chemin, QStringLiteral("la fiche MIRALD de ") + zor->Support->Nom);
+            if (!fiche.garde->permis()) {
+                fiche.garde.reset();
+                fiche.echec = QStringLiteral("laissée telle quelle à votre demande");
+                continue;
+            }
+            ggZOR() = zor;
+            fiche.zor = ficheAppui::CopiePourFiche(*zor);
+            Fiche* f = &fiche;
+            atelier.lance([f, &octetsModele, &nomModele] {
+                try {
+                    ecritFiche(*f, octetsModele, nomModele);
+                } catch (const std::exception& e) {
+                    f->echec = descriptionErreur(e);
+                } catch (...) {
+                    f->echec = QStringLiteral("Erreur inattendue");
+                }
+            });
+        }
+        atelier.attend();
+    }
+    QString nomsVoisinageElec;
     exports::EchecsParAppui echecs;
-    for (const ZORPtr& zor : *this) {
-        if (!EstAppuiChoisi(zor->Support->Nom))
-            continue;
-        // A facade fixing would be marked by this name; kept as a guard.
-        if (zor->Support->NomComplet == QLatin1String("Façade"))
-            continue;
-        // A record is made from the earlier record of its pole: not while its
-        // files bear a name that is not the pole's, or that of another pole.
-        const QString enAttente = photos::FichesEnAttente(*zor, *this);
-        if (!enAttente.isEmpty()) {
-            echecs.ajoute(zor->Support->Nom, enAttente);
-            continue;
-        }
-        const QString chemin = cheminFiche(zor->Support->Nom);
-        if (!fichiers.prend(chemin, zor->Support->Nom))
-            continue;
-        const QString lien = enregistrement::LienRefuse(chemin);
-        if (!lien.isEmpty()) {
-            echecs.ajoute(zor->Support->Nom, lien);
-            continue;
-        }
-        Utile::EcritLog(QStringLiteral("ExportResultatsC4, ") + chemin);
-        // The record is made from the earlier one of this pole when it exists,
-        // else from the template: read in place rather than copied first, so
-        // that a failure leaves no bare template behind.
-        QString depart = chemin;
-        if (!Utile::FichierExiste(chemin)) {
-            Utile::EcritLog(QStringLiteral("ExportResultatsC4, avant copie ") + modele + QStringLiteral(" vers ")
-                            + chemin);
-            if (!Utile::FichierExiste(modele)) {
-                ihm::ui().message(QStringLiteral("Erreur : vérifier la présence du fichier modèle ") + ggRepInitial
-                                  + QStringLiteral("/Annexe C4-Fiche MIRALD.xls"));
-                return false;
-            }
-            depart = modele;
-        }
-        classeur::Application xl;
-        classeur::Workbook wb;
-        try {
-            lectbd::OuvreExcel(xl);
-            wb = xl.Workbooks().Add(depart);
-        } catch (const std::exception& e) {
-            // The template or the application missing stops every record;
-            // an earlier record that cannot be read concerns its pole alone.
-            if (depart == modele) {
-                signaleErreur(QStringLiteral("Erreur export liste appuis : "), e);
-                return false;
-            }
-            echecs.ajoute(zor->Support->Nom, descriptionErreur(e));
-            continue;
-        }
-        ggZOR() = zor;
-        // A workbook without a sheet to fill: saved as it is.
-        const QString voisinageAvant = nomsVoisinageElec;
-        saute([&] { ficheC4::Remplit(wb.Sheets(1), *zor, nomsVoisinageElec); });
-        ecriture::GardeEcriture garde(chemin, QStringLiteral("la fiche MIRALD de ") + zor->Support->Nom +
-                                                 QStringLiteral(" y serait écrite de nouveau (ce que le programme y remplit est remplacé, le reste gardé)"));
-        if (!garde.permis()) {
-            nomsVoisinageElec = voisinageAvant;
-            echecs.ajoute(zor->Support->Nom, QStringLiteral("laissée telle quelle à votre demande"));
-            continue;
-        }
-        try {
-            wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook, enregistrement::Liens::Refuses);
-            garde.ecrit();
-        } catch (const std::exception& e) {
-            // No record to complete by hand: the warning does not name it.
-            nomsVoisinageElec = voisinageAvant;
-            echecs.ajoute(zor->Support->Nom, descriptionErreur(e));
-        }
+    for (Fiche& f : fiches) {
+        nomsVoisinageElec += f.voisinageElec;
+        if (!f.echec.isEmpty())
+            echecs.ajoute(f.nom, f.echec);
+        else if (f.garde)
+            f.garde->ecrit();
+        // The folder is let go before the messages.
+        f.garde.reset();
     }
     fichiers.signaleSautes();
     if (!nomsVoisinageElec.isEmpty())

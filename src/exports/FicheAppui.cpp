@@ -408,11 +408,12 @@ QByteArray enPng(const QImage& image)
 }
 
 // The legend is the same for every pole of the same cables: its PNG is made
-// once and reused while the next legend drawn is the same picture.
+// once and reused while the next legend drawn on the same thread is the same
+// picture.
 QByteArray legendeEnPng(const QImage& legende)
 {
-    static QImage derniere;
-    static QByteArray octets;
+    thread_local QImage derniere;
+    thread_local QByteArray octets;
     if (legende.isNull())
         return {};
     if (derniere.isNull() || derniere != legende) {
@@ -424,34 +425,45 @@ QByteArray legendeEnPng(const QImage& legende)
 
 }
 
-void DessinPourImpression(Canevas& dessin, Canevas& legende, const QSize& taille)
+void PrepareSurfaces(Canevas& dessin, Canevas& legende, const QSize& taille)
 {
-    // The plan window of the screen and 10 % around it, so that the grade
-    // labels printed about the ring's edge stay whole; the screen's window
-    // is left as it was.
-    const double fenetre[4] = {Graphique::XMin, Graphique::XMax, Graphique::YMin, Graphique::YMax};
-    const double rapport = Graphique::RapportHauteurLargeur;
     // The resolution is set on surfaces without pixels: the images are made
     // once, at their size, when the drawing clears them (a surface of a
     // window's default size would be made, filled and cleared for nothing).
+    // The legend takes the size the plan's drawing gives it.
     dessin.resize(0, 0);
     legende.resize(0, 0);
     dessin.Resolution(ResolutionImpression);
     legende.Resolution(ResolutionImpression);
     dessin.resize(taille);
-    const auto restaure = qScopeGuard([&] {
-        Graphique::DefinitFenetre(fenetre[0], fenetre[1], fenetre[2], fenetre[3]);
-        Graphique::RapportHauteurLargeur = rapport;
-    });
-    Graphique::CalculeFenetre(dessin);
-    Graphique::DefinitFenetre(Graphique::XMin * 1.1, Graphique::XMax * 1.1, Graphique::YMin * 1.1,
-                              Graphique::YMax * 1.1);
-    Graphique::DessinePlan(dessin, false, 10, true, legende);
+    legende.TailleTwips(2400, 3400);
 }
 
-Images ImagesDuPole(const clsZOR& zor)
+void DessinePourImpression(Canevas& dessin, Canevas& legende, Graphique::PlanPole plan, const QSize& taille)
 {
-    Images images;
+    // The plan window of the pole and 10 % around it, so that the grade
+    // labels printed about the ring's edge stay whole.
+    Graphique::CalculeFenetre(plan, taille.width(), taille.height());
+    plan.XMin *= 1.1;
+    plan.XMax *= 1.1;
+    plan.YMin *= 1.1;
+    plan.YMax *= 1.1;
+    Graphique::DessinePlan(dessin, false, 10, true, legende, plan);
+}
+
+void DessinPourImpression(Canevas& dessin, Canevas& legende, const QSize& taille)
+{
+    // Drawn from a plan of its own: the screen's window and plan table are
+    // left as they were.
+    PrepareSurfaces(dessin, legende, taille);
+    DessinePourImpression(dessin, legende, Graphique::PlanCourant(), taille);
+}
+
+namespace {
+
+// The photos of zor that a workbook can carry; the causes of the others.
+void photosDuPole(const clsZOR& zor, Images& images)
+{
     for (int k = 1; k <= 4; ++k) {
         const QString photo = zor.Photos[size_t(k - 1)];
         if (photo.isEmpty() || !Utile::FichierExiste(photo))
@@ -463,6 +475,14 @@ Images ImagesDuPole(const clsZOR& zor)
             images.photosEcartees << e.description();
         }
     }
+}
+
+}
+
+Images ImagesDuPole(const clsZOR& zor)
+{
+    Images images;
+    photosDuPole(zor, images);
     if (zorSupportEnveloppeChargee()) {
         Canevas dessin, legende;
         saute([&] {
@@ -472,6 +492,81 @@ Images ImagesDuPole(const clsZOR& zor)
         });
     }
     return images;
+}
+
+Images ImagesDuPole(const Donnees& donnees, Canevas& dessin, Canevas& legende)
+{
+    Images images;
+    photosDuPole(*donnees.zor, images);
+    if (donnees.avecDessin)
+        saute([&] {
+            DessinePourImpression(dessin, legende, donnees.plan, donnees.taille);
+            images.dessin = enPng(dessin.Image());
+            images.legende = legendeEnPng(legende.Image());
+        });
+    return images;
+}
+
+std::shared_ptr<clsZOR> CopiePourFiche(const clsZOR& zor)
+{
+    auto copie = std::make_shared<clsZOR>(zor);
+    if (zor.Support)
+        copie->Support = std::make_shared<clsSupport>(*zor.Support);
+    if (zor.SupportRemplacement)
+        copie->SupportRemplacement = std::make_shared<clsSupport>(*zor.SupportRemplacement);
+    // Not read by the files: left out rather than shared.
+    copie->SupportsProposes.reset();
+    copie->SupportRetenu.reset();
+    copie->SupportInitial.reset();
+    // The directions of each level copied; the slots past them emptied.
+    for (int n = 0; n < clsZOR::NbNappes; ++n)
+        for (int d = 0; d < clsZOR::NbDirMax; ++d)
+            copie->DirTV(d, n,
+                         d < zor.nbDirTV(n) ? std::make_shared<clsDirTV>(*const_cast<clsZOR&>(zor).DirTV(d, n))
+                                            : DirTVPtr());
+    return copie;
+}
+
+Donnees Rassemble(const clsZOR& zor, const clsZORCol& etude, bool avecPlan)
+{
+    Donnees d;
+    d.zor = CopiePourFiche(zor);
+    d.FTTxMutualise = etude.FTTxMutualise;
+    d.FTTxAmont = etude.FTTxAmont;
+    d.FTTxBranchement = etude.FTTxBranchement;
+    for (int i = 0; i < 4; ++i)
+        d.hypotheses[i] = zor.Hypotheses(i)->Nom;
+    clsZOR& z = *d.zor;
+    if (avecPlan && zorSupportEnveloppeChargee()) {
+        // Each cable of the plan asked of the catalogue once, in the order
+        // the drawing meets them.
+        QHash<QString, bool> erdf;
+        PourChaqueDirection(z, [&](int, int, const DirTVPtr& dir) {
+            if (!erdf.contains(dir->Cable))
+                erdf.insert(dir->Cable, Utile::EstCableERDF(dir->Cable));
+        });
+        d.avecDessin = true;
+        d.taille = zorSupportEnveloppe().Dessin->size();
+        d.plan.zor = d.zor;
+        d.plan.avecRemplacement = ggAvecRemplacement;
+        d.plan.estCableERDF = [erdf](const QString& cable) { return erdf.value(cable); };
+    }
+    // The added cables the sheet lists, read as the listing meets them.
+    size_t lignes = 0;
+    QString dernier;
+    PourChaqueDirection(z, [&](int, int, const DirTVPtr& dir) {
+        if (!dir->EstDirectionAjoutee || dir->Cable == dernier)
+            return;
+        dernier = dir->Cable;
+        if (lignes >= std::size(LignesCables))
+            return;
+        ++lignes;
+        clsCable cable;
+        cable.Nom = dir->Cable;
+        lectbd::LitCable(cable);
+        d.cables.insert(dir->Cable, cable);
+    });
+    return d;
 }
 
 QSizeF TailleDansLaBoite(const QSize& pixels, double largeur, double hauteur)
@@ -502,8 +597,13 @@ QString NonImprime::texte(const QString& nom) const
 
 NonImprime Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
 {
+    return Remplit(f, Rassemble(zor, *ggZORCol(), false), images);
+}
+
+NonImprime Remplit(const Worksheet& f, const Donnees& donnees, const Images& images)
+{
+    const clsZOR& zor = *donnees.zor;
     const clsSupport& S = *zor.Support;
-    const clsZORCol& etude = *ggZORCol();
     const bool calcule = CompteCommeCalcule(S);
     const SupportPtr& R = zor.SupportRemplacement;
     NonImprime oublis;
@@ -522,17 +622,17 @@ NonImprime Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
     });
 
     // 2. General data, identity, comment and field codes.
-    ecrit(f, "H24", zor.Hypotheses(0)->Nom);
-    ecrit(f, "J24", zor.Hypotheses(1)->Nom);
-    ecrit(f, "L24", zor.Hypotheses(3)->Nom);
+    ecrit(f, "H24", donnees.hypotheses[0]);
+    ecrit(f, "J24", donnees.hypotheses[1]);
+    ecrit(f, "L24", donnees.hypotheses[3]);
     ecrit(f, "J3", zor.Operateur);
     ecrit(f, "T3", zor.SousTraitant);
     ecrit(f, "D4", zor.Commune);
     ecrit(f, "V4", zor.Insee);
     ecrit(f, "P4", zor.Centre);
-    ecrit(f, "E7", ouiNon(etude.FTTxMutualise));
-    ecrit(f, "Q7", ouiNon(etude.FTTxAmont));
-    ecrit(f, "W7", ouiNon(etude.FTTxBranchement));
+    ecrit(f, "E7", ouiNon(donnees.FTTxMutualise));
+    ecrit(f, "Q7", ouiNon(donnees.FTTxAmont));
+    ecrit(f, "W7", ouiNon(donnees.FTTxBranchement));
     ecrit(f, "T1", double(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
     ecrit(f, "D3", QStringLiteral("'") + S.Nom);
     ecrit(f, "D5", S.Adresse);
@@ -655,9 +755,8 @@ NonImprime Remplit(const Worksheet& f, const clsZOR& zor, const Images& images)
                     oublis.cables << dir->Cable.trimmed();
                 } else {
                     const int ligneCable = LignesCables[cables];
-                    clsCable cable;
+                    clsCable cable = donnees.cables.value(dir->Cable);
                     cable.Nom = dir->Cable;
-                    lectbd::LitCable(cable);
                     ecrit(f, ligneCable, D, dir->Cable);
                     ecrit(f, ligneCable, J, cable.Description);
                     ecrit(f, ligneCable, U, ModMain::Arrondi(cable.Diac * 1000, 1));

@@ -1,9 +1,14 @@
 // The pole sheets: one workbook "FicheAppui_<name>.xlsx" per chosen pole
 // beside the study workbook, each pole searched and displayed again first so
-// that its efforts, verdicts and diagram are fresh.
+// that its efforts, verdicts and diagram are fresh. The main thread searches,
+// displays and gathers what each sheet needs, in the poles' order; the
+// workers draw, fill and save the sheets; what they report is told in the
+// poles' order at the end, as a one-worker export tells it.
+#include "exports/Atelier.h"
 #include "exports/Chemins.h"
 #include "exports/ChoixPlusieursSupport.h"
 #include "calc/Crochets.h"
+#include "controls/Canevas.h"
 #include "model/Collections.h"
 #include "model/Enregistrement.h"
 #include "model/Erreur.h"
@@ -15,6 +20,11 @@
 #include "calc/Recherche.h"
 #include "results/AfficheResultats.h"
 #include "results/Photos.h"
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <deque>
+#include <memory>
 
 namespace {
 
@@ -28,6 +38,57 @@ void attente(bool visible, const QString& nom = QString())
         calc::crochets().attenteVisible(visible);
 }
 
+// One pole's sheet: what the main thread gives, what the worker gives back.
+struct Fiche {
+    QString nom;
+    QString chemin;
+    QString echec;          // the cause told for this pole, when not written
+    bool aEcrire = false;
+    bool anterieure = false; // made from the pole's earlier sheet
+    ficheAppui::Donnees donnees;
+    // Made and sized on the main thread, drawn on by the worker alone, and
+    // destroyed on the main thread once it has finished.
+    std::unique_ptr<Canevas> dessin, legende;
+    QStringList incompletes;
+    QStringList photosEcartees;
+    std::atomic<bool> finie{false};
+};
+
+// The template's bytes, read once, and the name its workbooks take.
+struct Modele {
+    QString chemin;
+    QByteArray octets;
+    QString nom;
+};
+
+void ecritFiche(Fiche& fiche, const Modele& modele)
+{
+    classeur::Application xl;
+    classeur::Workbook wb;
+    try {
+        lectbd::OuvreExcel(xl);
+        wb = fiche.anterieure ? xl.Workbooks().Add(fiche.chemin)
+                              : xl.Workbooks().AjouterDepuisOctets(modele.octets, modele.nom);
+    } catch (const std::exception& e) {
+        fiche.echec = descriptionErreur(e);
+        return;
+    }
+    const ficheAppui::Images images = ficheAppui::ImagesDuPole(fiche.donnees, *fiche.dessin, *fiche.legende);
+    fiche.photosEcartees = images.photosEcartees;
+    // A workbook without a sheet to fill: saved as it is.
+    saute([&] {
+        const ficheAppui::NonImprime oublis = ficheAppui::Remplit(wb.Sheets(1), fiche.donnees, images);
+        if (!oublis.vide())
+            fiche.incompletes << oublis.texte(fiche.nom);
+    });
+    try {
+        wb.SaveAs(fiche.chemin, classeur::xlOpenXMLWorkbook, enregistrement::Liens::Refuses);
+    } catch (const std::exception& e) {
+        fiche.echec = descriptionErreur(e);
+    }
+    wb.Close();
+}
+
 }
 
 bool clsZORCol::ExportFicheAppui() const
@@ -38,80 +99,118 @@ bool clsZORCol::ExportFicheAppui() const
     calc::MessagesUniques commande; // each message once for the whole command
     ggAvecRemplacement = false;
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
-    QStringList incompletes;
-    QStringList photosEcartees;
-    // What stops every sheet (the template or the workbook application
-    // missing) ends the export; what concerns one pole is told at the end,
-    // the other poles written meanwhile.
-    auto echec = [&](const QString& description, const QString& chemin) {
-        ihm::ui().message(QStringLiteral("Erreur export liste appuis : ") + description + QStringLiteral("\r\n")
-                          + chemin);
-        attente(false);
-        ihm::ui().pointeur(ihm::Pointeur::Defaut);
-        return false;
-    };
     exports::FichiersParAppui fichiers;
-    exports::EchecsParAppui echecs;
-    const QString modele = ggRepInitial + QLatin1Char('/') + NomModeleFiche;
-    for (const ZORPtr& zor : poles) {
-        const QString nom = zor->Support->Nom;
-        if (!EstAppuiChoisi(nom))
-            continue;
-        // A facade fixing would be marked by this name; kept as a guard.
-        if (zor->Support->NomComplet == QLatin1String("Façade"))
-            continue;
-        // A sheet is made from the earlier sheet of its pole: not while its
-        // files bear a name that is not the pole's, or that of another pole.
-        const QString enAttente = photos::FichesEnAttente(*zor, *this);
-        if (!enAttente.isEmpty()) {
-            echecs.ajoute(nom, enAttente);
-            continue;
+    std::deque<Fiche> fiches;
+    size_t liberees = 0; // fiches whose surfaces are destroyed
+    // The surfaces of the sheets finished, destroyed on this thread.
+    auto libere = [&](bool tout) {
+        for (; liberees < fiches.size(); ++liberees) {
+            Fiche& f = fiches[liberees];
+            if (f.aEcrire && !tout && !f.finie.load(std::memory_order_acquire))
+                break;
+            f.dessin.reset();
+            f.legende.reset();
+            f.donnees = {};
         }
-        // The file is named after the pole cleaned as the C4 records are.
-        const QString chemin = exports::CheminPresDeLEtude(photos::NomFicheAppui(nom));
-        if (!fichiers.prend(chemin, nom))
-            continue;
-        const QString lien = enregistrement::LienRefuse(chemin);
-        if (!lien.isEmpty()) {
-            echecs.ajoute(nom, lien);
-            continue;
-        }
-        attente(true, nom);
-        // Made from the pole's earlier sheet, else from the template: the
-        // save writes the file whole, so no copy is made beforehand.
-        const bool anterieure = Utile::FichierExiste(chemin);
-        classeur::Application xl;
-        classeur::Workbook wb;
-        try {
-            lectbd::OuvreExcel(xl);
-            wb = xl.Workbooks().Add(anterieure ? chemin : modele);
-        } catch (const std::exception& e) {
-            if (!anterieure)
-                return echec(descriptionErreur(e), chemin);
-            echecs.ajoute(nom, descriptionErreur(e));
-            continue;
-        }
-        ggZOR() = zor;
-        Utile::ChercheSupportsProposes();
-        ZORCalc::AfficheResultats();
+    };
+    Modele modele;
+    modele.chemin = ggRepInitial + QLatin1Char('/') + NomModeleFiche;
+    bool modeleLu = false;
+    {
+        exports::Atelier atelier;
+        // What stops every sheet (the template or the workbook application
+        // missing) ends the export once the sheets under way are written;
+        // what concerns one pole is told at the end, the other poles written
+        // meanwhile.
+        auto echec = [&](const QString& description, const QString& chemin) {
+            atelier.attend();
+            libere(true);
+            ihm::ui().message(QStringLiteral("Erreur export liste appuis : ") + description + QStringLiteral("\r\n")
+                              + chemin);
+            attente(false);
+            ihm::ui().pointeur(ihm::Pointeur::Defaut);
+            return false;
+        };
+        for (const ZORPtr& zor : poles) {
+            const QString nom = zor->Support->Nom;
+            if (!EstAppuiChoisi(nom))
+                continue;
+            // A facade fixing would be marked by this name; kept as a guard.
+            if (zor->Support->NomComplet == QLatin1String("Façade"))
+                continue;
+            Fiche& fiche = fiches.emplace_back();
+            fiche.nom = nom;
+            // A sheet is made from the earlier sheet of its pole: not while its
+            // files bear a name that is not the pole's, or that of another pole.
+            fiche.echec = photos::FichesEnAttente(*zor, *this);
+            if (!fiche.echec.isEmpty())
+                continue;
+            // The file is named after the pole cleaned as the C4 records are.
+            fiche.chemin = exports::CheminPresDeLEtude(photos::NomFicheAppui(nom));
+            if (!fichiers.prend(fiche.chemin, nom))
+                continue;
+            fiche.echec = enregistrement::LienRefuse(fiche.chemin);
+            if (!fiche.echec.isEmpty())
+                continue;
+            attente(true, nom);
+            // Made from the pole's earlier sheet, else from the template: the
+            // save writes the file whole, so no copy is made beforehand.
+            fiche.anterieure = Utile::FichierExiste(fiche.chemin);
+            if (!fiche.anterieure && !modeleLu) {
+                // The template read once, and tried as a workbook here: a
+                // template that cannot be used stops the export at the first
+                // sheet that needs it.
+                try {
+                    classeur::Application xl;
+                    lectbd::OuvreExcel(xl);
+                    modele.nom = xl.Workbooks().Add(modele.chemin).Name();
+                    QFile f(modele.chemin);
+                    if (!f.open(QIODevice::ReadOnly))
+                        throw ErreurZor(ErreurZor::FichierIntrouvable, f.errorString());
+                    modele.octets = f.readAll();
+                } catch (const std::exception& e) {
+                    return echec(descriptionErreur(e), fiche.chemin);
+                }
+                modeleLu = true;
+            }
+            ggZOR() = zor;
+            Utile::ChercheSupportsProposes();
+            ZORCalc::AfficheResultats();
 
-        const ficheAppui::Images images = ficheAppui::ImagesDuPole(*zor);
-        photosEcartees << images.photosEcartees;
-        // A workbook without a sheet to fill: saved as it is.
-        saute([&] {
-            const ficheAppui::NonImprime oublis = ficheAppui::Remplit(wb.Sheets(1), *zor, images);
-            if (!oublis.vide())
-                incompletes << oublis.texte(nom);
-        });
-        try {
-            wb.SaveAs(chemin, classeur::xlOpenXMLWorkbook, enregistrement::Liens::Refuses);
-        } catch (const std::exception& e) {
-            echecs.ajoute(nom, descriptionErreur(e));
+            fiche.donnees = ficheAppui::Rassemble(*zor, *this);
+            fiche.dessin = std::make_unique<Canevas>();
+            fiche.legende = std::make_unique<Canevas>();
+            if (fiche.donnees.avecDessin)
+                ficheAppui::PrepareSurfaces(*fiche.dessin, *fiche.legende, fiche.donnees.taille);
+            fiche.aEcrire = true;
+            Fiche* f = &fiche;
+            atelier.lance([f, &modele] {
+                try {
+                    ecritFiche(*f, modele);
+                } catch (const std::exception& e) {
+                    f->echec = descriptionErreur(e);
+                } catch (...) {
+                    f->echec = QStringLiteral("Erreur inattendue");
+                }
+                f->finie.store(true, std::memory_order_release);
+            });
+            libere(false);
         }
-        wb.Close();
+        atelier.attend();
     }
+    libere(true);
     attente(false);
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
+    // Told in the poles' order, as they were found.
+    QStringList incompletes;
+    QStringList photosEcartees;
+    exports::EchecsParAppui echecs;
+    for (const Fiche& f : fiches) {
+        incompletes << f.incompletes;
+        photosEcartees << f.photosEcartees;
+        if (!f.echec.isEmpty())
+            echecs.ajoute(f.nom, f.echec);
+    }
     fichiers.signaleSautes();
     if (!incompletes.isEmpty())
         ihm::ui().message(QStringLiteral("Attention : fiches appuis incomplètes, la fiche n'a pas de place pour :\r\n")

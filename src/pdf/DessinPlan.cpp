@@ -5,6 +5,7 @@
 #include "model/Erreur.h"
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
+#include "pdf/PlanPole.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
 #include "pdf/Pdf.h"
@@ -51,9 +52,12 @@ QString legendeCoupee(const clsDirTV& D, const char* avant, const char* apres, d
 
 QString texteTravee(const clsDirTV& D) { return Texte::LongueurPlan(D.Portee); }
 
+using Points = std::array<double, kNbSlotsPlan>;
+
 // The directions of level k in order, each numbered (NumDir) from the running
-// number n, with its plan point n (0 when it cannot be read).
-template <class F> void pourChaqueDirection(const ZORPtr& z, int k, int& n, F&& f)
+// number n, with its plan point n of (Xs, Ys) (0 when it cannot be read).
+template <class F>
+void pourChaqueDirection(const ZORPtr& z, int k, int& n, const Points& Xs, const Points& Ys, F&& f)
 {
     int nb = 0;
     saute([&] { nb = z->nbDirTV(k); });
@@ -66,8 +70,8 @@ template <class F> void pourChaqueDirection(const ZORPtr& z, int k, int& n, F&& 
         D->NumDir = n;
         double X = 0, Y = 0;
         saute([&] {
-            X = ggXAppuis.at(size_t(n));
-            Y = ggYAppuis.at(size_t(n));
+            X = Xs.at(size_t(n));
+            Y = Ys.at(size_t(n));
         });
         f(d, *D, X, Y);
     }
@@ -79,12 +83,13 @@ constexpr double kSymboleEcran = 3.2;
 
 // The texts of the directions a drawing shows (level Niveau, 10 for all),
 // in the order it draws them.
-std::vector<Graphique::TextesDirection> textesDirections(const ZORPtr& z, int Niveau)
+std::vector<Graphique::TextesDirection> textesDirections(const ZORPtr& z, int Niveau, const Points& Xs,
+                                                        const Points& Ys)
 {
     std::vector<Graphique::TextesDirection> r;
     int n = 0;
     for (int k = 0; k <= 3; ++k)
-        pourChaqueDirection(z, k, n, [&](int, clsDirTV& D, double X, double Y) {
+        pourChaqueDirection(z, k, n, Xs, Ys, [&](int, clsDirTV& D, double X, double Y) {
             if (Niveau == 10 || Niveau == k)
                 r.push_back({D.SupportAdjacent.trimmed(), texteTravee(D), X, Y, double(1 - k)});
         });
@@ -137,7 +142,14 @@ namespace Graphique {
 
 void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListeDirections, Canevas& Legende)
 {
-    const ZORPtr z = ggZOR();
+    DessinePlan(Dessin, AvecLegendeTV, Niveau, AvecListeDirections, Legende, PlanCourant());
+}
+
+void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListeDirections, Canevas& Legende,
+                 const PlanPole& plan)
+{
+    const ZORPtr& z = plan.zor;
+    const double XMin = plan.XMin, XMax = plan.XMax, YMin = plan.YMin, YMax = plan.YMax;
 
     // Plan surface: the window and 2 % around it, y upwards.
     saute([&] { Dessin.Scale(XMin * 1.02, YMax * 1.02, XMax * 1.02, YMin * 1.02); });
@@ -177,7 +189,7 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
     }
 
     // Names and spans placed clear of the ring's values and of each other.
-    const auto textes = textesDirections(z, Niveau);
+    const auto textes = textesDirections(z, Niveau, plan.X, plan.Y);
     Graphique::PlacesPlan places;
     saute([&] {
         places = Graphique::PlaceTextesPlan(
@@ -226,11 +238,11 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
             ++j;
         }
 
-        pourChaqueDirection(z, k, n, [&](int d, clsDirTV& D, double X, double Y) {
+        pourChaqueDirection(z, k, n, plan.X, plan.Y, [&](int d, clsDirTV& D, double X, double Y) {
             if (Niveau != 10 && Niveau != k)
                 return;
 
-            const bool erdf = Utile::EstCableERDF(D.Cable);
+            const bool erdf = plan.estCableERDF(D.Cable);
             const bool ajoutee = D.EstDirectionAjoutee && !erdf;
             if (ajoutee)
                 couleur = kRouge;
@@ -281,7 +293,14 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
         });
     }
 
-    saute([&] { DessineSymboleSupport(Dessin, 0, 0, XMin, YMin, XMax, YMax, 0); });
+    saute([&] {
+        QString classe;
+        if (!plan.avecRemplacement)
+            classe = z->Support->Classe.trimmed();
+        else if (z->SupportRemplacement)
+            classe = z->SupportRemplacement->Classe.trimmed();
+        DessineSymboleClasse(Dessin, 0, 0, 0, classe);
+    });
 }
 
 QString FichierPlanPdf()
@@ -317,7 +336,7 @@ void DessinePlanPdf()
     int lignesLegende = 0;
     for (int k = 0; k <= 3; ++k)
         saute([&] { lignesLegende = std::max(lignesLegende, z->nbDirTV(k)); });
-    const auto textes = textesDirections(z, 10);
+    const auto textes = textesDirections(z, 10, ggXAppuis, ggYAppuis);
 
     double mx = 0, my = 0, H = 0, top = 0;
     PlacesPlan places;
@@ -408,7 +427,7 @@ void DessinePlanPdf()
         saute([&] { pdf.ligne(colonne, top - my / 8, colonne + (xmax - xmin) / 8, top - my / 8, 0); });
 
         int listees = 0;
-        pourChaqueDirection(z, k, n, [&](int, clsDirTV& D, double X, double Y) {
+        pourChaqueDirection(z, k, n, ggXAppuis, ggYAppuis, [&](int, clsDirTV& D, double X, double Y) {
             pdf.SetDrawWidth(D.EstDirectionAjoutee ? 2 : 1);
             saute([&] { pdf.ligne(0, 1 - k, ModMain::Arrondi(X, 1), Y + 1 - k, 0); });
             saute([&] {

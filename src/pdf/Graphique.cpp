@@ -1,4 +1,5 @@
 #include "pdf/Graphique.h"
+#include "pdf/PlanPole.h"
 #include "model/Erreur.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
@@ -250,49 +251,87 @@ double YMin = 0;
 double YMax = 0;
 double RapportHauteurLargeur = 0;
 
-void CalculeFenetre(const QWidget& Dessin)
-{
-    const auto& z = ggZOR();
-    X(0) = 0;
-    Y(0) = 0;
-    int n = 1;
-    PourChaqueDirection(*z, [&](int, int, const DirTVPtr& D) {
-        const double a = ModMain::GradesEnRadians(D->Angle + z->AngleRef);
-        X(n) = std::cos(a) * D->Portee;
-        Y(n) = std::sin(a) * D->Portee;
-        decaleDiagonale(X(n), Y(n));
-        ++n;
-    });
-    const double p = z->porteeMax();
-    XMin = -p;
-    YMin = -p;
-    XMax = p;
-    YMax = p;
-    if (Dessin.width() == 0)
-        throw ErreurZor(ErreurZor::DivisionParZero);
-    RapportHauteurLargeur = double(Dessin.height()) / double(Dessin.width());
-    AjusteFenetre();
-}
+namespace {
 
-void AjusteFenetre()
+// The window about the plan points, widened to the ratio k.
+void ajuste(double& xmin, double& xmax, double& ymin, double& ymax, double k)
 {
-    const double h = YMax - YMin;
-    const double w = XMax - XMin;
-    const double k = RapportHauteurLargeur;
+    const double h = ymax - ymin;
+    const double w = xmax - xmin;
     if (w == 0 || !std::isfinite(h / w))
         throw ErreurZor(ErreurZor::DivisionParZero);
     if (h / w > k) {
         if (k == 0)
             throw ErreurZor(ErreurZor::DivisionParZero);
         const double g = h / k - w;
-        XMin = XMin - g / 2;
-        XMax = XMax + g / 2;
+        xmin = xmin - g / 2;
+        xmax = xmax + g / 2;
     } else {
         const double g = w * k - h;
-        YMin = YMin - g / 2;
-        YMax = YMax + g / 2;
+        ymin = ymin - g / 2;
+        ymax = ymax + g / 2;
     }
 }
+
+// The plan points of z into (X, Y) and the window that shows them, fitted to
+// a surface of these pixels.
+void calculeFenetre(clsZOR& z, std::array<double, kNbSlotsPlan>& Xs, std::array<double, kNbSlotsPlan>& Ys,
+                    double& xmin, double& xmax, double& ymin, double& ymax, double& rapport, int largeur, int hauteur)
+{
+    Xs[size_t(slot(0))] = 0;
+    Ys[size_t(slot(0))] = 0;
+    int n = 1;
+    PourChaqueDirection(z, [&](int, int, const DirTVPtr& D) {
+        const double a = ModMain::GradesEnRadians(D->Angle + z.AngleRef);
+        double& x = Xs[size_t(slot(n))];
+        double& y = Ys[size_t(slot(n))];
+        x = std::cos(a) * D->Portee;
+        y = std::sin(a) * D->Portee;
+        decaleDiagonale(x, y);
+        ++n;
+    });
+    const double p = z.porteeMax();
+    xmin = -p;
+    ymin = -p;
+    xmax = p;
+    ymax = p;
+    if (largeur == 0)
+        throw ErreurZor(ErreurZor::DivisionParZero);
+    rapport = double(hauteur) / double(largeur);
+    ajuste(xmin, xmax, ymin, ymax, rapport);
+}
+
+}
+
+void CalculeFenetre(const QWidget& Dessin)
+{
+    calculeFenetre(*ggZOR(), ggXAppuis, ggYAppuis, XMin, XMax, YMin, YMax, RapportHauteurLargeur, Dessin.width(),
+                   Dessin.height());
+}
+
+void CalculeFenetre(PlanPole& plan, int largeur, int hauteur)
+{
+    calculeFenetre(*plan.zor, plan.X, plan.Y, plan.XMin, plan.XMax, plan.YMin, plan.YMax, plan.Rapport, largeur,
+                   hauteur);
+}
+
+PlanPole PlanCourant()
+{
+    PlanPole plan;
+    plan.zor = ggZOR();
+    plan.avecRemplacement = ggAvecRemplacement;
+    plan.XMin = XMin;
+    plan.XMax = XMax;
+    plan.YMin = YMin;
+    plan.YMax = YMax;
+    plan.Rapport = RapportHauteurLargeur;
+    plan.X = ggXAppuis;
+    plan.Y = ggYAppuis;
+    plan.estCableERDF = [](const QString& cable) { return Utile::EstCableERDF(cable); };
+    return plan;
+}
+
+void AjusteFenetre() { ajuste(XMin, XMax, YMin, YMax, RapportHauteurLargeur); }
 
 void ZoomMoins()
 {

@@ -2,6 +2,7 @@
 #include "controls/Canevas.h"
 #include "model/Globals.h"
 #include "pdf/Graphique.h"
+#include "pdf/PlanPole.h"
 #include "model/Helpers.h"
 #include "pdf/Pdf.h"
 #include <cmath>
@@ -71,18 +72,22 @@ namespace Graphique {
 
 void DessineSymboleSupport(Canevas& Dessin, double x, double y, double, double, double, double, double Orientation)
 {
-    Dessin.ForeColor = kNoir;
-    Dessin.DrawStyle = Canevas::TraitPlein;
-    Dessin.FillColor = kJauneClair;
-    Dessin.FillStyle = Canevas::RemplissagePlein;
-    Dessin.DrawWidth = 1;
-
     const auto& z = ggZOR();
     QString classe;
     if (ggAvecRemplacement)
         classe = z->SupportRemplacement ? z->SupportRemplacement->Classe.trimmed() : QString();
     else
         classe = z->Support->Classe.trimmed();
+    DessineSymboleClasse(Dessin, x, y, Orientation, classe);
+}
+
+void DessineSymboleClasse(Canevas& Dessin, double x, double y, double Orientation, const QString& classe)
+{
+    Dessin.ForeColor = kNoir;
+    Dessin.DrawStyle = Canevas::TraitPlein;
+    Dessin.FillColor = kJauneClair;
+    Dessin.FillStyle = Canevas::RemplissagePlein;
+    Dessin.DrawWidth = 1;
 
     Symbole fixe(Dessin, x, y, 0);
     Symbole tourne(Dessin, x, y, Orientation);

@@ -3,13 +3,16 @@
 // writes the sheet of the next pole, everything but the proposal search
 // (done once for every pole beforehand): the results display, its two PNG
 // pictures, the fill, the photos and the atomic save. Then the whole export
-// of the 500 sheets, searches included.
+// of the 500 sheets, searches included, on one worker per core: its CPU time
+// is the main thread's, the counter cpu_processus_s that of every thread.
 //
 //   bench_fiches [google benchmark options]
 //
+// ZOR_FICHES_TRAVAILLEURS=N makes the export on N workers instead.
 // ZOR_BENCH_FICHES=N (for a profiler's run) measures N sheets instead of 500
 // in both benchmarks; ZOR_BENCH_FICHES_GARDE=1 keeps the folder of the sheets
 // written (its path is printed) to compare them with another build's.
+#include "exports/Atelier.h"
 #include "model/DernierRecours.h"
 #include "results/AfficheResultats.h"
 #include "exports/ChoixPlusieursSupport.h"
@@ -29,6 +32,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -119,9 +123,15 @@ void ExportComplet(benchmark::State& state)
         if (noms.size() < nombreFiches())
             noms << zor->Support->Nom;
     RetientAppuisChoisis(noms);
-    for (auto _ : state)
+    double cpu = 0;
+    for (auto _ : state) {
+        const std::clock_t debut = std::clock();
         ggZORCol()->ExportFicheAppui();
+        cpu += double(std::clock() - debut) / CLOCKS_PER_SEC;
+    }
+    state.counters["cpu_processus_s"] = cpu / double(state.iterations());
     state.counters["appuis"] = noms.size();
+    state.counters["travailleurs"] = exports::Travailleurs();
 }
 
 }
@@ -139,6 +149,7 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::RegisterBenchmark("FicheAppui", FicheAppui)->Unit(benchmark::kMillisecond)->Iterations(nombreFiches());
+    exports::FixeTravailleurs(qEnvironmentVariableIntValue("ZOR_FICHES_TRAVAILLEURS"));
     benchmark::RegisterBenchmark("ExportComplet", ExportComplet)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
