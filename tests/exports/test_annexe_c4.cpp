@@ -346,7 +346,13 @@ TEST_F(ExportC4, ModeleAbsentEtEnregistrementRefuse)
     f.open(QIODevice::WriteOnly);
     f.write("pas un classeur");
     f.close();
+    // Changed since the export wrote it: asked first, replaced on OK, and
+    // then found unreadable by the worker that fills it.
+    ui->confirmations.clear();
+    ui->reponsesConfirmation = {true};
     EXPECT_FALSE(ggZORCol()->GenereFichesMIRALDC4());
+    ASSERT_EQ(ui->confirmations.size(), 1u);
+    EXPECT_TRUE(ui->confirmations[0].contains("« " + fiche("P1") + " »")) << ui->confirmations[0].toStdString();
     ASSERT_EQ(ui->messages.size(), 2u);
     EXPECT_TRUE(ui->messages[1].startsWith("Attention : fiches MIRALD non écrites :\r\nP1 : Le fichier « " + fiche("P1")))
         << ui->messages[1].toStdString();

@@ -139,7 +139,7 @@ TEST(Reglages, EnregistrementDesFleches)
 {
     remetReglages();
     BaseDeTest base{BaseDeTest::AvecCatalogue{}};
-    lectbd::EnregistreFleches(false, {"12,5", "25", "35.5", "45", "55", "75 m"}, {"0,35", " 0.5 ", "1", "1,2", "1.5", "2"});
+    lectbd::EnregistreFleches(false, {"12,5", "25", "35.5", "45", "55", "75"}, {"0,35", " 0.5 ", "1", "1,2", "1.5", "2"});
     EXPECT_EQ(ggPortees, (std::array<double, 6>{12.5, 25, 35.5, 45, 55, 75}));
     EXPECT_EQ(ggFleches, (std::array<double, 6>{0.35, 0.5, 1, 1.2, 1.5, 2}));
     EXPECT_EQ(valeur(QStringLiteral("SELECT Portee || '/' || Fleche FROM Fleche WHERE Numero=0")).toString(),
@@ -159,6 +159,8 @@ TEST(Reglages, EnregistrementDesFleches)
         EXPECT_THROW(lectbd::EnregistreLigneFleche(false, 0, QStringLiteral("20"), QString::fromLatin1(mauvais)),
                      ErreurZor)
             << mauvais;
+    // A span is read whole, as a sag is: "75 m" is no number.
+    EXPECT_THROW(lectbd::EnregistreLigneFleche(false, 0, QStringLiteral("75 m"), QStringLiteral("2")), ErreurZor);
     EXPECT_EQ(valeur(QStringLiteral("SELECT count(*) FROM Fleche")).toInt(), 6);
 }
 

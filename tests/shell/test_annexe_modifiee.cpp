@@ -2,6 +2,7 @@
 // heights, a replacement pole, a neighbour new to the study), saved, opened
 // and changed in a spreadsheet program, read again. What the user did is
 // kept, what the program wrote is read back as it was written.
+#include "CopiePrivee.h"
 #include "FixtureMenu.h"
 #include "Programme.h"
 #include "Tableur.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-QString fixture(const char* nom) { return QStringLiteral(ZOR_FIXTURES_MENU "/") + QString::fromUtf8(nom); }
+QString fixture(const char* nom) { return essai::CopiePrivee(QStringLiteral(ZOR_FIXTURES_MENU "/") + QString::fromUtf8(nom)); }
 
 // Each direction of the study: where it is, what the user gave it, its sag
 // and whether that sag was measured.

@@ -3,6 +3,7 @@
 // another window of the program, or replaced by another study's annex of
 // the same name. A save never writes over what it has not seen without
 // asking; a save with nothing changed asks nothing.
+#include "CopiePrivee.h"
 #include "FixtureMenu.h"
 #include "classeur/Classeur.h"
 #include "model/FichiersPartages.h"
@@ -37,7 +38,7 @@
 
 namespace {
 
-QString fixture(const QString& nom) { return QStringLiteral(ZOR_FIXTURES_MENU "/") + nom; }
+QString fixture(const QString& nom) { return essai::CopiePrivee(QStringLiteral(ZOR_FIXTURES_MENU "/") + nom); }
 
 QByteArray octets(const QString& chemin)
 {

@@ -5,6 +5,7 @@
 // leaves the study on display with everything it had; a pole never shows,
 // embeds or writes a photo or record made for another pole, whatever sheet
 // of the annex is opened, and a photo folder belongs to one annex file.
+#include "CopiePrivee.h"
 #include "ClicsPlan.h"
 #include "FixtureMenu.h"
 #include "OutilsEcriture.h"
@@ -49,7 +50,7 @@
 
 namespace {
 
-QString fixture(const QString& nom) { return QStringLiteral(ZOR_FIXTURES_MENU "/") + nom; }
+QString fixture(const QString& nom) { return essai::CopiePrivee(QStringLiteral(ZOR_FIXTURES_MENU "/") + nom); }
 
 // The colour of a picture: "rouge", "bleue", "verte", another colour's name,
 // or nothing for no picture.

@@ -1,6 +1,7 @@
 // The file commands through the main window's own menu entries and toolbar:
 // the export of an opened study, and the quit question of a pole entered by
 // hand, answered by a scripted user.
+#include "CopiePrivee.h"
 #include "CommeUtilisateur.h"
 #include "FixtureMenu.h"
 #include "refdb/Base.h"
@@ -131,7 +132,7 @@ TEST_F(MenuFichier, LaQuestionAvantDOuvrirEnregistrePuisOuvre)
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_APPDIR "/Appui-ZORNX.xlsx"), appli.filePath("Appui-ZORNX.xlsx")));
     ggZOR() = poleSimple("P1", "NX7-TEST");
     ggEtatEtude = 1;
-    const QString etude = QStringLiteral(ZOR_FIXTURES_MENU "/Un appui.xlsx");
+    const QString etude = essai::CopiePrivee(QStringLiteral(ZOR_FIXTURES_MENU "/Un appui.xlsx"));
     auto repond = [&](QPushButton* QuestionEnregistrement::*bouton) {
         ui().modales.push_back([bouton](QDialog& d) {
             (dynamic_cast<QuestionEnregistrement&>(d).*bouton)->click();

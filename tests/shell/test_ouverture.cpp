@@ -2,6 +2,7 @@
 // was read: each demonstration study, opened and imported, then every pole
 // shown in turn, holds what zorcalc reads from the same file, is not marked
 // changed, quits without a question and exports the comment it read.
+#include "CopiePrivee.h"
 #include "EntreeClasseur.h"
 #include "ClicsPlan.h"
 #include "FixtureMenu.h"
@@ -41,7 +42,7 @@
 
 namespace {
 
-QString fixture(const QString& nom) { return QStringLiteral(ZOR_FIXTURES_MENU "/") + nom; }
+QString fixture(const QString& nom) { return essai::CopiePrivee(QStringLiteral(ZOR_FIXTURES_MENU "/") + nom); }
 
 class Ouverture : public FenetrePrincipaleTest {
 protected:

@@ -1,5 +1,6 @@
 // The main window end to end on real study workbooks: the user's file choices
 // come through the scripted seam, the commands are the window's own actions.
+#include "CopiePrivee.h"
 #include "FixtureMenu.h"
 #include "Programme.h"
 #include "editing/ZORAjoutCable.h"
@@ -37,7 +38,7 @@
 
 namespace {
 
-QString fixture(const char* nom) { return QStringLiteral(ZOR_FIXTURES_MENU "/") + QString::fromUtf8(nom); }
+QString fixture(const char* nom) { return essai::CopiePrivee(QStringLiteral(ZOR_FIXTURES_MENU "/") + QString::fromUtf8(nom)); }
 
 const char* const kLigne = "Ligne des Tilleuls.xlsx";
 
