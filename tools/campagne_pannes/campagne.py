@@ -33,6 +33,7 @@ import stat
 import sqlite3
 import subprocess
 import sys
+import tempfile
 import time
 import zipfile
 
@@ -177,13 +178,24 @@ def ouvre_sans_memoire(genre, chemin):
     if genre == "jpg":
         return "" if octets(chemin)[:3] == b"\xff\xd8\xff" else "pas un JPEG"
     if genre == "db":
-        try:
-            c = sqlite3.connect("file:" + chemin + "?mode=ro", uri=True)
-            r = c.execute("PRAGMA integrity_check").fetchall()
-            c.close()
-            return "" if r == [("ok",)] else "sqlite3 : " + str(r[:2])
-        except sqlite3.Error as e:
-            return "sqlite3 : " + str(e)
+        # A write killed inside its transaction leaves its rollback journal:
+        # the next connection that may write rolls it back, and a read-only
+        # one cannot open the database. Checked then on a copy of both, as the
+        # program's next opening will find them, the files left untouched.
+        with tempfile.TemporaryDirectory() as copie:
+            try:
+                if os.path.exists(chemin + "-journal"):
+                    base = os.path.join(copie, os.path.basename(chemin))
+                    shutil.copyfile(chemin, base)
+                    shutil.copyfile(chemin + "-journal", base + "-journal")
+                    c = sqlite3.connect(base)
+                else:
+                    c = sqlite3.connect("file:" + chemin + "?mode=ro", uri=True)
+                r = c.execute("PRAGMA integrity_check").fetchall()
+                c.close()
+                return "" if r == [("ok",)] else "sqlite3 : " + str(r[:2])
+            except sqlite3.Error as e:
+                return "sqlite3 : " + str(e)
     return "genre inconnu"
 
 
