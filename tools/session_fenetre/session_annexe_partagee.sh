@@ -2,6 +2,13 @@
 # A session of the program in a real window, driven by key and mouse events,
 # on an annex that other programs work on too.
 #
+# The study imported from its workbook; the raster calibration validated in
+# the artery plan (its sheet written into that workbook): the save of the
+# annex asks nothing. Another program (openpyxl) types a comment on T06 of
+# the annex; the program renames T06 and saves: asked, "Enregistrer quand
+# même": the annex keeps the comment and its earlier sheet, and gains the new
+# one.
+#
 # LibreOffice: the annex saved by the program, which keeps its lock beside it;
 # a LibreOffice user opens it (read-only: the program's lock) and cannot save
 # over it. The program killed, its lock left: the next one opens the annex
@@ -144,13 +151,18 @@ renomme() {   # a pole chosen in the list by its name, renamed
     sleep 4
 }
 md5() { md5sum <"$ANNEXE" | cut -c1-12; }
-# The newest "Export" sheet of the annex: its name, then each pole's name and
-# comment.
-derniere_feuille() {
-    "$PY" - "$ANNEXE" <<'PYEOF'
+# The sheets of a workbook, by name.
+feuilles() {
+    "$PY" -c 'import sys, openpyxl; print(", ".join(openpyxl.load_workbook(sys.argv[1]).sheetnames))' "$1"
+}
+# The newest "Export" sheet of the annex (or the one named): its name, then
+# each pole's name and comment.
+derniere_feuille() { feuille_nommee ""; }
+feuille_nommee() {
+    "$PY" - "$ANNEXE" "$1" <<'PYEOF'
 import sys, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
-nom = [n for n in wb.sheetnames if n.startswith("Export ")][-1]
+nom = sys.argv[2] or [n for n in wb.sheetnames if n.startswith("Export ")][-1]
 ws = wb[nom]
 poles = ["%s%s" % (r[0].value, " (%s)" % r[40].value.strip() if r[40].value and r[40].value.strip() else "")
          for r in ws.iter_rows(min_row=9) if r[0].value]
@@ -162,9 +174,47 @@ PYEOF
 demarre
 PREMIER=$PROGRAMME
 importe "$ETUDES/annexe/Ligne des Tilleuls.xlsx"
+# The raster calibration validated in the artery plan (toolbar "Ar&tère"):
+# its sheet written into the workbook read.
+clic 478 63 2
+clic 313 632 1             # the plan's "&Caler fond de plan"
+xdotool key alt+v          # "&Valider"
+attend "^ZOR NX$" && { image calage-valide; xdotool key Return; }
+sleep 1
+calage=$(feuilles "$ETUDES/annexe/Ligne des Tilleuls.xlsx")
+case "$calage" in *"Calage Raster"*) ;; *) echec "le calage n'est pas écrit dans le classeur de l'étude : $calage" ;; esac
 enregistre_annexe
+question && { echec "après le calage, l'enregistrement dit qu'un autre programme a changé le classeur"
+              image question-apres-calage; xdotool key alt+q; sleep 6; }
 termine_export
-note "1. Annexe enregistrée : $(derniere_feuille) ; verrou du programme : $(cat "$VERROU")"
+note "1. Calage validé (feuilles du classeur : $calage), annexe enregistrée sans question : $(derniere_feuille) ; verrou du programme : $(cat "$VERROU")"
+
+# Another program (openpyxl, which takes no lock) types a comment on T06 of
+# the annex; the program renames T06 and saves: asked, "Enregistrer quand
+# même": the new sheet is added to the file as it is now.
+"$PY" - "$ANNEXE" <<'PYEOF'
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb[[n for n in wb.sheetnames if n.startswith("Export ")][-1]]
+for r in ws.iter_rows(min_row=9):
+    if r[0].value == "T06":
+        r[40].value = "Poteau fendu, noté hors du programme"
+wb.save(sys.argv[1])
+PYEOF
+renomme T06 T06a
+enregistre_annexe
+if question; then
+    image question-commentaire-dehors
+    xdotool key alt+q      # "Enregistrer &quand même"
+    sleep 6
+else
+    echec "l'enregistrement ne dit rien du commentaire tapé dehors"
+fi
+termine_export
+sur_disque=$(feuilles "$ANNEXE") ; premiere=$(feuille_nommee "Export 1") ; feuille=$(derniere_feuille)
+note "1b. Commentaire tapé dehors sur T06, T06 renommé T06a, enregistré quand même : feuilles $sur_disque ; $premiere ; $feuille"
+case "$premiere" in *"T06 (Poteau fendu, noté hors du programme)"*) ;; *) echec "le commentaire tapé dehors est perdu" ;; esac
+case "$feuille" in "Export 1 "*) echec "pas de nouvelle feuille" ;; *T06a*) ;; *) echec "la nouvelle feuille n'a pas T06a" ;; esac
 libreoffice
 note "2. LibreOffice ouvre l'annexe : $(sed -n 1p "$ETUDES/libreoffice.txt")"
 avant=$(md5)
