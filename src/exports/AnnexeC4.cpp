@@ -39,6 +39,17 @@ struct Fiche {
     std::unique_ptr<ecriture::GardeEcriture> garde;
 };
 
+// The records written are noted and locked, the folder let go: at the end
+// of the export, or when it stops early, after the workers have ended.
+void noteEcrites(std::deque<Fiche>& fiches)
+{
+    for (Fiche& f : fiches) {
+        if (f.echec.isEmpty() && f.garde)
+            f.garde->ecrit();
+        f.garde.reset();
+    }
+}
+
 void ecritFiche(Fiche& fiche, const QByteArray& modele, const QString& nomModele)
 {
     classeur::Application xl;
@@ -106,6 +117,7 @@ bool clsZORCol::GenereFichesMIRALDC4() const
                                 + fiche.chemin);
                 if (!Utile::FichierExiste(modele)) {
                     atelier.attend();
+                    noteEcrites(fiches);
                     ihm::ui().message(QStringLiteral("Erreur : vérifier la présence du fichier modèle ") + ggRepInitial
                                       + QStringLiteral("/Annexe C4-Fiche MIRALD.xls"));
                     return false;
@@ -123,6 +135,7 @@ bool clsZORCol::GenereFichesMIRALDC4() const
                         octetsModele = f.readAll();
                     } catch (const std::exception& e) {
                         atelier.attend();
+                        noteEcrites(fiches);
                         signaleErreur(QStringLiteral("Erreur export liste appuis : "), e);
                         return false;
                     }
@@ -154,14 +167,11 @@ bool clsZORCol::GenereFichesMIRALDC4() const
     }
     QString nomsVoisinageElec;
     exports::EchecsParAppui echecs;
-    for (Fiche& f : fiches) {
+    noteEcrites(fiches);
+    for (const Fiche& f : fiches) {
         nomsVoisinageElec += f.voisinageElec;
         if (!f.echec.isEmpty())
             echecs.ajoute(f.nom, f.echec);
-        else if (f.garde)
-            f.garde->ecrit();
-        // The folder is let go before the messages.
-        f.garde.reset();
     }
     fichiers.signaleSautes();
     if (!nomsVoisinageElec.isEmpty())

@@ -1,5 +1,6 @@
 // Annex C4 pole records: the ticks of each kind of pole, and the export of the
 // chosen poles (paths, log, earlier records, failures, the final warning).
+#include "workbook/EcritureEtude.h"
 #include "AideExports.h"
 #include "exports/ChoixPlusieursSupport.h"
 #include "exports/Commandes.h"
@@ -322,6 +323,9 @@ TEST_F(ExportC4, ModeleAbsentEtEnregistrementRefuse)
                                                   + sansModele.path() + "/Annexe C4-Fiche MIRALD.xls"}));
     EXPECT_EQ(fichiers(), QStringList{"MIRALD_P1.xlsx"});
     EXPECT_EQ(aide::lire(fiche("P1")).feuilles[0], "P1");
+    // Written before the export stopped: noted as the study's, so that a later
+    // change by hand is asked about.
+    EXPECT_TRUE(ecriture::EcritParLEtude(fiche("P1")));
 
     // A save refused (a folder holds the name): that pole is named with the
     // cause at the end, the other records are written.
