@@ -320,6 +320,7 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
     feuille.Cells(colonnes::LigneTitres, colonnes::FlecheParDefaut).Value(colonnes::TitreFlecheParDefaut());
     for (int k = 0; k < clsZOR::NbNappes; ++k)
         feuille.Cells(colonnes::LigneTitres, colonnes::PremiereHauteur + k).Value(colonnes::TitreHauteur(k));
+    feuille.Cells(colonnes::LigneTitres, colonnes::AppuiDeLaLigne).Value(colonnes::TitreAppuiDeLaLigne());
     // Printed across, two pages wide so that its texts stay legible, the
     // column titles over every page and the poles' names at the left of
     // each.
@@ -522,6 +523,12 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
         }
 
         blocs.emplace_back(premiere, ligne);
+        // Each row of the pole says whose it is, past the printed part: rows
+        // sorted or a pole row deleted are then told from rows typed in.
+        for (int r = premiere; r <= ligne; ++r) {
+            cellule(r, colonnes::AppuiDeLaLigne).NumberFormat(QStringLiteral("@"));
+            EcritTexte(cellule(r, colonnes::AppuiDeLaLigne), S.Nom);
+        }
 
         // The pole's block: borders, and column A shaded for every other pole.
         const classeur::Range bloc = feuille.Range(cellule(premiere, 1), cellule(ligne, DerniereColonne));

@@ -198,6 +198,14 @@ private:
     int m_colNappeAvant = 0;
     int m_colFlecheParDefaut = 0;
     std::array<int, clsZOR::NbNappes> m_colHauteurs{};
+    // The column that says whose each row of a pole is, and what it says on
+    // the pole row being read; empty on rows typed in.
+    int m_colAppuiDeLaLigne = 0;
+    QString m_marquePole;
+    QString marque(int r) const { return m_colAppuiDeLaLigne ? texteVu(r, m_colAppuiDeLaLigne) : QString(); }
+    // A direction row that says it is another pole's than the pole row above
+    // it ends the reading, naming the row and where its pole row is.
+    void verifieAppuiDeLaLigne(int r, const QString& cable);
     // The titles the program writes in row 7: where each stands. A sheet that
     // has them has its columns where the reader takes them, or is refused
     // naming the titles moved or missing; a sheet whose title or data rows
@@ -354,6 +362,10 @@ void Lecture::litTitres()
         m_colFlecheParDefaut = ou[1];
         for (int k = 0; k < clsZOR::NbNappes; ++k)
             m_colHauteurs[size_t(k)] = ou[size_t(2 + k)];
+        // Whose each row is: a sheet written before this column has none.
+        for (int c = 1; c <= derniere && !m_colAppuiDeLaLigne; ++c)
+            if (texteVu(colonnes::LigneTitres, c) == colonnes::TitreAppuiDeLaLigne())
+                m_colAppuiDeLaLigne = c;
     }
     // Rows 7 and 8 hold the titles: a pole or a direction on them is data
     // the reader would leave out, a title row deleted above it.
@@ -449,6 +461,9 @@ void Lecture::lignes()
                 if (!nom.isEmpty()) {
                     ajoutePoleLu();
                     ligneAppui(r, nom, forfaitTV, forfaitFO);
+                    m_marquePole = marque(r);
+                } else if (!cable.isEmpty()) {
+                    verifieAppuiDeLaLigne(r, texteSansBlancs(r, S));
                 }
                 if (!cable.isEmpty())
                     direction(r, nom);
@@ -793,6 +808,42 @@ void Lecture::verifiePlacesAvant(clsZOR& z)
                                      .arg(ligneDe(&dir))
                                      .arg(dir.Cable, dir.SupportAdjacent, ggNomsNappes[size_t(n)]);
         }
+}
+
+void Lecture::verifieAppuiDeLaLigne(int r, const QString& cable)
+{
+    // A row without its mark was typed in, under a pole row typed in or not:
+    // it is the pole above's, as the sheet shows it.
+    const QString sienne = marque(r);
+    if (sienne.isEmpty() || m_marquePole.isEmpty() || sienne == m_marquePole || !m_zor)
+        return;
+    // Where the pole row that carries the same mark stands: after this row
+    // (a sort took it below its directions), before it (the row was moved or
+    // copied from there), nowhere (deleted).
+    const classeur::Range utilisee = m_f.UsedRange();
+    const int derniere = std::min(utilisee.Row() + utilisee.RowsCount() - 1, 2 * kDerniereLigne);
+    int apres = 0, avant = 0;
+    for (int l = kPremiereLigne; l <= derniere && apres == 0; ++l)
+        if (l != r && !texteVu(l, A).isEmpty() && marque(l) == sienne)
+            (l < r ? avant : apres) = l;
+    const QString colonne = QStringLiteral("%1%2").arg(lettresColonne(m_f, m_colAppuiDeLaLigne), ligneTexte(r));
+    QString ou;
+    if (apres)
+        ou = QStringLiteral("la ligne de cet appui est plus bas, ligne %1 : les lignes ont été triées ou déplacées et "
+                            "cette direction se trouve au-dessus de la ligne de son appui")
+                 .arg(ligneTexte(apres));
+    else if (avant)
+        ou = QStringLiteral("la ligne de cet appui est plus haut, ligne %1 : cette ligne a été déplacée ou copiée sous un "
+                            "autre appui")
+                 .arg(ligneTexte(avant));
+    else
+        ou = QStringLiteral("aucune ligne d'appui de la feuille n'est celle de cet appui : sa ligne a été supprimée ou "
+                            "vidée");
+    arrete(QStringLiteral("Attention ligne %1 : cette direction (câble %2) est une direction de l'appui %3 (colonne %4), "
+                          "or une ligne sans nom d'appui est lue comme une direction de l'appui nommé au-dessus d'elle "
+                          "(%5, ligne %6) ; %7. Veuillez remettre chaque direction sous la ligne de son appui SVP ; si "
+                          "cette ligne a été copiée exprès pour l'appui %5, videz la cellule %4.")
+               .arg(ligneTexte(r), cable, sienne, colonne, m_zor->Support->Nom, ligneTexte(m_lignePoleLu), ou));
 }
 
 void Lecture::direction(int r, const QString& nom)

@@ -29,6 +29,8 @@ for them all). An edit is an object:
   {"trie": "11:13", "feuille": ..., "colonne": "Y", "decroissant": false}
       whole rows 11 to 13 sorted by the text of one column, as the user who
       selects the rows and sorts them by that column
+  {"copie": "A12:AV13", "vers": "A15", "feuille": ...}
+      a range copied and pasted at a cell: values, formulas and formats
   {"efface_formats": "W9:W40", "feuille": ...}
       "Clear direct formatting" on a range
   {"masque_feuille": "Export 1", "tres": true}
@@ -141,6 +143,12 @@ def applique(doc, edit):
             elif p.Name == "IsSortColumns":
                 p.Value = False
         plage.sort(descripteur)
+    elif "copie" in edit:
+        # Rows or cells copied and pasted: values, formulas and formats.
+        f = feuille(doc, edit)
+        source = f.getCellRangeByName(edit["copie"]).RangeAddress
+        vers = f.getCellRangeByName(edit["vers"]).CellAddress
+        f.copyRange(vers, source)
     elif "efface_formats" in edit:
         feuille(doc, edit).getCellRangeByName(edit["efface_formats"]).clearContents(HARDATTR)
     elif "masque_feuille" in edit:

@@ -109,6 +109,23 @@ TEST_F(FeuilleModifiee, EditionsDUnTableurLuesOuRefusees)
     const QString soiMeme = QStringLiteral(
         "Attention ligne 12 : la direction de cette ligne (câble CU 7/10) irait de l'appui P2 à lui-même. Une ligne "
         "sans nom d'appui est une direction de l'appui nommé au-dessus d'elle (P2, ligne 10)");
+    // A direction row whose column AV names another pole than the pole row
+    // above it.
+    auto dAutrui = [](int ligne, const char* appui, const char* dessus, int ligneDessus, const QString& ou) {
+        return QStringLiteral("Attention ligne %1 : cette direction (câble CU 7/10) est une direction de l'appui %2 "
+                              "(colonne AV%1), or une ligne sans nom d'appui est lue comme une direction de l'appui "
+                              "nommé au-dessus d'elle (%3, ligne %4) ; %5. Veuillez remettre chaque direction sous la "
+                              "ligne de son appui SVP ; si cette ligne a été copiée exprès pour l'appui %3, videz la "
+                              "cellule AV%1.")
+            .arg(ligne)
+            .arg(QString::fromLatin1(appui), QString::fromLatin1(dessus))
+            .arg(ligneDessus)
+            .arg(ou);
+    };
+    const QString plusBas = QStringLiteral("la ligne de cet appui est plus bas, ligne %1 : les lignes ont été triées ou "
+                                           "déplacées et cette direction se trouve au-dessus de la ligne de son appui");
+    const QString supprimee = QStringLiteral("aucune ligne d'appui de la feuille n'est celle de cet appui : sa ligne a "
+                                             "été supprimée ou vidée");
     const QString titres = QStringLiteral(
         "Erreur import liste appuis : la ligne %1 de la feuille « Export 1 » porte les données de l'appui P1 (câble CU "
         "7/10), or ZOR NX lit les titres en lignes 7 et 8 et les données à partir de la ligne 9 : une ligne de titres "
@@ -127,10 +144,29 @@ TEST_F(FeuilleModifiee, EditionsDUnTableurLuesOuRefusees)
         {"ligne_8", {edit({{"supprime_lignes", 8}})}, {}, titres.arg("8", "une ligne vide")},
         {"ligne_7", {edit({{"supprime_lignes", 7}})}, {}, titres.arg("8", "une ligne vide")},
         {"lignes_7_8", {edit({{"supprime_lignes", 7}, {"nombre", 2}})}, {}, titres.arg("7", "deux lignes vides")},
-        // P3's rows sorted by Y (its row to P2 first), its pole row deleted:
-        // P3's direction back to P2 would be P2's own.
-        {"tri", {edit({{"trie", "12:13"}, {"colonne", "Y"}})}, {"P1", "P2"}, soiMeme},
-        {"appui_supprime", {edit({{"supprime_lignes", 12}})}, {"P1", "P2"}, soiMeme},
+        // A pole's rows sorted (its direction rows above its pole row), its
+        // pole row deleted: each direction row says whose it is, whether it
+        // goes back to the pole above (P3's to P2) or elsewhere (P2's to P3
+        // under P1).
+        {"tri", {edit({{"trie", "12:13"}, {"colonne", "Y"}})}, {"P1", "P2"}, dAutrui(12, "P3", "P2", 10, plusBas.arg(13))},
+        {"appui_supprime", {edit({{"supprime_lignes", 12}})}, {"P1", "P2"}, dAutrui(12, "P3", "P2", 10, supprimee)},
+        {"tri_ailleurs", {edit({{"trie", "10:11"}, {"colonne", "Y"}, {"decroissant", true}})}, {"P1"},
+         dAutrui(10, "P2", "P1", 9, plusBas.arg(11))},
+        {"appui_supprime_ailleurs", {edit({{"supprime_lignes", 10}})}, {"P1"}, dAutrui(10, "P2", "P1", 9, supprimee)},
+        // An annex written before column AV: a direction back to the pole
+        // above is still caught.
+        {"tri_sans_av", {edit({{"supprime_colonnes", "AV"}}), edit({{"trie", "12:13"}, {"colonne", "Y"}})}, {"P1", "P2"},
+         soiMeme},
+        // Rows copied: P3's whole block as a new pole P5 is read; P3's row to
+        // P2 pasted under P4 is refused until its AV cell is cleared.
+        {"bloc_copie", {edit({{"copie", "A12:AV13"}, {"vers", "A15"}}), edit({{"saisit", "A15"}, {"valeur", "P5"}})},
+         {"P1", "P2", "P3", "P4", "P5"}, {}},
+        {"ligne_copiee", {edit({{"copie", "A13:AV13"}, {"vers", "A15"}})}, {"P1", "P2", "P3", "P4"},
+         dAutrui(15, "P3", "P4", 14,
+                 QStringLiteral("la ligne de cet appui est plus haut, ligne 12 : cette ligne a été déplacée ou copiée "
+                                "sous un autre appui"))},
+        {"ligne_copiee_av_videe", {edit({{"copie", "A13:AV13"}, {"vers", "A15"}}), edit({{"efface", "AV15"}})},
+         {"P1", "P2", "P3", "P4"}, {}},
         // P3's row emptied from A to R: its directions are not P2's.
         {"appui_vide", {edit({{"efface", "A12:R12"}})}, {"P1", "P2"},
          "Attention ligne 12 : cette ligne porte les données d'un appui (colonnes Z, AA, AI, AN) mais pas son nom en "
@@ -210,6 +246,10 @@ TEST_F(FeuilleModifiee, ValeursLuesCommeLUtilisateurLesVoit)
     EXPECT_TRUE(cell(d, "Export 2", "AP9")["valeur"].toString().isEmpty());
     EXPECT_DOUBLE_EQ(cell(d, "Export 2", "X9")["valeur"].toDouble(), 15);
     EXPECT_DOUBLE_EQ(cell(d, "Export 2", "X11")["valeur"].toDouble(), 15);
+    // Each row of a pole says whose it is.
+    const std::pair<const char*, const char*> appuis[] = {{"AV12", "P3"}, {"AV13", "P3"}, {"AV14", "P4"}};
+    for (const auto& [ref, appui] : appuis)
+        EXPECT_EQ(cell(d, "Export 2", ref)["valeur"].toString(), appui) << ref;
 }
 
 // A formula whose value the file does not hold, as a program that does not
