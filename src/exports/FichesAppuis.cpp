@@ -7,12 +7,13 @@
 #include "exports/Atelier.h"
 #include "exports/Chemins.h"
 #include "exports/ChoixPlusieursSupport.h"
+#include "calc/Catalogue.h"
 #include "calc/Crochets.h"
-#include "controls/Canevas.h"
 #include "model/Collections.h"
 #include "model/Enregistrement.h"
 #include "model/Erreur.h"
 #include "exports/FicheAppui.h"
+#include "controls/Canevas.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
@@ -22,9 +23,7 @@
 #include "results/Photos.h"
 #include <QFile>
 #include <QFileInfo>
-#include <atomic>
 #include <deque>
-#include <memory>
 
 namespace {
 
@@ -43,15 +42,10 @@ struct Fiche {
     QString nom;
     QString chemin;
     QString echec;          // the cause told for this pole, when not written
-    bool aEcrire = false;
     bool anterieure = false; // made from the pole's earlier sheet
-    ficheAppui::Donnees donnees;
-    // Made and sized on the main thread, drawn on by the worker alone, and
-    // destroyed on the main thread once it has finished.
-    std::unique_ptr<Canevas> dessin, legende;
+    ficheAppui::Donnees donnees; // let go by the worker once the sheet is saved
     QStringList incompletes;
     QStringList photosEcartees;
-    std::atomic<bool> finie{false};
 };
 
 // The template's bytes, read once, and the name its workbooks take.
@@ -73,7 +67,11 @@ void ecritFiche(Fiche& fiche, const Modele& modele)
         fiche.echec = descriptionErreur(e);
         return;
     }
-    const ficheAppui::Images images = ficheAppui::ImagesDuPole(fiche.donnees, *fiche.dessin, *fiche.legende);
+    // The diagram and its legend drawn on images of this worker's own.
+    Toile dessin, legende;
+    if (fiche.donnees.avecDessin)
+        ficheAppui::PrepareSurfaces(dessin, legende, fiche.donnees.taille);
+    const ficheAppui::Images images = ficheAppui::ImagesDuPole(fiche.donnees, dessin, legende);
     fiche.photosEcartees = images.photosEcartees;
     // A workbook without a sheet to fill: saved as it is.
     saute([&] {
@@ -97,22 +95,13 @@ bool clsZORCol::ExportFicheAppui() const
     const ZORColPtr garde = ggZORCol().get() == this ? ggZORCol() : ZORColPtr();
     const std::vector<ZORPtr> poles(begin(), end());
     calc::MessagesUniques commande; // each message once for the whole command
+    // The catalogue does not change while the sheets are made: each row and
+    // each list of candidates read once for every pole's search and display.
+    calc::SessionCatalogue catalogue;
     ggAvecRemplacement = false;
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
     exports::FichiersParAppui fichiers;
     std::deque<Fiche> fiches;
-    size_t liberees = 0; // fiches whose surfaces are destroyed
-    // The surfaces of the sheets finished, destroyed on this thread.
-    auto libere = [&](bool tout) {
-        for (; liberees < fiches.size(); ++liberees) {
-            Fiche& f = fiches[liberees];
-            if (f.aEcrire && !tout && !f.finie.load(std::memory_order_acquire))
-                break;
-            f.dessin.reset();
-            f.legende.reset();
-            f.donnees = {};
-        }
-    };
     Modele modele;
     modele.chemin = ggRepInitial + QLatin1Char('/') + NomModeleFiche;
     bool modeleLu = false;
@@ -124,7 +113,6 @@ bool clsZORCol::ExportFicheAppui() const
         // meanwhile.
         auto echec = [&](const QString& description, const QString& chemin) {
             atelier.attend();
-            libere(true);
             ihm::ui().message(QStringLiteral("Erreur export liste appuis : ") + description + QStringLiteral("\r\n")
                               + chemin);
             attente(false);
@@ -178,11 +166,6 @@ bool clsZORCol::ExportFicheAppui() const
             ZORCalc::AfficheResultats();
 
             fiche.donnees = ficheAppui::Rassemble(*zor, *this);
-            fiche.dessin = std::make_unique<Canevas>();
-            fiche.legende = std::make_unique<Canevas>();
-            if (fiche.donnees.avecDessin)
-                ficheAppui::PrepareSurfaces(*fiche.dessin, *fiche.legende, fiche.donnees.taille);
-            fiche.aEcrire = true;
             Fiche* f = &fiche;
             atelier.lance([f, &modele] {
                 try {
@@ -192,13 +175,11 @@ bool clsZORCol::ExportFicheAppui() const
                 } catch (...) {
                     f->echec = QStringLiteral("Erreur inattendue");
                 }
-                f->finie.store(true, std::memory_order_release);
+                f->donnees = {};
             });
-            libere(false);
         }
         atelier.attend();
     }
-    libere(true);
     attente(false);
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
     // Told in the poles' order, as they were found.

@@ -2,6 +2,7 @@
 // identity and surroundings, verdict colours, available efforts, efforts per
 // cable, pole diagram and proposals; then the proposal filter.
 #include "results/AfficheResultats.h"
+#include "calc/Catalogue.h"
 #include "calc/Crochets.h"
 #include "results/Resultats.h"
 #include "controls/Ecran.h"
@@ -209,8 +210,9 @@ void AfficheResultats()
     const SupportPtr supportPtr = zor.Support;
     clsSupport& S = *supportPtr;
 
-    // The pole's catalogue row, read again.
-    saute([&] { lectbd::LitSupport(S); });
+    // The pole's catalogue row, read again (or as the command's catalogue
+    // session read it).
+    saute([&] { calc::LitSupport(S); });
     // Handlers that must stay silent during the display test this flag.
     const AffichageEnCours affichage;
     // Referring to the window loads it (and its loading runs this display).
