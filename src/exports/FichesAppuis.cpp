@@ -1,9 +1,10 @@
 // The pole sheets: one workbook "FicheAppui_<name>.xlsx" per chosen pole
 // beside the study workbook, each pole searched and displayed again first so
 // that its efforts, verdicts and diagram are fresh. The main thread searches,
-// displays and gathers what each sheet needs, in the poles' order; the
-// workers draw, fill and save the sheets; what they report is told in the
-// poles' order at the end, as a one-worker export tells it.
+// keeps in each pole what the display gives it (the window itself filled for
+// the first pole and the last) and gathers what each sheet needs, in the
+// poles' order; the workers draw, fill and save the sheets; what they report
+// is told in the poles' order at the end, as a one-worker export tells it.
 #include "exports/Atelier.h"
 #include "exports/Chemins.h"
 #include "exports/ChoixPlusieursSupport.h"
@@ -21,6 +22,7 @@
 #include "calc/Recherche.h"
 #include "results/AfficheResultats.h"
 #include "results/Photos.h"
+#include "results/ZORSupportEnveloppe.h"
 #include <QFile>
 #include <QFileInfo>
 #include <deque>
@@ -102,6 +104,16 @@ bool clsZORCol::ExportFicheAppui() const
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
     exports::FichiersParAppui fichiers;
     std::deque<Fiche> fiches;
+    // The results window shows the first pole searched and the last; the
+    // poles between keep what the display gives them without filling it.
+    bool affiche = false;
+    ZORPtr nonAffiche; // the last pole searched, when not displayed
+    auto afficheDernier = [&] {
+        if (nonAffiche) {
+            ggZOR() = nonAffiche;
+            ZORCalc::AfficheResultats();
+        }
+    };
     Modele modele;
     modele.chemin = ggRepInitial + QLatin1Char('/') + NomModeleFiche;
     bool modeleLu = false;
@@ -112,6 +124,7 @@ bool clsZORCol::ExportFicheAppui() const
         // what concerns one pole is told at the end, the other poles written
         // meanwhile.
         auto echec = [&](const QString& description, const QString& chemin) {
+            afficheDernier();
             atelier.attend();
             ihm::ui().message(QStringLiteral("Erreur export liste appuis : ") + description + QStringLiteral("\r\n")
                               + chemin);
@@ -163,7 +176,14 @@ bool clsZORCol::ExportFicheAppui() const
             }
             ggZOR() = zor;
             Utile::ChercheSupportsProposes();
-            ZORCalc::AfficheResultats();
+            if (!affiche || !zorSupportEnveloppeChargee()) {
+                ZORCalc::AfficheResultats();
+                affiche = true;
+                nonAffiche.reset();
+            } else {
+                ZORCalc::ValeursResultats();
+                nonAffiche = zor;
+            }
 
             fiche.donnees = ficheAppui::Rassemble(*zor, *this);
             Fiche* f = &fiche;
@@ -178,6 +198,7 @@ bool clsZORCol::ExportFicheAppui() const
                 f->donnees = {};
             });
         }
+        afficheDernier();
         atelier.attend();
     }
     attente(false);
