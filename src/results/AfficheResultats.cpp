@@ -246,20 +246,26 @@ bool ReferenceNonCalculee(const QString& RefMirald)
 
 bool AppuiNonCalcule(const clsSupport& S) { return ReferenceNonCalculee(S.RefMirald) || S.EstERDF(); }
 
-void AfficheResultats()
-{
-    calc::MessagesUniques commande; // each message once for the whole command
-    const ZORPtr zorPtr = ggZOR();
-    clsZOR& zor = *zorPtr;
-    if (!zor.Support)
-        return;
-    const SupportPtr supportPtr = zor.Support;
-    clsSupport& S = *supportPtr;
+}
 
-    // The pole's catalogue row, read again (or as the command's catalogue
-    // session read it).
-    saute([&] { calc::LitSupport(S); });
-    const Valeurs v = valeurs(zor, S);
+namespace {
+
+// Runs f on the current pole calculation and its studied pole (both held
+// meanwhile, each message shown once), the pole's catalogue row read again
+// (or as the command's catalogue session read it) and its values kept.
+template <class F> void surPoleCourant(F&& f)
+{
+    calc::MessagesUniques commande;
+    const ZORPtr zor = ggZOR();
+    if (!zor->Support)
+        return;
+    const SupportPtr S = zor->Support;
+    saute([&] { calc::LitSupport(*S); });
+    f(*zor, *S, valeurs(*zor, *S));
+}
+
+void affiche(clsZOR& zor, clsSupport& S, const Valeurs& v)
+{
     // Handlers that must stay silent during the display test this flag.
     const AffichageEnCours affichage;
     // Referring to the window loads it (and its loading runs this display).
@@ -310,7 +316,7 @@ void AfficheResultats()
     const bool avertCuivre = v.avertCuivre;
 
     // Poles that are not calculated show grey.
-    if (AppuiNonCalcule(S)) {
+    if (ZORCalc::AppuiNonCalcule(S)) {
         etape(f, [&] { f->NumSup->setBackColor(Gris); });
         couleurAvec = couleurSans = Gris;
         etape(f, [&] {
@@ -414,20 +420,20 @@ void AfficheResultats()
     poleInitial(zor, S);
 }
 
+}
+
+namespace ZORCalc {
+
+void AfficheResultats() { surPoleCourant(affiche); }
+
 void ValeursResultats()
 {
-    calc::MessagesUniques commande;
-    const ZORPtr zorPtr = ggZOR();
-    clsZOR& zor = *zorPtr;
-    if (!zor.Support)
-        return;
-    const SupportPtr supportPtr = zor.Support;
-    clsSupport& S = *supportPtr;
-    saute([&] { calc::LitSupport(S); });
-    valeurs(zor, S);
-    if (S.EffortAComparer != 0 && zor.SupportsProposes && zorSupportEnveloppeChargee())
-        saute([&] { zor.SupportsProposes->TrierSupportsProposes(); });
-    poleInitial(zor, S);
+    surPoleCourant([](clsZOR& zor, clsSupport& S, const Valeurs&) {
+        // The proposals in the order the window would list them.
+        if (S.EffortAComparer != 0 && zor.SupportsProposes && zorSupportEnveloppeChargee())
+            saute([&] { zor.SupportsProposes->TrierSupportsProposes(); });
+        poleInitial(zor, S);
+    });
 }
 
 }
