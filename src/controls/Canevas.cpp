@@ -71,20 +71,23 @@ QRectF zoneUtile(const QRectF& image, double marge) { return image.adjusted(-mar
 
 } // namespace
 
-Canevas::Canevas(QWidget* parent) : QWidget(parent)
+Toile::Toile()
 {
     m_police = QFont(QStringLiteral("Arial"));
     m_police.setPointSizeF(8);
     m_police.setStyleStrategy(QFont::NoAntialias);
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
+
+Toile::~Toile() = default;
+
+Canevas::Canevas(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 Canevas::~Canevas() = default;
 
 // ---------------------------------------------------------------------------
 // Scale
 
-void Canevas::Scale(double x1, double y1, double x2, double y2)
+void Toile::Scale(double x1, double y1, double x2, double y2)
 {
     if (x1 == x2 || y1 == y2 || !std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(y1) || !std::isfinite(y2))
         throw ErreurZor(ErreurZor::AppelIncorrect);
@@ -95,22 +98,22 @@ void Canevas::Scale(double x1, double y1, double x2, double y2)
     m_echellePixels = false;
 }
 
-void Canevas::ScalePixels()
+void Toile::ScalePixels()
 {
     m_gauche = 0;
     m_haut = 0;
     m_echellePixels = true;
 }
 
-double Canevas::ScaleWidth() const { return m_echellePixels ? width() : m_largeur; }
-double Canevas::ScaleHeight() const { return m_echellePixels ? height() : m_hauteur; }
+double Toile::ScaleWidth() const { return m_echellePixels ? Taille().width() : m_largeur; }
+double Toile::ScaleHeight() const { return m_echellePixels ? Taille().height() : m_hauteur; }
 
-void Canevas::TailleTwips(int largeur, int hauteur)
+void Toile::TailleTwips(int largeur, int hauteur)
 {
-    resize(largeur / ecran::TwipsParPixel, hauteur / ecran::TwipsParPixel);
+    Redimensionne(QSize(largeur / ecran::TwipsParPixel, hauteur / ecran::TwipsParPixel));
 }
 
-void Canevas::Resolution(double facteur)
+void Toile::Resolution(double facteur)
 {
     if (!(facteur >= 1 && facteur <= 16))
         throw ErreurZor(ErreurZor::AppelIncorrect);
@@ -121,46 +124,54 @@ void Canevas::Resolution(double facteur)
     Cls();
 }
 
-QRectF Canevas::rectangleImage() const
+QRectF Toile::rectangleImage() const
 {
     return QRectF(QPointF(0, 0), m_image.size().toSizeF() / m_facteur);
 }
 
 // Pixels a user unit; 0 for a surface without pixels on that axis.
-double Canevas::pixelsParUniteX() const { return width() > 0 ? width() / ScaleWidth() : 0; }
-double Canevas::pixelsParUniteY() const { return height() > 0 ? height() / ScaleHeight() : 0; }
+double Toile::pixelsParUniteX() const
+{
+    const int l = Taille().width();
+    return l > 0 ? l / ScaleWidth() : 0;
+}
+double Toile::pixelsParUniteY() const
+{
+    const int h = Taille().height();
+    return h > 0 ? h / ScaleHeight() : 0;
+}
 
-QPointF Canevas::VersPixels(double x, double y) const
+QPointF Toile::VersPixels(double x, double y) const
 {
     return QPointF((x - m_gauche) * pixelsParUniteX(), (y - m_haut) * pixelsParUniteY());
 }
 
-QPointF Canevas::VersUtilisateur(const QPointF& pixel) const
+QPointF Toile::VersUtilisateur(const QPointF& pixel) const
 {
     const double kx = pixelsParUniteX(), ky = pixelsParUniteY();
     return QPointF(m_gauche + (kx != 0 ? pixel.x() / kx : 0), m_haut + (ky != 0 ? pixel.y() / ky : 0));
 }
 
-QColor Canevas::Couleur(int bbggrr) { return ecran::couleur(bbggrr); }
-int Canevas::CodeCouleur(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+QColor Toile::Couleur(int bbggrr) { return ecran::couleur(bbggrr); }
+int Toile::CodeCouleur(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 // ---------------------------------------------------------------------------
 // Attributes
 
-void Canevas::setBackColor(int couleur)
+void Toile::setBackColor(int couleur)
 {
     m_fond = couleur;
     Cls();
 }
 
-void Canevas::setFontName(const QString& nom)
+void Toile::setFontName(const QString& nom)
 {
     if (nom != m_police.family()) {
         m_police.setFamily(nom);
         m_metriques = nullptr;
     }
 }
-void Canevas::setFontSize(double points)
+void Toile::setFontSize(double points)
 {
     if (points > 0 && std::isfinite(points))
         if (points != m_police.pointSizeF()) {
@@ -168,7 +179,7 @@ void Canevas::setFontSize(double points)
             m_metriques = nullptr;
         }
 }
-void Canevas::setFontBold(bool gras)
+void Toile::setFontBold(bool gras)
 {
     if (gras != m_police.bold()) {
         m_police.setBold(gras);
@@ -178,19 +189,19 @@ void Canevas::setFontBold(bool gras)
 
 // What a drawing measures and draws again and again in one font: its
 // metrics, the widths of the texts measured and the texts laid out.
-struct Canevas::Police {
+struct Toile::Police {
     QFontMetricsF fm;
     QHash<QString, double> largeurs;
     QHash<QString, QStaticText> textes;
 };
 
-Canevas::Police& Canevas::police() const
+Toile::Police& Toile::police() const
 {
     metriques();
     return *m_policeCourante;
 }
 
-const QFontMetricsF& Canevas::metriques() const
+const QFontMetricsF& Toile::metriques() const
 {
     // Measured on the image once it exists (its resolution), on the screen
     // before; kept per font, since drawings switch between a few fonts.
@@ -212,7 +223,7 @@ const QFontMetricsF& Canevas::metriques() const
 // The painter stays open on the image from one drawing call to the next (a
 // drawing is thousands of calls); it is ended before the image is read,
 // shown, replaced or written pixel by pixel.
-QPainter& Canevas::peintre()
+QPainter& Toile::peintre()
 {
     if (!m_peintre) {
         m_peintre = std::make_unique<QPainter>(&m_image);
@@ -222,7 +233,7 @@ QPainter& Canevas::peintre()
     return *m_peintre;
 }
 
-void Canevas::libere() const
+void Toile::libere() const
 {
     m_peintre.reset();
     m_styloPeintre.reset();
@@ -233,7 +244,7 @@ void Canevas::libere() const
 
 // The pen of the open painter, changed only when it differs (a drawing sets
 // the same pen thousands of times); largeur -1 is the pen of the texts.
-void Canevas::choisitStylo(QPainter& p, int couleur, int largeur)
+void Toile::choisitStylo(QPainter& p, int couleur, int largeur)
 {
     const std::array<int, 3> cle{couleur, largeur, largeur < 0 ? 0 : DrawStyle};
     if (m_styloPeintre && *m_styloPeintre == cle)
@@ -242,9 +253,10 @@ void Canevas::choisitStylo(QPainter& p, int couleur, int largeur)
     m_styloPeintre = cle;
 }
 
-void Canevas::assureImage()
+void Toile::assureImage()
 {
-    const QSize taille = m_facteur == 1 ? size() : (QSizeF(size()) * m_facteur).toSize();
+    const QSize pixels = Taille();
+    const QSize taille = m_facteur == 1 ? pixels : (QSizeF(pixels) * m_facteur).toSize();
     if (m_image.size() == taille)
         return;
     libere();
@@ -264,14 +276,14 @@ void Canevas::assureImage()
     m_image = nouvelle;
 }
 
-const QImage& Canevas::Image()
+const QImage& Toile::Image()
 {
     assureImage();
     libere();
     return m_image;
 }
 
-QPen Canevas::stylo(int couleur, int largeur) const
+QPen Toile::stylo(int couleur, int largeur) const
 {
     QPen pen(Couleur(couleur));
     // A line one pixel wide is drawn by the painter's fast one-pixel path;
@@ -295,7 +307,7 @@ QPen Canevas::stylo(int couleur, int largeur) const
     return pen;
 }
 
-void Canevas::prepare(QPainter& p)
+void Toile::prepare(QPainter& p)
 {
     switch (DrawMode) {
     case ModeInverse: choisitMode(p, QPainter::RasterOp_NotDestination); break;
@@ -307,7 +319,7 @@ void Canevas::prepare(QPainter& p)
 
 // The composition mode and the fill of the open painter, changed only when
 // they differ; a fill of -1 is none.
-void Canevas::choisitMode(QPainter& p, int mode)
+void Toile::choisitMode(QPainter& p, int mode)
 {
     if (m_modePeintre == mode)
         return;
@@ -315,7 +327,7 @@ void Canevas::choisitMode(QPainter& p, int mode)
     m_modePeintre = mode;
 }
 
-void Canevas::choisitBrosse(QPainter& p, int couleur)
+void Toile::choisitBrosse(QPainter& p, int couleur)
 {
     if (m_brossePeintre == couleur)
         return;
@@ -329,7 +341,7 @@ void Canevas::choisitBrosse(QPainter& p, int couleur)
 // ---------------------------------------------------------------------------
 // Drawing
 
-void Canevas::Cls()
+void Toile::Cls()
 {
     assureImage();
     libere();
@@ -339,10 +351,10 @@ void Canevas::Cls()
     m_traces.clear();
     CurrentX = 0;
     CurrentY = 0;
-    update();
+    montre();
 }
 
-void Canevas::Print(const QString& texte)
+void Toile::Print(const QString& texte)
 {
     assureImage();
     const QFontMetricsF& fm = metriques();
@@ -373,15 +385,15 @@ void Canevas::Print(const QString& texte)
     CurrentX = m_gauche;
     if (pixelsParUniteY() != 0)
         CurrentY = CurrentY + fm.height() / pixelsParUniteY();
-    update();
+    montre();
 }
 
-void Canevas::Print(double nombre)
+void Toile::Print(double nombre)
 {
     Print((nombre >= 0 ? QStringLiteral(" ") : QString()) + Texte::CStr(nombre) + QLatin1Char(' '));
 }
 
-double Canevas::TextWidth(const QString& texte) const
+double Toile::TextWidth(const QString& texte) const
 {
     const double k = std::fabs(pixelsParUniteX());
     if (k <= 0)
@@ -393,16 +405,16 @@ double Canevas::TextWidth(const QString& texte) const
     return *it / k;
 }
 
-double Canevas::TextHeight(const QString&) const
+double Toile::TextHeight(const QString&) const
 {
     const QFontMetricsF& fm = metriques();
     const double k = std::fabs(pixelsParUniteY());
     return k > 0 ? fm.height() / k : 0;
 }
 
-void Canevas::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }
+void Toile::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor); }
 
-void Canevas::Line(double x1, double y1, double x2, double y2, int couleur)
+void Toile::Line(double x1, double y1, double x2, double y2, int couleur)
 {
     assureImage();
     QPointF a = VersPixels(x1, y1), b = VersPixels(x2, y2);
@@ -419,12 +431,12 @@ void Canevas::Line(double x1, double y1, double x2, double y2, int couleur)
     m_traces.push_back({Trace::Ligne, x1, y1, x2, y2, couleur, DrawWidth, DrawMode});
     CurrentX = x2;
     CurrentY = y2;
-    update();
+    montre();
 }
 
 // A plain line one pixel wide, pixel by pixel into the image (the bulk of a
 // plan's drawing): from the pixel of a to the pixel of b, both drawn.
-void Canevas::segment(const QPointF& a, const QPointF& b, QRgb couleur)
+void Toile::segment(const QPointF& a, const QPointF& b, QRgb couleur)
 {
     int x0 = qRound(a.x()), y0 = qRound(a.y());
     const int x1 = qRound(b.x()), y1 = qRound(b.y());
@@ -451,7 +463,7 @@ void Canevas::segment(const QPointF& a, const QPointF& b, QRgb couleur)
     }
 }
 
-void Canevas::Boite(double x1, double y1, double x2, double y2, int couleur, bool pleine)
+void Toile::Boite(double x1, double y1, double x2, double y2, int couleur, bool pleine)
 {
     assureImage();
     QRectF boite = QRectF(VersPixels(x1, y1), VersPixels(x2, y2)).normalized();
@@ -476,12 +488,12 @@ void Canevas::Boite(double x1, double y1, double x2, double y2, int couleur, boo
     m_traces.push_back({Trace::Boite, x1, y1, x2, y2, couleur, DrawWidth, DrawMode});
     CurrentX = x2;
     CurrentY = y2;
-    update();
+    montre();
 }
 
-void Canevas::Circle(double x, double y, double rayon) { Circle(x, y, rayon, ForeColor); }
+void Toile::Circle(double x, double y, double rayon) { Circle(x, y, rayon, ForeColor); }
 
-void Canevas::Circle(double x, double y, double rayon, int couleur)
+void Toile::Circle(double x, double y, double rayon, int couleur)
 {
     assureImage();
     const double r = std::fabs(rayon * pixelsParUniteX());
@@ -497,10 +509,10 @@ void Canevas::Circle(double x, double y, double rayon, int couleur)
     m_traces.push_back({Trace::Cercle, x, y, rayon, 0, couleur, DrawWidth, DrawMode});
     CurrentX = x;
     CurrentY = y;
-    update();
+    montre();
 }
 
-void Canevas::PSet(double x, double y, int couleur)
+void Toile::PSet(double x, double y, int couleur)
 {
     assureImage();
     const QPointF pt = VersPixels(x, y) * m_facteur;
@@ -510,10 +522,10 @@ void Canevas::PSet(double x, double y, int couleur)
         m_image.setPixel(px, py, Couleur(couleur).rgb());
     CurrentX = x;
     CurrentY = y;
-    update();
+    montre();
 }
 
-void Canevas::PaintPicture(const QImage& image, double x, double y, double largeur, double hauteur, double sx,
+void Toile::PaintPicture(const QImage& image, double x, double y, double largeur, double hauteur, double sx,
                            double sy, double sw, double sh)
 {
     assureImage();
@@ -553,7 +565,7 @@ void Canevas::PaintPicture(const QImage& image, double x, double y, double large
         p.drawImage(cible, image, utile);
     }
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    update();
+    montre();
 }
 
 // ---------------------------------------------------------------------------

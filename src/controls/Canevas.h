@@ -22,11 +22,18 @@
 class QFontMetricsF;
 class QPainter;
 
-class Canevas : public QWidget {
-    Q_OBJECT
+// The surface itself, a plain image that any thread may draw on (one thread
+// a surface); Canevas shows one in a window.
+class Toile {
 public:
-    explicit Canevas(QWidget* parent = nullptr);
-    ~Canevas() override;
+    Toile();
+    virtual ~Toile();
+    Toile(const Toile&) = delete;
+    Toile& operator=(const Toile&) = delete;
+
+    // Size of the surface in its pixels (a widget's own size).
+    virtual QSize Taille() const { return m_taille; }
+    virtual void Redimensionne(const QSize& taille) { m_taille = taille; }
 
     // Drawing modes (pen) and fill and line styles, with their usual values.
     enum ModeTrace { ModeInverse = 6, ModeXor = 7, ModeCopie = 13 };
@@ -101,7 +108,7 @@ public:
     void PaintPicture(const QImage& image, double x, double y, double largeur, double hauteur, double sx, double sy,
                       double sw, double sh);
     // Shows the current image.
-    void Refresh() { update(); }
+    void Refresh() { montre(); }
 
     // --- Reading ------------------------------------------------------------
     // The image as drawn so far (the size of the widget times the resolution).
@@ -136,27 +143,19 @@ public:
     };
     const std::vector<Trace>& Traces() const { return m_traces; }
 
-signals:
-    // Mouse in user units of the scale in force; bouton 1 left, 2 right,
-    // 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt.
-    void sourisEnfoncee(int bouton, int shift, double x, double y);
-    void sourisDeplacee(int bouton, int shift, double x, double y);
-    void sourisRelachee(int bouton, int shift, double x, double y);
-    // A press and release on the surface (not the release of a double click).
-    void clic();
-    void doubleClic();
+    // The font size a plan's legend had before it fitted its lines to this
+    // surface, kept aside the first time.
+    std::optional<double> TaillePoliceLegende;
 
 protected:
-    void paintEvent(QPaintEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    // Shows the image drawn so far (a widget, at its next paint).
+    virtual void montre() {}
+    void assureImage();
+    void libere() const;
+    QImage m_image;
 
 private:
     struct Police;
-    void assureImage();
     // The image's rectangle in pixels of the surface.
     QRectF rectangleImage() const;
     double pixelsParUniteX() const;
@@ -165,17 +164,14 @@ private:
     void prepare(QPainter& p);
     void choisitMode(QPainter& p, int mode);
     void choisitBrosse(QPainter& p, int couleur);
-    void emetSouris(QMouseEvent* e, int genre);
     // Metrics of the current font, kept until the font changes.
     const QFontMetricsF& metriques() const;
     Police& police() const;
     void choisitStylo(QPainter& p, int couleur, int largeur);
     void segment(const QPointF& a, const QPointF& b, QRgb couleur);
-    // The painter open on the image, and its end.
+    // The painter open on the image, and its end (libere).
     QPainter& peintre();
-    void libere() const;
 
-    QImage m_image;
     // The last picture reduced by PaintPicture: which picture, which part of
     // it, and the part reduced to its target size.
     struct Reduction {
@@ -202,6 +198,40 @@ private:
     bool m_echellePixels = true;
     std::vector<TexteImprime> m_textes;
     std::vector<Trace> m_traces;
+    QSize m_taille{0, 0};
+};
+
+// A surface shown in a window, which reports the mouse in user units.
+class Canevas : public QWidget, public Toile {
+    Q_OBJECT
+public:
+    explicit Canevas(QWidget* parent = nullptr);
+    ~Canevas() override;
+
+    QSize Taille() const override { return size(); }
+    void Redimensionne(const QSize& taille) override { resize(taille); }
+
+signals:
+    // Mouse in user units of the scale in force; bouton 1 left, 2 right,
+    // 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt.
+    void sourisEnfoncee(int bouton, int shift, double x, double y);
+    void sourisDeplacee(int bouton, int shift, double x, double y);
+    void sourisRelachee(int bouton, int shift, double x, double y);
+    // A press and release on the surface (not the release of a double click).
+    void clic();
+    void doubleClic();
+
+protected:
+    void montre() override { update(); }
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    void emetSouris(QMouseEvent* e, int genre);
     bool m_enfonce = false;
     bool m_apresDoubleClic = false;
 };

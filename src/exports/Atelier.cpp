@@ -38,10 +38,12 @@ Atelier::~Atelier()
     m_f->tache.notify_all();
     for (std::thread& t : m_travailleurs)
         t.join();
-    // The allocator as it starts, what the workers freed given back.
+    // The allocator as it starts, what the workers freed given back: on a
+    // thread of its own, for giving back a few hundred megabytes page by
+    // page takes a tenth of a second that the engineer need not wait for.
     mallopt(M_MMAP_THRESHOLD, 128 << 10);
     mallopt(M_TRIM_THRESHOLD, 128 << 10);
-    malloc_trim(0);
+    std::thread([] { malloc_trim(0); }).detach();
 }
 
 void Atelier::lance(std::function<void()> tache)

@@ -10,6 +10,7 @@
 #include "refdb/lectbd.h"
 #include "pdf/Graphique.h"
 #include "classeur/Mesure.h"
+#include "calc/Catalogue.h"
 #include <QBuffer>
 #include <QHash>
 #include <QImageReader>
@@ -425,21 +426,21 @@ QByteArray legendeEnPng(const QImage& legende)
 
 }
 
-void PrepareSurfaces(Canevas& dessin, Canevas& legende, const QSize& taille)
+void PrepareSurfaces(Toile& dessin, Toile& legende, const QSize& taille)
 {
     // The resolution is set on surfaces without pixels: the images are made
     // once, at their size, when the drawing clears them (a surface of a
     // window's default size would be made, filled and cleared for nothing).
     // The legend takes the size the plan's drawing gives it.
-    dessin.resize(0, 0);
-    legende.resize(0, 0);
+    dessin.Redimensionne({0, 0});
+    legende.Redimensionne({0, 0});
     dessin.Resolution(ResolutionImpression);
     legende.Resolution(ResolutionImpression);
-    dessin.resize(taille);
+    dessin.Redimensionne(taille);
     legende.TailleTwips(2400, 3400);
 }
 
-void DessinePourImpression(Canevas& dessin, Canevas& legende, Graphique::PlanPole plan, const QSize& taille)
+void DessinePourImpression(Toile& dessin, Toile& legende, Graphique::PlanPole plan, const QSize& taille)
 {
     // The plan window of the pole and 10 % around it, so that the grade
     // labels printed about the ring's edge stay whole.
@@ -451,7 +452,7 @@ void DessinePourImpression(Canevas& dessin, Canevas& legende, Graphique::PlanPol
     Graphique::DessinePlan(dessin, false, 10, true, legende, plan);
 }
 
-void DessinPourImpression(Canevas& dessin, Canevas& legende, const QSize& taille)
+void DessinPourImpression(Toile& dessin, Toile& legende, const QSize& taille)
 {
     // Drawn from a plan of its own: the screen's window and plan table are
     // left as they were.
@@ -484,7 +485,7 @@ Images ImagesDuPole(const clsZOR& zor)
     Images images;
     photosDuPole(zor, images);
     if (zorSupportEnveloppeChargee()) {
-        Canevas dessin, legende;
+        Toile dessin, legende;
         saute([&] {
             DessinPourImpression(dessin, legende, zorSupportEnveloppe().Dessin->size());
             images.dessin = enPng(dessin.Image());
@@ -494,7 +495,7 @@ Images ImagesDuPole(const clsZOR& zor)
     return images;
 }
 
-Images ImagesDuPole(const Donnees& donnees, Canevas& dessin, Canevas& legende)
+Images ImagesDuPole(const Donnees& donnees, Toile& dessin, Toile& legende)
 {
     Images images;
     photosDuPole(*donnees.zor, images);
@@ -563,7 +564,7 @@ Donnees Rassemble(const clsZOR& zor, const clsZORCol& etude, bool avecPlan)
         ++lignes;
         clsCable cable;
         cable.Nom = dir->Cable;
-        lectbd::LitCable(cable);
+        calc::LitCable(cable);
         d.cables.insert(dir->Cable, cable);
     });
     return d;

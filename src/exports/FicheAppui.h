@@ -15,7 +15,7 @@
 #include <QString>
 #include <QStringList>
 
-class Canevas;
+class Toile;
 class clsSupport;
 class clsZOR;
 class clsZORCol;
@@ -83,11 +83,12 @@ QSizeF TailleDansLaBoite(const QSize& pixels, double largeur, double hauteur);
 // The results display's diagram and legend of the current pole calculation
 // drawn again for print: the layout of a surface of the screen's size,
 // ResolutionImpression pixels a pixel of it.
-void DessinPourImpression(Canevas& dessin, Canevas& legende, const QSize& taille);
-// The same in two steps: the surfaces sized (on the thread that made them),
-// then the plan drawn on their images (on any thread, one plan a pair).
-void PrepareSurfaces(Canevas& dessin, Canevas& legende, const QSize& taille);
-void DessinePourImpression(Canevas& dessin, Canevas& legende, Graphique::PlanPole plan, const QSize& taille);
+void DessinPourImpression(Toile& dessin, Toile& legende, const QSize& taille);
+// The same in two steps: the surfaces sized, then the plan drawn on their
+// images; plain surfaces (not windows) may be made and drawn on any thread,
+// one plan a pair.
+void PrepareSurfaces(Toile& dessin, Toile& legende, const QSize& taille);
+void DessinePourImpression(Toile& dessin, Toile& legende, Graphique::PlanPole plan, const QSize& taille);
 
 // The pictures of the current pole calculation zor: the photos it holds
 // (saved or not), and the results display's diagram and legend when the
@@ -96,7 +97,7 @@ void DessinePourImpression(Canevas& dessin, Canevas& legende, Graphique::PlanPol
 Images ImagesDuPole(const clsZOR& zor);
 // The same from what was gathered, the diagram drawn on the two surfaces
 // (prepared by PrepareSurfaces to donnees.taille).
-Images ImagesDuPole(const Donnees& donnees, Canevas& dessin, Canevas& legende);
+Images ImagesDuPole(const Donnees& donnees, Toile& dessin, Toile& legende);
 
 // What a sheet has no room for: the directions beyond its rows ("n° 27 :
 // CU 7/10 vers X26") and the added cables beyond its rows, by name.

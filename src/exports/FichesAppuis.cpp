@@ -1,18 +1,20 @@
 // The pole sheets: one workbook "FicheAppui_<name>.xlsx" per chosen pole
 // beside the study workbook, each pole searched and displayed again first so
 // that its efforts, verdicts and diagram are fresh. The main thread searches,
-// displays and gathers what each sheet needs, in the poles' order; the
-// workers draw, fill and save the sheets; what they report is told in the
-// poles' order at the end, as a one-worker export tells it.
+// keeps in each pole what the display gives it (the window itself filled for
+// the first pole and the last) and gathers what each sheet needs, in the
+// poles' order; the workers draw, fill and save the sheets; what they report
+// is told in the poles' order at the end, as a one-worker export tells it.
 #include "exports/Atelier.h"
 #include "exports/Chemins.h"
 #include "exports/ChoixPlusieursSupport.h"
+#include "calc/Catalogue.h"
 #include "calc/Crochets.h"
-#include "controls/Canevas.h"
 #include "model/Collections.h"
 #include "model/Enregistrement.h"
 #include "model/Erreur.h"
 #include "exports/FicheAppui.h"
+#include "controls/Canevas.h"
 #include "model/Globals.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
@@ -20,11 +22,10 @@
 #include "calc/Recherche.h"
 #include "results/AfficheResultats.h"
 #include "results/Photos.h"
+#include "results/ZORSupportEnveloppe.h"
 #include <QFile>
 #include <QFileInfo>
-#include <atomic>
 #include <deque>
-#include <memory>
 
 namespace {
 
@@ -43,15 +44,10 @@ struct Fiche {
     QString nom;
     QString chemin;
     QString echec;          // the cause told for this pole, when not written
-    bool aEcrire = false;
     bool anterieure = false; // made from the pole's earlier sheet
-    ficheAppui::Donnees donnees;
-    // Made and sized on the main thread, drawn on by the worker alone, and
-    // destroyed on the main thread once it has finished.
-    std::unique_ptr<Canevas> dessin, legende;
+    ficheAppui::Donnees donnees; // let go by the worker once the sheet is saved
     QStringList incompletes;
     QStringList photosEcartees;
-    std::atomic<bool> finie{false};
 };
 
 // The template's bytes, read once, and the name its workbooks take.
@@ -73,7 +69,11 @@ void ecritFiche(Fiche& fiche, const Modele& modele)
         fiche.echec = descriptionErreur(e);
         return;
     }
-    const ficheAppui::Images images = ficheAppui::ImagesDuPole(fiche.donnees, *fiche.dessin, *fiche.legende);
+    // The diagram and its legend drawn on images of this worker's own.
+    Toile dessin, legende;
+    if (fiche.donnees.avecDessin)
+        ficheAppui::PrepareSurfaces(dessin, legende, fiche.donnees.taille);
+    const ficheAppui::Images images = ficheAppui::ImagesDuPole(fiche.donnees, dessin, legende);
     fiche.photosEcartees = images.photosEcartees;
     // A workbook without a sheet to fill: saved as it is.
     saute([&] {
@@ -97,20 +97,21 @@ bool clsZORCol::ExportFicheAppui() const
     const ZORColPtr garde = ggZORCol().get() == this ? ggZORCol() : ZORColPtr();
     const std::vector<ZORPtr> poles(begin(), end());
     calc::MessagesUniques commande; // each message once for the whole command
+    // The catalogue does not change while the sheets are made: each row and
+    // each list of candidates read once for every pole's search and display.
+    calc::SessionCatalogue catalogue;
     ggAvecRemplacement = false;
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
     exports::FichiersParAppui fichiers;
     std::deque<Fiche> fiches;
-    size_t liberees = 0; // fiches whose surfaces are destroyed
-    // The surfaces of the sheets finished, destroyed on this thread.
-    auto libere = [&](bool tout) {
-        for (; liberees < fiches.size(); ++liberees) {
-            Fiche& f = fiches[liberees];
-            if (f.aEcrire && !tout && !f.finie.load(std::memory_order_acquire))
-                break;
-            f.dessin.reset();
-            f.legende.reset();
-            f.donnees = {};
+    // The results window shows the first pole searched and the last; the
+    // poles between keep what the display gives them without filling it.
+    bool affiche = false;
+    ZORPtr nonAffiche; // the last pole searched, when not displayed
+    auto afficheDernier = [&] {
+        if (nonAffiche) {
+            ggZOR() = nonAffiche;
+            ZORCalc::AfficheResultats();
         }
     };
     Modele modele;
@@ -123,8 +124,8 @@ bool clsZORCol::ExportFicheAppui() const
         // what concerns one pole is told at the end, the other poles written
         // meanwhile.
         auto echec = [&](const QString& description, const QString& chemin) {
+            afficheDernier();
             atelier.attend();
-            libere(true);
             ihm::ui().message(QStringLiteral("Erreur export liste appuis : ") + description + QStringLiteral("\r\n")
                               + chemin);
             attente(false);
@@ -175,14 +176,16 @@ bool clsZORCol::ExportFicheAppui() const
             }
             ggZOR() = zor;
             Utile::ChercheSupportsProposes();
-            ZORCalc::AfficheResultats();
+            if (!affiche || !zorSupportEnveloppeChargee()) {
+                ZORCalc::AfficheResultats();
+                affiche = true;
+                nonAffiche.reset();
+            } else {
+                ZORCalc::ValeursResultats();
+                nonAffiche = zor;
+            }
 
             fiche.donnees = ficheAppui::Rassemble(*zor, *this);
-            fiche.dessin = std::make_unique<Canevas>();
-            fiche.legende = std::make_unique<Canevas>();
-            if (fiche.donnees.avecDessin)
-                ficheAppui::PrepareSurfaces(*fiche.dessin, *fiche.legende, fiche.donnees.taille);
-            fiche.aEcrire = true;
             Fiche* f = &fiche;
             atelier.lance([f, &modele] {
                 try {
@@ -192,13 +195,12 @@ bool clsZORCol::ExportFicheAppui() const
                 } catch (...) {
                     f->echec = QStringLiteral("Erreur inattendue");
                 }
-                f->finie.store(true, std::memory_order_release);
+                f->donnees = {};
             });
-            libere(false);
         }
+        afficheDernier();
         atelier.attend();
     }
-    libere(true);
     attente(false);
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
     // Told in the poles' order, as they were found.

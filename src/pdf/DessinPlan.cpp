@@ -106,15 +106,12 @@ struct ColonnesLegende {
     double largeur = 100;    // a column's width (the box is 100 wide)
     double numero = 15;      // the direction number's width before its text
     ColonnesLegende() = default;
-    ColonnesLegende(Canevas& L, int directions)
+    ColonnesLegende(Toile& L, int directions)
     {
         // The box's own font, kept aside the first time it is laid out.
-        QVariant propre = L.property("taillePoliceLegende");
-        if (!propre.isValid()) {
-            propre = L.FontSize();
-            L.setProperty("taillePoliceLegende", propre);
-        }
-        const double taille = propre.toDouble();
+        if (!L.TaillePoliceLegende)
+            L.TaillePoliceLegende = L.FontSize();
+        const double taille = *L.TaillePoliceLegende;
         constexpr int kMaxParColonne = 10;   // 12 lines: the font at 2/3 of its size
         const int colonnes = std::max(1, (directions + kMaxParColonne - 1) / kMaxParColonne);
         parColonne = std::max(6, (directions + colonnes - 1) / colonnes);
@@ -129,7 +126,7 @@ struct ColonnesLegende {
 };
 
 // A text at its top-left corner on a drawing surface.
-void imprimeA(Canevas& D, const QString& texte, QPointF coin)
+void imprimeA(Toile& D, const QString& texte, QPointF coin)
 {
     D.CurrentX = coin.x();
     D.CurrentY = coin.y();
@@ -140,12 +137,12 @@ void imprimeA(Canevas& D, const QString& texte, QPointF coin)
 
 namespace Graphique {
 
-void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListeDirections, Canevas& Legende)
+void DessinePlan(Toile& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListeDirections, Toile& Legende)
 {
     DessinePlan(Dessin, AvecLegendeTV, Niveau, AvecListeDirections, Legende, PlanCourant());
 }
 
-void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListeDirections, Canevas& Legende,
+void DessinePlan(Toile& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListeDirections, Toile& Legende,
                  const PlanPole& plan)
 {
     const ZORPtr& z = plan.zor;
@@ -206,7 +203,7 @@ void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListe
     const QString description = z->Support->Description;
     for (int k = 0; k <= 3; ++k) {
         QString nom = ggNomsNappes[size_t(k)];
-        Canevas* L = nullptr;
+        Toile* L = nullptr;
         // The level's box: its title, then a line per direction, in as many
         // columns as it takes for every direction to have its line.
         ColonnesLegende colonnes;

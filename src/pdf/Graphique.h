@@ -7,7 +7,7 @@
 #include <QString>
 #include <array>
 
-class Canevas;
+class Toile;
 class QWidget;
 
 // ---------------------------------------------------------------------------
@@ -128,7 +128,7 @@ void PoseEtatPlan(const EtatPlan& e);
 // Symbol of the pole of the current pole calculation (of its replacement pole
 // in replacement mode) at (x, y) of the surface, turned by Orientation grades.
 // The four window bounds are not used.
-void DessineSymboleSupport(Canevas& Dessin, double x, double y, double xmin, double ymin, double xmax, double ymax,
+void DessineSymboleSupport(Toile& Dessin, double x, double y, double xmin, double ymin, double xmax, double ymax,
                            double Orientation);
 
 // Plan of the current pole calculation on Dessin, in the window computed
@@ -136,7 +136,7 @@ void DessineSymboleSupport(Canevas& Dessin, double x, double y, double xmin, dou
 // adjacent poles, spans, the symbol; level names (and the directions when
 // AvecListeDirections) in Legende; with AvecLegendeTV also the four level
 // legends of the single-pole plan view. Never interrupted by a failure.
-void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListeDirections, Canevas& Legende);
+void DessinePlan(Toile& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListeDirections, Toile& Legende);
 
 // The same plan written to "<study file>.graphique.pdf" beside the study file,
 // with the study header and a legend in four columns, then opened in the

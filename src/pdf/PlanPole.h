@@ -28,10 +28,10 @@ PlanPole PlanCourant();
 void CalculeFenetre(PlanPole& plan, int largeur, int hauteur);
 
 // The symbol of a pole of this class (trimmed).
-void DessineSymboleClasse(Canevas& Dessin, double x, double y, double Orientation, const QString& classe);
+void DessineSymboleClasse(Toile& Dessin, double x, double y, double Orientation, const QString& classe);
 
 // The plan of DessinePlan: the pole calculation, window and points of plan.
-void DessinePlan(Canevas& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListeDirections, Canevas& Legende,
+void DessinePlan(Toile& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListeDirections, Toile& Legende,
                  const PlanPole& plan);
 
 }

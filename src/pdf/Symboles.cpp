@@ -25,7 +25,7 @@ bool dans(const QString& classe, std::initializer_list<const char*> groupe)
 // (x + u', y - v'), (u', v') being (u, v) turned by the orientation.
 class Symbole {
 public:
-    Symbole(Canevas& dessin, double x, double y, double orientationGrades)
+    Symbole(Toile& dessin, double x, double y, double orientationGrades)
         : d(dessin), x0(x), y0(y), a(orientationGrades * ModMain::Pi / 200)
     {
     }
@@ -60,7 +60,7 @@ public:
         ligne(4, 0.8, 0.8, 0.8);
     }
 
-    Canevas& d;
+    Toile& d;
 
 private:
     double x0, y0, a;
@@ -70,7 +70,7 @@ private:
 
 namespace Graphique {
 
-void DessineSymboleSupport(Canevas& Dessin, double x, double y, double, double, double, double, double Orientation)
+void DessineSymboleSupport(Toile& Dessin, double x, double y, double, double, double, double, double Orientation)
 {
     const auto& z = ggZOR();
     QString classe;
@@ -81,12 +81,12 @@ void DessineSymboleSupport(Canevas& Dessin, double x, double y, double, double, 
     DessineSymboleClasse(Dessin, x, y, Orientation, classe);
 }
 
-void DessineSymboleClasse(Canevas& Dessin, double x, double y, double Orientation, const QString& classe)
+void DessineSymboleClasse(Toile& Dessin, double x, double y, double Orientation, const QString& classe)
 {
     Dessin.ForeColor = kNoir;
-    Dessin.DrawStyle = Canevas::TraitPlein;
+    Dessin.DrawStyle = Toile::TraitPlein;
     Dessin.FillColor = kJauneClair;
-    Dessin.FillStyle = Canevas::RemplissagePlein;
+    Dessin.FillStyle = Toile::RemplissagePlein;
     Dessin.DrawWidth = 1;
 
     Symbole fixe(Dessin, x, y, 0);

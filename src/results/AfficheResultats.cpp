@@ -2,6 +2,7 @@
 // identity and surroundings, verdict colours, available efforts, efforts per
 // cable, pole diagram and proposals; then the proposal filter.
 #include "results/AfficheResultats.h"
+#include "calc/Catalogue.h"
 #include "calc/Crochets.h"
 #include "results/Resultats.h"
 #include "controls/Ecran.h"
@@ -187,6 +188,52 @@ void propositions(const QPointer<ZORSupportEnveloppe>& f, clsZOR& zor)
     });
 }
 
+// What the display keeps in the pole for the plan views and the exports:
+// its usability (a pole without its yellow label cannot stay), its verdict
+// colours with and without the added fibre and of the replacement, its
+// available efforts before and after the added cable; and what it shows of
+// them.
+struct Valeurs {
+    int couleurAvec = 0, couleurSans = 0, couleurRemplacement = 0;
+    bool avertCuivre = false;
+};
+
+Valeurs valeurs(const clsZOR& zor, clsSupport& S)
+{
+    if (S.o_EtiquetteJaune == 0)
+        S.optUtilisable = CodesOuiNon::Non;
+    const SupportPtr SR = zor.SupportRemplacement;
+    Valeurs v;
+    saute([&] { v.couleurAvec = ZORCalc::CouleurSupport(&S); });
+    v.avertCuivre = S.ForfaitBranchementsTV == 1 && v.couleurAvec == Rouge;
+    v.couleurRemplacement = v.couleurAvec;
+    if (SR)
+        saute([&] { v.couleurRemplacement = ZORCalc::CouleurSupport(SR.get()); });
+    v.couleurSans = ZORCalc::Verdict(S, false);
+    if (S.EstERDF()) {
+        if (v.couleurAvec == Orange)
+            v.couleurAvec = Rouge;
+        if (v.couleurSans == Orange)
+            v.couleurSans = Rouge;
+    }
+    S.Couleur = v.couleurAvec;
+    S.CouleurSansFibre = v.couleurSans;
+    S.CouleurRemplacement = v.couleurRemplacement;
+    S.EffortDisponible = ModMain::Arrondi((S.EffortAComparer - S.EffortMaxi / 1000) * 100, 0);
+    S.EffortDisponibleAvantFibre = ModMain::Arrondi(S.EffortDispoMinSansFibre / 1000 * 100, 0);
+    return v;
+}
+
+// The initial pole, to come back to once a replacement is chosen.
+void poleInitial(clsZOR& zor, const clsSupport& S)
+{
+    if (zor.SupportRetenu) {
+        auto initial = std::make_shared<clsSupport>();
+        initial->RefMirald = S.RefMirald;
+        zor.SupportInitial = initial;
+    }
+}
+
 }
 
 namespace ZORCalc {
@@ -199,18 +246,26 @@ bool ReferenceNonCalculee(const QString& RefMirald)
 
 bool AppuiNonCalcule(const clsSupport& S) { return ReferenceNonCalculee(S.RefMirald) || S.EstERDF(); }
 
-void AfficheResultats()
-{
-    calc::MessagesUniques commande; // each message once for the whole command
-    const ZORPtr zorPtr = ggZOR();
-    clsZOR& zor = *zorPtr;
-    if (!zor.Support)
-        return;
-    const SupportPtr supportPtr = zor.Support;
-    clsSupport& S = *supportPtr;
+}
 
-    // The pole's catalogue row, read again.
-    saute([&] { lectbd::LitSupport(S); });
+namespace {
+
+// Runs f on the current pole calculation and its studied pole (both held
+// meanwhile, each message shown once), the pole's catalogue row read again
+// (or as the command's catalogue session read it) and its values kept.
+template <class F> void surPoleCourant(F&& f)
+{
+    calc::MessagesUniques commande;
+    const ZORPtr zor = ggZOR();
+    if (!zor->Support)
+        return;
+    const SupportPtr S = zor->Support;
+    saute([&] { calc::LitSupport(*S); });
+    f(*zor, *S, valeurs(*zor, *S));
+}
+
+void affiche(clsZOR& zor, clsSupport& S, const Valeurs& v)
+{
     // Handlers that must stay silent during the display test this flag.
     const AffichageEnCours affichage;
     // Referring to the window loads it (and its loading runs this display).
@@ -248,9 +303,6 @@ void AfficheResultats()
         environnement(f->lblAppuiStrategique, S.Strategique, true);
     });
 
-    // Usability: a pole without its yellow label cannot stay.
-    if (S.o_EtiquetteJaune == 0)
-        S.optUtilisable = CodesOuiNon::Non;
     etape(f, [&] {
         const bool utilisable = S.optUtilisable == CodesOuiNon::Oui;
         f->lblUtilisable->setCaption(utilisable ? QStringLiteral("Appui utilisable en l'état")
@@ -259,28 +311,12 @@ void AfficheResultats()
         f->lblUtilisable->setBackColor(S.o_EtiquetteJaune == 0 ? JauneClair : (utilisable ? Vert : Orange));
     });
 
-    // Verdict colours with and without the added fibre and of the replacement,
-    // kept in the pole for the plan views and the exports.
-    int couleurAvec = 0, couleurSans = 0, couleurRemplacement = 0;
-    bool avertCuivre = false;
-    saute([&] { couleurAvec = CouleurSupport(&S); });
-    avertCuivre = S.ForfaitBranchementsTV == 1 && couleurAvec == Rouge;
-    couleurRemplacement = couleurAvec;
-    if (SR)
-        saute([&] { couleurRemplacement = CouleurSupport(SR.get()); });
-    couleurSans = ZORCalc::Verdict(S, false);
-    if (S.EstERDF()) {
-        if (couleurAvec == Orange)
-            couleurAvec = Rouge;
-        if (couleurSans == Orange)
-            couleurSans = Rouge;
-    }
-    S.Couleur = couleurAvec;
-    S.CouleurSansFibre = couleurSans;
-    S.CouleurRemplacement = couleurRemplacement;
+    int couleurAvec = v.couleurAvec, couleurSans = v.couleurSans;
+    const int couleurRemplacement = v.couleurRemplacement;
+    const bool avertCuivre = v.avertCuivre;
 
     // Poles that are not calculated show grey.
-    if (AppuiNonCalcule(S)) {
+    if (ZORCalc::AppuiNonCalcule(S)) {
         etape(f, [&] { f->NumSup->setBackColor(Gris); });
         couleurAvec = couleurSans = Gris;
         etape(f, [&] {
@@ -308,15 +344,13 @@ void AfficheResultats()
             f->TauxDisponibleRemplacement->setBackColor(JaunePale);
         }
     });
-    const double dispo = ModMain::Arrondi((S.EffortAComparer - S.EffortMaxi / 1000) * 100, 0);
-    S.EffortDisponible = dispo;
+    const double dispo = S.EffortDisponible;
     etape(f, [&] {
         f->EffortDisponible->setCaption(nb(dispo));
         f->EffortDisponible->setBackColor(couleurAvec);
         f->TauxDisponible->setBackColor(couleurAvec);
     });
-    const double dispoAvant = ModMain::Arrondi(S.EffortDispoMinSansFibre / 1000 * 100, 0);
-    S.EffortDisponibleAvantFibre = dispoAvant;
+    const double dispoAvant = S.EffortDisponibleAvantFibre;
     etape(f, [&] {
         f->EffortDisponibleAvantFibre->setCaption(nb(dispoAvant));
         f->EffortDisponibleAvantFibre->setBackColor(couleurSans);
@@ -383,12 +417,23 @@ void AfficheResultats()
     etape(f, [&] { f->CauseDemandeHauteur->setTexte(S.CauseDemandeHauteur); });
     etape(f, [&] { f->FiltreRemplacement(); });
 
-    // The initial pole, to come back to once a replacement is chosen.
-    if (zor.SupportRetenu) {
-        auto initial = std::make_shared<clsSupport>();
-        initial->RefMirald = S.RefMirald;
-        zor.SupportInitial = initial;
-    }
+    poleInitial(zor, S);
+}
+
+}
+
+namespace ZORCalc {
+
+void AfficheResultats() { surPoleCourant(affiche); }
+
+void ValeursResultats()
+{
+    surPoleCourant([](clsZOR& zor, clsSupport& S, const Valeurs&) {
+        // The proposals in the order the window would list them.
+        if (S.EffortAComparer != 0 && zor.SupportsProposes && zorSupportEnveloppeChargee())
+            saute([&] { zor.SupportsProposes->TrierSupportsProposes(); });
+        poleInitial(zor, S);
+    });
 }
 
 }

@@ -8,6 +8,11 @@ class clsSupport;
 
 namespace ZORCalc {
 void AfficheResultats();
+// What the display keeps in the current pole calculation (its catalogue row
+// read again, usability, verdict colours, available efforts, proposals in
+// their order, initial pole), the window left as it is: for a command that
+// goes through many poles and shows the last.
+void ValeursResultats();
 // A pole type shown grey, without its results: a small post other than "POT"
 // itself, a wall bracket ("ORT..."), an electricity-network pole.
 bool AppuiNonCalcule(const clsSupport& S);

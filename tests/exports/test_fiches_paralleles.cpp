@@ -25,6 +25,8 @@ struct Export {
     std::map<QString, QByteArray> fichiers; // name -> SHA-256 of its bytes
     bool fiches = false;
     bool c4 = false;
+    QString affiche; // the pole the results window shows after the export
+    QString dernier; // the study's last pole
 };
 
 // Exports every pole's sheet and record of the study read from classeur,
@@ -53,6 +55,8 @@ Export exporte(const QString& classeur, const QString& dossier, int travailleurs
     exports::FixeTravailleurs(travailleurs);
     Export r;
     r.fiches = ggZORCol()->ExportFicheAppui();
+    r.affiche = zorSupportEnveloppe().NumSup->Caption();
+    r.dernier = ggZORCol()->Item(ggZORCol()->Count() - 1)->Support->Nom;
     r.c4 = ggZORCol()->GenereFichesMIRALDC4();
     exports::FixeTravailleurs(0);
     // The messages name the files: their folder set aside.
@@ -120,6 +124,9 @@ TEST_F(FichesParalleles, MemesFichiersQueSurUnCoeur)
             if (m.contains(QStringLiteral("non écrites")) && m.contains(illisible))
                 ++nomment;
         EXPECT_EQ(nomment, 2);
+        // The results window shows the last pole, as after a display of each in turn.
+        EXPECT_EQ(un.affiche, un.dernier);
+        EXPECT_EQ(huit.affiche, un.dernier);
         // The same on eight workers.
         EXPECT_EQ(huit.fiches, un.fiches);
         EXPECT_EQ(huit.c4, un.c4);
