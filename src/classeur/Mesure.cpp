@@ -1,7 +1,15 @@
 #include "classeur/Mesure.h"
 #include <QChar>
+#include <QFile>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
+#include <fontconfig/fontconfig.h>
+#include <hb.h>
+#include <hb-ot.h>
+#include <map>
+#include <mutex>
+#include <unordered_map>
 
 namespace classeur {
 
@@ -13,9 +21,99 @@ constexpr short kMinuscules[26] = {479, 525, 423, 525, 498, 305, 471, 525, 229, 
 constexpr short kCapitales[26] = {579, 544, 533, 615, 488, 459, 631, 623, 252, 319, 520, 420, 855,
                                   646, 662, 517, 673, 543, 459, 487, 642, 567, 890, 519, 487, 468};
 
+// The height of a line of Calibri, in its size.
+constexpr double kInterligneCalibri = 1.22;
+
+// A character the workbook's font has no glyph for, as LibreOffice prints
+// it: from the face fontconfig gives for Carlito with that character (the
+// face of its own fallback), its advance and the height of a line of that
+// face, both in the font's size.
+struct Repli {
+    double largeur = 0.6;
+    double interligne = kInterligneCalibri;
+};
+
+Repli repliDe(FcPattern* police, char32_t c)
+{
+    Repli r;
+    FcChar8* fichier = nullptr;
+    int index = 0;
+    FcCharSet* jeu = nullptr;
+    if (FcPatternGetString(police, FC_FILE, 0, &fichier) != FcResultMatch ||
+        FcPatternGetCharSet(police, FC_CHARSET, 0, &jeu) != FcResultMatch || !FcCharSetHasChar(jeu, c))
+        return r;
+    FcPatternGetInteger(police, FC_INDEX, 0, &index);
+    // The faces read, kept for the process.
+    static std::map<std::pair<QByteArray, int>, hb_font_t*> polices;
+    const auto cle = std::make_pair(QByteArray(reinterpret_cast<const char*>(fichier)), index);
+    auto it = polices.find(cle);
+    if (it == polices.end()) {
+        hb_blob_t* blob = hb_blob_create_from_file(cle.first.constData());
+        hb_face_t* face = hb_face_create(blob, unsigned(index));
+        hb_blob_destroy(blob);
+        hb_font_t* p = hb_font_create(face);
+        hb_face_destroy(face);
+        it = polices.emplace(cle, p).first;
+    }
+    hb_font_t* p = it->second;
+    const double em = hb_face_get_upem(hb_font_get_face(p));
+    hb_codepoint_t g = 0;
+    if (em <= 0 || !hb_font_get_nominal_glyph(p, c, &g))
+        return r;
+    r.largeur = hb_font_get_glyph_h_advance(p, g) / em;
+    // The taller of the face's two line heights: its ascent, descent and gap,
+    // and the room its glyphs may take (what LibreOffice may lay out).
+    hb_font_extents_t e{};
+    double interligne = 0;
+    if (hb_font_get_h_extents(p, &e))
+        interligne = (e.ascender - e.descender + e.line_gap) / em;
+    hb_position_t haut = 0, bas = 0;
+    if (hb_ot_metrics_get_position(p, HB_OT_METRICS_TAG_HORIZONTAL_CLIPPING_ASCENT, &haut) &&
+        hb_ot_metrics_get_position(p, HB_OT_METRICS_TAG_HORIZONTAL_CLIPPING_DESCENT, &bas))
+        interligne = std::max(interligne, (haut + bas) / em);
+    r.interligne = std::max(kInterligneCalibri, interligne);
+    return r;
+}
+
+const Repli& repli(char32_t c)
+{
+    // Looked up once per character, from any thread.
+    static std::mutex verrou;
+    static std::unordered_map<char32_t, Repli> connus;
+    const std::lock_guard<std::mutex> garde(verrou);
+    if (const auto it = connus.find(c); it != connus.end())
+        return it->second;
+    Repli r;
+    if (FcPattern* motif = FcNameParse(reinterpret_cast<const FcChar8*>("Carlito"))) {
+        FcCharSet* jeu = FcCharSetCreate();
+        FcCharSetAddChar(jeu, c);
+        FcPatternAddCharSet(motif, FC_CHARSET, jeu);
+        FcCharSetDestroy(jeu);
+        FcConfigSubstitute(nullptr, motif, FcMatchPattern);
+        FcDefaultSubstitute(motif);
+        FcResult resultat = FcResultNoMatch;
+        if (FcPattern* police = FcFontMatch(nullptr, motif, &resultat)) {
+            r = repliDe(police, c);
+            FcPatternDestroy(police);
+        }
+        FcPatternDestroy(motif);
+    }
+    return connus.emplace(c, r).first->second;
+}
+
+// Characters the table below does not give: marks over or under another
+// letter, format characters, and the scripts past the Latin ones, read from
+// the face that prints them.
+bool horsTable(ushort u) { return u >= 0x0250 && !(u >= 0x2000 && u <= 0x20CF); }
+
 double largeurCaractere(QChar c)
 {
     ushort u = c.unicode();
+    const QChar::Category k = c.category();
+    if (k == QChar::Mark_NonSpacing || k == QChar::Mark_Enclosing || k == QChar::Other_Format)
+        return 0;
+    if (horsTable(u) && !c.isSurrogate())
+        return repli(u).largeur;
     if (u > 0x7f) {
         // An accented letter is as wide as its letter.
         const QString base = QString(c).normalized(QString::NormalizationForm_D);
@@ -58,6 +156,16 @@ constexpr double kPrudence = 1.05;
 constexpr double kLargeurLibreOffice = 1.057;
 constexpr double kMargeLibreOffice = 0.9;
 
+// A text of a script written without blanks between its words (Thai, Lao,
+// Myanmar, Khmer).
+bool sansBlancsEntreMots(const QString& texte)
+{
+    return std::any_of(texte.begin(), texte.end(), [](QChar c) {
+        const ushort u = c.unicode();
+        return (u >= 0x0E00 && u <= 0x0EFF) || (u >= 0x1000 && u <= 0x109F) || (u >= 0x1780 && u <= 0x17FF);
+    });
+}
+
 }
 
 double LargeurTexte(const QString& texte, double taille, bool gras)
@@ -89,6 +197,25 @@ QStringList LignesDuTexte(const QString& texte, double largeur, double taille, b
         }
         if (!courant.isEmpty())
             morceaux << courant;
+        // Scripts written without blanks between words (Thai, Lao, Khmer,
+        // Myanmar) break between their words, as the spreadsheet's
+        // dictionary finds them.
+        QStringList mots;
+        for (const QString& m : std::as_const(morceaux)) {
+            if (!sansBlancsEntreMots(m)) {
+                mots << m;
+                continue;
+            }
+            QTextBoundaryFinder coupures(QTextBoundaryFinder::Line, m);
+            qsizetype debut = 0;
+            for (qsizetype k = coupures.toNextBoundary(); k > 0; k = coupures.toNextBoundary()) {
+                mots << m.mid(debut, k - debut);
+                debut = k;
+            }
+            if (debut < m.size())
+                mots << m.mid(debut);
+        }
+        morceaux = mots;
         QString ligne;
         double largeurLigne = 0;
         const auto termine = [&] {
@@ -126,10 +253,20 @@ int LignesRenvoyees(const QString& texte, double largeur, double taille, bool gr
 
 double LargeurLibreOffice(double points) { return kLargeurLibreOffice * points; }
 
-double HauteurLignes(int lignes, double taille)
+double HauteurLignes(int lignes, double taille, double interligne)
 {
-    // A line of Calibri is 1.22 times its size; the cell adds a little room.
-    return std::ceil((lignes * 1.22 * taille + 3) * 4) / 4;
+    // A line is `interligne` times the size (1.22 for Calibri); the cell adds
+    // a little room.
+    return std::ceil((lignes * interligne * taille + 3) * 4) / 4;
+}
+
+double Interligne(const QString& texte)
+{
+    double r = kInterligneCalibri;
+    for (QChar c : texte)
+        if (horsTable(c.unicode()) && !c.isSurrogate() && c.category() != QChar::Other_Format)
+            r = std::max(r, repli(c.unicode()).interligne);
+    return r;
 }
 
 double MontreEnEntier(const Range& champ, const QString& texte, double tailleMin)
@@ -151,7 +288,7 @@ double MontreEnEntier(const Range& champ, const QString& texte, double tailleMin
     int lignes = LignesRenvoyees(texte, largeur, taille, gras);
     if (lignes <= 1)
         return 0;   // on one line, made smaller or not it is whole
-    if (HauteurLignes(lignes, taille) > hauteur && tailleMin > 0 && tailleMin < taille) {
+    if (HauteurLignes(lignes, taille, Interligne(texte)) > hauteur && tailleMin > 0 && tailleMin < taille) {
         // Smaller, down to the least size given: on one line when it fits
         // there as LibreOffice prints it (the spreadsheet makes it just as
         // small as it needs; one that lays the column out narrower makes it
@@ -169,7 +306,7 @@ double MontreEnEntier(const Range& champ, const QString& texte, double tailleMin
     }
     champ.ShrinkToFit(false);
     champ.WrapText(true);
-    const double besoin = HauteurLignes(lignes, taille);
+    const double besoin = HauteurLignes(lignes, taille, Interligne(texte));
     if (besoin <= hauteur)
         return 0;
     const double ligne = premiere.RowHeight();

@@ -3,7 +3,8 @@
 // writers that size rows to show a long value whole over several lines
 // rather than let it be made unreadably small. The widths are those of the
 // workbooks' font (Calibri, and Carlito, its metric twin, where LibreOffice
-// prints), rounded up a little so that a row is never too low.
+// prints), rounded up a little so that a row is never too low; a character
+// it lacks is measured in the face fontconfig gives in its place.
 #include "classeur/Classeur.h"
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,13 @@ QStringList LignesDuTexte(const QString& texte, double largeur, double taille, b
 // range of columns whose width is given in points (5.7 % wider).
 double LargeurLibreOffice(double points);
 
-// Height in points of a row showing the lines given at the font size given.
-double HauteurLignes(int lignes, double taille);
+// Height in points of a row showing the lines given at the font size given,
+// each line `interligne` times the size (Calibri's by default).
+double HauteurLignes(int lignes, double taille, double interligne = 1.22);
+// The height of a line of the text in its font's size: Calibri's, or
+// taller where a character is printed from another face (a script Calibri
+// does not have, printed from the face of LibreOffice's fallback).
+double Interligne(const QString& texte);
 
 // Makes the field (a cell or a range made one cell, whose first row is the
 // row sized) show the text whole. A text on one line is left as it is. A

@@ -127,17 +127,19 @@ double ecritCommentaire(const Worksheet& f, const QString& commentaire)
         while (l.endsWith(QLatin1Char(' ')))
             l.chop(1);
     const double modele = LignesCommentaire * HauteurCommentaire;
+    // A line's height in the faces that print the comment.
+    const double interligne = classeur::Interligne(commentaire);
     // Whatever an earlier sheet of this pole left in the box's rows goes.
     boite.UnMerge();
     for (int r = premiere + 1; r <= derniere; ++r)
         f.Cells(r, A).Value(QString());
-    if (classeur::HauteurLignes(int(lignes.size()), taille) <= modele) {
+    if (classeur::HauteurLignes(int(lignes.size()), taille, interligne) <= modele) {
         boite.Merge();
         f.Range("A55").Value(commentaire);
         return 0;
     }
     int parLigne = 1;
-    while (classeur::HauteurLignes(parLigne + 1, taille) <= HauteurLigneMax)
+    while (classeur::HauteurLignes(parLigne + 1, taille, interligne) <= HauteurLigneMax)
         ++parLigne;
     if (lignes.size() > LignesCommentaire * parLigne) {
         lignes = lignes.mid(0, LignesCommentaire * parLigne - 1);
@@ -154,7 +156,8 @@ double ecritCommentaire(const Worksheet& f, const QString& commentaire)
         rangee.VerticalAlignment(classeur::xlTop);
         rangee.WrapText(true);
         f.Cells(r, A).Value(lignes.mid(prise, combien).join(QLatin1Char('\n')));
-        const double h = std::max(HauteurCommentaire, classeur::HauteurLignes(std::max(1, combien), taille));
+        const double h =
+            std::max(HauteurCommentaire, classeur::HauteurLignes(std::max(1, combien), taille, interligne));
         f.Rows(r).RowHeight(h);
         gain += h;
         prise += combien;
@@ -204,7 +207,8 @@ void montreEnEntier(const Worksheet& f, const clsZOR& zor, int derniere)
     saute([&] {
         const double taille = f.Range("A55").Font().Size();
         besoinCommentaire = classeur::HauteurLignes(
-            classeur::LignesRenvoyees(commentaire, f.Range("A55:X59").Width(), taille), taille);
+            classeur::LignesRenvoyees(commentaire, f.Range("A55:X59").Width(), taille), taille,
+            classeur::Interligne(commentaire));
     });
 
     if (gain > 0) {

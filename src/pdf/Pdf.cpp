@@ -553,6 +553,7 @@ void Pdf::CreeFichier()
     m_nonImprimes.clear();
     m_signatures.clear();
     m_semblables.clear();
+    m_raccourcis.clear();
     m_provenanceObjet.clear();
     m_provenanceChamp.clear();
     m_provenanceSource.clear();
@@ -740,6 +741,13 @@ void Pdf::EndDoc()
                                              "impriment de la même façon :\n\n")
                                   .arg(QDir::toNativeSeparators(NomFichier)) +
                               Texte::Lignes(semblables));
+        const QStringList raccourcis = TextesRaccourcis();
+        if (!raccourcis.isEmpty())
+            ihm::ui().message(QStringLiteral("Le fichier PDF « %1 » est écrit, mais ces textes n'y ont pas la place "
+                                             "d'être imprimés en entier : ils y sont raccourcis, leur fin marquée "
+                                             "de « … ».\n\n")
+                                  .arg(QDir::toNativeSeparators(NomFichier)) +
+                              Texte::Lignes(raccourcis));
     } catch (const std::exception&) {
         // Which file failed and why, when the failure is the file's.
         QString detail;
@@ -1192,6 +1200,8 @@ long Pdf::ecrireTexte(QByteArray& l, const QString& brut, const QString& texte, 
         noteNonImprimes(texte, manquants);
     if (!m_provenanceObjet.isEmpty() && !signature.isEmpty())
         noteSemblables(m_provenanceSource.isEmpty() ? brut : m_provenanceSource, signature);
+    if (!m_provenanceSource.isEmpty() && brut != m_provenanceSource)
+        noteRaccourci(brut);
     return chasse;
 }
 
@@ -1230,15 +1240,45 @@ QString enClair(const QString& texte)
     return QStringLiteral("« ") + r + QStringLiteral(" »");
 }
 
+// « text » (its pole, its field).
+QString avecProvenance(const QString& texte, const QString& objet, const QString& champ)
+{
+    return enClair(texte) + QStringLiteral(" (") + objet + (champ.isEmpty() ? QString() : QStringLiteral(", ") + champ) +
+           QLatin1Char(')');
+}
+
 } // namespace
+
+void Pdf::noteRaccourci(const QString& imprime)
+{
+    const TexteImprime source{m_provenanceSource, m_provenanceObjet, m_provenanceChamp};
+    for (const auto& [t, s] : m_raccourcis)
+        if (t == imprime && s.brut == source.brut && s.objet == source.objet && s.champ == source.champ)
+            return;
+    m_raccourcis.emplace_back(imprime, source);
+}
+
+void Pdf::NoteSansPlace()
+{
+    if (!m_provenanceSource.isEmpty())
+        noteRaccourci(QString());
+}
+
+QStringList Pdf::TextesRaccourcis() const
+{
+    QStringList lignes;
+    for (const auto& [imprime, s] : m_raccourcis) {
+        const QString source = avecProvenance(s.brut, s.objet, s.champ);
+        lignes << (imprime.isEmpty() ? source + QStringLiteral(" : sans place, non imprimé")
+                                     : enClair(imprime) + QStringLiteral(" pour ") + source);
+    }
+    return lignes;
+}
 
 QStringList Pdf::TextesSemblables() const
 {
     QStringList lignes;
-    const auto quoi = [](const TexteImprime& t) {
-        return enClair(t.brut) + QStringLiteral(" (") + t.objet +
-               (t.champ.isEmpty() ? QString() : QStringLiteral(", ") + t.champ) + QLatin1Char(')');
-    };
+    const auto quoi = [](const TexteImprime& t) { return avecProvenance(t.brut, t.objet, t.champ); };
     for (const auto& [a, b] : m_semblables)
         lignes << quoi(a) + QStringLiteral(" et ") + quoi(b);
     return lignes;

@@ -167,6 +167,14 @@ public:
     // (appui « ab », Nom)". Told when the document is ended, as the
     // characters no font could print are.
     QStringList TextesSemblables() const;
+    // Texts printed shortened for want of room, each printed for the whole
+    // text its provenance gives (its source): "« RUE-DU-… » pour
+    // « RUE-DU-MOULIN » (appui « RUE-DU-MOULIN », Nom)". Told when the
+    // document is ended.
+    QStringList TextesRaccourcis() const;
+    // The whole text of the provenance found no room at all: it is told
+    // with the shortened ones.
+    void NoteSansPlace();
 
     bool DocumentOuvert() const { return m_fichier != nullptr; }
     // The last EndDoc wrote its file completely.
@@ -234,6 +242,9 @@ private:
     };
     std::unordered_map<QByteArray, TexteImprime> m_signatures;
     std::vector<std::pair<TexteImprime, TexteImprime>> m_semblables;
+    // What printed (empty: nothing) for a whole text, in the order printed.
+    std::vector<std::pair<QString, TexteImprime>> m_raccourcis;
+    void noteRaccourci(const QString& imprime);
 };
 
 // The shared writer, created on first use and kept until the program ends.

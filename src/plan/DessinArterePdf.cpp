@@ -150,14 +150,15 @@ void DessineArterePdf(const GeometrieArtere& g)
     const double margeGauche = Pdf::Width() * (0.05 / 2 / 1.1);
 
     // Notes at the foot of the plan.
+    const QString notes[2] = {QStringLiteral("* : PB Fibre"), QStringLiteral("Appui en rouge : utilisation interdite")};
     saute([&] {
         pdf.SetCurrentX(xPage(margeGauche));
         pdf.SetCurrentY(yPage(page.basPlan));
-        pdf.Imprime(QStringLiteral("* : PB Fibre"), -1, -1, 255, 0, 0);
+        pdf.Imprime(notes[0], -1, -1, 255, 0, 0);
     });
     saute([&] {
         pdf.SetCurrentX(xPage(margeGauche));
-        pdf.Imprime(QStringLiteral("Appui en rouge : utilisation interdite"), -1, -1, 255, 0, 0);
+        pdf.Imprime(notes[1], -1, -1, 255, 0, 0);
     });
 
     const double a = ModMain::GradesEnRadians(g.AngleGrades);
@@ -194,6 +195,25 @@ void DessineArterePdf(const GeometrieArtere& g)
     const double planGauche = xPage(margeGauche), planDroite = xPage(Pdf::Width() - margeGauche);
     const double planHaut = yPage(page.plan - kRangLegende / 2), planBas = yPage(Pdf::Height());
     Graphique::PlacementTextes places(planGauche, planDroite, planBas, planHaut);
+    // A text's box on the plan: printed at its top (the writer sets the
+    // text's baseline a line under the running position), its accents and
+    // descenders within a line and a quarter.
+    constexpr double kLigne = 1.25;
+    const auto boiteA = [&](double x, double y, const QString& texte) {
+        return Graphique::BoiteTexte{x, y, pdf.LargeurAffichee(texte), kLigne * pdf.TextHeight(texte)};
+    };
+    const auto imprimeDans = [&](const Graphique::BoiteTexte& b, const QString& texte, int rouge) {
+        pdf.SetCurrentX(b.x);
+        pdf.SetCurrentY(b.y);
+        pdf.Imprime(texte, -1, -1, rouge, 0, 0);
+    };
+    // The notes keep their place: two lines from the foot of the plan.
+    saute([&] {
+        Graphique::BoiteTexte b = boiteA(xPage(margeGauche), yPage(page.basPlan), notes[0]);
+        b.w = std::max(b.w, pdf.LargeurAffichee(notes[1]));
+        b.h += pdf.TextHeight(notes[1]);
+        places.occupe(b);
+    });
 
     // The span labels, stacked by the pair of poles they join.
     const auto libelleDe = [](const DirTVPtr& D) { return Texte::LongueurPlan(D->Portee); };
@@ -219,6 +239,17 @@ void DessineArterePdf(const GeometrieArtere& g)
         return Graphique::BoiteTexte{gaucheS, hautS, droiteS - gaucheS, hautS - basS};
     };
 
+    // Every symbol's place first: no label nor name over a pole drawn after
+    // it.
+    for (const ZORPtr& z : *ggZORCol()) {
+        const int s = Graphique::IndiceSupport(z->Support->Nom);
+        if (!artere.contient(s))
+            continue;
+        double x = 0, y = 0;
+        tourne(ggXAppuis[size_t(s)], ggYAppuis[size_t(s)], x, y);
+        places.occupe(boiteSymbole(x, y));
+    }
+
     // Pass 1: symbols, spans, legends.
     std::map<std::tuple<int, int, QString, int>, QPointF> libellesPlaces;
     std::array<std::vector<QString>, 4> legende;
@@ -232,8 +263,6 @@ void DessineArterePdf(const GeometrieArtere& g)
         double x = 0, y = 0;
         tourne(ggXAppuis[size_t(s)], ggYAppuis[size_t(s)], x, y);
         saute([&] { lectbd::DessineSupportPdf(x, y, Xmin, Ymin, Xmax, Ymax, 1.0); });
-        // The symbol's place, kept clear of the names.
-        places.occupe(boiteSymbole(x, y));
         const QString& boitier = z->Support->TypeBoitier;
         if (!boitier.isEmpty() && boitier != QLatin1String("Non"))
             saute([&] {
@@ -242,7 +271,7 @@ void DessineArterePdf(const GeometrieArtere& g)
                 pdf.SetCurrentY(ye);
                 pdf.SetFontSize(18);
                 pdf.Imprime(QStringLiteral("*"), -1, -1, 255, 0, 0);
-                places.occupe({x, ye, pdf.LargeurAffichee(QStringLiteral("*")), pdf.TextHeight(QStringLiteral("*"))});
+                places.occupe(boiteA(x, ye, QStringLiteral("*")));
             });
         PourChaqueDirection(*z, [&](int i, int, const DirTVPtr& D) {
             const QString& c = D->Cable;
@@ -317,23 +346,24 @@ void DessineArterePdf(const GeometrieArtere& g)
                 const auto cle = std::make_tuple(std::min(s, t), std::max(s, t), libelle, couleur);
                 auto place = libellesPlaces.find(cle);
                 if (place == libellesPlaces.end()) {
-                    const double w = pdf.LargeurAffichee(libelle), hl = pdf.TextHeight(libelle);
+                    const double hl = pdf.TextHeight(libelle);
                     const double lx = xt - xs, ly = yt - ys, l = std::hypot(lx, ly);
                     const double vx = l > 0 ? lx / l : 1, vy = l > 0 ? ly / l : 0;
                     const auto candidat = [&](int i) {
                         const int pas = i % 2 ? (i + 1) / 2 : -(i / 2);
-                        return Graphique::BoiteTexte{pile.x() * ux + vx * pas * hl, -pile.y() * uy + vy * pas * hl, w, hl};
+                        return boiteA(pile.x() * ux + vx * pas * hl, -pile.y() * uy + vy * pas * hl, libelle);
                     };
+                    // Along its span, then farther along it: over another
+                    // text only when the plan has no room left there.
                     Graphique::BoiteTexte b;
-                    if (!places.placeLibre(41, candidat, b, false)) {
+                    if (!places.placeLibre(41, candidat, b, false) &&
+                        !places.placeLibre(401, candidat, b, false)) {
                         b = candidat(0);
                         places.occupe(b);
                     }
                     place = libellesPlaces.emplace(cle, QPointF(b.x, b.y)).first;
                 }
-                pdf.SetCurrentX(place->second.x());
-                pdf.SetCurrentY(place->second.y());
-                pdf.Imprime(libelle, -1, -1, 0, 0, 0);
+                imprimeDans({place->second.x(), place->second.y(), 0, 0}, libelle, 0);
                 pdf.SetColor(0);
             });
         });
@@ -344,45 +374,74 @@ void DessineArterePdf(const GeometrieArtere& g)
         pdf.SetFontName(QStringLiteral("Arial"));
         pdf.SetFontBold(false);
     });
-    // Each name whole within the plan's room, clear of the symbols, the
-    // spans, their labels and the other names: under its pole, beside it or
-    // over it, the nearest free place first.
-    std::map<std::pair<QString, int>, QPointF> nomsPlaces;
+    // Each name within the plan's room, clear of the symbols, the spans,
+    // their labels and the other names: under its pole, beside it or over
+    // it, the nearest free place first; over a span rather than farther; cut
+    // to its longest start that finds a place, its end marked, rather than
+    // over another text or off the page. The writer tells the names it
+    // printed shortened.
+    std::map<std::pair<QString, int>, std::pair<Graphique::BoiteTexte, QString>> nomsPlaces;
+    constexpr int kPlaces = 8, kAnneaux = 24, kAnneauxLoin = 240;
+    const auto cherche = [&](double px, double py, const QString& texte, int anneaux, bool traits,
+                             Graphique::BoiteTexte& b) {
+        const Graphique::BoiteTexte s = boiteSymbole(px, py);
+        const double mx = s.x + s.w / 2, my = s.y - s.h / 2;
+        // A blank's width kept clear on either side: two names on one line
+        // never read as one.
+        const double blanc = 0.25 * pdf.TextHeight(texte);
+        const double w = pdf.LargeurAffichee(texte) + 2 * blanc, h = kLigne * pdf.TextHeight(texte);
+        if (w > places.droite() - places.gauche())
+            return false;
+        const bool libre = places.placeLibre(kPlaces * anneaux, [&](int i) {
+            const double e = 0.2 * h + (i / kPlaces) * h / 2;
+            const double sous = s.y - s.h - e, sur = s.y + e + h;
+            const double droiteB = s.x + s.w + e, gaucheB = s.x - e - w;
+            switch (i % kPlaces) {
+            case 0: return Graphique::BoiteTexte{mx - w / 2, sous, w, h};
+            case 1: return Graphique::BoiteTexte{droiteB, my + h / 2, w, h};
+            case 2: return Graphique::BoiteTexte{gaucheB, my + h / 2, w, h};
+            case 3: return Graphique::BoiteTexte{mx - w / 2, sur, w, h};
+            case 4: return Graphique::BoiteTexte{droiteB, sous, w, h};
+            case 5: return Graphique::BoiteTexte{gaucheB, sous, w, h};
+            case 6: return Graphique::BoiteTexte{droiteB, sur, w, h};
+            default: return Graphique::BoiteTexte{gaucheB, sur, w, h};
+            }
+        }, b, traits);
+        b.x += blanc;
+        b.w -= 2 * blanc;
+        return libre;
+    };
     const auto imprimeNom = [&](const QString& nom, int t, bool rouge) {
         saute([&] {
             double px = 0, py = 0;
             tourne(ggXAppuis[size_t(t)], ggYAppuis[size_t(t)], px, py);
             pdf.SetFontSize(8);
-            const double w = pdf.LargeurAffichee(nom), h = pdf.TextHeight(nom);
-            QPointF coin;
+            const Pdf::Provenance provenance(pdf, Pdf::Appui(nom), QStringLiteral("Nom"), nom);
             const auto cle = std::make_pair(nom, t);
-            if (const auto it = nomsPlaces.find(cle); it != nomsPlaces.end()) {
-                coin = it->second;
-            } else {
-                const Graphique::BoiteTexte s = boiteSymbole(px, py);
-                const double mx = s.x + s.w / 2, my = s.y - s.h / 2;
-                constexpr int kPlaces = 8, kAnneaux = 24;
-                const Graphique::BoiteTexte b = places.placeAuMieux(kPlaces * kAnneaux, [&](int i) {
-                    const double e = 0.3 * h + (i / kPlaces) * h / 2;
-                    const double sous = s.y - s.h - e, sur = s.y + e + h;
-                    const double droiteB = s.x + s.w + e, gaucheB = s.x - e - w;
-                    switch (i % kPlaces) {
-                    case 0: return Graphique::BoiteTexte{mx - w / 2, sous, w, h};
-                    case 1: return Graphique::BoiteTexte{droiteB, my + h / 2, w, h};
-                    case 2: return Graphique::BoiteTexte{gaucheB, my + h / 2, w, h};
-                    case 3: return Graphique::BoiteTexte{mx - w / 2, sur, w, h};
-                    case 4: return Graphique::BoiteTexte{droiteB, sous, w, h};
-                    case 5: return Graphique::BoiteTexte{gaucheB, sous, w, h};
-                    case 6: return Graphique::BoiteTexte{droiteB, sur, w, h};
-                    default: return Graphique::BoiteTexte{gaucheB, sur, w, h};
-                    }
-                });
-                coin = nomsPlaces[cle] = QPointF(b.x, b.y);
+            auto it = nomsPlaces.find(cle);
+            if (it == nomsPlaces.end()) {
+                Graphique::BoiteTexte b;
+                QString texte = nom;
+                bool trouve = cherche(px, py, nom, kAnneaux, true, b) || cherche(px, py, nom, kAnneaux, false, b);
+                const QString points(QChar(0x2026));
+                QString court;
+                for (QString debut = Texte::SansDernierCaractere(nom); !trouve && !debut.trimmed().isEmpty();
+                     debut = Texte::SansDernierCaractere(debut)) {
+                    court = debut.trimmed() + points;
+                    if ((trouve = cherche(px, py, court, kAnneaux, false, b)))
+                        texte = court;
+                }
+                // A crowded plan: its first character farther from its pole.
+                if (!trouve && !court.isEmpty() && (trouve = cherche(px, py, court, kAnneauxLoin, false, b)))
+                    texte = court;
+                if (!trouve) {
+                    pdf.NoteSansPlace();
+                    texte.clear();
+                }
+                it = nomsPlaces.emplace(cle, std::make_pair(b, texte)).first;
             }
-            pdf.SetCurrentX(coin.x());
-            pdf.SetCurrentY(coin.y());
-            const Pdf::Provenance provenance(Pdf::Appui(nom), QStringLiteral("Nom"));
-            pdf.Imprime(nom, -1, -1, rouge ? 255 : 0, 0, 0);
+            if (!it->second.second.isEmpty())
+                imprimeDans(it->second.first, it->second.second, rouge ? 255 : 0);
         });
     };
     for (const ZORPtr& z : *ggZORCol()) {

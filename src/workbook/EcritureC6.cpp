@@ -65,7 +65,8 @@ void CommentaireEnEntier(const classeur::Worksheet& feuille, int premiere, int d
     constexpr double HauteurMax = 409;
     const double taille = cellule.Font().Size();
     const double largeur = feuille.Columns(colonne).Width();
-    const double besoin = classeur::HauteurLignes(classeur::LignesRenvoyees(texte, largeur, taille), taille);
+    const double besoin =
+        classeur::HauteurLignes(classeur::LignesRenvoyees(texte, largeur, taille), taille, classeur::Interligne(texte));
     const int lignes = derniere - premiere + 1;
     double hauteur = 0;
     for (int r = premiere; r <= derniere; ++r)

@@ -18,8 +18,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 
 using aide::choisit;
 using aide::pole;
@@ -523,4 +525,71 @@ TEST_F(Formulaires, FicheDeVingtSixDirectionsEtLongsTextes)
     }
 }
 
+}
+
+// The annex C7's operator of 80 characters in the scripts engineers type,
+// printed by LibreOffice: its lines within its row, none cut at the row's
+// top or bottom (the row raised for the faces that print each script, wider
+// and taller than the workbook's font).
+TEST_F(Formulaires, OperateurC7DeToutesLesEcrituresDansSaLigne)
+{
+    const ZORPtr z = etude();
+    const QStringList operateurs = {
+        QStringLiteral("VANTEL RÉSEAUX TÉLÉCOMMUNICATIONS MÉDITERRANÉE SUD-EST AGENCE PROVENCE ALPES CÔTE"),
+        QString(80, QChar(0x5317)), QString(80, QChar(0xAC00)),
+        QStringLiteral("บริษัทแวนเทลเครือข่ายโทรคมนาคมเมดิเตอร์เรเนียนตะวันออกเฉียงใต้สาขาโพรวองซ์อัลป์"),
+        QStringLiteral("वैनटेल नेटवर्क दूरसंचार भूमध्यसागरीय दक्षिण-पूर्व एजेंसी प्रोवेंस आल्प्स कोट डी अज़ूर"),
+        QStringLiteral("شركة فانتيل لشبكات الاتصالات في منطقة البحر الأبيض المتوسط الجنوبية الشرقية وكالة")};
+    QStringList c7s;
+    std::vector<double> hauteurs;
+    for (int i = 0; i < operateurs.size(); ++i) {
+        z->Operateur = operateurs[i].left(80);
+        c7s << aide::sortie(QStringLiteral("operateur-c7-%1.xlsx").arg(i));
+        QFile::remove(c7s.back());
+        ASSERT_TRUE(ggZORCol()->ExportAnnexeC7(c7s.back()));
+        classeur::Application xl;
+        lectbd::OuvreExcel(xl);
+        const auto wb = xl.Workbooks().Add(c7s.back());
+        hauteurs.push_back(wb.Sheets(1).Rows(5).RowHeight());
+        wb.Close();
+    }
+    const QStringList pdfs = essai::imprimeClasseurs(c7s, aide::sortie(""));
+    ASSERT_EQ(pdfs.size(), operateurs.size());
+    static const QRegularExpression mot(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (int i = 0; i < pdfs.size(); ++i) {
+        SCOPED_TRACE(operateurs[i].toStdString());
+        // The printed scale: the label's printed size over its 10 points.
+        const double echelle = essai::tailleImprimee(essai::motsImprimes(pdfs[i]), QStringLiteral("Opérateur :")) / 10;
+        ASSERT_GT(echelle, 0.5);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                              QStringLiteral("-l"), QStringLiteral("1"), pdfs[i], QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        struct Boite {
+            double x0, y0, x1, y1;
+            QString texte;
+        };
+        std::vector<Boite> boites;
+        for (auto it = mot.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+            const auto m = it.next();
+            boites.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                              m.captured(4).toDouble(), m.captured(5)});
+        }
+        const auto etiquette = [&](const QString& t) {
+            const auto b = std::find_if(boites.begin(), boites.end(), [&](const Boite& x) { return x.texte == t; });
+            return b == boites.end() ? Boite{} : *b;
+        };
+        const Boite operateur = etiquette(QStringLiteral("Opérateur")), sous = etiquette(QStringLiteral("Sous-traitant"));
+        ASSERT_GT(sous.y0, operateur.y1);
+        // The operator's lines: right of its label, above the subcontractor's.
+        double haut = 1e9, bas = 0;
+        for (const Boite& b : boites)
+            if (b.x0 > operateur.x1 && b.y1 < sous.y0 && b.y0 > operateur.y0 - 100) {
+                haut = std::min(haut, b.y0);
+                bas = std::max(bas, b.y1);
+            }
+        ASSERT_LT(haut, bas);
+        EXPECT_LE(bas - haut, hauteurs[size_t(i)] * echelle + 0.5) << "row " << hauteurs[size_t(i)];
+    }
 }

@@ -505,7 +505,7 @@ TEST_F(PlanAppui, LegendeDuNiveauPourChaqueDirection)
 
 // Neighbours' names that print alike on the plan, a no-break space for a
 // space or two long names shortened to one start, are named when the plan is
-// written.
+// written; and the names shortened, each with the whole name.
 TEST_F(PlanAppui, NomsQuiSImprimentPareilNommes)
 {
     ggFichierEtude = QDir(dossierSortieTests()).filePath("étude appui pareils.zor");
@@ -520,10 +520,13 @@ TEST_F(PlanAppui, NomsQuiSImprimentPareilNommes)
     const QString f = ggFichierEtude + ".graphique.pdf";
     EXPECT_EQ(problemesPdf(f, 1), QString());
     const QString texte = texteExtrait(f);
-    ASSERT_EQ(ui->messages.size(), 1u) << texte.toStdString();
+    ASSERT_EQ(ui->messages.size(), 2u) << texte.toStdString();
     const QString& m = ui->messages[0];
     EXPECT_TRUE(m.contains(QStringLiteral("s'y impriment de la même façon"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("« P<U+00A0>12 »")) && m.contains(QStringLiteral("« P 12 »"))) << m.toStdString();
     EXPECT_EQ(texte.count(QChar(0x2026)), 2) << texte.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral(" A »")) && m.contains(QStringLiteral(" B »"))) << m.toStdString();
+    const QString& courts = ui->messages[1];
+    EXPECT_TRUE(courts.contains(QStringLiteral("raccourcis"))) << courts.toStdString();
+    EXPECT_EQ(courts.count(QStringLiteral("\u2026 » pour « %1").arg(nom)), 2) << courts.toStdString();
 }

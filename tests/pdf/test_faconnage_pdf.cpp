@@ -10,8 +10,11 @@
 #include "refdb/Journal.h"
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
+#include <QTextLayout>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QCoreApplication>
@@ -168,6 +171,139 @@ TEST(FaconnagePdf, ChaqueEcritureImprimeeCommeLaFaceLaDessine)
         EXPECT_NEAR(imprime.width(), dessine.width(), 3);
         EXPECT_NEAR(imprime.height(), dessine.height(), 3);
         EXPECT_LT(ecart(imprime, dessine), 0.05);
+    }
+}
+
+namespace {
+
+// The widths of the words of a picture of ink (cut to its ink) from left to
+// right: the picture cut at its n - 1 widest runs of columns without ink.
+std::vector<int> largeursDesMots(const QImage& encre, int n)
+{
+    std::vector<std::pair<int, int>> blancs; // width, first column
+    for (int x = 0; x < encre.width();) {
+        bool vide = true;
+        for (int y = 0; y < encre.height() && vide; ++y)
+            vide = !encre.pixelIndex(x, y);
+        if (!vide) {
+            ++x;
+            continue;
+        }
+        const int debut = x;
+        while (x < encre.width()) {
+            bool v = true;
+            for (int y = 0; y < encre.height() && v; ++y)
+                v = !encre.pixelIndex(x, y);
+            if (!v)
+                break;
+            ++x;
+        }
+        blancs.push_back({x - debut, debut});
+    }
+    std::sort(blancs.begin(), blancs.end(), std::greater<>());
+    blancs.resize(std::min(blancs.size(), size_t(std::max(0, n - 1))));
+    std::sort(blancs.begin(), blancs.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::vector<int> largeurs;
+    int x = 0;
+    for (const auto& [l, debut] : blancs) {
+        largeurs.push_back(debut - x);
+        x = debut + l;
+    }
+    largeurs.push_back(encre.width() - x);
+    return largeurs;
+}
+
+} // namespace
+
+// Hebrew, Arabic and Devanagari lines as the screen draws them (Qt's own
+// text layout, its direction found from the text, in the faces the writer
+// printed each character from) and as the page prints them: the same words
+// in the same order from left to right, each as wide, the line as wide and
+// as high, within a few pixels at 48 pixels an em.
+TEST(FaconnagePdf, EcrituresImprimeesCommeLEcranLesDessine)
+{
+    AvecUiScriptee ui;
+    const QStringList lignes = {QStringLiteral("עמוד הרצל 7"), QStringLiteral("عمود الملك فيصل"),
+                                QStringLiteral("खंभा क्षेत्र किताब")};
+    Pdf p;
+    const QString f = ecritPdf(p, "ecritures-page-et-ecran.pdf", [&](Pdf& p) {
+        p.SetFontSize(48);
+        for (int i = 0; i < lignes.size(); ++i) {
+            if (i > 0)
+                p.newPage();
+            p.Imprime(lignes[i], 10, 20, 0, 0, 0);
+        }
+    });
+    EXPECT_EQ(problemesPdf(f, int(lignes.size())).toStdString(), "");
+    for (int i = 0; i < lignes.size(); ++i) {
+        const QString& ligne = lignes[i];
+        SCOPED_TRACE(ligne.toStdString());
+        const QString nom = sortiePdf(QStringLiteral("ecritures-page-et-ecran-%1").arg(i));
+        executeOutil(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-f"),
+                      QString::number(i + 1), QStringLiteral("-l"), QString::number(i + 1),
+                      QStringLiteral("-singlefile"), f, nom + QStringLiteral("-page")});
+
+        // The faces that printed the line, the program's own first, as one
+        // font of several families for Qt.
+        QStringList familles;
+        const auto ajoute = [&](int face) {
+            ASSERT_GE(face, 0);
+            const QStringList f = QFontDatabase::applicationFontFamilies(
+                QFontDatabase::addApplicationFont(polices::face(face).chemin()));
+            ASSERT_FALSE(f.isEmpty()) << polices::face(face).chemin().toStdString();
+            if (!familles.contains(f.first()))
+                familles << f.first();
+        };
+        ajoute(polices::famille(false).principale());
+        for (const char32_t c : ligne.toStdU32String())
+            ajoute(polices::famille(false).glyphe(c).face);
+        QFont police;
+        police.setFamilies(familles);
+        police.setPixelSize(48);
+        police.setHintingPreference(QFont::PreferNoHinting);
+        QTextLayout mise(ligne, police);
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setTextDirection(ligne.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        mise.setTextOption(option);
+        mise.beginLayout();
+        QTextLine l = mise.createLine();
+        l.setLineWidth(2000);
+        mise.endLayout();
+        QImage ecran(int(l.naturalTextWidth()) + 40, int(l.height()) + 40, QImage::Format_RGB32);
+        ecran.fill(Qt::white);
+        {
+            QPainter peintre(&ecran);
+            peintre.setPen(Qt::black);
+            mise.draw(&peintre, QPointF(20, 20));
+        }
+        ASSERT_TRUE(ecran.save(nom + QStringLiteral("-ecran.png")));
+
+        const QImage imprime = encre(QImage(nom + QStringLiteral("-page.png"))), dessine = encre(ecran);
+        ASSERT_FALSE(imprime.isNull());
+        ASSERT_FALSE(dessine.isNull());
+        EXPECT_NEAR(imprime.width(), dessine.width(), 4 + 0.03 * dessine.width());
+        EXPECT_NEAR(imprime.height(), dessine.height(), 4);
+        const int mots = int(ligne.count(QLatin1Char(' '))) + 1;
+        const std::vector<int> page = largeursDesMots(imprime, mots), vu = largeursDesMots(dessine, mots);
+        ASSERT_EQ(page.size(), size_t(mots));
+        ASSERT_EQ(vu.size(), size_t(mots));
+        const auto pareilles = [](const std::vector<int>& a, const std::vector<int>& b) {
+            for (size_t k = 0; k < a.size(); ++k)
+                if (std::abs(a[k] - b[k]) > 4 + 0.05 * b[k])
+                    return false;
+            return true;
+        };
+        const auto texte = [](const std::vector<int>& v) {
+            QStringList t;
+            for (int x : v)
+                t << QString::number(x);
+            return t.join(QLatin1Char(' ')).toStdString();
+        };
+        EXPECT_TRUE(pareilles(page, vu)) << "page " << texte(page) << ", écran " << texte(vu);
+        // The words told apart by their widths: the other order would not pass.
+        const std::vector<int> inverse(vu.rbegin(), vu.rend());
+        EXPECT_FALSE(pareilles(inverse, vu)) << texte(vu);
     }
 }
 

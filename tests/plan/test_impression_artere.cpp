@@ -6,6 +6,8 @@
 #include "controls/Canevas.h"
 #include "OutilsPdf.h"
 #include "model/Globals.h"
+#include "pdf/Pdf.h"
+#include "pdf/Polices.h"
 #include "plan/VisuZORPlus.h"
 #include <QComboBox>
 #include <QFile>
@@ -239,4 +241,82 @@ TEST_F(ImpressionArtere, PlansDeLArtereEtDeLAppuiEnDeuxFichiers)
     EXPECT_NE(artere.toLower(), appui.toLower());
     EXPECT_TRUE(QFile::exists(artere));
     EXPECT_TRUE(QFile::exists(appui));
+}
+
+TEST_F(ImpressionArtere, NomsLongsOuEnCodesDansLaPageSansSeCouvrir)
+{
+    // Only Latin faces: Chinese names print as their codes, each many times
+    // as wide as typed. Twelve poles west to east, then south to north, 25 m
+    // apart: ten such names, a Latin name of 80 characters, a Chinese one of
+    // 80. Every word within the page and clear of the others; a name with no
+    // room whole is shortened, its end marked, and named in a message.
+    const QStringList latines = dossiersPolicesLatines();
+    if (const QString d = dossierAbsent(latines); !d.isEmpty())
+        GTEST_SKIP() << d.toStdString() << " absent";
+    PolicesDuSysteme retour;
+    polices::limiteAuxDossiers(latines);
+    const QString etude = ggFichierListeAppuis;
+    for (const double angle : {0.0, 100.0}) {
+        SCOPED_TRACE(angle);
+        ReinitialiseEtatPartage();
+        ggNomsAppuis.fill(QString());
+        ggArtereCourante = 0;
+        ggFichierListeAppuis = etude;
+        ui->messages.clear();
+        QStringList noms;
+        for (int i = 1; i <= 10; ++i)
+            noms << QStringLiteral("北京市东城区-%1").arg(i, 2, 10, QLatin1Char('0'));
+        QString latin = QStringLiteral("POTEAU-RUE-DU-GENERAL-DE-GAULLE");
+        while (latin.size() < 80)
+            latin += QStringLiteral("-NORD");
+        noms.insert(4, latin.left(80));
+        noms << QString(80, QChar(0x5317));
+        ligne(noms, angle, 25);
+        table(noms);
+        VisuZORPlus& v = ouvre();
+        const QString pdf = imprime(v, QStringLiteral("artere-noms-longs-codes-%1").arg(int(angle)));
+        const std::vector<MotPdf> mots = motsPdf(pdf);
+        for (const MotPdf& m : mots)
+            EXPECT_TRUE(m.x0 >= 0 && m.x1 <= Pdf::Width() && m.y0 >= 0 && m.y1 <= Pdf::Height()) << m.texte.toStdString();
+        // The symbols' small rings left aside.
+        for (size_t i = 0; i < mots.size(); ++i)
+            for (size_t j = i + 1; j < mots.size(); ++j)
+                if (mots[i].y1 - mots[i].y0 > 4 && mots[j].y1 - mots[j].y0 > 4) {
+                    EXPECT_FALSE(chevauchent(mots[i], mots[j]))
+                        << mots[i].texte.toStdString() << " / " << mots[j].texte.toStdString();
+                }
+
+        // Each name printed once: whole, or a start of its codes marked.
+        const auto enCodes = [](const QString& t) {
+            QString r;
+            for (const char32_t c : t.toUcs4())
+                r += c < 0x80 ? QString(QChar(c))
+                              : QStringLiteral("<U+%1>").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+            return r;
+        };
+        QStringList raccourcis;
+        for (const QString& n : noms) {
+            const QString imprime = enCodes(n);
+            int trouves = 0;
+            for (const MotPdf& m : mots) {
+                if (m.texte == imprime) {
+                    ++trouves;
+                } else if (m.texte.endsWith(QChar(0x2026)) && m.texte.size() > 1 &&
+                           imprime.startsWith(m.texte.chopped(1))) {
+                    ++trouves;
+                    raccourcis << n;
+                }
+            }
+            EXPECT_EQ(trouves, 1) << imprime.toStdString();
+        }
+        EXPECT_TRUE(raccourcis.contains(noms.last()));
+        QString message;
+        for (const QString& m : ui->messages)
+            if (m.contains(QStringLiteral("raccourcis")))
+                message = m;
+        for (const QString& n : raccourcis)
+            EXPECT_TRUE(message.contains(QStringLiteral("« %1 » (appui « %1 », Nom)").arg(n))) << n.toStdString();
+        VisuZORPlus::Decharge();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

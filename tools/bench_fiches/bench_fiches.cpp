@@ -5,6 +5,7 @@
 // pictures, the fill, the photos and the atomic save. Then the whole export
 // of the 500 sheets, searches included, on one worker per core: its CPU time
 // is the main thread's, the counter cpu_processus_s that of every thread.
+// Then the results report of the 500 poles, with its file's size.
 //
 //   bench_fiches [google benchmark options]
 //
@@ -22,6 +23,7 @@
 #include "classeur/OuvreExcel.h"
 #include "results/Photos.h"
 #include "calc/Recherche.h"
+#include "plan/RapportsResultats.h"
 #include "Zorcalc.h"
 #include <QApplication>
 #include <QDir>
@@ -134,6 +136,30 @@ void ExportComplet(benchmark::State& state)
     state.counters["travailleurs"] = exports::Travailleurs();
 }
 
+// The results report of the study's network poles, each searched again
+// before its row as the report does: its time, its file's size and pages.
+void RapportTousAppuis(benchmark::State& state)
+{
+    // Every pole of the study made an electricity-network pole for the
+    // measure: the report lists the 500.
+    std::vector<QString> references;
+    for (const ZORPtr& zor : *g_etude.poles) {
+        references.push_back(zor->Support->RefMirald);
+        zor->Support->RefMirald = QStringLiteral("EDF BT");
+    }
+    for (auto _ : state)
+        if (!rapports::ResultatsTousSupports())
+            state.SkipWithError("rapport non écrit");
+    for (size_t i = 0; i < references.size(); ++i)
+        g_etude.poles->Item(int(i))->Support->RefMirald = references[i];
+    QFile pdf(rapports::FichierResultats());
+    state.counters["octets_pdf"] = double(pdf.size());
+    int pages = 0;
+    if (pdf.open(QIODevice::ReadOnly))
+        pages = int(pdf.readAll().count("/Type /Page\r\n"));
+    state.counters["pages"] = pages;
+}
+
 }
 
 int main(int argc, char** argv)
@@ -151,6 +177,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("FicheAppui", FicheAppui)->Unit(benchmark::kMillisecond)->Iterations(nombreFiches());
     exports::FixeTravailleurs(qEnvironmentVariableIntValue("ZOR_FICHES_TRAVAILLEURS"));
     benchmark::RegisterBenchmark("ExportComplet", ExportComplet)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("RapportTousAppuis", RapportTousAppuis)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
