@@ -71,7 +71,8 @@ lit_copie() {
 lit_copie supprime
 lit_copie trie
 
+# Ended as a logout ends it (SIGTERM): nothing to save, it asks nothing.
 kill "$PROGRAMME" 2>/dev/null
-PROGRAMME=
+termine
 note "Images et journal dans $SORTIE"
 exit $ECHEC
