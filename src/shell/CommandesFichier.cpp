@@ -275,21 +275,22 @@ QString situationAnnexe(const QString& annexe, const QStringList& manque, const 
 
 // Saves the study into the file autre (chosen by the user), built on that
 // file when it is one of the study's, otherwise on what the save of cible
-// would build on; the later saves go there too.
-bool enregistreSous(const QString& cible, const QString& autre)
+// would build on (replacing it, with surLEtude); the later saves go there too.
+bool enregistreSous(const QString& cible, const QString& autre, bool surLEtude = false)
 {
     partage::AttenteEnregistrement attente(autre);
     if (attente.abandonne())
         return false;
     const bool sienne = ecriture::EstFichierDeLEtude(autre) && QFileInfo(autre).isFile();
-    if (!ggZORCol()->ExportResultatsC6(sienne ? autre : depart(cible, false), autre))
+    if (!ggZORCol()->ExportResultatsC6(sienne ? autre : depart(cible, surLEtude), autre))
         return false;
     ecriture::ChoisitFichierExportC6(autre);
     return true;
 }
 
-// Saves the study under another name the user chooses.
-bool enregistreAilleurs(const QString& cible)
+// Saves the study under another name the user chooses; surLEtude: built on
+// the study's workbook, not on cible (an earlier annex it did not read).
+bool enregistreAilleurs(const QString& cible, bool surLEtude = false)
 {
     QString autre = ihm::ui().fichierEnregistrer(QStringLiteral("Enregistrer l'annexe C6 sous un autre nom"),
                                                  QStringLiteral("Annexe C6 (*.xlsx)"), cible);
@@ -297,7 +298,7 @@ bool enregistreAilleurs(const QString& cible)
         return false;
     if (QFileInfo(autre).suffix().isEmpty())
         autre += QStringLiteral(".xlsx");
-    return enregistreSous(cible, autre);
+    return enregistreSous(cible, autre, surLEtude);
 }
 
 // "Lire le fichier tel qu'il est" drops the study's unsaved changes: said
@@ -374,7 +375,7 @@ bool exportC6(const QString& remplacementAnnonce)
                         menuPrincipal().ChargeEtudeExcel(annexe);
                         return false;
                     case AnnexeModifiee::Ailleurs:
-                        if (!enregistreAilleurs(cible))
+                        if (!enregistreAilleurs(cible, true))
                             return false;
                         ggEtapeSaisie = 2;
                         return true;
@@ -478,6 +479,34 @@ QString FichierPourEcrire(const QString& fichier, const QString& feuille)
         case AnnexeModifiee::QuandMeme:
             return fichier;
         }
+    }
+}
+
+QString QuestionEcriture(const QString& chemin, const QString& situation, const QString& quandMemeDit)
+{
+    const bool lisible = QFileInfo(chemin).isFile();
+    QStringList l{situation, QString()};
+    if (lisible)
+        l << quandMemeDit;
+    l << QStringLiteral("Enregistrer ailleurs : il est enregistré sous un autre nom, ce fichier laissé tel qu'il est.")
+      << QStringLiteral("Annuler : ne pas l'enregistrer.");
+    AnnexeModifiee question(l.join(QStringLiteral("\r\n")), {false, lisible, false, false});
+    ihm::ui().executer(question);
+    switch (question.choix()) {
+    case AnnexeModifiee::QuandMeme:
+        return chemin;
+    case AnnexeModifiee::Ailleurs: {
+        QString autre = ihm::ui().fichierEnregistrer(QStringLiteral("Enregistrer sous un autre nom"),
+                                                     QStringLiteral("Classeur (*.xlsx)"), chemin);
+        if (!autre.isEmpty() && QFileInfo(autre).suffix().isEmpty())
+            autre += QStringLiteral(".xlsx");
+        // Another file asked about in turn: never the same one again.
+        if (Utile::MemeFichier(autre, chemin))
+            return QuestionEcriture(chemin, situation, quandMemeDit);
+        return autre;
+    }
+    default:
+        return {};
     }
 }
 

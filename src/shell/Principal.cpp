@@ -80,6 +80,7 @@ void principal::Installe()
         return ecriture::EcritParLEtude(annexe) && QFileInfo(annexe).isFile() ? annexe : ggFichierListeAppuis;
     };
     plan::crochets().ecriturePermise = commandesFichier::FichierPourEcrire;
+    ecriture::questionEcriture() = commandesFichier::QuestionEcriture;
     plan::crochets().classeurEcrit = [](const QString& chemin) {
         ecriture::NoteFichierDeLEtude(chemin);
         ecriture::GardeContenu(chemin);

@@ -688,15 +688,26 @@ TEST_F(AnnexePartagee, AnnexeC7VerifieeEtVerrouillee)
         wb.SaveAs(fichier);
     }
     const QByteArray main = octets(fichier);
-    ui().confirmations.clear();
-    ui().reponsesConfirmation = {false};
+    // Asked as the save asks: Annuler writes nothing; "Enregistrer ailleurs"
+    // writes another file, the one changed by hand left as it is.
+    questions.clear();
+    repond(&AnnexeModifiee::BtnAnnuler);
     ui().messages.clear();
     m().bouton(QStringLiteral("annexeC7"))->trigger();
-    ASSERT_EQ(ui().confirmations.size(), 1u);
-    EXPECT_TRUE(ui().confirmations[0].contains("a été modifié par un autre programme"))
-        << ui().confirmations[0].toStdString();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions[0].contains("a été modifié par un autre programme")) << questions[0].toStdString();
+    EXPECT_TRUE(questions[0].contains("le fichier est remplacé par ce nouvel export")) << questions[0].toStdString();
     EXPECT_EQ(octets(fichier), main);
     EXPECT_TRUE(ui().messages.empty());
+    const QString ailleurs = dossier.filePath("C7 ailleurs.xlsx");
+    repond(&AnnexeModifiee::BtnAilleurs);
+    ui().fichiers.push_back(ailleurs);
+    m().bouton(QStringLiteral("annexeC7"))->trigger();
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(octets(fichier), main);
+    EXPECT_TRUE(QFile::exists(ailleurs));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].contains(ailleurs)) << ui().messages[0].toStdString();
     commandesFichier::LacheVerrous();
     EXPECT_FALSE(QFile::exists(partage::FichierVerrou(fichier)));
     ggRepInitial.clear();
