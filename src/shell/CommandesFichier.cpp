@@ -470,7 +470,7 @@ QString FichierPourEcrire(const QString& fichier, const QString& feuille)
         case AnnexeModifiee::Ailleurs:
             // The study saved under another name, which then takes the
             // sheet as the study's own annex.
-            if (!ggZORCol()->ExportResultatsC6OK() || !enregistreAilleurs(ecriture::FichierExportC6()))
+            if (!ggZORCol()->ExportResultatsC6OK() || !enregistreAilleurs(fichier))
                 return {};
             ggEtapeSaisie = 2;
             ggEtatEtude = 0;
