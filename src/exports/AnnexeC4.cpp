@@ -31,6 +31,7 @@ QString cheminFiche(const QString& nom) { return exports::CheminPresDeLEtude(pho
 struct Fiche {
     QString nom;
     QString chemin;
+    QString lue;   // the earlier record it is made from (the file asked for)
     QString echec; // the cause told for this pole, when not written
     bool anterieure = false;
     std::shared_ptr<clsZOR> zor;
@@ -56,7 +57,7 @@ void ecritFiche(Fiche& fiche, const QByteArray& modele, const QString& nomModele
     classeur::Workbook wb;
     try {
         lectbd::OuvreExcel(xl);
-        wb = fiche.anterieure ? xl.Workbooks().Add(fiche.chemin) : xl.Workbooks().AjouterDepuisOctets(modele, nomModele);
+        wb = fiche.anterieure ? xl.Workbooks().Add(fiche.lue) : xl.Workbooks().AjouterDepuisOctets(modele, nomModele);
     } catch (const std::exception& e) {
         fiche.echec = descriptionErreur(e);
         return;
@@ -150,6 +151,8 @@ bool clsZORCol::GenereFichesMIRALDC4() const
                 fiche.echec = QStringLiteral("laissée telle quelle à votre demande");
                 continue;
             }
+            fiche.lue = fiche.chemin;
+            fiche.chemin = fiche.garde->chemin();
             ggZOR() = zor;
             fiche.zor = ficheAppui::CopiePourFiche(*zor);
             Fiche* f = &fiche;

@@ -181,8 +181,10 @@ bool clsZORCol::ExportAnnexeC7(const QString& NomFichier, enregistrement::Liens 
     ecriture::GardeEcriture garde(NomFichier, QStringLiteral("l'export de l'annexe C7 le remplacerait, sans ces changements"));
     if (!garde.permis())
         return false;
+    // The file asked for, or the one the user chose instead.
+    const QString& ecrit = garde.chemin();
     try {
-        wb.SaveAs(NomFichier, classeur::xlOpenXMLWorkbook, liens);
+        wb.SaveAs(ecrit, classeur::xlOpenXMLWorkbook, liens);
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur export annexe C7 : "), e);
         return false;
@@ -190,7 +192,7 @@ bool clsZORCol::ExportAnnexeC7(const QString& NomFichier, enregistrement::Liens 
     garde.ecrit();
     // Shown to the user as the spreadsheet application would have shown it;
     // a machine without a viewer still has the file.
-    ihm::ui().ouvrirDocument(NomFichier);
-    ihm::ui().message(ecriture::MessageExportTermine(QStringLiteral("Annexe C7"), NomFichier));
+    ihm::ui().ouvrirDocument(ecrit);
+    ihm::ui().message(ecriture::MessageExportTermine(QStringLiteral("Annexe C7"), ecrit));
     return true;
 }

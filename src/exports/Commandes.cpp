@@ -1,4 +1,5 @@
 #include "exports/Commandes.h"
+#include "model/FichiersPartages.h"
 #include "results/AfficheResultats.h"
 #include "exports/ChoixPlusieursSupport.h"
 #include "exports/Chemins.h"
@@ -40,6 +41,7 @@ void exportEnregistrements(const QString& titre, bool remplacementSeulement, con
                            const std::function<QString(const QString&)>& erreur, const QString& singulier,
                            const QString& pluriel)
 {
+    const partage::EcritureEnCours enCours;
     if (ggZOR()->Support->Nom.isEmpty())
         return;
     const ZORPtr garde = ggZOR();
@@ -89,6 +91,7 @@ void ExportFichesMIRALD()
 
 void ExportExcelfichierAnnexeC7()
 {
+    const partage::EcritureEnCours enCours;
     const QString nom = NomFichierAnnexeC7(*ggZOR());
     // Its name comes from the study: a link of that name is not written
     // through, wherever it leads.

@@ -206,11 +206,12 @@ std::optional<Verrou> verrouLibreOffice(const QString& fichier)
     if (!v.depuis.isValid())
         v.depuis = dateDuFichier(fichier);
     const QString url = c.value(4).trimmed();
-    // Judged stale only when certainly this machine's and this user's: the
-    // machine and the login it names, and the lock file's owner.
-    struct stat st {};
-    const bool ici = !v.machine.isEmpty() && v.machine == machineLocale() && v.login == loginLocal() &&
-                     ::lstat(QFile::encodeName(fichier).constData(), &st) == 0 && st.st_uid == ::getuid();
+    // Judged stale only when certainly this machine's and this user's, by
+    // what it says (the machine and the login) and what the machine shows
+    // (its process gone): the lock file's owner says nothing of it, a share
+    // mounted for another owner giving every file to that one.
+    const bool ici = !v.machine.isEmpty() && v.machine == machineLocale() && !v.login.isEmpty() &&
+                     v.login == loginLocal();
     if (url.startsWith(QLatin1String("zornx:"))) {
         v.programme = Verrou::Programme::ZorNx;
         v.pid = url.mid(6).toLongLong();
@@ -404,6 +405,14 @@ int g_enregistrements = 0;
 // The one that holds the lock on the folder.
 AttenteEnregistrement* g_tenue = nullptr;
 }
+
+namespace {
+int g_ecritures = 0;
+}
+
+EcritureEnCours::EcritureEnCours() { ++g_ecritures; }
+EcritureEnCours::~EcritureEnCours() { --g_ecritures; }
+int EcrituresEnCours() { return g_ecritures; }
 
 void FinEcriture()
 {

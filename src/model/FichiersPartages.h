@@ -131,6 +131,19 @@ namespace essais {
 void flockRefuse(bool refuse);
 void attenteVerrouFichier(int millisecondes);
 }
+// A write of the study under way (a save, an export, the calibration), from
+// its first question to its last message: the end of a session (a logout)
+// waits for it to end, never runs inside it.
+class EcritureEnCours {
+public:
+    EcritureEnCours();
+    ~EcritureEnCours();
+    EcritureEnCours(const EcritureEnCours&) = delete;
+    EcritureEnCours& operator=(const EcritureEnCours&) = delete;
+};
+// How many writes are under way in this process.
+int EcrituresEnCours();
+
 // The file written and known for what it holds: the save under way lets
 // the other windows' saves go on (before it tells the user it is done).
 void FinEcriture();

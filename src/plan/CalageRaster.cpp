@@ -48,11 +48,18 @@ CalageApplique TransformationCoordonnees()
     return {true, p0x, p0y, c0x, c0y, ggAngleCalage, f};
 }
 
-bool ExporteCalage(const std::array<QString, 3>& noms, QString* chemin)
+std::optional<bool> ExporteCalage(const std::array<QString, 3>& noms, QString* chemin)
 {
-    const QString cible = crochets().classeurCalage ? crochets().classeurCalage() : ggFichierListeAppuis;
+    const partage::EcritureEnCours enCours;
+    QString cible = crochets().classeurCalage ? crochets().classeurCalage() : ggFichierListeAppuis;
+    // Written as every file of the study is: the user asked first when the
+    // file changed since, or another program has it open.
+    if (crochets().ecriturePermise)
+        cible = crochets().ecriturePermise(cible, kFeuilleCalage);
     if (chemin)
         *chemin = cible;
+    if (cible.isEmpty())
+        return std::nullopt;
     partage::AttenteEnregistrement attente(cible);
     if (attente.abandonne())
         throw ErreurZor(ErreurZor::ErreurApplication, QStringLiteral("enregistrement abandonné."));

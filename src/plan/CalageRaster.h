@@ -4,6 +4,7 @@
 // into the study workbook's sheet "Calage Raster".
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace plan {
 
@@ -31,8 +32,10 @@ CalageApplique TransformationCoordonnees();
 // study then knows the file for what it holds now. Raises ErreurZor on any
 // failure, the study file untouched; a sheet whose name differs only by
 // letter case is refused. True when the sheet was added, false when it was
-// there and is rewritten; *chemin receives the workbook written.
-bool ExporteCalage(const std::array<QString, 3>& noms, QString* chemin = nullptr);
+// there and is rewritten, nothing when the user chose not to write it (asked
+// as the save asks: the workbook changed since, or open in another program);
+// *chemin receives the workbook written.
+std::optional<bool> ExporteCalage(const std::array<QString, 3>& noms, QString* chemin = nullptr);
 // What the user is told once the calibration is written into the workbook
 // at chemin: the sheet added to it, or rewritten in it.
 QString MessageCalageEnregistre(const QString& chemin, bool ajoutee);

@@ -21,6 +21,10 @@ struct Crochets {
     // read, and nothing remembered.
     std::function<QString()> classeurCalage;
     std::function<void(const QString&)> classeurEcrit;
+    // Asked before the calibration is written into that workbook: the file
+    // to write into, empty when nothing is to be written. Unset: the
+    // workbook as it is.
+    std::function<QString(const QString&, const QString& feuille)> ecriturePermise;
 };
 Crochets& crochets();
 }

@@ -617,8 +617,8 @@ void VisuZORPlus::BtnValider_Click()
         for (size_t k = 0; k < 3; ++k)
             noms[k] = ListeSupports[k]->currentText();
         QString chemin;
-        const bool ajoutee = plan::ExporteCalage(noms, &chemin);
-        ihm::ui().message(plan::MessageCalageEnregistre(chemin, ajoutee));
+        if (const std::optional<bool> ajoutee = plan::ExporteCalage(noms, &chemin))
+            ihm::ui().message(plan::MessageCalageEnregistre(chemin, *ajoutee));
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur export coordonnées de calage : "), e);
     }

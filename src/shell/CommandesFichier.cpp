@@ -11,6 +11,7 @@
 #include "shell/MenuPrincipal.h"
 #include "model/FichiersPartages.h"
 #include <memory>
+#include <optional>
 #include <vector>
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,63 @@ QString depart(const QString& cible, bool remplace)
     return copie.isEmpty() ? ggFichierListeAppuis : copie;
 }
 
+QString ailleursDit()
+{
+    return QStringLiteral("Enregistrer ailleurs : l'annexe est enregistrée sous un autre nom, ce fichier laissé tel "
+                          "qu'il est ; les enregistrements suivants de l'étude y vont aussi.");
+}
+
+// Up to this many cells are named; the others are counted.
+constexpr int kCasesNommees = 5;
+
+// What the workbook fichier holds that the workbook source does not: its
+// sheets that source has not, and the cells of their common sheets whose
+// text differs, each named. Empty when it holds nothing more; a file that
+// cannot be read as a workbook is said so.
+QStringList ceQueLEtudeNAPas(const QString& fichier, const QString& source)
+{
+    QStringList r;
+    try {
+        auto xl = classeur::Application::Nouvelle();
+        const classeur::Workbook a = xl.Workbooks().Add(fichier);
+        std::optional<classeur::Workbook> b;
+        if (QFileInfo(source).isFile())
+            b = xl.Workbooks().Add(source);
+        QStringList cases;
+        int autres = 0;
+        for (int i = 1; i <= a.Sheets().Count(); ++i) {
+            const classeur::Worksheet f = a.Sheets(i);
+            std::optional<classeur::Worksheet> g;
+            if (b)
+                for (int j = 1; j <= b->Sheets().Count() && !g; ++j)
+                    if (b->Sheets(j).Name() == f.Name())
+                        g = b->Sheets(j);
+            if (!g) {
+                r << QStringLiteral("la feuille « %1 »").arg(f.Name());
+                continue;
+            }
+            for (const auto& [ligne, colonne] : f.CellulesPresentes()) {
+                const QString texte = f.Cells(ligne, colonne).Text();
+                if (texte.isEmpty() || texte == g->Cells(ligne, colonne).Text())
+                    continue;
+                if (cases.size() < kCasesNommees)
+                    cases << QStringLiteral("%1 de la feuille « %2 » (« %3 »)")
+                                 .arg(f.Cells(ligne, colonne).Address().remove(QLatin1Char('$')), f.Name(),
+                                      texte.left(40));
+                else
+                    ++autres;
+            }
+        }
+        if (!cases.isEmpty())
+            r << (cases.size() == 1 ? QStringLiteral("la case ") : QStringLiteral("les cases ")) +
+                     cases.join(QStringLiteral(", ")) +
+                     (autres ? QStringLiteral(" et %1 autre(s)").arg(autres) : QString());
+    } catch (const std::exception&) {
+        r << QStringLiteral("un contenu que le programme ne sait pas lire comme un classeur");
+    }
+    return r;
+}
+
 QString date(const QDateTime& d) { return d.toString(QStringLiteral("dd/MM/yyyy 'à' HH:mm:ss")); }
 
 // A file of the study that changed since the study read or saved it.
@@ -130,9 +188,25 @@ QByteArray constat(const std::vector<Change>& c, const QString& ouvert)
     return k;
 }
 
+// What "Enregistrer quand même" does to the file cible as it is now, the
+// annex built on the workbook source.
+QString quandMeme(const QString& cible, const QString& source)
+{
+    if (Utile::MemeFichier(cible, source))
+        return QStringLiteral("Enregistrer quand même : la nouvelle feuille s'ajoute au fichier tel qu'il est.");
+    if (QFileInfo::exists(cible))
+        return QStringLiteral("Enregistrer quand même : le fichier « %1 » est remplacé par le classeur « %2 » tel qu'il "
+                              "est, plus la nouvelle feuille ; ce que le fichier remplacé contient d'autre est perdu.")
+            .arg(QDir::toNativeSeparators(cible), QDir::toNativeSeparators(source));
+    return QStringLiteral("Enregistrer quand même : le fichier « %1 » est fait du classeur « %2 » tel qu'il est, plus "
+                          "la nouvelle feuille.")
+        .arg(QDir::toNativeSeparators(cible), QDir::toNativeSeparators(source));
+}
+
 // What the save question says: the files changed since the study read or
-// saved them, and the programs that have the annex open.
-QString situation(const std::vector<Change>& changes, const QString& ouvert)
+// saved them, the programs that have the annex open, and what each choice
+// offered does.
+QString situation(const std::vector<Change>& changes, const QString& ouvert, const QString& quandMemeDit, bool relire)
 {
     QStringList l;
     for (const Change& c : changes) {
@@ -159,31 +233,64 @@ QString situation(const std::vector<Change>& changes, const QString& ouvert)
     }
     if (!ouvert.isEmpty())
         l << ouvert + QStringLiteral(" L'enregistrement qu'y ferait cet autre programme remplacerait celui-ci.");
-    l << QStringLiteral("\r\nLire le fichier tel qu'il est : l'étude ouverte est laissée sans être enregistrée.\r\n"
-                        "Enregistrer quand même : la nouvelle feuille s'ajoute au fichier tel qu'il est.\r\n"
-                        "Enregistrer ailleurs : l'annexe est enregistrée sous un autre nom ; les enregistrements "
-                        "suivants de l'étude y vont aussi.\r\n"
-                        "Annuler : ne rien enregistrer.");
+    l << QString();
+    if (relire)
+        l << QStringLiteral("Lire le fichier tel qu'il est : l'étude ouverte est laissée sans être enregistrée.");
+    if (!quandMemeDit.isEmpty())
+        l << quandMemeDit;
+    l << ailleursDit() << QStringLiteral("Annuler : ne rien enregistrer.");
+    return l.join(QStringLiteral("\r\n"));
+}
+
+// An earlier annex there, which the study did not read nor save: what it
+// holds that the study does not, whether it is open elsewhere, and what
+// each choice does to it.
+QString situationAnnexe(const QString& annexe, const QStringList& manque, const QString& ouvert)
+{
+    QStringList l;
+    l << QStringLiteral("Attention : le fichier « %1 » existe déjà. Ce n'est pas le classeur de l'étude ouverte : "
+                        "c'est une annexe enregistrée auparavant, avec son propre contenu.")
+             .arg(QDir::toNativeSeparators(annexe));
+    if (!manque.isEmpty())
+        l << QStringLiteral("Il contient ce que l'étude ouverte n'a pas : ") + manque.join(QStringLiteral(" ; ")) +
+                 QLatin1Char('.');
+    if (!ouvert.isEmpty())
+        l << ouvert + QStringLiteral(" L'enregistrement qu'y ferait cet autre programme remplacerait celui-ci.");
+    l << QString();
+    if (!manque.isEmpty())
+        l << ailleursDit();
+    l << QStringLiteral("Lire le fichier tel qu'il est : l'étude ouverte est laissée sans être enregistrée.")
+      << QStringLiteral("Enregistrer quand même : la nouvelle feuille s'ajoute au fichier tel qu'il est, ses feuilles "
+                        "et ses cases gardées.")
+      << (manque.isEmpty() ? QStringLiteral("Remplacer le fichier : il est remplacé par le classeur de l'étude, plus "
+                                            "la nouvelle feuille.")
+                           : QStringLiteral("Remplacer le fichier : il est remplacé par le classeur de l'étude, plus "
+                                            "la nouvelle feuille ; ce qu'il contient que l'étude n'a pas (ci-dessus) "
+                                            "est perdu."));
+    if (manque.isEmpty())
+        l << ailleursDit();
+    l << QStringLiteral("Annuler : ne rien enregistrer.");
     return l.join(QStringLiteral("\r\n"));
 }
 
 // Saves the study into the file autre (chosen by the user), built on that
 // file when it is one of the study's, otherwise on what the save of cible
-// would build on; the later saves go there too.
-bool enregistreSous(const QString& cible, const QString& autre)
+// would build on (replacing it, with surLEtude); the later saves go there too.
+bool enregistreSous(const QString& cible, const QString& autre, bool surLEtude = false)
 {
     partage::AttenteEnregistrement attente(autre);
     if (attente.abandonne())
         return false;
     const bool sienne = ecriture::EstFichierDeLEtude(autre) && QFileInfo(autre).isFile();
-    if (!ggZORCol()->ExportResultatsC6(sienne ? autre : depart(cible, false), autre))
+    if (!ggZORCol()->ExportResultatsC6(sienne ? autre : depart(cible, surLEtude), autre))
         return false;
     ecriture::ChoisitFichierExportC6(autre);
     return true;
 }
 
-// Saves the study under another name the user chooses.
-bool enregistreAilleurs(const QString& cible)
+// Saves the study under another name the user chooses; surLEtude: built on
+// the study's workbook, not on cible (an earlier annex it did not read).
+bool enregistreAilleurs(const QString& cible, bool surLEtude = false)
 {
     QString autre = ihm::ui().fichierEnregistrer(QStringLiteral("Enregistrer l'annexe C6 sous un autre nom"),
                                                  QStringLiteral("Annexe C6 (*.xlsx)"), cible);
@@ -191,7 +298,7 @@ bool enregistreAilleurs(const QString& cible)
         return false;
     if (QFileInfo(autre).suffix().isEmpty())
         autre += QStringLiteral(".xlsx");
-    return enregistreSous(cible, autre);
+    return enregistreSous(cible, autre, surLEtude);
 }
 
 // "Lire le fichier tel qu'il est" drops the study's unsaved changes: said
@@ -208,13 +315,27 @@ bool relectureAcceptee(const QString& fichier)
             .arg(QDir::toNativeSeparators(fichier)));
 }
 
+// What the user chose for an earlier annex there, and the annex as he was
+// told of it: asked again when it changed since.
+struct DecisionAnnexe {
+    QString annexe;
+    partage::Empreinte empreinte;
+    QString ouvert;
+    AnnexeModifiee::Choix choix = AnnexeModifiee::Annuler;
+
+    bool vaut(const QString& a, const QString& o) const
+    {
+        return !annexe.isEmpty() && Utile::MemeFichier(annexe, a) && ouvert == o && empreinte.memeContenuQue(a);
+    }
+};
+
 bool exportC6(const QString& remplacementAnnonce)
 {
     if (!ggZORCol()->ExportResultatsC6OK())
         return false;
     // What the user has agreed to save over, as he was told of it.
     QByteArray accepte;
-    QString remplacementAccepte = remplacementAnnonce;
+    DecisionAnnexe decision;
     for (;;) {
         const QString cible = ecriture::FichierExportC6();
         // One save at a time: another window's save of this folder ends
@@ -223,35 +344,77 @@ bool exportC6(const QString& remplacementAnnonce)
         if (attente.abandonne())
             return false;
         // A file there that the study never read nor saved (another study's
-        // annex, or another window's first save of this one, made while
-        // this one waited): replaced only when the user says so.
+        // annex, an earlier annex a colleague keeps, or another window's
+        // first save of this one, made while this one waited): written only
+        // as the user says, told what it holds that the study does not and
+        // who has it open.
         const QString annexe = AnnexeRemplacee();
-        if (!annexe.isEmpty() && !Utile::MemeFichier(annexe, remplacementAccepte)) {
-            attente.libere();
-            if (!remplacementConfirme(annexe))
-                return false;
-            remplacementAccepte = annexe;
-            continue;  // waits again, then looks again
+        if (!annexe.isEmpty()) {
+            const QString ouvertAnnexe = partage::VerrousEnCours(annexe);
+            if (!decision.vaut(annexe, ouvertAnnexe)) {
+                attente.libere();
+                const partage::Empreinte vue = partage::Empreinte::De(annexe);
+                const QStringList manque = ceQueLEtudeNAPas(annexe, depart(cible, true));
+                AnnexeModifiee::Choix choix = AnnexeModifiee::Remplacer;
+                if (manque.isEmpty() && ouvertAnnexe.isEmpty()) {
+                    // Nothing of anyone lost: the plain question, unless the
+                    // save question has said so already.
+                    if (!Utile::MemeFichier(annexe, remplacementAnnonce) && !remplacementConfirme(annexe))
+                        return false;
+                } else {
+                    AnnexeModifiee question(situationAnnexe(annexe, manque, ouvertAnnexe),
+                                            {true, true, true, !manque.isEmpty()});
+                    ihm::ui().executer(question);
+                    choix = question.choix();
+                    switch (choix) {
+                    case AnnexeModifiee::Annuler:
+                        return false;
+                    case AnnexeModifiee::Relire:
+                        if (!relectureAcceptee(annexe))
+                            continue;  // back to the question
+                        menuPrincipal().ChargeEtudeExcel(annexe);
+                        return false;
+                    case AnnexeModifiee::Ailleurs:
+                        if (!enregistreAilleurs(cible, true))
+                            return false;
+                        ggEtapeSaisie = 2;
+                        return true;
+                    case AnnexeModifiee::QuandMeme:
+                    case AnnexeModifiee::Remplacer:
+                        break;
+                    }
+                }
+                decision = {annexe, vue, ouvertAnnexe, choix};
+                continue;  // waits again, then looks again
+            }
+            // Added to as it is: the save builds on it, its photo folder
+            // kept as any folder of the study's own annex.
+            if (decision.choix == AnnexeModifiee::QuandMeme)
+                ecriture::NoteFichierDeLEtude(annexe);
         }
-        const QString source = depart(cible, !annexe.isEmpty());
+        const bool remplace = !annexe.isEmpty() && decision.choix == AnnexeModifiee::Remplacer;
+        const QString source = depart(cible, remplace);
         const std::vector<Change> changeants = changes(cible, source);
-        const QString ouvert = partage::VerrousEnCours(cible);
+        // The earlier annex's locks were told above.
+        const QString ouvert = annexe.isEmpty() ? partage::VerrousEnCours(cible) : QString();
         if ((!changeants.empty() || !ouvert.isEmpty()) && constat(changeants, ouvert) != accepte) {
             attente.libere();
-            AnnexeModifiee question(situation(changeants, ouvert));
+            // The file read as it is: offered only when there is one.
+            const QString lu = changeants.empty() ? cible : changeants.front().chemin;
+            const bool lisible = QFileInfo(lu).isFile();
+            AnnexeModifiee question(situation(changeants, ouvert, quandMeme(cible, source), lisible), {lisible, true, false, false});
             ihm::ui().executer(question);
             switch (question.choix()) {
             case AnnexeModifiee::Annuler:
+            case AnnexeModifiee::Remplacer:
                 return false;
-            case AnnexeModifiee::Relire: {
-                // The file read as it is; the study open goes when the
-                // reading succeeds, and stays, unsaved, when it does not.
-                const QString lu = changeants.empty() ? cible : changeants.front().chemin;
+            case AnnexeModifiee::Relire:
+                // The study open goes when the reading succeeds, and stays,
+                // unsaved, when it does not.
                 if (!relectureAcceptee(lu))
                     continue;
                 menuPrincipal().ChargeEtudeExcel(lu);
                 return false;
-            }
             case AnnexeModifiee::Ailleurs:
                 if (!enregistreAilleurs(cible))
                     return false;
@@ -275,6 +438,76 @@ bool exportC6(const QString& remplacementAnnonce)
     }
 }
 
+}
+
+QString FichierPourEcrire(const QString& fichier, const QString& feuille)
+{
+    for (;;) {
+        std::vector<Change> changeants;
+        Change c{fichier, {}, {}};
+        if (ecriture::ChangeDepuisLEtude(fichier, &c.avant, &c.maintenant))
+            changeants.push_back(c);
+        const QString ouvert = partage::VerrousEnCours(fichier);
+        if (changeants.empty() && ouvert.isEmpty())
+            return fichier;
+        const bool lisible = QFileInfo(fichier).isFile();
+        const QString quandMemeDit =
+            lisible ? QStringLiteral("Enregistrer quand même : la feuille « %1 » est écrite dans le fichier tel qu'il "
+                                     "est, ses autres feuilles gardées.")
+                          .arg(feuille)
+                    : QString();
+        AnnexeModifiee question(situation(changeants, ouvert, quandMemeDit, lisible), {lisible, lisible, false, false});
+        ihm::ui().executer(question);
+        switch (question.choix()) {
+        case AnnexeModifiee::Annuler:
+        case AnnexeModifiee::Remplacer:
+            return {};
+        case AnnexeModifiee::Relire:
+            if (!relectureAcceptee(fichier))
+                continue;
+            menuPrincipal().ChargeEtudeExcel(fichier);
+            return {};
+        case AnnexeModifiee::Ailleurs:
+            // The study saved under another name, which then takes the
+            // sheet as the study's own annex.
+            if (!ggZORCol()->ExportResultatsC6OK() || !enregistreAilleurs(fichier))
+                return {};
+            ggEtapeSaisie = 2;
+            ggEtatEtude = 0;
+            TientVerrous();
+            return ecriture::FichierExportC6();
+        case AnnexeModifiee::QuandMeme:
+            return fichier;
+        }
+    }
+}
+
+QString QuestionEcriture(const QString& chemin, const QString& situation, const QString& quandMemeDit)
+{
+    const bool lisible = QFileInfo(chemin).isFile();
+    QStringList l{situation, QString()};
+    if (lisible)
+        l << quandMemeDit;
+    l << QStringLiteral("Enregistrer ailleurs : il est enregistré sous un autre nom, ce fichier laissé tel qu'il est.")
+      << QStringLiteral("Annuler : ne pas l'enregistrer.");
+    AnnexeModifiee question(l.join(QStringLiteral("\r\n")), {false, lisible, false, false});
+    ihm::ui().executer(question);
+    switch (question.choix()) {
+    case AnnexeModifiee::QuandMeme:
+        return chemin;
+    case AnnexeModifiee::Ailleurs: {
+        QString autre = ihm::ui().fichierEnregistrer(QStringLiteral("Enregistrer sous un autre nom"),
+                                                     QStringLiteral("Classeur (*.xlsx)"), chemin);
+        if (!autre.isEmpty() && QFileInfo(autre).suffix().isEmpty())
+            autre += QStringLiteral(".xlsx");
+        // Another file asked about in turn: never the same one again.
+        if (Utile::MemeFichier(autre, chemin))
+            return QuestionEcriture(chemin, situation, quandMemeDit);
+        return autre;
+    }
+    default:
+        return {};
+    }
 }
 
 void TientVerrous()
@@ -332,6 +565,7 @@ bool ExportExcelfichierSeul()
 
 bool EnregistreEtude(const QString& remplacementAnnonce)
 {
+    const partage::EcritureEnCours enCours;
     bool enregistre = false;
     if (etudeDeClasseur()) {
         enregistre = exportC6(remplacementAnnonce);

@@ -39,6 +39,19 @@ void AfficheContinuer();
 // True when the program may end.
 bool QuitterAccepte();
 
+// Before the study writes a sheet (feuille) into one of its files outside
+// the save (the raster calibration): the save's rule, its questions when the
+// file changed since the study read or saved it, or another program has it
+// open. The file to write into (fichier, or the annex the study was just
+// saved to under another name); empty when nothing is to be written.
+QString FichierPourEcrire(const QString& fichier, const QString& feuille);
+
+// The question for the other files the study writes (annexes C7 and C4, a
+// single-pole workbook), changed since it wrote them or open in another
+// program: write all the same, under another name, or not at all. The file
+// to write, empty for none.
+QString QuestionEcriture(const QString& chemin, const QString& situation, const QString& quandMeme);
+
 // This program's locks on the workbooks of the study open (the one it was
 // read from, the annex its saves write), in the form spreadsheet programs
 // read: taken after a study is read and after each save, given up when the

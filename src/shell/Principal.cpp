@@ -11,6 +11,7 @@
 #include "plan/Plan.h"
 #include "model/Globals.h"
 #include "workbook/EcritureEtude.h"
+#include "model/FichiersPartages.h"
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -78,6 +79,8 @@ void principal::Installe()
         const QString annexe = ecriture::FichierExportC6();
         return ecriture::EcritParLEtude(annexe) && QFileInfo(annexe).isFile() ? annexe : ggFichierListeAppuis;
     };
+    plan::crochets().ecriturePermise = commandesFichier::FichierPourEcrire;
+    ecriture::questionEcriture() = commandesFichier::QuestionEcriture;
     plan::crochets().classeurEcrit = [](const QString& chemin) {
         ecriture::NoteFichierDeLEtude(chemin);
         ecriture::GardeContenu(chemin);
@@ -150,9 +153,10 @@ void principal::FinDeSession()
     static bool enCours = false;
     if (enCours)
         return;
-    // A question or a file dialog open: answered first, then the program
-    // ends as asked.
-    if (QApplication::activeModalWidget()) {
+    // A question or a file dialog open, or a save or an export under way
+    // (waiting for another window's save, embedding photos): answered or
+    // ended first, then the program ends as asked.
+    if (QApplication::activeModalWidget() || partage::EcrituresEnCours() > 0) {
         QTimer::singleShot(500, [] { FinDeSession(); });
         return;
     }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <vector>
 
 QuestionEnregistrement::QuestionEnregistrement(const QString& titre, const QString& enregistrer,
                                                const QString& continuer, QWidget* parent)
@@ -105,7 +106,9 @@ Quitter::Quitter(QWidget* parent)
 {
 }
 
-AnnexeModifiee::AnnexeModifiee(const QString& texte, QWidget* parent) : QDialog(parent)
+AnnexeModifiee::AnnexeModifiee(const QString& texte, QWidget* parent) : AnnexeModifiee(texte, Offre{}, parent) {}
+
+AnnexeModifiee::AnnexeModifiee(const QString& texte, const Offre& offre, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("ZOR NX : enregistrement de l'annexe"));
     setModal(true);
@@ -119,11 +122,26 @@ AnnexeModifiee::AnnexeModifiee(const QString& texte, QWidget* parent) : QDialog(
     BtnRelire = new QPushButton(QStringLiteral("&Lire le fichier tel qu'il est"), this);
     BtnQuandMeme = new QPushButton(QStringLiteral("Enregistrer &quand même"), this);
     BtnAilleurs = new QPushButton(QStringLiteral("Enregistrer a&illeurs..."), this);
+    BtnRemplacer = new QPushButton(QStringLiteral("&Remplacer le fichier"), this);
     BtnAnnuler = new QPushButton(QStringLiteral("&Annuler"), this);
-    const std::pair<QPushButton*, Choix> choix[] = {
-        {BtnRelire, Relire}, {BtnQuandMeme, QuandMeme}, {BtnAilleurs, Ailleurs}, {BtnAnnuler, Annuler}};
+    std::vector<std::pair<QPushButton*, Choix>> choix;
+    if (offre.ailleursDabord)
+        choix.push_back({BtnAilleurs, Ailleurs});
+    choix.push_back({BtnRelire, Relire});
+    choix.push_back({BtnQuandMeme, QuandMeme});
+    choix.push_back({BtnRemplacer, Remplacer});
+    if (!offre.ailleursDabord)
+        choix.push_back({BtnAilleurs, Ailleurs});
+    choix.push_back({BtnAnnuler, Annuler});
     for (const auto& [b, c] : choix) {
         b->setAutoDefault(false);
+        // A choice that cannot be carried out is not offered.
+        const bool offert = (c != Relire || offre.relire) && (c != Remplacer || offre.remplacer) &&
+                            (c != QuandMeme || offre.quandMeme);
+        b->setEnabled(offert);
+        b->setVisible(offert);
+        if (!offert)
+            continue;
         boutons->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, c = c] {
             m_choix = c;
@@ -135,6 +153,16 @@ AnnexeModifiee::AnnexeModifiee(const QString& texte, QWidget* parent) : QDialog(
     }
     l->addLayout(boutons);
     setMinimumWidth(620);
+}
+
+QList<QPushButton*> AnnexeModifiee::boutons() const
+{
+    QList<QPushButton*> r;
+    const QLayout* l = layout()->itemAt(layout()->count() - 1)->layout();
+    for (int i = 0; i < l->count(); ++i)
+        if (auto* b = qobject_cast<QPushButton*>(l->itemAt(i)->widget()))
+            r << b;
+    return r;
 }
 
 void AnnexeModifiee::keyPressEvent(QKeyEvent* e)

@@ -55,21 +55,34 @@ public:
 
 // The question a save asks when the annex it writes changed since the study
 // read or last saved it (another program, another window of this one, a
-// file put in its place), or is open in another program: read the file as
-// it is now, save all the same, save elsewhere, or cancel (also Escape and
-// the close box).
+// file put in its place), is open in another program, or is an annex saved
+// earlier that the study did not read: read the file as it is now, save all
+// the same (into the file as it is now), replace it, save elsewhere, or
+// cancel (also Escape and the close box). Only the choices that can be
+// carried out are offered; "Enregistrer ailleurs" comes first when
+// replacing the file would drop what someone else put in it.
 class AnnexeModifiee : public QDialog {
     Q_OBJECT
 public:
-    enum Choix { Annuler, Relire, QuandMeme, Ailleurs };
+    enum Choix { Annuler, Relire, QuandMeme, Ailleurs, Remplacer };
+    struct Offre {
+        bool relire = true;     // the file is there to be read
+        bool quandMeme = true;  // the file is there to be written into
+        bool remplacer = false;  // an earlier annex the save may replace
+        bool ailleursDabord = false;
+    };
     explicit AnnexeModifiee(const QString& texte, QWidget* parent = nullptr);
+    AnnexeModifiee(const QString& texte, const Offre& offre, QWidget* parent = nullptr);
 
     QLabel* lblTexte = nullptr;
     QPushButton* BtnRelire = nullptr;
     QPushButton* BtnQuandMeme = nullptr;
     QPushButton* BtnAilleurs = nullptr;
+    QPushButton* BtnRemplacer = nullptr;
     QPushButton* BtnAnnuler = nullptr;
     Choix choix() const { return m_choix; }
+    // The buttons offered, left to right.
+    QList<QPushButton*> boutons() const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -24,7 +24,7 @@ bool clsZOR::ExportResultatsC6(const QString& NomFichier)
     // A study without a file yet gets the file its caller chose; a study with
     // one gains a sheet in it.
     const bool depuisModele = ggFichierEtude.isEmpty();
-    const QString cible = depuisModele ? NomFichier : ggFichierEtude;
+    QString cible = depuisModele ? NomFichier : ggFichierEtude;
     try {
         lectbd::OuvreExcel(xl);
         if (cible.trimmed().isEmpty())
@@ -122,9 +122,10 @@ bool clsZOR::ExportResultatsC6(const QString& NomFichier)
     }
 
     saute([&] { xl.Visible(true); });
-    GardeEcriture garde(cible, QStringLiteral("l'enregistrement y ajoute sa feuille, ces changements gardés"));
+    GardeEcriture garde(cible, QStringLiteral("l'enregistrement y ajoute sa feuille, ces changements gardés"), true);
     if (!garde.permis())
         return false;
+    cible = garde.chemin();
     try {
         wb.SaveAs(cible);
     } catch (const std::exception& e) {

@@ -123,7 +123,13 @@ void ChoisitFichierExportC6(const QString& chemin)
     NoteFichierDeLEtude(chemin);
 }
 
-GardeEcriture::GardeEcriture(const QString& chemin, const QString& consequence)
+std::function<QString(const QString&, const QString&, const QString&)>& questionEcriture()
+{
+    static std::function<QString(const QString&, const QString&, const QString&)> q;
+    return q;
+}
+
+GardeEcriture::GardeEcriture(const QString& chemin, const QString& consequence, bool ajoute)
     : m_chemin(chemin), m_attente(std::make_unique<partage::AttenteEnregistrement>(chemin))
 {
     if (m_attente->abandonne()) {
@@ -144,11 +150,25 @@ GardeEcriture::GardeEcriture(const QString& chemin, const QString& consequence)
     if (l.isEmpty())
         return;
     m_attente.reset();
-    m_permis = ihm::ui().confirmer(l.join(QStringLiteral("\r\n")) +
-                                   QStringLiteral("\r\n\r\nOK : le remplacer.\r\nAnnuler : ne pas l'enregistrer."));
+    const QString quandMeme =
+        ajoute ? QStringLiteral("Enregistrer quand même : la nouvelle feuille s'ajoute au fichier tel qu'il est.")
+               : QStringLiteral("Enregistrer quand même : le fichier est remplacé par ce nouvel export ; ce qu'il "
+                                "contient d'autre est perdu.");
+    // The window asks as its save asks (another name offered); otherwise
+    // OK or Annuler.
+    if (questionEcriture()) {
+        m_chemin = questionEcriture()(chemin, l.join(QStringLiteral("\r\n")), quandMeme);
+        m_permis = !m_chemin.isEmpty();
+    } else {
+        m_permis = ihm::ui().confirmer(l.join(QStringLiteral("\r\n")) +
+                                       (ajoute ? QStringLiteral("\r\n\r\nOK : l'enregistrer quand même (la nouvelle "
+                                                                "feuille s'ajoute au fichier tel qu'il est).")
+                                               : QStringLiteral("\r\n\r\nOK : le remplacer.")) +
+                                       QStringLiteral("\r\nAnnuler : ne pas l'enregistrer."));
+    }
     // Saved after the answer, another save of the folder ended first.
     if (m_permis) {
-        m_attente = std::make_unique<partage::AttenteEnregistrement>(chemin);
+        m_attente = std::make_unique<partage::AttenteEnregistrement>(m_chemin);
         m_permis = !m_attente->abandonne();
     }
 }

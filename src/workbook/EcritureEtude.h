@@ -7,6 +7,7 @@
 // file as it was.
 #include "model/Collections.h"
 #include "model/FichiersPartages.h"
+#include <functional>
 #include <memory>
 #include <vector>
 #include <QString>
@@ -90,11 +91,16 @@ QString CopieDuContenu();
 // another program has it open, asks whether to replace it. After the save,
 // ecrit() notes what the file holds now and locks it while the study is
 // open.
+// The question is the window's (questionEcriture, when set): write all the
+// same, write under another name, or not at all.
 class GardeEcriture {
 public:
-    // consequence: what the save does to those changes.
-    GardeEcriture(const QString& chemin, const QString& consequence);
+    // consequence: what the save does to those changes; ajoute: the save
+    // adds a sheet to the file as it is (otherwise it replaces the file).
+    GardeEcriture(const QString& chemin, const QString& consequence, bool ajoute = false);
     bool permis() const { return m_permis; }
+    // The file to write: the one asked for, or the one the user chose instead.
+    const QString& chemin() const { return m_chemin; }
     void ecrit();
 
 private:
@@ -102,6 +108,12 @@ private:
     std::unique_ptr<partage::AttenteEnregistrement> m_attente;
     bool m_permis = true;
 };
+
+// The window's question for a file written through GardeEcriture: given the
+// file, what is said of it and what "Enregistrer quand même" does, the file
+// to write (that one, or another the user chose), empty for none.
+std::function<QString(const QString& chemin, const QString& situation, const QString& quandMeme)>&
+questionEcriture();
 
 // True for a path in the application folder, which holds no study.
 bool DansDossierDuProgramme(const QString& chemin);

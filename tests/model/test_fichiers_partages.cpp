@@ -394,6 +394,7 @@ TEST(Verrous, PerimeSeulementSiCertain)
         const char* quoi;
         QByteArray ligne;
         bool perime;
+        bool autreProprietaire = false;  // a share mounted for another owner
     };
     const Cas cas[] = {
         {"another machine, this process's number", ligneZorNx(login(), "pc-paul", maintenant, ::getpid()), false},
@@ -401,12 +402,18 @@ TEST(Verrous, PerimeSeulementSiCertain)
         {"another user's, process gone", ligneZorNx("paul", ici, maintenant, processusTermine()), false},
         {"this user's, process gone", ligneZorNx(login(), ici, maintenant, processusTermine()), true},
         {"this user's, number taken again since", ligneZorNx(login(), ici, "01.01.2020 08:00", zornx), true},
+        {"this user's, process gone, the file another's",
+         ligneZorNx(login(), ici, maintenant, processusTermine()), true, true},
         {"LibreOffice of another user of this machine",
          QStringLiteral(",paul,%1,%2,file:///home/paul;").arg(ici, maintenant).toUtf8(), false},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.quoi);
         ecrit(fichier, k.ligne);
+        if (k.autreProprietaire && ::chown(QFile::encodeName(fichier).constData(), ::getuid() + 1, ::getgid() + 1) != 0) {
+            QFile::remove(fichier);  // only a privileged user gives a file away
+            continue;
+        }
         const std::vector<partage::Verrou> v = partage::Verrous(annexe);
         ASSERT_EQ(v.size(), 1u);
         EXPECT_EQ(v[0].perime, k.perime);

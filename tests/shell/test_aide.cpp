@@ -96,8 +96,11 @@ TEST(Aide, GuideConstruit)
     const QString texte = sortie(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
                                                                guide, QStringLiteral("-")});
     for (const char* extrait : {"Mode opératoire ZOR NX", "Ouvrir une étude", "« Appui en cours : »",
-                                "Calcul en cours, veuillez patienter SVP", "Tensions dans les câbles"})
+                                "Calcul en cours, veuillez patienter SVP", "Tensions dans les câbles",
+                                "« Enregistrer ailleurs »"})
         EXPECT_TRUE(texte.simplified().contains(QString::fromUtf8(extrait))) << extrait;
+    // The import asks what the opening asks.
+    EXPECT_FALSE(texte.simplified().contains(QStringLiteral("sans question préalable")));
 }
 
 // The guide's generator prints any script and French typography as typed,

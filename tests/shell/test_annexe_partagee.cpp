@@ -523,6 +523,7 @@ TEST_F(AnnexePartagee, AnnexeSupprimeeEnregistreeAilleursPuisSuivantes)
     ASSERT_TRUE(enregistre()) << (ui().messages.empty() ? "" : ui().messages.back().toStdString());
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_TRUE(questions[0].contains("n'est plus là"));
+    EXPECT_FALSE(questions[0].contains("Lire le fichier tel qu'il est")) << "no file to read";
     EXPECT_EQ(feuilles(ailleurs).filter("Export ").size(), exports + 1);
     EXPECT_EQ(ggEtatEtude, 0);
 
@@ -641,6 +642,34 @@ TEST_F(AnnexePartagee, CalagePuisEnregistrement)
     enregistreSansQuestion();
 }
 
+// The calibration written while a colleague has the annex open in
+// LibreOffice: asked as the save asks, the sheet named; Annuler writes
+// nothing and says nothing of a sheet saved; "quand même" writes it.
+TEST_F(AnnexePartagee, CalagePendantQuUnCollegueLaOuverte)
+{
+    ouvre(etude, "Etude");
+    changeIci();
+    ASSERT_TRUE(enregistre());
+    ecrit(partage::FichierVerrou(annexe),
+          "Jean Dupont,jdupont,pc-jean,13.12.2026 15:20,file:///home/jdupont/.config/libreoffice/4;");
+    const std::array<QString, 3> noms{QStringLiteral("T01"), QStringLiteral("T02"), QString()};
+    const QByteArray avant = octets(annexe);
+    questions.clear();
+    repond(&AnnexeModifiee::BtnAnnuler);
+    QString chemin;
+    EXPECT_FALSE(plan::ExporteCalage(noms, &chemin).has_value());
+    EXPECT_EQ(octets(annexe), avant);
+    repond(&AnnexeModifiee::BtnQuandMeme);
+    EXPECT_TRUE(plan::ExporteCalage(noms, &chemin).has_value());
+    EXPECT_EQ(chemin, annexe);
+    EXPECT_TRUE(feuilles(annexe).contains("Calage Raster"));
+    ASSERT_EQ(questions.size(), 2u);
+    for (const QString& q : questions) {
+        EXPECT_TRUE(q.contains("ouvert dans LibreOffice par Jean Dupont")) << q.toStdString();
+        EXPECT_TRUE(q.contains("la feuille « Calage Raster » est écrite dans le fichier tel qu'il est")) << q.toStdString();
+    }
+}
+
 // The annex C7 the study wrote, changed by hand since: the next export asks
 // before replacing it; the file is locked while the study holds it.
 TEST_F(AnnexePartagee, AnnexeC7VerifieeEtVerrouillee)
@@ -659,15 +688,26 @@ TEST_F(AnnexePartagee, AnnexeC7VerifieeEtVerrouillee)
         wb.SaveAs(fichier);
     }
     const QByteArray main = octets(fichier);
-    ui().confirmations.clear();
-    ui().reponsesConfirmation = {false};
+    // Asked as the save asks: Annuler writes nothing; "Enregistrer ailleurs"
+    // writes another file, the one changed by hand left as it is.
+    questions.clear();
+    repond(&AnnexeModifiee::BtnAnnuler);
     ui().messages.clear();
     m().bouton(QStringLiteral("annexeC7"))->trigger();
-    ASSERT_EQ(ui().confirmations.size(), 1u);
-    EXPECT_TRUE(ui().confirmations[0].contains("a été modifié par un autre programme"))
-        << ui().confirmations[0].toStdString();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions[0].contains("a été modifié par un autre programme")) << questions[0].toStdString();
+    EXPECT_TRUE(questions[0].contains("le fichier est remplacé par ce nouvel export")) << questions[0].toStdString();
     EXPECT_EQ(octets(fichier), main);
     EXPECT_TRUE(ui().messages.empty());
+    const QString ailleurs = dossier.filePath("C7 ailleurs.xlsx");
+    repond(&AnnexeModifiee::BtnAilleurs);
+    ui().fichiers.push_back(ailleurs);
+    m().bouton(QStringLiteral("annexeC7"))->trigger();
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(octets(fichier), main);
+    EXPECT_TRUE(QFile::exists(ailleurs));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].contains(ailleurs)) << ui().messages[0].toStdString();
     commandesFichier::LacheVerrous();
     EXPECT_FALSE(QFile::exists(partage::FichierVerrou(fichier)));
     ggRepInitial.clear();
@@ -698,12 +738,121 @@ TEST_F(AnnexePartagee, FinDeSessionDemandeEtLacheLeVerrou)
     EXPECT_FALSE(QFile::exists(verrou));
 }
 
+// A colleague's annex of the same order, which the study did not read, with
+// his sheet, his note in a cell and his LibreOffice lock: the one question
+// names what the file holds that the study has not and who has it open,
+// offers "Enregistrer ailleurs" first, and each answer does what it said:
+// elsewhere leaves his file as it is, "quand même" adds to it with his sheet
+// and cell kept, "Remplacer" (said to lose them) replaces it.
+TEST_F(AnnexePartagee, AnnexeDUnCollegueOuverteChezLui)
+{
+    const QString verrouJean = partage::FichierVerrou(annexe);
+    for (const auto bouton : {&AnnexeModifiee::BtnAilleurs, &AnnexeModifiee::BtnQuandMeme, &AnnexeModifiee::BtnRemplacer}) {
+        SCOPED_TRACE(bouton == &AnnexeModifiee::BtnAilleurs ? "ailleurs"
+                     : bouton == &AnnexeModifiee::BtnQuandMeme ? "quand même"
+                                                                : "remplacer");
+        QFile::remove(annexe);
+        ASSERT_TRUE(QFile::copy(etude, annexe));
+        {
+            auto xl = classeur::Application::Nouvelle();
+            classeur::Workbook wb = xl.Workbooks().Add(annexe);
+            wb.Sheets(1).Cells(12, 41).Value(QStringLiteral("note de Jean"));
+            wb.Sheets().Add(std::nullopt, wb.Sheets(wb.Sheets().Count())).Name(QStringLiteral("Notes Jean"));
+            wb.SaveAs(annexe);
+        }
+        const QStringList siennes = feuilles(annexe);
+        const QString premiere = siennes[0];
+        ecrit(verrouJean, "Jean Dupont,jdupont,pc-jean,13.12.2026 15:20,file:///home/jdupont/.config/libreoffice/4;");
+        ouvre(etude, "Etude");
+        changeIci();
+        const QByteArray sien = octets(annexe);
+        const QString ailleurs = dossier.filePath("ailleurs.xlsx");
+        QFile::remove(ailleurs);
+        ui().fichiers.push_back(ailleurs);
+        questions.clear();
+        bool ailleursDabord = false, relireOffert = false;
+        ui().modales.push_back([&](QDialog& d) {
+            auto* q = dynamic_cast<AnnexeModifiee*>(&d);
+            if (!q)
+                return int(QDialog::Rejected);
+            questions.push_back(q->lblTexte->text());
+            ailleursDabord = q->boutons().value(0) == q->BtnAilleurs;
+            relireOffert = q->boutons().contains(q->BtnRelire);
+            (q->*bouton)->click();
+            return d.result();
+        });
+        ui().confirmations.clear();
+        ASSERT_TRUE(enregistre()) << (ui().messages.empty() ? "" : ui().messages.back().toStdString());
+        EXPECT_TRUE(ui().confirmations.empty()) << ui().confirmations[0].toStdString();
+        ASSERT_EQ(questions.size(), 1u);
+        const QString& q = questions[0];
+        for (const char* dit : {"existe déjà", "la feuille « Notes Jean »", "AO12", "note de Jean",
+                                "ouvert dans LibreOffice par Jean Dupont",
+                                "la nouvelle feuille s'ajoute au fichier tel qu'il est, ses feuilles et ses cases gardées",
+                                "ce qu'il contient que l'étude n'a pas (ci-dessus) est perdu"})
+            EXPECT_TRUE(q.contains(QString::fromUtf8(dit))) << dit << "\n" << q.toStdString();
+        EXPECT_TRUE(ailleursDabord);
+        EXPECT_TRUE(relireOffert);
+        if (bouton == &AnnexeModifiee::BtnAilleurs) {
+            EXPECT_EQ(octets(annexe), sien);
+            EXPECT_TRUE(feuilles(ailleurs).size() > siennes.size() - 1);
+        } else {
+            const QStringList apres = feuilles(annexe);
+            const bool garde = bouton == &AnnexeModifiee::BtnQuandMeme;
+            EXPECT_EQ(apres.contains("Notes Jean"), garde) << apres.join(',').toStdString();
+            auto xl = classeur::Application::Nouvelle();
+            EXPECT_EQ(xl.Workbooks().Add(annexe).Sheets(premiere).Cells(12, 41).Text() == "note de Jean", garde);
+            if (garde)
+                EXPECT_EQ(apres.size(), siennes.size() + 1);
+        }
+        EXPECT_TRUE(QFile::exists(verrouJean)) << "his lock stays";
+        ui().modales.clear();
+        ui().fichiers.clear();
+    }
+}
+
+// A logout while a save waits for another window's save of the folder:
+// the end of the session waits for the save to end, never asks "Quitter"
+// inside it; the study saved, the program then ends with nothing to ask.
+TEST_F(AnnexePartagee, FinDeSessionPendantUnEnregistrementAttendSaFin)
+{
+    annexeOuverte();
+    changeIci();
+    const QString verrou = partage::FichierVerrou(annexe);
+    const QString copie = dossier.filePath("copie-autre-fenetre.xlsx");
+    ASSERT_TRUE(QFile::copy(annexe, copie));
+    principal::InstalleFinDeSession();
+    bool pendant = false, quitterPendant = false, quitterApres = false;
+    ui().modales.push_back([&](QDialog& d) {
+        auto* q = dynamic_cast<Quitter*>(&d);
+        if (!q)
+            return int(QDialog::Rejected);
+        (pendant ? quitterPendant : quitterApres) = true;
+        q->BtnAnnuler->click();
+        return d.result();
+    });
+    // The window's events run while the save waits, as in the program.
+    ui().pendantEvenements = [] { QCoreApplication::processEvents(); };
+    autreFenetreEnregistre(copie);
+    ::raise(SIGTERM);
+    pendant = true;
+    EXPECT_TRUE(enregistre());
+    pendant = false;
+    ui().pendantEvenements = nullptr;
+    EXPECT_EQ(finAutre(), 0);
+    EXPECT_FALSE(quitterPendant) << "asked inside the save";
+    for (int i = 0; i < 200 && QFile::exists(verrou); ++i)
+        QTest::qWait(10);
+    EXPECT_FALSE(quitterApres) << "saved: nothing to ask";
+    EXPECT_FALSE(QFile::exists(verrou)) << "the program ended once the save had";
+}
+
 // Each button of the save question has its own Alt key.
 TEST(QuestionAnnexe, RaccourcisDistincts)
 {
     AnnexeModifiee q(QStringLiteral("texte"));
     QString touches;
-    for (QPushButton* b : {q.BtnRelire, q.BtnQuandMeme, q.BtnAilleurs, q.BtnAnnuler}) {
+    for (QPushButton* b : {q.BtnRelire, q.BtnQuandMeme, q.BtnAilleurs, q.BtnRemplacer, q.BtnAnnuler}) {
         const qsizetype i = b->text().indexOf('&');
         ASSERT_GE(i, 0);
         const QChar t = b->text().at(i + 1).toLower();

@@ -389,11 +389,21 @@ TEST_F(EtapesEntieres, UneOuvertureAnnuleeNeChangeRienALEtudeOuverte)
     ASSERT_EQ(ggZORCol(), affichee);
     EXPECT_EQ(ggFichierListeAppuis, etude);
 
-    // Its save still asks before replacing the other study's annex.
+    // Its save still asks before replacing the other study's annex (which
+    // holds sheets this study has not, named in the question).
     const auto annexeAutre = empreinte(dossier.path());
-    ui().reponsesConfirmation.push_back(false);
+    int questions = 0;
+    const auto repond = [&](QPushButton* AnnexeModifiee::*bouton) {
+        ui().modales.push_back([&questions, bouton](QDialog& d) {
+            auto& q = dynamic_cast<AnnexeModifiee&>(d);
+            questions += q.lblTexte->text().contains("existe déjà");
+            (q.*bouton)->click();
+            return d.result();
+        });
+    };
+    repond(&AnnexeModifiee::BtnAnnuler);
     EXPECT_FALSE(commandesFichier::EnregistreEtude());
-    EXPECT_EQ(ui().confirmations.size(), 1u);
+    EXPECT_EQ(questions, 1);
     EXPECT_EQ(empreinte(dossier.path()), annexeAutre) << "nothing written";
     ui().confirmations.clear();
     ui().messages.clear();
@@ -401,8 +411,9 @@ TEST_F(EtapesEntieres, UneOuvertureAnnuleeNeChangeRienALEtudeOuverte)
     // T01, a calibration pole, renamed, then saved (the replacement
     // accepted): the calibration point follows it.
     renomme("T01", "T01x");
-    ui().reponsesConfirmation.push_back(true);
+    repond(&AnnexeModifiee::BtnRemplacer);
     enregistre();
+    EXPECT_EQ(questions, 2);
     ouvre(annexe);
     QStringList calage;
     for (int k = 0; k < 3; ++k)

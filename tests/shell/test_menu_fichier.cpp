@@ -444,12 +444,27 @@ TEST_F(MenuFichier, UneAnnexeAnterieureNEstRemplaceeQuApresQuestion)
     const QByteArray avant = octets(annexe);
     ui().messages.clear();
 
-    // Cancelled: nothing written, the study still changed.
-    ui().reponsesConfirmation.push_back(false);
+    // The earlier annex holds a sheet the study has not: the question names
+    // it, offers to save elsewhere first. Cancelled: nothing written, the
+    // study still changed.
+    QStringList questions;
+    auto repondAnnexe = [&](QPushButton* AnnexeModifiee::*bouton) {
+        ui().modales.push_back([&, bouton](QDialog& d) {
+            auto& q = dynamic_cast<AnnexeModifiee&>(d);
+            questions << q.lblTexte->text();
+            EXPECT_EQ(q.boutons().value(0), q.BtnAilleurs);
+            (q.*bouton)->click();
+            return d.result();
+        });
+    };
+    repondAnnexe(&AnnexeModifiee::BtnAnnuler);
     m().bouton("export")->trigger();
-    ASSERT_EQ(ui().confirmations.size(), 1u);
-    EXPECT_TRUE(ui().confirmations[0].startsWith("Attention : le fichier « " + annexe + " » existe déjà."))
-        << ui().confirmations[0].toStdString();
+    EXPECT_TRUE(ui().confirmations.empty());
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].startsWith("Attention : le fichier « " + annexe + " » existe déjà."))
+        << questions[0].toStdString();
+    EXPECT_TRUE(questions[0].contains("Il contient ce que l'étude ouverte n'a pas : la feuille « Export 1 »"))
+        << questions[0].toStdString();
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(octets(annexe), avant);
     EXPECT_EQ(ggEtatEtude, 1);
@@ -469,13 +484,16 @@ TEST_F(MenuFichier, UneAnnexeAnterieureNEstRemplaceeQuApresQuestion)
     };
     repond(&QuestionEnregistrement::BtnAnnuler);
     m().mnuFichierImport->trigger();
-    // "Enregistrer et quitter" after the warning: replaced without a second question.
+    // "Enregistrer et quitter" after the warning: what would be lost asked
+    // about, then replaced.
     repond(&QuestionEnregistrement::BtnEnregistrer);
+    repondAnnexe(&AnnexeModifiee::BtnRemplacer);
     m().FichierQuitter->trigger();
     const QString attendu = "Ce fichier existe déjà et n'est pas celui de l'étude ouverte : l'enregistrer remplacera "
                             "l'annexe « CMD-TILLEULS_C6.xlsx » enregistrée auparavant.";
     EXPECT_EQ(avertissements, QStringList({attendu, attendu}));
-    EXPECT_EQ(ui().confirmations.size(), 1u);
+    EXPECT_TRUE(ui().confirmations.empty());
+    EXPECT_EQ(questions.size(), 2);
     EXPECT_EQ(ui().messages, std::vector<QString>{"Export terminé\r\nAnnexe C6 enregistrée : " + annexe});
     auto xl = classeur::Application::Nouvelle();
     EXPECT_EQ(xl.Workbooks().Add(annexe).Sheets("Export 1").Cells(9, 3).Text(), "Nouvelle adresse")
@@ -526,13 +544,21 @@ TEST_F(MenuFichier, UneAnnexeRemplaceeParUneAutreEtudeNeGardePasSesPhotos)
     m().mnuFichierImport->trigger();
     ASSERT_TRUE(QFile::exists(dossier.filePath("CMD-TILLEULS_C6_Photos/" + premier + "_1.jpg")));
 
-    // Another study of the same order, saved over the annex after the question.
+    // Another study of the same order, saved over the annex after the question
+    // (which names the sheets the replacing drops).
     importeCopie(dossier, "autre.xlsx");
     ASSERT_EQ(ggZOR()->Support->Nom, premier);
     ui().messages.clear();
-    ui().reponsesConfirmation.push_back(true);
+    bool demande = false;
+    ui().modales.push_back([&demande](QDialog& d) {
+        auto& q = dynamic_cast<AnnexeModifiee&>(d);
+        demande = q.lblTexte->text().contains("la feuille « Export 1 »");
+        q.BtnRemplacer->click();
+        return d.result();
+    });
     m().bouton("export")->trigger();
-    EXPECT_EQ(ui().confirmations.size(), 1u);
+    EXPECT_TRUE(demande);
+    EXPECT_TRUE(ui().confirmations.empty());
     EXPECT_TRUE(images(annexe).empty());
     EXPECT_FALSE(QFileInfo::exists(dossier.filePath("CMD-TILLEULS_C6_Photos")));
     QStringList aPart = sousDossiers(dossier).filter("CMD-TILLEULS_C6_Photos remplacées ");

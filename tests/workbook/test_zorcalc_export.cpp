@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <set>
+#include <thread>
 #include <zip.h>
 
 namespace {
@@ -82,6 +83,51 @@ TEST_F(TestLecteur, ZorcalcExporteLEtudeLue)
     const Execution json = zorcalc({"--db", m_base->chemin(), dossier.filePath("etude.json"), "--export", sortie});
     EXPECT_EQ(json.statut, 2);
     EXPECT_TRUE(json.sortie.isEmpty());
+}
+
+// zorcalc writes its annex as the window does: two at once on one annex go
+// one after the other, and the second, finding there a file it did not
+// read, refuses (status 3) rather than replace the first one's sheets and
+// photos; a colleague's LibreOffice lock beside the annex refuses it too.
+TEST_F(TestLecteur, ZorcalcEcritCommeLaFenetre)
+{
+    QTemporaryDir dossier;
+    const QString source = dossier.filePath("etude.xlsx");
+    QFile::copy(fixtureEtude("normal"), source);
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("-1"); };
+    litFichier(source);
+    completePourLAnnexe("complete");
+    ggFichierListeAppuis = source;
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source));
+    const QString etude = dossier.filePath("complete_C6.xlsx");
+    fabriqueJpeg(dossier.filePath("COMPLETE_C6_Photos/P1_2.jpg"));
+    const QStringList lecture = {"--db", m_base->chemin(), etude, "--feuille", "2"};
+
+    const QString sortie = dossier.filePath("sortie.xlsx");
+    Execution deux[2];
+    {
+        std::thread a([&] { deux[0] = zorcalc(lecture + QStringList{"--export", sortie}); });
+        std::thread b([&] { deux[1] = zorcalc(lecture + QStringList{"--export", sortie}); });
+        a.join();
+        b.join();
+    }
+    const std::multiset<int> statuts{deux[0].statut, deux[1].statut};
+    EXPECT_EQ(statuts, (std::multiset<int>{0, 3})) << deux[0].erreurs.toStdString() << deux[1].erreurs.toStdString();
+    const QString refus = deux[0].statut == 3 ? deux[0].erreurs : deux[1].erreurs;
+    EXPECT_TRUE(refus.contains("existe déjà et n'est pas le classeur de l'étude lue")) << refus.toStdString();
+    const QJsonObject d = decrit(sortie);
+    EXPECT_EQ(d["feuilles"].toArray(), QJsonArray({"Etude", "Bases", "Photos", "Export 1", "Export 2"}));
+    EXPECT_EQ(d["contenu"]["Photos"][QStringLiteral("images")].toArray().size(), 1);
+
+    const QString autre = dossier.filePath("chez Jean.xlsx");
+    QFile verrou(dossier.filePath(".~lock.chez Jean.xlsx#"));
+    ASSERT_TRUE(verrou.open(QIODevice::WriteOnly));
+    verrou.write("Jean Dupont,jdupont,pc-jean,13.12.2026 15:20,file:///home/jdupont/.config/libreoffice/4;");
+    verrou.close();
+    const Execution e = zorcalc(lecture + QStringList{"--export", autre});
+    EXPECT_EQ(e.statut, 3);
+    EXPECT_TRUE(e.erreurs.contains("ouvert dans LibreOffice par Jean Dupont")) << e.erreurs.toStdString();
+    EXPECT_FALSE(QFile::exists(autre));
 }
 
 // The large study that the generator writes by default is a study of the

@@ -27,8 +27,10 @@
 # sheet has both names. At the same moment: the first renames T04, the second
 # T05, both saves asked within a fraction of a second: the second waits for
 # the first, then asks; cancelled, the newest sheet is the first window's.
-# Last, a logout (SIGTERM) with a change unsaved: the save question, then the
-# program ends and its lock goes.
+# Then a logout (SIGTERM) with a change unsaved: the save question, then the
+# program ends and its lock goes. Last, a colleague's annex the study never
+# read, open in his LibreOffice: the save and the calibration ask, naming his
+# sheet and cell; "quand même" keeps them.
 #
 # Usage: tools/session_fenetre/session_annexe_partagee.sh BUILD_DIR DISPLAY_NUMBER
 # LibreOffice's profile: $PROFIL_LIBREOFFICE, else a folder of the session.
@@ -391,5 +393,60 @@ fi
 termine
 [ -e "$VERROU" ] && echec "verrou laissé à la fin"
 note "13. SIGTERM, T04a renommé sans enregistrer : question « Quitter COMAC », quitté ; verrou enlevé"
+
+# --- A colleague's annex, open in his LibreOffice --------------------------
+# The study imported from its own workbook, beside a colleague's annex of the
+# same order that it never read (his sheet "Notes Jean", his note in AO12 of
+# the first sheet) and his LibreOffice lock: the save names what the annex
+# holds that the study has not and who has it open, "Enregistrer ailleurs"
+# first; "Enregistrer &quand même" adds the new sheet, his sheet and note
+# kept. The calibration validated while his lock is still there: asked in
+# turn; "quand même" writes its sheet, his kept.
+mkdir -p "$ETUDES/collegue"
+cp "$ETUDES/demo/Ligne des Tilleuls.xlsx" "$ETUDES/collegue/"
+ANNEXE="$ETUDES/collegue/CMD-TILLEULS_C6.xlsx"
+"$PY" - "$ETUDES/collegue/Ligne des Tilleuls.xlsx" "$ANNEXE" <<'PYEOF'
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+wb.worksheets[0]["AO12"] = "note de Jean"
+wb.create_sheet("Notes Jean")["A1"] = "à revoir avec Jean"
+wb.save(sys.argv[2])
+PYEOF
+printf 'Jean Dupont,jdupont,pc-jean,13.12.2026 15:20,file:///home/jdupont/.config/libreoffice/4;' \
+    >"$ETUDES/collegue/.~lock.CMD-TILLEULS_C6.xlsx#"
+de_jean() {
+    "$PY" -c 'import sys, openpyxl; wb = openpyxl.load_workbook(sys.argv[1]); print(wb.worksheets[0]["AO12"].value, "/", ", ".join(wb.sheetnames))' "$ANNEXE"
+}
+demarre
+importe "$ETUDES/collegue/Ligne des Tilleuls.xlsx"
+enregistre_annexe
+if question; then
+    image collegue-question
+    xdotool key alt+q      # "Enregistrer &quand même"
+    sleep 6
+else
+    echec "l'annexe du collègue est remplacée sans question"
+fi
+termine_export
+jean=$(de_jean)
+note "14. Annexe du collègue ouverte chez lui, enregistrée quand même : $jean"
+case "$jean" in "note de Jean / "*"Notes Jean"*"Export "*) ;; *) echec "la feuille ou la note du collègue est perdue" ;; esac
+clic 478 63 2              # toolbar "Ar&tère"
+clic 313 632 1             # the plan's "&Caler fond de plan"
+xdotool key alt+v          # "&Valider"
+sleep 2
+if question; then
+    image calage-collegue-question
+    xdotool key alt+q      # "Enregistrer &quand même"
+    sleep 4
+else
+    echec "le calage est écrit sans question dans l'annexe que le collègue a ouverte"
+fi
+attend "^ZOR NX$" && { image calage-collegue; xdotool key Return; }
+jean=$(de_jean)
+note "15. Calage validé, verrou du collègue là, enregistré quand même : $jean"
+case "$jean" in "note de Jean / "*"Notes Jean"*"Calage Raster"*) ;; *) echec "calage absent, ou feuille du collègue perdue" ;; esac
+xdotool key alt+f; sleep 0.5; xdotool key q; sleep 2
+termine
 note "Images et journal dans $SORTIE"
 exit $ECHEC

@@ -5,8 +5,14 @@
 //                      export command does (the study file set to the study,
 //                      so that the photos beside it are embedded), but saves
 //                      the workbook as FICHIER.
+// FICHIER is written as the window writes a file of the study: after any
+// other save of its folder (another window, another zorcalc), and never
+// where the window would ask first (FICHIER open in another program, an
+// existing file other than the workbook read, the workbook read changed
+// since): with no one to ask, the export is refused.
 // Its messages go to standard error. Exit status: 0 once FICHIER is written,
-// 1 when the export was refused or failed, 2 when the study is not a workbook.
+// 1 when the export was refused by its check or failed, 2 when the study is
+// not a workbook, 3 when FICHIER is refused as the window would have asked.
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +29,9 @@ public:
     // Runs the export on the current study (ggZORCol) read from the workbook
     // named in the arguments; the exit status.
     int lance(const QStringList& arguments) const;
+    // Why FICHIER sortie is not written from the study read from etude; empty
+    // when it may be.
+    static QString Refus(const QString& etude, const QString& sortie);
 
 private:
     QString m_sortie;
