@@ -108,14 +108,14 @@ TEST_F(FeuilleModifiee, EditionsDUnTableurLuesOuRefusees)
     auto dAutrui = [](int ligne, const char* appui, const char* dessus, int ligneDessus, const QString& ou,
                       const char* colonne = "AW") {
         return QStringLiteral("Attention ligne %1 : cette direction (câble CU 7/10) est une direction de l'appui %2 "
-                              "(colonne %6%1), or une ligne sans nom d'appui est lue comme une direction de l'appui "
+                              "(colonne %6), or une ligne sans nom d'appui est lue comme une direction de l'appui "
                               "nommé au-dessus d'elle (%3, ligne %4) ; %5. Veuillez remettre chaque direction sous la "
                               "ligne de son appui SVP ; si cette ligne a été copiée exprès pour l'appui %3, videz la "
-                              "cellule %6%1.")
+                              "cellule %6.")
             .arg(ligne)
             .arg(QString::fromLatin1(appui), QString::fromLatin1(dessus))
             .arg(ligneDessus)
-            .arg(ou, QString::fromLatin1(colonne));
+            .arg(ou, QString::fromLatin1(colonne) + QString::number(ligne));
     };
     // A column of the export deleted: its mark is broken.
     auto marqueCassee = [](const char* quoi) {
@@ -229,7 +229,7 @@ TEST_F(FeuilleModifiee, EditionsDUnTableurLuesOuRefusees)
             ADD_FAILURE() << texteDe(messages).toStdString();
             continue;
         }
-        EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString() << "\n" << c.message.toStdString();
     }
 
     // The kept column past an inserted one still says which sag is the
@@ -372,8 +372,7 @@ TEST_F(FeuilleModifiee, ColonnesDeplaceesLuesOuEllesSont)
     ASSERT_TRUE(essai::EditeAvecTableur(
         exporte,
         {{source,
-          {edit({{"saisit", "AO9"}, {"valeur", "Poteau penché"}}), edit({{"saisit", "Z9"}, {"valeur", "Oui"}}),
-           edit({{"saisit", "D6"}, {"valeur", "A2"}})}}},
+          {edit({{"saisit", "AO9"}, {"valeur", "Poteau penché"}}), edit({{"saisit", "Z9"}, {"valeur", "Oui"}})}}},
         &erreur))
         << erreur.toStdString();
     litExport(source);
