@@ -482,10 +482,11 @@ void Lecture::litTitres()
                                                                      .arg(ligneTexte(r))
                                                                : QStringLiteral("supprimer la ligne insérée")));
         }
-        // An export sheet that lost every kept column, or their titles, would
-        // be read as a sheet filled by hand: said, with what it loses.
+        // An export sheet (its name, and the print area the export gives it)
+        // that lost every kept column, or their titles, would be read as a
+        // sheet filled by hand: said, with what it loses.
         static const QRegularExpression nomExport(QStringLiteral("^Export \\d+"));
-        if (!m_marquee && nomExport.match(m_f.Name()).hasMatch()) {
+        if (!m_marquee && nomExport.match(m_f.Name()).hasMatch() && !m_f.PageSetup().PrintArea().isEmpty()) {
             ihm::ui().message(
                 QStringLiteral("Attention : la feuille « %1 » porte le nom d'un export de ZOR NX, mais n'a plus les "
                                "colonnes que l'export garde à droite de l'annexe (AP à AV) ni leurs titres en ligne 7 : "
@@ -676,9 +677,10 @@ void Lecture::lignes()
             const QString cable = texteSansBlancs(r, col(S)).toUpper();
             const int forfaitTV = texteSansBlancs(r, col(Z)).toUpper() == QLatin1String("OUI") ? 1 : 0;
             const int forfaitFO = texteSansBlancs(r, col(AA)).toUpper() == QLatin1String("OUI") ? 1 : 0;
-            // A row with a direction's data but no cable: its cable was
-            // emptied, the direction would be lost, and the rows after it.
-            if (cable.isEmpty())
+            // A row of the export's with a direction's data but no cable:
+            // its cable was emptied, the direction would be lost, and the
+            // rows after it.
+            if (m_marquee && cable.isEmpty())
                 for (int c : {T, U, Y})
                     if (cellulePleine(r, col(c)))
                         refuseVide(r, col(S), QStringLiteral("le câble de la direction que porte cette ligne (colonne "
@@ -1128,10 +1130,12 @@ void Lecture::direction(int r, const QString& nom)
                               &texteAngle);
     dir.Portee = nombreCellule(r, col(T), {0, regles::kPorteeMaxi, QStringLiteral("une portée ") + regles::BornesPortee()},
                                &textePortee);
-    // An emptied cell is no 0: the direction would change in silence.
-    if (sansBlancs(textePortee).isEmpty())
+    // The export writes every span and angle: on its sheet an empty one was
+    // emptied, and is no 0 (the direction would change in silence). A sheet
+    // filled by hand reads an empty cell as 0.
+    if (m_marquee && sansBlancs(textePortee).isEmpty())
         refuseVide(r, col(T), QStringLiteral("la portée de cette direction (en mètres)"));
-    if (sansBlancs(texteAngle).isEmpty())
+    if (m_marquee && sansBlancs(texteAngle).isEmpty())
         refuseVide(r, col(U), QStringLiteral("l'angle de cette direction (en grades, 0 compris)"));
     dir.SupportAdjacent = texteSansBlancs(r, col(Y));
     dir.Cable = texteSansBlancs(r, col(S));
