@@ -692,7 +692,7 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
                                "comme l'étude entière.\r\n\r\n"
                                "OK : enregistrer quand même ce qui a été lu dans « %2 ».\r\n"
                                "Annuler : ne rien enregistrer ; corrigez la feuille dans le tableur puis relisez-la "
-                               "(menu « Fichier », ouvrir l'étude).")
+                               "(menu « Etude d'appui », « Importer fichier Excel »).")
                     .arg(enPartie, QDir::toNativeSeparators(cible)))) {
             return false;
         }

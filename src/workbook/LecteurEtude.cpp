@@ -1491,6 +1491,7 @@ void litClasseur(EtudeLue& lue, Avancement& avancement)
     Lecture lecture(etude, feuille);
     lecture.entete();
     lecture.lignes();
+    lue.lignesLues = g_bilan.issue != Issue::Arret;
     if (const QString dites = lecture.temperaturesDites(); !dites.isEmpty())
         ihm::ui().message(dites);
     if (!lecture.placesInconnues().isEmpty())
@@ -1616,12 +1617,16 @@ void Adopte(EtudeLue& lue)
         ggFichierListeAppuis = lue.chemin;
     ggAvecRemplacement = false;
     ecriture::NouvelleEtude(lue.chemin, lue.empreinte);
-    if ((lue.issue == Issue::Arret || lue.issue == Issue::Echec) && etude.Count() > 0)
+    if ((lue.issue == Issue::Arret || (lue.issue == Issue::Echec && !lue.lignesLues)) && etude.Count() > 0) {
+        QString dit = g_bilan.message;
+        if (dit.startsWith(QStringLiteral("Attention : ")))
+            dit.remove(0, 12);
         ecriture::NoteLectureEnPartie(QStringLiteral("la feuille « %1 » du classeur « %2 » n'a été lue qu'en partie "
                                                      "(%3 appuis) : %4")
                                           .arg(lue.feuille, QDir::toNativeSeparators(lue.chemin))
                                           .arg(etude.Count())
-                                          .arg(g_bilan.message));
+                                          .arg(dit));
+    }
     remplitTablePlan(etude, ggNomsAppuis, &ggNbNomsAppuis, lue.issue == Issue::Echec);
     ggFichierRaster.clear();
     ggCalageAppui.fill(-1);
