@@ -1108,6 +1108,25 @@ int Worksheet::Type() const
     return feuilleDe(m_classeur, m_feuille).type;
 }
 
+QString Worksheet::NomLocal(const QString& nom) const
+{
+    Feuille& f = feuilleDe(m_classeur, m_feuille);
+    return m_classeur->nomDefini(nom.toUtf8().constData(), m_classeur->position(&f) - 1);
+}
+
+void Worksheet::NomLocal(const QString& nom, const QString& adresse) const
+{
+    Feuille& f = feuilleDe(m_classeur, m_feuille);
+    Rect zone;
+    if (!adresse.isEmpty() && !lireZone(adresse, zone))
+        echec(QStringLiteral("Zone de nom invalide : %1.").arg(cite(adresse)));
+    QString feuille = f.nom();
+    feuille.replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString formule = adresse.isEmpty() ? QString() : QLatin1Char('\'') + feuille + QStringLiteral("'!") + adresse;
+    m_classeur->nomDefini(nom.toUtf8().constData(), m_classeur->position(&f) - 1, formule);
+    f.nouvelle = false;   // the name refers to the sheet: a rename must reach it
+}
+
 int Worksheet::Visible() const
 {
     const std::string etat = feuilleDe(m_classeur, m_feuille).noeud.attribute("state").value();

@@ -483,6 +483,17 @@ public:
     // The cells the file holds (with a value or a format), row by row.
     std::vector<std::pair<int, int>> CellulesPresentes() const;
 
+    // A name of the workbook local to this sheet (a defined name with its
+    // localSheetId, as spreadsheet programs keep them): the formula it stands
+    // for as the workbook holds it ("'Export 1'!$W:$W", or "#REF!" once a
+    // spreadsheet deleted what it designated), empty when the sheet has no
+    // such name. Spreadsheets move such names with the cells they designate
+    // (a column cut and pasted, inserted or deleted before them).
+    QString NomLocal(const QString& nom) const;
+    // Gives this sheet the local name nom for the area adresse of this sheet
+    // ("$W:$W", "$C$1"); an empty adresse removes it.
+    void NomLocal(const QString& nom, const QString& adresse) const;
+
     const std::shared_ptr<detail::ClasseurDonnees>& classeur() const { return m_classeur; }
     const std::shared_ptr<detail::Feuille>& feuille() const { return m_feuille; }
 

@@ -8,8 +8,23 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <vector>
+
+int DerniereFeuilleExport(const QStringList& noms, const std::vector<bool>& visibles)
+{
+    static const QRegularExpression exportNumerote(QStringLiteral("^Export (\\d{1,9})$"));
+    auto visible = [&](qsizetype i) { return size_t(i) >= visibles.size() || visibles[size_t(i)]; };
+    int trouvee = -1;
+    for (qsizetype i = noms.size() - 1; i >= 0 && trouvee < 0; --i)
+        if (visible(i) && exportNumerote.match(noms[i]).hasMatch())
+            trouvee = int(i);
+    for (qsizetype i = noms.size() - 1; i >= 0 && trouvee < 0; --i)
+        if (visible(i) && noms[i].contains(QLatin1String("Export ")))
+            trouvee = int(i);
+    return trouvee;
+}
 
 ChoixFeuille::ChoixFeuille(QWidget* parent) : QDialog(parent)
 {
@@ -78,10 +93,13 @@ QString ChoixFeuille::AfficherFeuille(const QStringList& nomsFeuilles, const QSt
     // last one whose name holds "Export " as the export numbers them, so that
     // an annex saved and opened again reads the saved work; without one, the
     // first line shown.
-    int ligne = -1;
-    for (int i = ListeFeuilles->count() - 1; i > 0 && ligne < 0; --i)
-        if (visible[size_t(i)] && ListeFeuilles->item(i)->data(Qt::UserRole).toString().contains(QLatin1String("Export ")))
-            ligne = i;
+    QStringList offertes;
+    for (int i = 0; i < ListeFeuilles->count(); ++i)
+        offertes << ListeFeuilles->item(i)->data(Qt::UserRole).toString();
+    int ligne = DerniereFeuilleExport(offertes, visible);
+    // The first line is the study sheet of the model, not an export.
+    if (ligne == 0)
+        ligne = -1;
     for (int i = 0; i < ListeFeuilles->count() && ligne < 0; ++i)
         if (visible[size_t(i)])
             ligne = i;

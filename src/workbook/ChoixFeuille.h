@@ -3,11 +3,19 @@
 // more than three sheets: every sheet but "Bases" and "Photos", in order.
 #include <QDialog>
 #include <QStringList>
+#include <vector>
 
 class QFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
+
+// The sheet an export wrote last among noms (those visible[i] says a
+// spreadsheet shows): the last one named as the export names its sheets,
+// "Export n" (a copy "Export 1_2" or "Export 1 (2)" a spreadsheet made of
+// one is not one); without any, the last one whose name holds "Export ".
+// -1 when none.
+int DerniereFeuilleExport(const QStringList& noms, const std::vector<bool>& visibles = {});
 
 class ChoixFeuille : public QDialog {
     Q_OBJECT

@@ -273,6 +273,29 @@ void CouleurFleche(const classeur::Range& W, clsDirTV& D, QHash<QString, bool>& 
         W.Interior().Color(CouleursVerdict::RougeExcel);
 }
 
+// The key of a row, kept past the printed part, as text.
+void EcritCle(const classeur::Range& cellule, const QStringList& parties)
+{
+    cellule.NumberFormat(QStringLiteral("@"));
+    EcritTexte(cellule, colonnes::CleDeLigne(parties));
+}
+
+// Every column and header cell the reader takes, the kept columns too, named
+// on the sheet: a spreadsheet moves the names with the cells, the reader
+// finds them where they went.
+void MarqueFeuille(const classeur::Worksheet& feuille)
+{
+    auto colonne = [&](int c) {
+        const QString l = colonnes::Lettres(c);
+        feuille.NomLocal(colonnes::MarqueColonne(c), QStringLiteral("$%1:$%1").arg(l));
+    };
+    for (const colonnes::ColonneLue& c : colonnes::ColonnesMarquees())
+        colonne(c.colonne);
+    for (const colonnes::CelluleLue& c : colonnes::CellulesEntete)
+        feuille.NomLocal(colonnes::MarqueCellule(c.ligne, c.colonne),
+                         QStringLiteral("$%1$%2").arg(colonnes::Lettres(c.colonne)).arg(c.ligne));
+}
+
 // Writes the study; the workbook is saved by the caller. A photo that
 // cannot be placed is left out, its cause added to photosEcartees.
 void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORCol& Col, QStringList& photosEcartees,
@@ -322,6 +345,7 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
     for (int k = 0; k < clsZOR::NbNappes; ++k)
         feuille.Cells(colonnes::LigneTitres, colonnes::PremiereHauteur + k).Value(colonnes::TitreHauteur(k));
     feuille.Cells(colonnes::LigneTitres, colonnes::AppuiDeLaLigne).Value(colonnes::TitreAppuiDeLaLigne());
+    feuille.Cells(colonnes::LigneTitres, colonnes::LigneDecrite).Value(colonnes::TitreLigneDecrite());
     // Printed across, two pages wide so that its texts stay legible, the
     // column titles over every page and the poles' names at the left of
     // each.
@@ -506,6 +530,7 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
                 Utile::EcritLog(QStringLiteral("ExportResultatsC6, nappe ") + nappe);
                 if (D.EstDirectionAjoutee)
                     cellule(ligne, 19).Font().Bold(true);
+                EcritCle(cellule(ligne, colonnes::LigneDecrite), {S.Nom, D.Cable, nappe, D.SupportAdjacent});
                 // The level a cable moved down for the replacement had before.
                 if (SR && r < 3 && D.APlaceAvant() && D.NappeAvant < 3) {
                     const QString ancienne = QString(ggNomsNappes[size_t(D.NappeAvant)]).remove(QStringLiteral("Nappe "));
@@ -523,6 +548,8 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
             }
         }
 
+        if (premiereDirection)
+            EcritCle(cellule(ligne, colonnes::LigneDecrite), {S.Nom, QString(), QString(), QString()});
         blocs.emplace_back(premiere, ligne);
         // Each row of the pole says whose it is, past the printed part: rows
         // sorted or a pole row deleted are then told from rows typed in.
@@ -589,6 +616,7 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
     // Each page begins with a pole's first row, its name in the title
     // column: no page starts inside a pole that fits on a page.
     PagesParAppui(feuille, blocs, ColonneCommentaire, 1, 7, 8);
+    MarqueFeuille(feuille);
 }
 
 QString ListeAppuis(const clsZORCol& Col, const std::function<bool(clsZOR&)>& retenu)
@@ -655,6 +683,20 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
     }
 
     const QString cible = FichierSortie ? *FichierSortie : FichierExportC6();
+    // A study read in part, saved as the annex's newest export, would be
+    // taken for the whole study at the next opening.
+    if (const QString enPartie = LectureEnPartie(); !enPartie.isEmpty()) {
+        if (!ihm::ui().confirmer(
+                QStringLiteral("Attention : %1\r\n\r\nL'enregistrer écrirait dans « %2 » une nouvelle feuille « Export » "
+                               "qui ne tient que les appuis lus : la prochaine ouverture de l'annexe la proposerait "
+                               "comme l'étude entière.\r\n\r\n"
+                               "OK : enregistrer quand même ce qui a été lu dans « %2 ».\r\n"
+                               "Annuler : ne rien enregistrer ; corrigez la feuille dans le tableur puis relisez-la "
+                               "(menu « Etude d'appui », « Importer fichier Excel »).")
+                    .arg(enPartie, QDir::toNativeSeparators(cible)))) {
+            return false;
+        }
+    }
     // A file there that the study was not read from nor saved to: another
     // study's annex, which the save replaces (the user has said so).
     const bool remplaceAutre = QFileInfo::exists(cible) && !Utile::MemeFichier(cible, ggFichierListeAppuis) &&
@@ -709,6 +751,8 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
     }
     NoteFichierDeLEtude(cible);
     GardeContenu(cible);
+    // What was read is now the study saved.
+    NoteLectureEnPartie(QString());
     // The files of the poles follow the study saved: the per-pole workbooks
     // of the renamed poles take their names, then the annex's photo folder
     // holds the photos of the study, in one step.

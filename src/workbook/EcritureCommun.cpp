@@ -222,8 +222,20 @@ QString CopieDuContenu()
     return chemin;
 }
 
+namespace {
+QString& lectureEnPartie()
+{
+    static QString message;
+    return message;
+}
+}
+
+void NoteLectureEnPartie(const QString& message) { lectureEnPartie() = message; }
+const QString& LectureEnPartie() { return lectureEnPartie(); }
+
 void NouvelleEtude(const QString& fichierLu, const partage::Empreinte& lu)
 {
+    lectureEnPartie().clear();
     fichierChoisi().clear();
     fichiersDeLEtude().clear();
     contenuGarde().clear();

@@ -67,6 +67,13 @@ void ChoisitFichierExportC6(const QString& chemin);
 void NoteFichierDeLEtude(const QString& chemin);
 bool EstFichierDeLEtude(const QString& chemin);
 void NouvelleEtude(const QString& fichierLu, const partage::Empreinte& lu = {});
+// A study read in part (its reading stopped on a row, or ended by a failure
+// after some poles): what it lacks, as the reading said it; empty for a study
+// read whole. NouvelleEtude forgets it, and so does a save the user chose to
+// make of what was read. Until then the annex export writes nothing without
+// asking: the export would pass the poles read for the whole study.
+void NoteLectureEnPartie(const QString& message);
+const QString& LectureEnPartie();
 // True when chemin is a file of the study whose content changed since the
 // study read or saved it; *avant and *maintenant receive what it held then
 // and holds now.

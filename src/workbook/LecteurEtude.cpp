@@ -19,8 +19,10 @@
 #include "refdb/lectbd.h"
 #include <QElapsedTimer>
 #include <algorithm>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 #include <limits>
@@ -158,6 +160,9 @@ private:
     // the bounds ends the reading with the cell named.
     double nombreCellule(int r, int c, const NombreAttendu& attendu, QString* texteLu = nullptr) const;
     [[noreturn]] void refuseNombre(int r, int c, const QString& texte, const QString& attendu) const;
+    // An empty cell where a direction needs a value ends the reading with
+    // the cell named.
+    [[noreturn]] void refuseVide(int r, int c, const QString& attendu) const;
     // The reading ended at row r, past the row limit or on a row without
     // cable or lump sum: when rows after it hold data (a pole name, a cable,
     // a span, an angle or an adjacent pole), says which poles are left out.
@@ -202,10 +207,26 @@ private:
     // the pole row being read; empty on rows typed in.
     int m_colAppuiDeLaLigne = 0;
     QString m_marquePole;
-    QString marque(int r) const { return m_colAppuiDeLaLigne ? texteVu(r, m_colAppuiDeLaLigne) : QString(); }
+    QString marque(int r) const;
+    int colonneMarque(int r) const;
     // A direction row that says it is another pole's than the pole row above
     // it ends the reading, naming the row and where its pole row is.
     void verifieAppuiDeLaLigne(int r, const QString& cable);
+    // Where the reader takes each column of the model (A = 1, up to the kept
+    // columns) and each header cell (in the order of colonnes::CellulesEntete):
+    // on a sheet that carries the export's marks, where each mark now stands;
+    // the model's own place otherwise.
+    std::array<int, colonnes::LigneDecrite + 1> m_colonnes{};
+    std::array<std::pair<int, int>, colonnes::CellulesEntete.size()> m_entete{};
+    bool m_marquee = false;
+    int col(int c) const { return m_colonnes[size_t(c)]; }
+    classeur::Range entete(int r, int c) const;
+    // The marks of the sheet: every one where it stands, or a refusal naming
+    // the columns and cells whose mark is gone or broken.
+    void litMarques();
+    // On a marked sheet, each row's kept cells against its printed part: a
+    // sort or a move of the printed part alone is refused naming the rows.
+    void verifieLignesGardees() const;
     // The titles the program writes in row 7: where each stands. A sheet that
     // has them has its columns where the reader takes them, or is refused
     // naming the titles moved or missing; a sheet whose title or data rows
@@ -252,6 +273,7 @@ private:
 
 Lecture::Lecture(clsZORCol& etude, const classeur::Worksheet& feuille) : m_etude(etude), m_f(feuille)
 {
+    litMarques();
     litTitres();
 }
 
@@ -283,6 +305,136 @@ QString lettresColonne(const classeur::Worksheet& f, int c)
         a.chop(1);
     return a;
 }
+}
+
+classeur::Range Lecture::entete(int r, int c) const
+{
+    for (size_t i = 0; i < colonnes::CellulesEntete.size(); ++i)
+        if (colonnes::CellulesEntete[i].ligne == r && colonnes::CellulesEntete[i].colonne == c)
+            return m_f.Cells(m_entete[i].first, m_entete[i].second);
+    return m_f.Cells(r, c);
+}
+
+int Lecture::colonneMarque(int r) const
+{
+    // On a marked sheet, the row as the export wrote it, which neither a
+    // title typed over nor a column filled down changes; a row copied
+    // without it says whose it was in AV.
+    if (m_marquee && !texteVu(r, col(colonnes::LigneDecrite)).isEmpty())
+        return col(colonnes::LigneDecrite);
+    return m_colAppuiDeLaLigne;
+}
+
+QString Lecture::marque(int r) const
+{
+    const int c = colonneMarque(r);
+    if (c == 0)
+        return QString();
+    const QString t = texteVu(r, c);
+    return c == m_colAppuiDeLaLigne ? t : colonnes::AppuiDeLaCle(t);
+}
+
+void Lecture::litMarques()
+{
+    for (size_t c = 0; c < m_colonnes.size(); ++c)
+        m_colonnes[c] = int(c);
+    for (size_t i = 0; i < m_entete.size(); ++i)
+        m_entete[i] = {colonnes::CellulesEntete[i].ligne, colonnes::CellulesEntete[i].colonne};
+    // Where a mark stands: absent, broken (what it designated deleted, or
+    // made to designate something else), or its area.
+    enum class Etat { Absente, Cassee, Presente };
+    struct Marque {
+        Etat etat = Etat::Absente;
+        int ligne = 0, colonne = 0, lignes = 0, colonnes = 0;
+    };
+    QString feuille = m_f.Name();
+    feuille.replace(QLatin1Char('\''), QStringLiteral("''"));
+    auto lit = [&](const QString& nom) {
+        Marque m;
+        const QString formule = m_f.NomLocal(nom).trimmed();
+        if (formule.isEmpty())
+            return m;
+        m.etat = Etat::Cassee;
+        const qsizetype point = formule.lastIndexOf(QLatin1Char('!'));
+        if (point < 0 || formule.contains(QLatin1Char('#')))
+            return m;
+        QString nomFeuille = formule.left(point);
+        if (nomFeuille.startsWith(QLatin1Char('\'')) && nomFeuille.endsWith(QLatin1Char('\'')) && nomFeuille.size() >= 2)
+            nomFeuille = nomFeuille.mid(1, nomFeuille.size() - 2);
+        if (nomFeuille.compare(feuille, Qt::CaseInsensitive) != 0)
+            return m;
+        try {
+            const classeur::Range zone = m_f.Range(formule.mid(point + 1));
+            m = {Etat::Presente, zone.Row(), zone.Column(), zone.RowsCount(), zone.ColumnsCount()};
+        } catch (const std::exception&) {
+        }
+        return m;
+    };
+    std::vector<std::pair<int, Marque>> marquesColonnes;
+    std::vector<Marque> marquesCellules;
+    bool une = false;
+    const std::vector<colonnes::ColonneLue> marquees = colonnes::ColonnesMarquees();
+    for (const colonnes::ColonneLue& c : marquees) {
+        marquesColonnes.emplace_back(c.colonne, lit(colonnes::MarqueColonne(c.colonne)));
+        une = une || marquesColonnes.back().second.etat != Etat::Absente;
+    }
+    for (const colonnes::CelluleLue& c : colonnes::CellulesEntete) {
+        marquesCellules.push_back(lit(colonnes::MarqueCellule(c.ligne, c.colonne)));
+        une = une || marquesCellules.back().etat != Etat::Absente;
+    }
+    // A sheet without any mark: the operator's model filled by hand, or an
+    // export written before the marks, read by the model's columns.
+    if (!une)
+        return;
+    m_marquee = true;
+    auto contenu = [&](int colonne) {
+        for (const colonnes::ColonneLue& c : marquees)
+            if (c.colonne == colonne)
+                return QString::fromUtf8(c.contenu);
+        return QString();
+    };
+    QStringList fautes;
+    QHash<int, int> prises;   // the column found, and the model's column it is read as
+    for (const auto& [colonne, m] : marquesColonnes) {
+        const QString quoi = QStringLiteral("la colonne %1 (%2)").arg(colonnes::Lettres(colonne), contenu(colonne));
+        if (m.etat == Etat::Absente)
+            fautes << QStringLiteral("%1 : son nom défini « %2 » a été supprimé").arg(quoi, colonnes::MarqueColonne(colonne));
+        else if (m.etat == Etat::Cassee || m.colonnes != 1)
+            fautes << QStringLiteral("%1 a été supprimée (ou son nom défini « %2 » ne désigne plus une colonne)")
+                          .arg(quoi, colonnes::MarqueColonne(colonne));
+        else if (prises.contains(m.colonne))
+            fautes << QStringLiteral("%1 et la colonne %2 sont lues toutes deux en colonne %3")
+                          .arg(quoi, colonnes::Lettres(prises.value(m.colonne)), lettresColonne(m_f, m.colonne));
+        else {
+            prises.insert(m.colonne, colonne);
+            m_colonnes[size_t(colonne)] = m.colonne;
+        }
+    }
+    for (size_t i = 0; i < marquesCellules.size(); ++i) {
+        const colonnes::CelluleLue& c = colonnes::CellulesEntete[i];
+        const Marque& m = marquesCellules[i];
+        const QString nom = colonnes::MarqueCellule(c.ligne, c.colonne);
+        const QString quoi =
+            QStringLiteral("la cellule %1%2 (%3)").arg(colonnes::Lettres(c.colonne)).arg(c.ligne).arg(QString::fromUtf8(c.contenu));
+        if (m.etat == Etat::Absente)
+            fautes << QStringLiteral("%1 : son nom défini « %2 » a été supprimé").arg(quoi, nom);
+        else if (m.etat == Etat::Cassee || m.lignes != 1 || m.colonnes != 1)
+            fautes << QStringLiteral("%1 a été supprimée (ou son nom défini « %2 » ne désigne plus une cellule)").arg(quoi, nom);
+        else
+            m_entete[i] = {m.ligne, m.colonne};
+    }
+    if (!fautes.isEmpty())
+        throw ErreurZor(ErreurZor::ErreurApplication,
+                        QStringLiteral("la feuille « %1 » a été écrite par ZOR NX, qui a nommé chaque colonne et chaque "
+                                       "cellule qu'il lit pour les retrouver où qu'elles aillent ; or %2. ZOR NX ne sait "
+                                       "plus où lire ce qu'elles tenaient. Veuillez annuler la suppression dans le "
+                                       "tableur (ou reprendre la feuille d'export précédente) SVP.")
+                            .arg(m_f.Name(), fautes.join(QStringLiteral(" ; "))));
+    m_colNappeAvant = col(colonnes::NappeAvant);
+    m_colFlecheParDefaut = col(colonnes::FlecheParDefaut);
+    for (int k = 0; k < clsZOR::NbNappes; ++k)
+        m_colHauteurs[size_t(k)] = col(colonnes::PremiereHauteur + k);
+    m_colAppuiDeLaLigne = col(colonnes::AppuiDeLaLigne);
 }
 
 void Lecture::litTitres()
@@ -330,7 +482,22 @@ void Lecture::litTitres()
                                                                      .arg(ligneTexte(r))
                                                                : QStringLiteral("supprimer la ligne insérée")));
         }
-    } else {
+        // An export sheet (its name, and the print area the export gives it)
+        // that lost every kept column, or their titles, would be read as a
+        // sheet filled by hand: said, with what it loses.
+        static const QRegularExpression nomExport(QStringLiteral("^Export \\d+"));
+        if (!m_marquee && nomExport.match(m_f.Name()).hasMatch() && !m_f.PageSetup().PrintArea().isEmpty()) {
+            ihm::ui().message(
+                QStringLiteral("Attention : la feuille « %1 » porte le nom d'un export de ZOR NX, mais n'a plus les "
+                               "colonnes que l'export garde à droite de l'annexe (AP à AV) ni leurs titres en ligne 7 : "
+                               "elle est lue comme une feuille remplie à la main, et ce que ces colonnes gardaient est "
+                               "perdu : %2. Si ces colonnes ont été supprimées, annulez la suppression dans le tableur "
+                               "(ou lisez la feuille d'export précédente) avant d'enregistrer l'étude.")
+                    .arg(m_f.Name(), QStringLiteral("les flèches par défaut (elles seront lues comme relevées), les "
+                                                    "nappes d'avant remplacement, les hauteurs d'accrochage tapées, "
+                                                    "l'appui de chaque ligne (le contrôle des lignes triées)")));
+        }
+    } else if (!m_marquee) {
         // The printed columns (A to AO) are where the reader takes them when
         // the first title past them is in its place; the kept columns are
         // read where their titles stand.
@@ -370,11 +537,11 @@ void Lecture::litTitres()
     // Rows 7 and 8 hold the titles: a pole or a direction on them is data
     // the reader would leave out, a title row deleted above it.
     for (int r = colonnes::LigneTitres; r < kPremiereLigne; ++r) {
-        const QString nom = texteVu(r, A);
-        const QString cable = texteVu(r, S);
-        const bool direction = !cable.isEmpty() && estNombreVu(r, T) && estNombreVu(r, U);
-        const bool forfait = !nom.isEmpty() && (texteVu(r, Z).toUpper() == QLatin1String("OUI") ||
-                                                texteVu(r, AA).toUpper() == QLatin1String("OUI"));
+        const QString nom = texteVu(r, col(A));
+        const QString cable = texteVu(r, col(S));
+        const bool direction = !cable.isEmpty() && estNombreVu(r, col(T)) && estNombreVu(r, col(U));
+        const bool forfait = !nom.isEmpty() && (texteVu(r, col(Z)).toUpper() == QLatin1String("OUI") ||
+                                                texteVu(r, col(AA)).toUpper() == QLatin1String("OUI"));
         if (!direction && !forfait)
             continue;
         const QString donnees = nom.isEmpty() ? QStringLiteral("d'une direction (câble %1)").arg(cable)
@@ -404,23 +571,28 @@ void Lecture::indexeVoisins()
 
 void Lecture::entete()
 {
-    QString vent = texteSansBlancs(6, D).toUpper();
+    // Each header cell where the reader takes it (on a marked sheet, where
+    // its mark stands).
+    auto texteEntete = [&](int r, int c) { return texteDe(entete(r, c)); };
+    auto sansBlancsEntete = [&](int r, int c) { return sansBlancs(texteEntete(r, c)); };
+    QString vent = sansBlancsEntete(6, D).toUpper();
     if (vent == QLatin1String("A1-360"))
         vent = QStringLiteral("A1");
-    const QString froid = texteSansBlancs(6, E).toUpper();
-    m_hypotheses = {vent, froid, QStringLiteral("DP") + froid.right(1), texteSansBlancs(6, F).toUpper()};
-    m_commune = texteSansBlancs(3, C);
-    m_insee = texteSansBlancs(3, G);
-    m_operateur = texteSansBlancs(2, C);
-    m_refCommande = texte(1, C);
-    m_dateCommande = texteDe(m_f.Cells(1, F), m_f.Cells(1, F).Value(), true);
-    m_sousTraitant = texte(2, F);
-    m_centre = texte(3, E);
+    const QString froid = sansBlancsEntete(6, E).toUpper();
+    m_hypotheses = {vent, froid, QStringLiteral("DP") + froid.right(1), sansBlancsEntete(6, F).toUpper()};
+    m_commune = sansBlancsEntete(3, C);
+    m_insee = sansBlancsEntete(3, G);
+    m_operateur = sansBlancsEntete(2, C);
+    m_refCommande = texteEntete(1, C);
+    const classeur::Range date = entete(1, F);
+    m_dateCommande = texteDe(date, date.Value(), true);
+    m_sousTraitant = texteEntete(2, F);
+    m_centre = texteEntete(3, E);
     journal(QStringLiteral("généralités OK"));
-    m_etude.Cuivre = ouiNon(5, G);
-    m_etude.FTTxMutualise = ouiNon(4, D);
-    m_etude.FTTxAmont = ouiNon(5, E);
-    m_etude.FTTxBranchement = ouiNon(4, G);
+    m_etude.Cuivre = Utile::CodeOuiNon(texteEntete(5, G));
+    m_etude.FTTxMutualise = Utile::CodeOuiNon(texteEntete(4, D));
+    m_etude.FTTxAmont = Utile::CodeOuiNon(texteEntete(5, E));
+    m_etude.FTTxBranchement = Utile::CodeOuiNon(texteEntete(4, G));
 }
 
 void Lecture::ajoutePoleLu()
@@ -431,22 +603,93 @@ void Lecture::ajoutePoleLu()
     }
 }
 
+void Lecture::verifieLignesGardees() const
+{
+    if (!m_marquee)
+        return;
+    const classeur::Range utilisee = m_f.UsedRange();
+    const int derniere = std::min(utilisee.Row() + utilisee.RowsCount() - 1, 2 * kDerniereLigne);
+    const int cCle = col(colonnes::LigneDecrite);
+    // Each row's printed part (its pole name, cable, level and adjacent
+    // pole), and the row its kept cells describe.
+    struct Ligne {
+        QString nom, suite, cle;
+    };
+    std::vector<Ligne> lignes;
+    QHash<QString, std::vector<int>> parSuite;
+    for (int r = kPremiereLigne; r <= derniere; ++r) {
+        Ligne l{texteVu(r, col(A)),
+                colonnes::CleDeLigne({QString(), texteVu(r, col(S)), texteVu(r, col(V)), texteVu(r, col(Y))}),
+                texteVu(r, cCle)};
+        parSuite[l.suite].push_back(r);
+        lignes.push_back(std::move(l));
+    }
+    auto ligne = [&](int r) -> const Ligne& { return lignes[size_t(r - kPremiereLigne)]; };
+    // The printed part of row r is the one the key describes: its cable,
+    // level and adjacent pole, and its pole name when the row has one.
+    auto decrit = [&](const QString& cle, int r) {
+        const Ligne& l = ligne(r);
+        const QString appui = colonnes::AppuiDeLaCle(cle);
+        return cle.mid(appui.size()) == l.suite && (l.nom.isEmpty() || l.nom == appui);
+    };
+    QStringList separees;
+    for (int r = kPremiereLigne; r <= derniere && separees.size() < 5; ++r) {
+        const Ligne& l = ligne(r);
+        // Kept cells without a key (a row typed in), or that describe their
+        // row, or a row edited since (a cable changed, a pole renamed).
+        if (l.cle.isEmpty() || decrit(l.cle, r))
+            continue;
+        const QString appui = colonnes::AppuiDeLaCle(l.cle);
+        const auto autres = parSuite.constFind(l.cle.mid(appui.size()));
+        if (autres == parSuite.constEnd())
+            continue;
+        // The printed part they describe stands on another row, whose own
+        // kept cells describe another: the printed part alone was moved.
+        for (int autre : *autres)
+            if (autre != r && decrit(l.cle, autre) && !ligne(autre).cle.isEmpty() && !decrit(ligne(autre).cle, autre)) {
+                separees << QStringLiteral("la ligne %1 décrit la ligne %2 (%3)").arg(ligneTexte(r), ligneTexte(autre), l.cle);
+                break;
+            }
+    }
+    if (separees.isEmpty())
+        return;
+    const QString gardees = QStringLiteral("%1 à %2").arg(lettresColonne(m_f, col(colonnes::NappeAvant)),
+                                                           lettresColonne(m_f, cCle));
+    throw ErreurZor(ErreurZor::ErreurApplication,
+                    QStringLiteral("dans la feuille « %1 », les cellules que ZOR NX garde à droite de l'annexe "
+                                   "(colonnes %2) ne sont plus sur la ligne qu'elles décrivent : en colonne %3, %4. Les "
+                                   "colonnes de l'annexe ont été triées ou déplacées sans les colonnes %2, et ZOR NX "
+                                   "lirait les flèches par défaut et les nappes d'avant remplacement d'autres lignes. "
+                                   "Veuillez annuler ce tri ou ce déplacement dans le tableur, puis trier les lignes "
+                                   "entières (toutes les colonnes ensemble) SVP.")
+                        .arg(m_f.Name(), gardees, lettresColonne(m_f, cCle), separees.join(QStringLiteral(", "))));
+}
+
 void Lecture::lignes()
 {
+    verifieLignesGardees();
     try {
         for (int r = kPremiereLigne; r <= kDerniereLigne + 1; ++r) {
             if (r > kDerniereLigne) {
                 ditNonLus(r, true);
                 break;
             }
-            const QString cable = texteSansBlancs(r, S).toUpper();
-            const int forfaitTV = texteSansBlancs(r, Z).toUpper() == QLatin1String("OUI") ? 1 : 0;
-            const int forfaitFO = texteSansBlancs(r, AA).toUpper() == QLatin1String("OUI") ? 1 : 0;
+            const QString cable = texteSansBlancs(r, col(S)).toUpper();
+            const int forfaitTV = texteSansBlancs(r, col(Z)).toUpper() == QLatin1String("OUI") ? 1 : 0;
+            const int forfaitFO = texteSansBlancs(r, col(AA)).toUpper() == QLatin1String("OUI") ? 1 : 0;
+            // A row of the export's with a direction's data but no cable:
+            // its cable was emptied, the direction would be lost, and the
+            // rows after it.
+            if (m_marquee && cable.isEmpty())
+                for (int c : {T, U, Y})
+                    if (cellulePleine(r, col(c)))
+                        refuseVide(r, col(S), QStringLiteral("le câble de la direction que porte cette ligne (colonne "
+                                                             "%1 remplie)").arg(lettresColonne(m_f, col(c))));
             if (cable.isEmpty() && forfaitTV == 0 && forfaitFO == 0) {
                 ditNonLus(r, false);
                 break;
             }
-            const QString nom = texteSansBlancs(r, A);
+            const QString nom = texteSansBlancs(r, col(A));
             try {
                 // A pole's data without its name is never taken for one more
                 // direction of the pole above.
@@ -463,7 +706,7 @@ void Lecture::lignes()
                     ligneAppui(r, nom, forfaitTV, forfaitFO);
                     m_marquePole = marque(r);
                 } else if (!cable.isEmpty()) {
-                    verifieAppuiDeLaLigne(r, texteSansBlancs(r, S));
+                    verifieAppuiDeLaLigne(r, texteSansBlancs(r, col(S)));
                 }
                 if (!cable.isEmpty())
                     direction(r, nom);
@@ -503,7 +746,7 @@ int Lecture::ligneDeDonnees(int r) const
     const int derniere = std::min(utilisee.Row() + utilisee.RowsCount() - 1, 2 * kDerniereLigne);
     for (; r <= derniere; ++r)
         for (int c : {A, S, T, U, Y})
-            if (cellulePleine(r, c))
+            if (cellulePleine(r, col(c)))
                 return r;
     return 0;
 }
@@ -513,7 +756,7 @@ void Lecture::ditNonLus(int r, bool limite)
     const int suite = ligneDeDonnees(r);
     if (suite == 0)
         return;
-    const classeur::Valeur valeurNom = m_f.Cells(suite, A).Value();
+    const classeur::Valeur valeurNom = m_f.Cells(suite, col(A)).Value();
     const QString nom = sansBlancs(valeurNom.estErreur() ? valeurNom.chaine() : valeurNom.enTexte());
     // A direction row after the end belongs to the pole being read: it is
     // not calculated without it, but left out with the poles after it.
@@ -541,6 +784,14 @@ void Lecture::ditNonLus(int r, bool limite)
                      .arg(ligneTexte(r), m_f.Name(), ligneTexte(std::min(r, lignePremier) - 1), nonLus);
     ihm::ui().message(message);
     g_bilan = {Issue::Arret, message};
+}
+
+void Lecture::refuseVide(int r, int c, const QString& attendu) const
+{
+    throw ErreurZor(ErreurZor::ValeurProprieteIncorrecte,
+                    QStringLiteral("la cellule %1 de la feuille « %2 » est vide, or elle doit contenir %3. Veuillez la "
+                                   "remplir (ou annuler son effacement dans le tableur) SVP.")
+                        .arg(m_f.Cells(r, c).Address().remove(QLatin1Char('$')), m_f.Name(), attendu));
 }
 
 void Lecture::refuseNombre(int r, int c, const QString& texte, const QString& attendu) const
@@ -598,24 +849,24 @@ void Lecture::ligneAppui(int r, const QString& nom, int forfaitTV, int forfaitFO
 
     clsSupport& s = *z.Support;
     s.Nom = nom;
-    s.RefMirald = texte(r, B);
+    s.RefMirald = texte(r, col(B));
     if (!lectbd::LitSupport(s)) {
         arrete(QStringLiteral("Attention ligne ") + ligneTexte(r) + QStringLiteral(" : type d'appui ") + s.RefMirald +
                QStringLiteral(" non reconnu, veuillez revoir vos données SVP"));
     }
 
-    s.Vehicule = texteOuNon(r, R);
-    s.Strategique = texteOuNon(r, Q);
-    s.optUtilisable = ouiNon(r, N);
-    s.optPoseRehausse = ouiNon(r, AI);
-    s.optLovage = ouiNon(r, AN);
-    s.optTransitionAS = texte(r, AL);
-    s.TransitionDistance = nombreCellule(r, AM, {-kDistanceMaxi, kDistanceMaxi, QStringLiteral("une distance en mètres")});
-    s.Adresse = texte(r, C);
+    s.Vehicule = texteOuNon(r, col(R));
+    s.Strategique = texteOuNon(r, col(Q));
+    s.optUtilisable = ouiNon(r, col(N));
+    s.optPoseRehausse = ouiNon(r, col(AI));
+    s.optLovage = ouiNon(r, col(AN));
+    s.optTransitionAS = texte(r, col(AL));
+    s.TransitionDistance = nombreCellule(r, col(AM), {-kDistanceMaxi, kDistanceMaxi, QStringLiteral("une distance en mètres")});
+    s.Adresse = texte(r, col(C));
     if (sansBlancs(s.Adresse).isEmpty())
         m_adressesManquantes += nom + QStringLiteral(", ");
     // A higher-pole request follows its marker at the end of the comment.
-    const QString commentaire = texte(r, AO);
+    const QString commentaire = texte(r, col(AO));
     const qsizetype marque = commentaire.indexOf(kMarqueurHauteur);
     if (marque >= 0) {
         s.Commentaire = commentaire.left(marque);
@@ -628,32 +879,32 @@ void Lecture::ligneAppui(int r, const QString& nom, int forfaitTV, int forfaitFO
         s.Commentaire = commentaire;
         s.CommentaireHauteur.clear();
     }
-    s.posx = texte(r, D);
-    s.posy = texte(r, E);
+    s.posx = texte(r, col(D));
+    s.posy = texte(r, col(E));
     s.HSol = calcom::HauteurHorsSol(s.Hauteur);
     s.ForfaitBranchementsTV = forfaitTV;
     s.ForfaitBranchementsFO = forfaitFO;
-    s.TypeBoitier = texte(r, AJ);
-    s.NbBoitiers = texte(r, AK);
+    s.TypeBoitier = texte(r, col(AJ));
+    s.NbBoitiers = texte(r, col(AK));
 
-    s.o_Visuel = ouiNon(r, F);
+    s.o_Visuel = ouiNon(r, col(F));
     if (s.o_Visuel == CodesOuiNon::Non)
-        s.Declassement = texteSansBlancs(r, F);
-    s.o_ControleVerticalite = ouiNon(r, G);
+        s.Declassement = texteSansBlancs(r, col(F));
+    s.o_ControleVerticalite = ouiNon(r, col(G));
     if (s.EstBois()) {
-        s.o_ControleFlambement = ouiNon(r, H);
-        s.o_Percussion = ouiNon(r, L);
+        s.o_ControleFlambement = ouiNon(r, col(H));
+        s.o_Percussion = ouiNon(r, col(L));
     } else {
         s.o_ControleFlambement = CodesOuiNon::Oui;
         s.o_Percussion = CodesOuiNon::Oui;
     }
-    s.o_VoisinageERDF = ouiNon(r, I);
-    s.o_Secousses = ouiNon(r, K);
-    s.o_EtiquetteJaune = ouiNon(r, M);
-    s.o_PointeCarree = ouiNon(r, J);
+    s.o_VoisinageERDF = ouiNon(r, col(I));
+    s.o_Secousses = ouiNon(r, col(K));
+    s.o_EtiquetteJaune = ouiNon(r, col(M));
+    s.o_PointeCarree = ouiNon(r, col(J));
 
-    s.Milieu = texte(r, O);
-    s.VoisinageElec = texteOuNon(r, P);
+    s.Milieu = texte(r, col(O));
+    s.VoisinageElec = texteOuNon(r, col(P));
     if (sansBlancs(s.VoisinageElec) == QLatin1String("HBT")) {
         s.VoisinageElec = QStringLiteral("BTC");
         ihm::ui().message(QStringLiteral("Attention, appui ") + nom +
@@ -672,20 +923,20 @@ void Lecture::ligneAppui(int r, const QString& nom, int forfaitTV, int forfaitFO
 QString Lecture::donneesAppuiSansNom(int r) const
 {
     QStringList donnees;
-    const QString type = texteSansBlancs(r, B);
+    const QString type = texteSansBlancs(r, col(B));
     if (!type.isEmpty())
         donnees << QStringLiteral("type d'appui ") + type;
-    const QString adresse = texteSansBlancs(r, C);
+    const QString adresse = texteSansBlancs(r, col(C));
     if (!adresse.isEmpty())
         donnees << QStringLiteral("adresse ") + adresse;
-    if (!texteSansBlancs(r, D).isEmpty() || !texteSansBlancs(r, E).isEmpty())
+    if (!texteSansBlancs(r, col(D)).isEmpty() || !texteSansBlancs(r, col(E)).isEmpty())
         donnees << QStringLiteral("coordonnées");
     // The answers an export writes on a pole's row only: its row emptied
     // from A to R still holds them.
     QStringList reponses;
     for (int c : {Z, AA, AI, AN})
-        if (!texteSansBlancs(r, c).isEmpty())
-            reponses << lettresColonne(m_f, c);
+        if (!texteSansBlancs(r, col(c)).isEmpty())
+            reponses << lettresColonne(m_f, col(c));
     if (!reponses.isEmpty())
         donnees << QStringLiteral("colonne%1 ").arg(reponses.size() > 1 ? QStringLiteral("s") : QString()) +
                        reponses.join(QStringLiteral(", "));
@@ -824,9 +1075,9 @@ void Lecture::verifieAppuiDeLaLigne(int r, const QString& cable)
     const int derniere = std::min(utilisee.Row() + utilisee.RowsCount() - 1, 2 * kDerniereLigne);
     int apres = 0, avant = 0;
     for (int l = kPremiereLigne; l <= derniere && apres == 0; ++l)
-        if (l != r && !texteVu(l, A).isEmpty() && marque(l) == sienne)
+        if (l != r && !texteVu(l, col(A)).isEmpty() && marque(l) == sienne)
             (l < r ? avant : apres) = l;
-    const QString colonne = QStringLiteral("%1%2").arg(lettresColonne(m_f, m_colAppuiDeLaLigne), ligneTexte(r));
+    const QString colonne = QStringLiteral("%1%2").arg(lettresColonne(m_f, colonneMarque(r)), ligneTexte(r));
     QString ou;
     if (apres)
         ou = QStringLiteral("la ligne de cet appui est plus bas, ligne %1 : les lignes ont été triées ou déplacées et "
@@ -848,7 +1099,7 @@ void Lecture::verifieAppuiDeLaLigne(int r, const QString& cable)
 
 void Lecture::direction(int r, const QString& nom)
 {
-    QString nappe = texte(r, V);
+    QString nappe = texte(r, col(V));
     if (nappe.isEmpty())
         nappe = QStringLiteral("standard");
     int niveau = -1;
@@ -874,10 +1125,20 @@ void Lecture::direction(int r, const QString& nom)
     z.nbDirTV(niveau, d + 1);
 
     clsDirTV& dir = *z.DirTV(d, niveau);
-    dir.Angle = nombreCellule(r, U, {-regles::kAngleMaxi, regles::kAngleMaxi, QStringLiteral("un angle ") + regles::BornesAngle()});
-    dir.Portee = nombreCellule(r, T, {0, regles::kPorteeMaxi, QStringLiteral("une portée ") + regles::BornesPortee()});
-    dir.SupportAdjacent = texteSansBlancs(r, Y);
-    dir.Cable = texteSansBlancs(r, S);
+    QString texteAngle, textePortee;
+    dir.Angle = nombreCellule(r, col(U), {-regles::kAngleMaxi, regles::kAngleMaxi, QStringLiteral("un angle ") + regles::BornesAngle()},
+                              &texteAngle);
+    dir.Portee = nombreCellule(r, col(T), {0, regles::kPorteeMaxi, QStringLiteral("une portée ") + regles::BornesPortee()},
+                               &textePortee);
+    // The export writes every span and angle: on its sheet an empty one was
+    // emptied, and is no 0 (the direction would change in silence). A sheet
+    // filled by hand reads an empty cell as 0.
+    if (m_marquee && sansBlancs(textePortee).isEmpty())
+        refuseVide(r, col(T), QStringLiteral("la portée de cette direction (en mètres)"));
+    if (m_marquee && sansBlancs(texteAngle).isEmpty())
+        refuseVide(r, col(U), QStringLiteral("l'angle de cette direction (en grades, 0 compris)"));
+    dir.SupportAdjacent = texteSansBlancs(r, col(Y));
+    dir.Cable = texteSansBlancs(r, col(S));
     // A direction row belongs to the pole row above it: one that goes to
     // that very pole came from another pole's rows (sorted with its pole
     // row, its pole row deleted or emptied).
@@ -896,7 +1157,7 @@ void Lecture::direction(int r, const QString& nom)
                QStringLiteral(" non reconnu, veuillez revoir vos données SVP"));
     }
 
-    dir.EstDirectionAjoutee = m_f.Range(QStringLiteral("S%1:S%1").arg(r)).Font().Bold();
+    dir.EstDirectionAjoutee = m_f.Cells(r, col(S)).Font().Bold();
 
     // A measured sag lies between 0 and its span, at a temperature some
     // climate has. The default sag an export wrote, and kept past the printed
@@ -905,20 +1166,20 @@ void Lecture::direction(int r, const QString& nom)
     const QString flecheAttendue = QStringLiteral("une flèche ") + regles::BornesFleche(dir.Portee);
     QString texteFleche;
     const double fleche =
-        nombreCellule(r, W, {0, std::numeric_limits<double>::max(), flecheAttendue}, &texteFleche);
+        nombreCellule(r, col(W), {0, std::numeric_limits<double>::max(), flecheAttendue}, &texteFleche);
     const std::optional<double> ecrite = flecheParDefautEcrite(r);
     const bool parDefaut =
         ecrite && std::fabs(fleche - *ecrite) <= 1e-9 * std::max(1.0, std::fabs(*ecrite));
     QString texteTemperature;
     auto temperature = [&] {
-        return nombreCellule(r, X, {-regles::kTemperatureMaxi, regles::kTemperatureMaxi,
+        return nombreCellule(r, col(X), {-regles::kTemperatureMaxi, regles::kTemperatureMaxi,
                                     QStringLiteral("une température ") + regles::BornesTemperature()},
                              &texteTemperature);
     };
-    const QString celluleX = QStringLiteral("X") + ligneTexte(r);
+    const QString celluleX = lettresColonne(m_f, col(X)) + ligneTexte(r);
     if (fleche > 0 && !parDefaut) {
         if (!regles::FlecheAdmise(fleche, dir.Portee))
-            refuseNombre(r, W, texteFleche, flecheAttendue);
+            refuseNombre(r, col(W), texteFleche, flecheAttendue);
         dir.ReleveFleche = true;
         dir.Fleche = fleche;
         dir.teta0 = temperature();
@@ -934,7 +1195,7 @@ void Lecture::direction(int r, const QString& nom)
         // The sag of the table is at 15 °C: a temperature typed beside the
         // default sag an export wrote is not read, and said.
         dir.teta0 = 15;
-        if (parDefaut && !sansBlancs(texte(r, X)).isEmpty() && temperature() != 15)
+        if (parDefaut && !sansBlancs(texte(r, col(X))).isEmpty() && temperature() != 15)
             m_temperaturesIgnorees << celluleX;
     }
 
@@ -942,14 +1203,14 @@ void Lecture::direction(int r, const QString& nom)
     placeAvant(r, niveau, dir);
     m_lignesDirections.emplace_back(&dir, r);
 
-    const QString remplacement = texte(r, AG);
+    const QString remplacement = texte(r, col(AG));
     if (!remplacement.isEmpty()) {
         const clsSupport& s = *z.Support;
         // The replacement takes the pole's connections and options, then its
         // own catalogue row; whether the catalogue knows it is not checked.
         const SupportPtr nouveau = Utile::ConfirmeSupportRemplacement(z, remplacement);
         nouveau->NbBoitiers = s.NbBoitiers;
-        z.OptionRemplacement = texte(r, AF).toLower() == QLatin1String("remplacement") ? 0 : 1;
+        z.OptionRemplacement = texte(r, col(AF)).toLower() == QLatin1String("remplacement") ? 0 : 1;
     }
 
     journal(QStringLiteral("retrouve portées"));
@@ -1150,14 +1411,11 @@ void calculeEtude(clsZORCol& etude, const ZORColPtr& garde)
 // coordinate that is not a number) go to the caller, calage untouched.
 void litCalage(const classeur::Workbook& wb, EtudeLue::Calage& calage);
 
-// The sheet an export of the program wrote last: the last one, from the end,
-// whose name holds "Export " (the one the next export numbers from).
+// The sheet an export of the program wrote last (DerniereFeuilleExport).
 QString derniereFeuilleExport(const QStringList& noms)
 {
-    for (qsizetype i = noms.size() - 1; i >= 0; --i)
-        if (noms[i].contains(QLatin1String("Export ")))
-            return noms[i];
-    return QString();
+    const int i = DerniereFeuilleExport(noms);
+    return i < 0 ? QString() : noms[i];
 }
 
 // The whole reading of the workbook into lue, nothing else touched; failures
@@ -1233,6 +1491,7 @@ void litClasseur(EtudeLue& lue, Avancement& avancement)
     Lecture lecture(etude, feuille);
     lecture.entete();
     lecture.lignes();
+    lue.lignesLues = g_bilan.issue != Issue::Arret;
     if (const QString dites = lecture.temperaturesDites(); !dites.isEmpty())
         ihm::ui().message(dites);
     if (!lecture.placesInconnues().isEmpty())
@@ -1358,6 +1617,16 @@ void Adopte(EtudeLue& lue)
         ggFichierListeAppuis = lue.chemin;
     ggAvecRemplacement = false;
     ecriture::NouvelleEtude(lue.chemin, lue.empreinte);
+    if ((lue.issue == Issue::Arret || (lue.issue == Issue::Echec && !lue.lignesLues)) && etude.Count() > 0) {
+        QString dit = g_bilan.message;
+        if (dit.startsWith(QStringLiteral("Attention : ")))
+            dit.remove(0, 12);
+        ecriture::NoteLectureEnPartie(QStringLiteral("la feuille « %1 » du classeur « %2 » n'a été lue qu'en partie "
+                                                     "(%3 appuis) : %4")
+                                          .arg(lue.feuille, QDir::toNativeSeparators(lue.chemin))
+                                          .arg(etude.Count())
+                                          .arg(dit));
+    }
     remplitTablePlan(etude, ggNomsAppuis, &ggNbNomsAppuis, lue.issue == Issue::Echec);
     ggFichierRaster.clear();
     ggCalageAppui.fill(-1);

@@ -99,6 +99,7 @@ struct EtudeLue {
     QString feuille;  // the sheet read
     Issue issue = Issue::Complete;
     bool classeurOuvert = false;  // the file was opened as a workbook
+    bool lignesLues = false;      // every row of the sheet was read (what failed came after)
     partage::Empreinte empreinte; // what the file held when it was read
     // The sheet "Calage Raster", when the workbook has one.
     struct Calage {

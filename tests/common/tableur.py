@@ -19,6 +19,13 @@ for them all). An edit is an object:
   {"insere_colonnes": "W", "feuille": ..., "nombre": 1}
       columns inserted before column W
   {"supprime_colonnes": "X", "feuille": ..., "nombre": 1}
+  {"deplace_colonne": "X", "avant": "W", "feuille": ...}
+      column X cut and pasted before column W ("Insert cut cells"): its
+      cells, formats and the references to them go with it; two adjacent
+      columns are swapped so
+  {"insere_cellules": "A10:AO10", "feuille": ...}
+      cells inserted there, those below moved down ("Insert cells", "Shift
+      cells down"): the columns right of them stay
   {"efface": "A12:R12", "feuille": ...}
       the contents of a range deleted (the Delete key): values, texts,
       formulas; the formats stay
@@ -28,7 +35,9 @@ for them all). An edit is an object:
       a sheet added after the last one
   {"trie": "11:13", "feuille": ..., "colonne": "Y", "decroissant": false}
       whole rows 11 to 13 sorted by the text of one column, as the user who
-      selects the rows and sorts them by that column
+      selects the rows and sorts them by that column; with "colonnes":
+      "A:AO", only those columns of the rows are sorted (the user selected
+      them alone)
   {"copie": "A12:AV13", "vers": "A15", "feuille": ...}
       a range copied and pasted at a cell: values, formulas and formats
   {"efface_formats": "W9:W40", "feuille": ...}
@@ -50,6 +59,7 @@ import uno
 from com.sun.star.beans import PropertyValue
 from com.sun.star.connection import NoConnectException
 from com.sun.star.sheet.CellFlags import DATETIME, FORMULA, HARDATTR, STRING, VALUE
+from com.sun.star.sheet.CellInsertMode import DOWN as CellInsertModeDown
 from com.sun.star.table import TableSortField
 
 
@@ -113,6 +123,23 @@ def applique(doc, edit):
         feuille(doc, edit).Columns.insertByIndex(colonne_index(edit["insere_colonnes"]), int(edit.get("nombre", 1)))
     elif "supprime_colonnes" in edit:
         feuille(doc, edit).Columns.removeByIndex(colonne_index(edit["supprime_colonnes"]), int(edit.get("nombre", 1)))
+    elif "deplace_colonne" in edit:
+        f = feuille(doc, edit)
+        source = colonne_index(edit["deplace_colonne"])
+        avant = colonne_index(edit["avant"])
+        # An empty column made at the place, the cut column's cells moved
+        # into it (references follow them), the column they left removed.
+        f.Columns.insertByIndex(avant, 1)
+        if source >= avant:
+            source += 1
+        lignes = f.Rows.Count
+        plage = f.getCellRangeByPosition(source, 0, source, lignes - 1).RangeAddress
+        vers = f.getCellByPosition(avant, 0).CellAddress
+        f.moveRange(vers, plage)
+        f.Columns.removeByIndex(source, 1)
+    elif "insere_cellules" in edit:
+        f = feuille(doc, edit)
+        f.insertCells(f.getCellRangeByName(edit["insere_cellules"]).RangeAddress, CellInsertModeDown)
     elif "efface" in edit:
         feuille(doc, edit).getCellRangeByName(edit["efface"]).clearContents(VALUE | DATETIME | STRING | FORMULA)
     elif "format" in edit:
@@ -129,9 +156,12 @@ def applique(doc, edit):
     elif "trie" in edit:
         f = feuille(doc, edit)
         premiere, derniere = (int(x) for x in edit["trie"].split(":"))
-        plage = f.getCellRangeByPosition(0, premiere - 1, f.Columns.Count - 1, derniere - 1)
+        gauche, droite = 0, f.Columns.Count - 1
+        if "colonnes" in edit:
+            gauche, droite = (colonne_index(x) for x in edit["colonnes"].split(":"))
+        plage = f.getCellRangeByPosition(gauche, premiere - 1, droite, derniere - 1)
         champ = TableSortField()
-        champ.Field = colonne_index(edit["colonne"])
+        champ.Field = colonne_index(edit["colonne"]) - gauche
         champ.IsAscending = not edit.get("decroissant", False)
         champ.IsCaseSensitive = False
         descripteur = plage.createSortDescriptor()

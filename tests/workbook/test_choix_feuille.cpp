@@ -130,9 +130,9 @@ TEST(ChoixFeuille, ReponsesSelonLeGeste)
     }
 }
 
-// The line offered selected is the newest export sheet, the last one whose
-// name holds "Export " (as the export numbers its sheets), whatever the
-// sheets after it; without an export sheet, the first line.
+// The line offered selected is the newest export sheet, the last one named
+// "Export n" as the export names its sheets, whatever the sheets after it
+// (a copy of it among them); without an export sheet, the first line.
 TEST(ChoixFeuille, LaDerniereFeuilleDExportEstProposee)
 {
     struct Cas {
@@ -144,6 +144,9 @@ TEST(ChoixFeuille, LaDerniereFeuilleDExportEstProposee)
         {kNoms, "Export 2", "3"},
         {{"Etude", "Bases", "Photos", "Export 7", "Export 3", "Calage Raster"}, "Export 3", "3"},
         {{"Etude", "Bases", "Photos", "Export 1", "Export 2", "Export 10"}, "Export 10", "4"},
+        // A copy of the export sheet a spreadsheet made is no export.
+        {{"Etude", "Bases", "Photos", "Export 1", "Export 1_2"}, "Export 1", "2"},
+        {{"Etude", "Bases", "Photos", "Export 1", "Export 1 (2)", "Calage Raster"}, "Export 1", "2"},
         {{"Etude", "Bases", "Photos", "Calage Raster"}, "Etude", "1"},
         {{"Etude", "Bases", "Photos", "Notes", "Résumé"}, "Etude", "1"},
     };

@@ -219,6 +219,10 @@ TEST_F(TestLecteur, LignesAuDelaDeLaLimiteDites)
     EXPECT_EQ(e.statut, 1) << e.erreur.toStdString();
     EXPECT_TRUE(QString::fromUtf8(e.erreur).contains("A0399")) << e.erreur.toStdString();
     EXPECT_TRUE(QString::fromUtf8(e.erreur).contains("rien n'est exporté")) << e.erreur.toStdString();
+    // Its last word, the refusal, says which rows were not read.
+    const QString refus = QString::fromUtf8(e.erreur).section(QStringLiteral("zorcalc : "), -1);
+    EXPECT_TRUE(refus.startsWith(QStringLiteral("l'étude n'a été lue qu'en partie"))) << refus.toStdString();
+    EXPECT_TRUE(refus.contains(QStringLiteral("A0399"))) << refus.toStdString();
     EXPECT_FALSE(QFileInfo::exists(sortie));
 }
 

@@ -12,6 +12,7 @@
 #include "workbook/LecteurEtude.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -102,25 +103,26 @@ TEST_F(FeuilleModifiee, EditionsDUnTableurLuesOuRefusees)
         QStringList poles;
         QString message;
     };
-    const QString refusColonnes = QStringLiteral(
-        "Erreur import liste appuis : les colonnes de la feuille « Export 1 » ne sont plus à leur place : en ligne 7, "
-        "« Nappe avant remplacement » est en colonne %1 au lieu de AP, « Flèche par défaut écrite en W (m) » est en "
-        "colonne %2 au lieu de AQ, ");
-    const QString soiMeme = QStringLiteral(
-        "Attention ligne 12 : la direction de cette ligne (câble CU 7/10) irait de l'appui P2 à lui-même. Une ligne "
-        "sans nom d'appui est une direction de l'appui nommé au-dessus d'elle (P2, ligne 10)");
     // A direction row whose column AV names another pole than the pole row
     // above it.
-    auto dAutrui = [](int ligne, const char* appui, const char* dessus, int ligneDessus, const QString& ou) {
+    auto dAutrui = [](int ligne, const char* appui, const char* dessus, int ligneDessus, const QString& ou,
+                      const char* colonne = "AW") {
         return QStringLiteral("Attention ligne %1 : cette direction (câble CU 7/10) est une direction de l'appui %2 "
-                              "(colonne AV%1), or une ligne sans nom d'appui est lue comme une direction de l'appui "
+                              "(colonne %6), or une ligne sans nom d'appui est lue comme une direction de l'appui "
                               "nommé au-dessus d'elle (%3, ligne %4) ; %5. Veuillez remettre chaque direction sous la "
                               "ligne de son appui SVP ; si cette ligne a été copiée exprès pour l'appui %3, videz la "
-                              "cellule AV%1.")
+                              "cellule %6.")
             .arg(ligne)
             .arg(QString::fromLatin1(appui), QString::fromLatin1(dessus))
             .arg(ligneDessus)
-            .arg(ou);
+            .arg(ou, QString::fromLatin1(colonne) + QString::number(ligne));
+    };
+    // A column of the export deleted: its mark is broken.
+    auto marqueCassee = [](const char* quoi) {
+        return QStringLiteral("Erreur import liste appuis : la feuille « Export 1 » a été écrite par ZOR NX, qui a "
+                              "nommé chaque colonne et chaque cellule qu'il lit pour les retrouver où qu'elles aillent ; "
+                              "or %1 a été supprimée")
+            .arg(QString::fromUtf8(quoi));
     };
     const QString plusBas = QStringLiteral("la ligne de cet appui est plus bas, ligne %1 : les lignes ont été triées ou "
                                            "déplacées et cette direction se trouve au-dessus de la ligne de son appui");
@@ -131,15 +133,17 @@ TEST_F(FeuilleModifiee, EditionsDUnTableurLuesOuRefusees)
         "7/10), or ZOR NX lit les titres en lignes 7 et 8 et les données à partir de la ligne 9 : une ligne de titres "
         "a été supprimée. Veuillez insérer %2 au-dessus de la ligne %1");
     const std::vector<Cas> cas = {
-        // A column inserted before W, or X deleted: every later column would
-        // be read one place off.
-        {"colonne_inseree", {edit({{"insere_colonnes", "W"}})}, {}, refusColonnes.arg("AQ", "AR")},
-        {"colonne_supprimee", {edit({{"supprime_colonnes", "X"}})}, {}, refusColonnes.arg("AO", "AP")},
-        // Inserted among the kept columns: each read where its title stands.
+        // A column inserted before W, or among the kept columns, a title
+        // cleared: every column read where its mark went. X deleted: what
+        // it held is not read elsewhere.
+        {"colonne_inseree", {edit({{"insere_colonnes", "W"}})}, {"P1", "P2", "P3", "P4"}, {}},
+        {"colonne_supprimee", {edit({{"supprime_colonnes", "X"}})}, {},
+         marqueCassee("la colonne X (la température de la flèche)")},
         {"colonne_gardee", {edit({{"insere_colonnes", "AQ"}})}, {"P1", "P2", "P3", "P4"}, {}},
-        {"titre_efface", {edit({{"efface", "AQ7"}})}, {},
-         "Erreur import liste appuis : dans la feuille « Export 1 », en ligne 7, « Flèche par défaut écrite en W (m) » "
-         "manque (colonne AQ) : "},
+        {"titre_efface", {edit({{"efface", "AQ7"}})}, {"P1", "P2", "P3", "P4"}, {}},
+        // The kept columns deleted: what they kept is named.
+        {"gardees_supprimees", {edit({{"supprime_colonnes", "AP"}, {"nombre", 8}})}, {},
+         marqueCassee("la colonne AP (les nappes d'avant remplacement (« Retour appui initial »))")},
         // Title rows deleted: P1 would not be read.
         {"ligne_8", {edit({{"supprime_lignes", 8}})}, {}, titres.arg("8", "une ligne vide")},
         {"ligne_7", {edit({{"supprime_lignes", 7}})}, {}, titres.arg("8", "une ligne vide")},
@@ -153,10 +157,36 @@ TEST_F(FeuilleModifiee, EditionsDUnTableurLuesOuRefusees)
         {"tri_ailleurs", {edit({{"trie", "10:11"}, {"colonne", "Y"}, {"decroissant", true}})}, {"P1"},
          dAutrui(10, "P2", "P1", 9, plusBas.arg(11))},
         {"appui_supprime_ailleurs", {edit({{"supprime_lignes", 10}})}, {"P1"}, dAutrui(10, "P2", "P1", 9, supprimee)},
-        // An annex written before column AV: a direction back to the pole
-        // above is still caught.
-        {"tri_sans_av", {edit({{"supprime_colonnes", "AV"}}), edit({{"trie", "12:13"}, {"colonne", "Y"}})}, {"P1", "P2"},
-         soiMeme},
+        // Column AV deleted, filled down with one name, its title typed over:
+        // the sort is still caught.
+        {"tri_sans_av", {edit({{"supprime_colonnes", "AV"}}), edit({{"trie", "12:13"}, {"colonne", "Y"}})}, {},
+         marqueCassee("la colonne AV (l'appui de chaque ligne)")},
+        {"tri_av_recopiee",
+         {edit({{"saisit", "AV7"}, {"valeur", "Appui de ligne"}}), edit({{"saisit", "AV10"}, {"valeur", "P1"}}),
+          edit({{"saisit", "AV11"}, {"valeur", "P1"}}), edit({{"saisit", "AV12"}, {"valeur", "P1"}}),
+          edit({{"saisit", "AV13"}, {"valeur", "P1"}}), edit({{"saisit", "AV14"}, {"valeur", "P1"}}),
+          edit({{"trie", "12:13"}, {"colonne", "Y"}})},
+         {"P1", "P2"}, dAutrui(12, "P3", "P2", 10, plusBas.arg(13))},
+        // The printed part alone sorted: the kept cells are no longer on
+        // their rows.
+        {"tri_imprime", {edit({{"trie", "9:14"}, {"colonne", "Y"}, {"colonnes", "A:AO"}})}, {},
+         "Erreur import liste appuis : dans la feuille « Export 1 », les cellules que ZOR NX garde à droite de "
+         "l'annexe (colonnes AP à AW) ne sont plus sur la ligne qu'elles décrivent : en colonne AW, la ligne 9 décrit "
+         "la ligne "},
+        {"cellules_inserees", {edit({{"insere_cellules", "A10:AO10"}})}, {},
+         "Erreur import liste appuis : dans la feuille « Export 1 », les cellules que ZOR NX garde à droite de "
+         "l'annexe (colonnes AP à AW) ne sont plus sur la ligne qu'elles décrivent : en colonne AW, la ligne 10 "
+         "décrit la ligne 11 (P2 | CU 7/10 | Standard | P1)"},
+        // A span, an angle, a cable emptied on a direction row.
+        {"portee_videe", {edit({{"efface", "T11"}})}, {"P1", "P2"},
+         "Erreur import liste appuis : la cellule T11 de la feuille « Export 1 » est vide, or elle doit contenir la "
+         "portée de cette direction (en mètres)."},
+        {"angle_vide", {edit({{"efface", "U13"}})}, {"P1", "P2", "P3"},
+         "Erreur import liste appuis : la cellule U13 de la feuille « Export 1 » est vide, or elle doit contenir "
+         "l'angle de cette direction"},
+        {"cable_vide", {edit({{"efface", "S10"}})}, {"P1"},
+         "Erreur import liste appuis : la cellule S10 de la feuille « Export 1 » est vide, or elle doit contenir le "
+         "câble de la direction que porte cette ligne (colonne T remplie)."},
         // Rows copied: P3's whole block as a new pole P5 is read; P3's row to
         // P2 pasted under P4 is refused until its AV cell is cleared.
         {"bloc_copie", {edit({{"copie", "A12:AV13"}, {"vers", "A15"}}), edit({{"saisit", "A15"}, {"valeur", "P5"}})},
@@ -164,9 +194,15 @@ TEST_F(FeuilleModifiee, EditionsDUnTableurLuesOuRefusees)
         {"ligne_copiee", {edit({{"copie", "A13:AV13"}, {"vers", "A15"}})}, {"P1", "P2", "P3", "P4"},
          dAutrui(15, "P3", "P4", 14,
                  QStringLiteral("la ligne de cet appui est plus haut, ligne 12 : cette ligne a été déplacée ou copiée "
-                                "sous un autre appui"))},
+                                "sous un autre appui"),
+                 "AV")},
         {"ligne_copiee_av_videe", {edit({{"copie", "A13:AV13"}, {"vers", "A15"}}), edit({{"efface", "AV15"}})},
          {"P1", "P2", "P3", "P4"}, {}},
+        // The whole row copied: its kept row says whose it was.
+        {"ligne_entiere_copiee", {edit({{"copie", "A13:AW13"}, {"vers", "A15"}})}, {"P1", "P2", "P3", "P4"},
+         dAutrui(15, "P3", "P4", 14,
+                 QStringLiteral("la ligne de cet appui est plus haut, ligne 12 : cette ligne a été déplacée ou copiée "
+                                "sous un autre appui"))},
         // P3's row emptied from A to R: its directions are not P2's.
         {"appui_vide", {edit({{"efface", "A12:R12"}})}, {"P1", "P2"},
          "Attention ligne 12 : cette ligne porte les données d'un appui (colonnes Z, AA, AI, AN) mais pas son nom en "
@@ -193,7 +229,7 @@ TEST_F(FeuilleModifiee, EditionsDUnTableurLuesOuRefusees)
             ADD_FAILURE() << texteDe(messages).toStdString();
             continue;
         }
-        EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString() << "\n" << c.message.toStdString();
     }
 
     // The kept column past an inserted one still says which sag is the
@@ -279,3 +315,169 @@ TEST_F(FeuilleModifiee, FormuleSansValeurRefusee)
             << messages[0].toStdString();
     }
 }
+
+namespace {
+
+// What a study read holds that an edit of the sheet could change: the
+// header's values, each pole's and each direction's.
+QString resume()
+{
+    QStringList l;
+    const clsZORCol& e = *ggZORCol();
+    l << QStringLiteral("cuivre %1, mutualisé %2, amont %3, branchement %4")
+             .arg(e.Cuivre)
+             .arg(e.FTTxMutualise)
+             .arg(e.FTTxAmont)
+             .arg(e.FTTxBranchement);
+    for (const ZORPtr& z : e) {
+        const clsSupport& s = *z->Support;
+        QStringList h;
+        for (int i = 0; i < 4; ++i)
+            h << z->Hypotheses(i)->Nom;
+        l << QStringList{s.Nom, s.RefMirald, s.Adresse, s.posx, s.posy, s.Commentaire, s.Milieu, s.TypeBoitier,
+                         QString::number(s.ForfaitBranchementsTV), QString::number(s.ForfaitBranchementsFO),
+                         QString::number(s.optLovage), z->Commune, z->Insee, z->RefCommande, z->DateCommande,
+                         z->Operateur, z->Centre, h.join(QLatin1Char('/'))}
+                 .join(QStringLiteral(", "));
+        for (int n = 0; n < clsZOR::NbNappes; ++n)
+            for (int d = 0; d < z->nbDirTV(n); ++d) {
+                const clsDirTV& dir = *z->DirTV(d, n);
+                l << QStringLiteral("  %1 %2 : %3 m, %4 gr, flèche %5 %6 à %7, vers %8")
+                         .arg(n)
+                         .arg(dir.Cable)
+                         .arg(dir.Portee)
+                         .arg(dir.Angle)
+                         .arg(dir.Fleche)
+                         .arg(dir.ReleveFleche ? "relevée" : "par défaut")
+                         .arg(dir.teta0)
+                         .arg(dir.SupportAdjacent);
+            }
+    }
+    return l.join(QLatin1Char('\n'));
+}
+
+}
+
+// Columns of the export cut and pasted elsewhere by LibreOffice (two
+// columns swapped), columns inserted before them: each column and header
+// cell is read where its mark went, the study read is the one exported.
+// The marks survive a workbook saved again by LibreOffice or by openpyxl.
+TEST_F(FeuilleModifiee, ColonnesDeplaceesLuesOuEllesSont)
+{
+    const QString exporte = annexe();
+    // A comment, a lump sum and a measured sag of P1 that the swaps below
+    // would lose or exchange.
+    const QString source = m_dossier.filePath("commentee.xlsx");
+    QString erreur;
+    ASSERT_TRUE(essai::EditeAvecTableur(
+        exporte,
+        {{source,
+          {edit({{"saisit", "AO9"}, {"valeur", "Poteau penché"}}), edit({{"saisit", "Z9"}, {"valeur", "Oui"}})}}},
+        &erreur))
+        << erreur.toStdString();
+    litExport(source);
+    const QString attendu = resume();
+    ASSERT_EQ(nomsPoles(), (QStringList{"P1", "P2", "P3", "P4"}));
+    ASSERT_TRUE(attendu.contains("Poteau penché")) << attendu.toStdString();
+
+    // Saved again by openpyxl, as a script of the user's would.
+    const QString parOpenpyxl = m_dossier.filePath("openpyxl.xlsx");
+    const essai::Execution e = essai::lance(
+        QStringLiteral("/usr/bin/python3"),
+        {"-c", "import sys, openpyxl\nc = openpyxl.load_workbook(sys.argv[1])\nc.save(sys.argv[2])\n", source,
+         parOpenpyxl});
+    ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
+
+    auto deplace = [](const char* colonne, const char* avant) {
+        return edit({{"deplace_colonne", colonne}, {"avant", avant}});
+    };
+    const std::vector<std::pair<const char*, QJsonArray>> cas = {
+        {"tel_quel", {}},
+        {"w_x", {deplace("X", "W")}},
+        {"t_u", {deplace("U", "T")}},
+        {"d_e", {deplace("E", "D")}},
+        {"c_d", {deplace("D", "C")}},
+        {"z_aa", {deplace("AA", "Z")}},
+        {"an_ao", {deplace("AO", "AN")}},
+        {"w_loin", {deplace("W", "AE")}},
+        {"a_apres", {deplace("A", "AX")}},
+        {"inseree_c", {edit({{"insere_colonnes", "C"}, {"nombre", 2}})}},
+        {"supprimee_ab", {edit({{"supprime_colonnes", "AB"}})}},
+    };
+    for (const QString& depart : {source, parOpenpyxl}) {
+        QMap<QString, QJsonArray> edits;
+        for (const auto& [nom, e] : cas)
+            edits.insert(m_dossier.filePath(QString::fromLatin1(nom) + ".xlsx"), e);
+        ASSERT_TRUE(essai::EditeAvecTableur(depart, edits, &erreur)) << erreur.toStdString();
+        for (const auto& [nom, e] : cas) {
+            SCOPED_TRACE(depart.toStdString() + " " + nom);
+            const std::vector<QString> messages = litExport(m_dossier.filePath(QString::fromLatin1(nom) + ".xlsx"));
+            EXPECT_TRUE(messages.empty()) << texteDe(messages).toStdString();
+            EXPECT_EQ(resume(), attendu);
+        }
+    }
+
+    // Saved after the swap of W and X, the next export is the study read.
+    litExport(m_dossier.filePath("w_x.xlsx"));
+    const QJsonObject d = enregistre("w_x_enregistree.xlsx");
+    EXPECT_DOUBLE_EQ(cell(d, "Export 2", "W11")["valeur"].toDouble(), 0.4);
+    EXPECT_DOUBLE_EQ(cell(d, "Export 2", "X11")["valeur"].toDouble(), 20);
+    EXPECT_EQ(cell(d, "Export 2", "AO9")["valeur"].toString(), "Poteau penché");
+}
+
+// An export sheet without marks (written before them) that lost its kept
+// columns is read as filled by hand, and says what it loses.
+TEST_F(FeuilleModifiee, ExportSansSesColonnesGardeesDit)
+{
+    const QString source = annexe();
+    const QString chemin = m_dossier.filePath("sans_marques.xlsx");
+    const essai::Execution e = essai::lance(
+        QStringLiteral("/usr/bin/python3"),
+        {"-c",
+         "import sys, openpyxl\nc = openpyxl.load_workbook(sys.argv[1])\n"
+         "for n in [d for d in c.defined_names.definedName if d.name.startswith('ZORNX_')]:\n"
+         "    c.defined_names.definedName.remove(n)\n"
+         "c['Export 1'].delete_cols(42, 8)\nc.save(sys.argv[2])\n",
+         source, chemin});
+    ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
+    const std::vector<QString> messages = litExport(chemin);
+    EXPECT_EQ(nomsPoles(), (QStringList{"P1", "P2", "P3", "P4"}));
+    ASSERT_EQ(messages.size(), 1u) << texteDe(messages).toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral(
+        "Attention : la feuille « Export 1 » porte le nom d'un export de ZOR NX, mais n'a plus les colonnes que "
+        "l'export garde à droite de l'annexe (AP à AV) ni leurs titres en ligne 7 : elle est lue comme une feuille "
+        "remplie à la main, et ce que ces colonnes gardaient est perdu : les flèches par défaut")))
+        << messages[0].toStdString();
+}
+
+// A study read in part is not saved as the annex's newest export without
+// the user's say, told which rows were not read and where it would go.
+TEST_F(FeuilleModifiee, EtudeLueEnPartieNonEnregistreeSansLeDire)
+{
+    const QString source = annexe();
+    const QString chemin = m_dossier.filePath("arretee.xlsx");
+    QString erreur;
+    ASSERT_TRUE(essai::EditeAvecTableur(source, {{chemin, {edit({{"efface", "A12:AW13"}})}}}, &erreur))
+        << erreur.toStdString();
+    litExport(chemin);
+    ASSERT_EQ(nomsPoles(), (QStringList{"P1", "P2"}));
+    ASSERT_EQ(lecteur::dernierBilan().issue, lecteur::Issue::Arret);
+    ggFichierListeAppuis = chemin;
+    const QString sortie = m_dossier.filePath("arretee_C6.xlsx");
+    ui().confirmations.clear();
+    ui().reponsesConfirmation = {false};
+    EXPECT_FALSE(ggZORCol()->ExportResultatsC6(chemin, sortie));
+    EXPECT_FALSE(QFileInfo::exists(sortie));
+    ASSERT_EQ(ui().confirmations.size(), 1u);
+    const QString question = ui().confirmations[0];
+    EXPECT_TRUE(question.contains(QStringLiteral("n'a été lue qu'en partie (2 appuis)"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("L'appui P4 (ligne 14) et les appuis qui le suivent ne sont pas lus"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QDir::toNativeSeparators(sortie))) << question.toStdString();
+    // Asked again each time, until the user says to save what was read.
+    ui().reponsesConfirmation = {true};
+    EXPECT_TRUE(ggZORCol()->ExportResultatsC6(chemin, sortie));
+    EXPECT_EQ(ui().confirmations.size(), 2u);
+    EXPECT_TRUE(ggZORCol()->ExportResultatsC6(sortie, sortie));
+    EXPECT_EQ(ui().confirmations.size(), 2u);
+}
+

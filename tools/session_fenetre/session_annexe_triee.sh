@@ -6,7 +6,11 @@
 # that pole sorted by their neighbour, backwards, so that one direction row
 # stands above its pole row. Each copy opened through "Importer": the
 # program's message names the direction row and says where its pole row is
-# (deleted, below); the pictures "annexe-relue" show it.
+# (deleted, below); the pictures "annexe-relue" show it. A third copy has
+# columns W and X swapped (X cut and pasted before W): it is read without a
+# word, each column where it went. A fourth, in a folder of its own, has the
+# third pole's rows emptied: the reading stops there, and "Annexe C6" then
+# asks before saving the poles read; cancelled, nothing is written.
 #
 # Usage: tools/session_fenetre/session_annexe_triee.sh BUILD_DIR DISPLAY_NUMBER
 # Needs Xvfb, openbox, xdotool, ImageMagick's import, LibreOffice with
@@ -18,7 +22,7 @@ set -u
 . "$(dirname "$0")/commun.sh"
 session annexe-triee 2 "$@"
 TRAVAIL=$(dossier_temporaire annexe-triee)
-mkdir -p "$TRAVAIL/ligne"
+mkdir -p "$TRAVAIL/ligne" "$TRAVAIL/arret"
 copie_programme "$TRAVAIL"
 etudes_demo "$TRAVAIL/demo"
 cp "$TRAVAIL/demo/Ligne des Tilleuls.xlsx" "$TRAVAIL/ligne/"
@@ -51,7 +55,9 @@ note "Appui $NOM, lignes $PREMIERE à $DERNIERE, sous $DESSUS"
 [ "$DERNIERE" -gt "$PREMIERE" ] || { echec "l'appui $NOM n'a qu'une ligne"; exit 1; }
 cat >"$TRAVAIL/cas.json" <<EOF
 {"$TRAVAIL/ligne/supprime.xlsx": [{"feuille": "Export 1", "supprime_lignes": $PREMIERE}],
- "$TRAVAIL/ligne/trie.xlsx": [{"feuille": "Export 1", "trie": "$PREMIERE:$DERNIERE", "colonne": "Y", "decroissant": $DECROISSANT}]}
+ "$TRAVAIL/ligne/trie.xlsx": [{"feuille": "Export 1", "trie": "$PREMIERE:$DERNIERE", "colonne": "Y", "decroissant": $DECROISSANT}],
+ "$TRAVAIL/ligne/echange.xlsx": [{"feuille": "Export 1", "deplace_colonne": "X", "avant": "W"}],
+ "$TRAVAIL/arret/arretee.xlsx": [{"feuille": "Export 1", "efface": "A$PREMIERE:AW$DERNIERE"}]}
 EOF
 "$PY" "$SOURCE/tests/common/tableur.py" "$ANNEXE" "$TRAVAIL/cas.json" || { echec "LibreOffice"; exit 1; }
 
@@ -70,6 +76,40 @@ lit_copie() {
 }
 lit_copie supprime
 lit_copie trie
+
+# W and X swapped: read as the sheet shows it, no message.
+rouvre_annexe "$TRAVAIL/ligne/echange.xlsx"
+if [ -n "$(fenetre "^ZOR NX$")" ]; then
+    image echange-message
+    echec "echange : message à la lecture"
+    xdotool key Return
+    sleep 1
+fi
+image echange-lu
+
+# A reading stopped at the third pole, then "Annexe C6": a question names the
+# rows not read and where the save would go; cancelled, no annex is written.
+rouvre_annexe "$TRAVAIL/arret/arretee.xlsx"
+if [ -n "$(fenetre "^ZOR NX$")" ]; then
+    note "arretee : message de lecture, image $(printf '%02d' $etape)"
+else
+    echec "arretee : aucun message à la lecture"
+fi
+xdotool key Return
+sleep 1
+clic 540 63 6
+if [ -n "$(fenetre "^ZOR NX$")" ]; then
+    image question-lue-en-partie
+    note "arretee : question avant d'enregistrer, image $(printf '%02d' $etape)"
+    xdotool key Escape
+    sleep 2
+else
+    echec "arretee : « Annexe C6 » n'a rien demandé"
+fi
+image arretee-apres-annexe
+if ls "$TRAVAIL/arret/"*_C6.xlsx >/dev/null 2>&1; then
+    echec "arretee : une annexe a été écrite"
+fi
 
 # Ended as a logout ends it (SIGTERM): nothing to save, it asks nothing.
 kill "$PROGRAMME" 2>/dev/null

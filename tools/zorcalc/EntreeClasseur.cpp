@@ -250,7 +250,13 @@ QString lectureIncomplete()
     case lecteur::Issue::Refus:
     case lecteur::Issue::Echec: break;
     }
-    return QStringLiteral("l'étude n'a été lue qu'en partie (%1 appuis) : rien n'est exporté").arg(ggZORCol()->Count());
+    // What was not read, as the reader said it.
+    QString dit = lecteur::dernierBilan().message;
+    dit.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return QStringLiteral("l'étude n'a été lue qu'en partie (%1 appuis) : rien n'est exporté. %2")
+        .arg(ggZORCol()->Count())
+        .arg(dit)
+        .trimmed();
 }
 
 bool choixAnnule() { return g_classeurLu && lecteur::dernierBilan().issue == lecteur::Issue::Annulee; }
