@@ -1,4 +1,5 @@
 #include "calc/ZORCalc.h"
+#include "model/Regles.h"
 #include "calc/Catalogue.h"
 #include "calc/CalculInterne.h"
 #include "calc/EtatCalcul.h"
@@ -408,6 +409,12 @@ QString DefautFlecheInitiale(double Portee, const QString& TypeCable)
     const auto& S = erdf ? t.flechesERDF : t.fleches;
     if (!(Portee > 0))
         return {};
+    // A table out of the rule the sag editor stores by (spans increasing,
+    // sags above 0) gives no default sag to trust.
+    if (const regles::FauteFleches f = regles::FauteTableFleches(P.data(), S.data(), 6); !f.description.isEmpty())
+        return lectbd::DefautCatalogue(erdf ? QStringLiteral("FlecheERDF") : QStringLiteral("Fleche"),
+                                       QString::number(f.ligne), f.portee ? QStringLiteral("Portee") : QStringLiteral("Fleche"),
+                                       f.description);
     int premiere = -1;
     if (Portee <= P[0])
         premiere = 0;
