@@ -408,6 +408,15 @@ QString DefautFlecheInitiale(double Portee, const QString& TypeCable)
     const auto& S = erdf ? t.flechesERDF : t.fleches;
     if (!(Portee > 0))
         return {};
+    // Spans that do not increase (the rule the sag editor stores by) give no
+    // default sag to trust: the interpolation would divide by nothing.
+    for (size_t k = 1; k < P.size(); ++k)
+        if (!(P[k] > P[k - 1]))
+            return lectbd::DefautCatalogue(erdf ? QStringLiteral("FlecheERDF") : QStringLiteral("Fleche"), QString::number(k),
+                                           QStringLiteral("Portee"),
+                                           QStringLiteral("la portée « %1 » ne suit pas celle de %2 m : les portées doivent "
+                                                          "croître")
+                                               .arg(Texte::CStr(P[k]), Texte::CStr(P[k - 1])));
     int premiere = -1;
     if (Portee <= P[0])
         premiere = 0;

@@ -9,6 +9,7 @@
 #include "editing/ZOREditerSupport.h"
 #include <QSignalBlocker>
 #include <array>
+#include <tuple>
 
 using namespace edition;
 
@@ -44,6 +45,13 @@ QString coordonneeSaisie(const QString& texte, const QString& stockee)
     return ModMain::NombreCase(texte, &x) ? Texte::CStr(x, QLatin1Char('.')) : texte;
 }
 
+// A number typed out of the range of its box.
+ErreurZor horsBornes(const QString& boite, const QString& bornes, const QString& texte)
+{
+    return ErreurZor(ErreurZor::ValeurProprieteIncorrecte,
+                     QStringLiteral("La case « %1 » doit être %2 : %3 ne convient pas.").arg(boite, bornes, texte.trimmed()));
+}
+
 // A list shows the value read that it does not offer, as an entry of its own
 // (marked, taken away at the next loading), so that the value is kept unless
 // the user picks another.
@@ -65,9 +73,25 @@ void choisitOuAjoute(QComboBox* c, const QString& valeur)
 
 }
 
+bool edition::memesDonnees(const clsSupport& a, const clsSupport& b)
+{
+    // A blank list value is the "Non" the window shows and stores for it, a
+    // usability never given the "Non" of its unticked box: no change.
+    const auto non = [](const QString& v) { return v.trimmed().isEmpty() ? QStringLiteral("Non") : v; };
+    const auto champs = [&](const clsSupport& s) {
+        return std::make_tuple(s.Nom, s.Adresse, s.Commentaire, s.posx, s.posy, s.Hauteur, s.Nature, s.RefMirald,
+                               non(s.TypeBoitier), s.NbBoitiers, s.TransitionDistance, s.TypeBranchementElec, s.o_Visuel,
+                               s.Declassement, s.o_ControleVerticalite, s.o_ControleFlambement, s.o_VoisinageERDF,
+                               s.o_PointeCarree, s.o_Secousses, s.o_Percussion, s.o_EtiquetteJaune, s.optLovage,
+                               non(s.optTransitionAS), s.optPoseRehausse, s.optUtilisable == 1 ? 1 : 2, s.Milieu,
+                               non(s.VoisinageElec), non(s.Vehicule), non(s.Strategique));
+    };
+    return champs(a) == champs(b);
+}
+
 void ZOREditerSupport::ChargeValeurs()
 {
-    const ZORPtr z = ggZOR();
+    const ZORPtr z = mZORInitial ? mZORInitial : ggZOR();
     const clsSupport& S = *z->Support;
     try {
         mChargement = true;
@@ -80,20 +104,24 @@ void ZOREditerSupport::ChargeValeurs()
         choisitValeur(cbBoitier, S.TypeBoitier, 0);
         choisitValeur(cbNbBoitiers, S.NbBoitiers);
         TransitionDistance->setText(Texte::CStr(S.TransitionDistance).trimmed());
+        mTransitionChargee = TransitionDistance->text();
+        mXCharge = X->text();
+        mYCharge = Y->text();
 
         // Each selection runs the cascade: nature, then height, then type.
         choisitValeur(Nature, Utile::LibelleNature(S.Nature), -1, [this] { Nature_Click(); });
         choisitValeur(Hauteur, Texte::CStr(S.Hauteur), -1, [this] { Hauteur_Click(); });
         choisitValeur(TypeSupport, S.RefMirald, -1, [this] { TypeSupport_Click(); });
 
-        // A new pole keeps the heights its type put there.
-        if (!Nom->text().isEmpty())
-            for (int i = 0; i < 4; ++i)
+        // A new pole keeps the heights its type put there. A stored height
+        // is shown rounded, as it is: a box left as shown keeps it, and the
+        // order of the levels is the user's to mend, at "Valider".
+        mHauteursChargees = !Nom->text().isEmpty();
+        if (mHauteursChargees)
+            for (int i = 0; i < 4; ++i) {
                 HAccro[size_t(i)]->setText(Texte::CStr(ModMain::Arrondi(z->HAccro(i), 2)));
-        double h0 = 0, h1 = 0, hauteur = 0;
-        if (ModMain::NombreCase(HAccro[0]->text(), &h0) && ModMain::NombreCase(HAccro[1]->text(), &h1) && h0 < h1 &&
-            ModMain::NombreCase(Hauteur->currentText(), &hauteur))
-            HAccro[0]->setText(Texte::CStr(calcom::HauteurHorsSol(hauteur) + 0.1));
+                mHAccroCharges[size_t(i)] = HAccro[size_t(i)]->text();
+            }
 
         if (S.TypeBranchementElec < -1 || S.TypeBranchementElec >= Branchements->count())
             throw ErreurZor(ErreurZor::ValeurProprieteIncorrecte);
@@ -160,7 +188,8 @@ void ZOREditerSupport::SauveValeurs()
     // of another pole is corrected here first. A pole whose name is not
     // changed is stored as it is, even when a study read has two of one name.
     const QString nom = Nom->text().trimmed();
-    const ZORPtr autre = nom == mNomInitial ? nullptr : ggZORCol()->MemeNom(nom, ggZOR().get());
+    const ZORPtr z = mZORInitial ? mZORInitial : ggZOR();
+    const ZORPtr autre = nom == mNomInitial ? nullptr : ggZORCol()->MemeNom(nom, z.get());
     if (autre) {
         ihm::ui().message(QStringLiteral("Le nom ") + nom + QStringLiteral(" est déjà celui de l'appui ") +
                           autre->Support->Nom +
@@ -170,32 +199,61 @@ void ZOREditerSupport::SauveValeurs()
         Nom->selectAll();
         return;
     }
-    const ZORPtr z = ggZOR();
     clsSupport& S = *z->Support;
     // Every number read and checked before anything is stored.
     double hauteur = 0, transition = 0;
     std::array<double, 4> hauteurs{};
+    std::array<bool, 4> saisies{};
     try {
         if (!Hauteur->currentText().trimmed().isEmpty())
             hauteur = ModMain::NombreCase(Hauteur->currentText(), QStringLiteral("Hauteur"));
         // A hidden distance (no transition to create) is no number of the
         // user's: what it holds that is no number keeps the stored one.
         const QString texteTransition = TransitionDistance->text();
-        if (texteTransition.trimmed().isEmpty())
+        if (texteTransition == mTransitionChargee)
+            transition = S.TransitionDistance;
+        else if (texteTransition.trimmed().isEmpty())
             transition = 0;
         else if (!ModMain::NombreCase(texteTransition, &transition))
             transition = TransitionDistance->isHidden()
                              ? S.TransitionDistance
                              : ModMain::NombreCase(texteTransition, QStringLiteral("Transition existante à"));
+        else if (!regles::DistanceAdmise(transition))
+            throw horsBornes(QStringLiteral("Transition existante à"), regles::BornesDistance(), texteTransition);
+        // A coordinate typed as a number is a latitude or a longitude.
+        double coordonnee = 0;
+        if (X->text() != mXCharge && ModMain::NombreCase(X->text(), &coordonnee) && !regles::LatitudeAdmise(coordonnee))
+            throw horsBornes(QStringLiteral("Latitude"), regles::BornesLatitude(), X->text());
+        if (Y->text() != mYCharge && ModMain::NombreCase(Y->text(), &coordonnee) && !regles::LongitudeAdmise(coordonnee))
+            throw horsBornes(QStringLiteral("Longitude"), regles::BornesLongitude(), Y->text());
         const double bornante = regles::HauteurBornante(Utile::CodeNature(Nature->currentText()), hauteur);
+        std::array<QString, 4> noms;
         for (int i = 0; i < 4; ++i) {
-            const QString nom = lblNappe[size_t(i)]->text().remove(QLatin1Char(':')).trimmed();
+            noms[size_t(i)] = lblNappe[size_t(i)]->text().remove(QLatin1Char(':')).trimmed();
             const QString texte = HAccro[size_t(i)]->text();
-            hauteurs[size_t(i)] = texte.trimmed().isEmpty() ? 0 : ModMain::NombreCase(texte, nom);
-            if (!regles::HauteurAccrochageAdmise(hauteurs[size_t(i)], bornante))
+            // The height shown as it was loaded is the stored one.
+            if (mHauteursChargees && texte == mHAccroCharges[size_t(i)]) {
+                hauteurs[size_t(i)] = z->HAccro(i);
+                continue;
+            }
+            saisies[size_t(i)] = true;
+            hauteurs[size_t(i)] = texte.trimmed().isEmpty() ? 0 : ModMain::NombreCase(texte, noms[size_t(i)]);
+            if (!regles::HauteurAccrochageSaisieAdmise(hauteurs[size_t(i)], bornante))
                 throw ErreurZor(ErreurZor::ValeurProprieteIncorrecte,
                                 QStringLiteral("La hauteur d'accrochage (case « %1 ») doit être %2 : %3 ne convient pas.")
-                                    .arg(nom, regles::BornesHauteurAccrochage(bornante), texte.trimmed()));
+                                    .arg(noms[size_t(i)], regles::BornesHauteurAccrochageSaisie(bornante),
+                                         texte.trimmed()));
+        }
+        // Each level shown is no higher than the one above it, where both
+        // are given and one of them was typed.
+        const int niveaux = HAccro[3]->isHidden() ? 3 : 4;
+        for (int i = 0; i + 1 < niveaux; ++i) {
+            const double haut = hauteurs[size_t(i)], bas = hauteurs[size_t(i + 1)];
+            if ((saisies[size_t(i)] || saisies[size_t(i + 1)]) && haut > 0 && bas > 0 && haut < bas)
+                throw ErreurZor(ErreurZor::ValeurProprieteIncorrecte,
+                                QStringLiteral("La hauteur de la case « %1 » (%2 m) doit être au moins celle de la case "
+                                               "« %3 » (%4 m).")
+                                    .arg(noms[size_t(i)], Texte::CStr(haut), noms[size_t(i + 1)], Texte::CStr(bas)));
         }
     } catch (const ErreurZor& e) {
         ihm::ui().message(e.description() + QStringLiteral(" Veuillez rectifier SVP."));

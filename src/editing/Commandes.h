@@ -22,4 +22,11 @@ void AfficheAjoutCable();
 // The study is closed: the direction editor is unloaded when it is loaded.
 void DechargeDirections();
 
+// Before another study is opened or imported: the editors open on the
+// study on display (pole, directions, general data, adding a cable) are
+// closed as their close box does, once the user accepted to lose what they
+// hold that was not validated; false, every editor left open, when the user
+// kept them.
+bool FermeEditeursEtude();
+
 }

@@ -1,5 +1,6 @@
 #include "editing/Outils.h"
 #include "model/Erreur.h"
+#include "model/Globals.h"
 #include "model/Ihm.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,9 +17,6 @@ FenetreEdition::FenetreEdition(QWidget* parent)
                                    [this] { return static_cast<QWidget*>(this); }, [this](QWidget&) { Form_Load(); },
                                    [this](QWidget&) { Form_Unload(); }})
 {
-    // The window sees the keys before its controls (Escape cancels wherever
-    // the focus is).
-    qApp->installEventFilter(this);
 }
 
 FenetreEdition::~FenetreEdition()
@@ -29,6 +27,7 @@ FenetreEdition::~FenetreEdition()
 
 void FenetreEdition::Affiche()
 {
+    ecouteApplication();
     m_instance.reference();
     show();
     raise();
@@ -37,6 +36,7 @@ void FenetreEdition::Affiche()
 
 void FenetreEdition::AfficheModal()
 {
+    ecouteApplication();
     m_instance.reference();
     setModal(true);
     ihm::ui().executer(*this);
@@ -59,8 +59,20 @@ void FenetreEdition::closeEvent(QCloseEvent* e)
         e->ignore();
 }
 
+void FenetreEdition::ecouteApplication()
+{
+    // The window sees the keys before its controls (Escape cancels wherever
+    // the focus is). Listened to once the window is made, never while its
+    // controls are being made: its filter reads them.
+    if (m_filtre)
+        return;
+    m_filtre = true;
+    qApp->installEventFilter(this);
+}
+
 void FenetreEdition::showEvent(QShowEvent* e)
 {
+    ecouteApplication();
     boutonParDefaut(*this, nullptr);
     QDialog::showEvent(e);
 }
@@ -79,6 +91,35 @@ bool FenetreEdition::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QDialog::eventFilter(o, e);
+}
+
+void Attache::prend(const ZORPtr& zor)
+{
+    m_zor = zor;
+    m_etude = ggZORCol();
+    m_dansEtude = m_etude && m_etude->IndexOf(zor.get()) >= 0;
+}
+
+bool Attache::enPlace() const
+{
+    if (!m_zor || ggZORCol() != m_etude)
+        return false;
+    return !m_dansEtude || m_etude->IndexOf(m_zor.get()) >= 0;
+}
+
+bool Attache::verifie(const QString& fenetre) const
+{
+    if (enPlace())
+        return true;
+    const QString nom = m_zor && m_zor->Support ? m_zor->Support->Nom.trimmed() : QString();
+    ihm::ui().message(
+        (ggZORCol() != m_etude ? QStringLiteral("L'étude sur laquelle la fenêtre « %1 » a été ouverte n'est plus l'étude "
+                                                "ouverte")
+                               : QStringLiteral("L'appui %2 n'est plus dans l'étude sur laquelle la fenêtre « %1 » a été "
+                                                "ouverte"))
+            .arg(fenetre, nom) +
+        QStringLiteral(" : rien de ce qui y est saisi n'est enregistré."));
+    return false;
 }
 
 QGroupBox* cadreReseau(QWidget* parent, const std::array<Paire*, 4>& paires, const std::function<void(int, int)>& clic)

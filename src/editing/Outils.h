@@ -6,6 +6,8 @@
 // the trap of a handler run by the user.
 #include "controls/Controles.h"
 #include "controls/FenetreUnique.h"
+#include "model/Collections.h"
+#include "model/clsZOR.h"
 #include <QComboBox>
 #include <QDialog>
 #include <QPlainTextEdit>
@@ -38,6 +40,12 @@ public:
     void AfficheModal();
     // Unloads the window; nothing when it is not loaded.
     void Decharge();
+    // Closes the window as its close box does; nothing when it is not loaded.
+    void Ferme()
+    {
+        if (Charge())
+            CaseFermeture();
+    }
 
 protected:
     virtual void Form_Load() = 0;
@@ -54,7 +62,32 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void ecouteApplication();
     fenetres::Instance m_instance;
+    bool m_filtre = false;
+};
+
+// The study and the pole calculation an editor was opened on: the editor
+// reads and writes them, never the current ones, and stores nothing once
+// they are no longer on display (another study opened, imported or closed,
+// the pole taken out of its study).
+class Attache {
+public:
+    // Takes the study and the pole calculation on display.
+    void prend(const ZORPtr& zor);
+    const ZORPtr& zor() const { return m_zor; }
+    const ZORColPtr& etude() const { return m_etude; }
+    // True while the study is the one on display and still holds the pole
+    // (a pole that was in none, as a pole entered alone, stays the
+    // window's).
+    bool enPlace() const;
+    // enPlace, else says that nothing of the window fenetre is stored.
+    bool verifie(const QString& fenetre) const;
+
+private:
+    ZORPtr m_zor;
+    ZORColPtr m_etude;
+    bool m_dansEtude = false;
 };
 
 // Runs a handler the user started; a failure it does not trap itself is

@@ -420,6 +420,17 @@ void ZORAjoutCable::BtnValider_Click()
     etude.FTTxBranchement = optFTTxBranchement[0]->Value() ? 1 : 2;
 
     MarqueEtudeModifiee();
+    // A level given its first cable takes the program's attachment height; a
+    // level that carried cables keeps the height the user gave it.
+    std::map<const clsZOR*, std::array<int, clsZOR::NbNappes>> nbAvant;
+    for (const ZORPtr& z : etude)
+        for (int n = 0; n < clsZOR::NbNappes; ++n)
+            nbAvant[z.get()][size_t(n)] = z->nbDirTV(n);
+    const auto hauteurParDefaut = [&](clsZOR& z, int niveau, double hauteur) {
+        const auto i = nbAvant.find(&z);
+        if (i == nbAvant.end() || i->second[size_t(niveau)] == 0)
+            z.HAccro(niveau, hauteur);
+    };
     const QString cable = cbFibre->currentText();
     clsCable typeCable;
     ZORPtr P;
@@ -477,10 +488,10 @@ void ZORAjoutCable::BtnValider_Click()
                         z.nbDirTV(niveau, n + 1);
                     };
                     ajoute(*P, Lp, angleP, C->Support->Nom);
-                    P->HAccro(Lp, P->Support->EstERDF() ? 4.9 - 0.2 * Lp : P->Support->HSol + 0.1 - 0.2 * Lp);
+                    hauteurParDefaut(*P, Lp, P->Support->EstERDF() ? 4.9 - 0.2 * Lp : P->Support->HSol + 0.1 - 0.2 * Lp);
                     ajoute(*C, L, angleC, P->Support->Nom);
                 }
-                C->HAccro(L, C->Support->HSol + 0.1 - 0.2 * L);
+                hauteurParDefaut(*C, L, C->Support->HSol + 0.1 - 0.2 * L);
             }
             P = C;
             Lp = L;

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
+#include <vector>
 
 using namespace edition;
 
@@ -130,12 +132,13 @@ void ZORDonneesGenerales::Form_Load()
         lectbd::RemplitListeHypotheses(*Hypo[1], 1);
     }
     remplit(Hypo[2], {QString(), QStringLiteral("G1")});
+    mAttache.prend(ggZOR());
     AfficheDonnees();
 }
 
 void ZORDonneesGenerales::AfficheDonnees()
 {
-    const ZORPtr& z = ggZOR();
+    const ZORPtr& z = mAttache.zor();
     Commune->setText(z->Commune);
     Insee->setText(z->Insee);
     Operateur->setText(z->Operateur);
@@ -144,7 +147,7 @@ void ZORDonneesGenerales::AfficheDonnees()
     DateCommande->setText(z->DateCommande);
     SousTraitant->setText(z->SousTraitant);
 
-    const clsZORCol& col = *ggZORCol();
+    const clsZORCol& col = *mAttache.etude();
     const std::array<std::pair<int, Paire*>, 4> options{{{col.Cuivre, &optCuivre},
                                                          {col.FTTxMutualise, &optFTTxMutualise},
                                                          {col.FTTxAmont, &optFTTxAmont},
@@ -211,14 +214,38 @@ void ZORDonneesGenerales::BtnAnnuler_Click() { Decharge(); }
 
 void ZORDonneesGenerales::BtnValider_Click()
 {
-    SauveDonnees();
+    // Another study opened since the window opened: nothing of it goes into
+    // the study on display.
+    if (!mAttache.verifie(windowTitle())) {
+        Decharge();
+        return;
+    }
+    if (SauveDonnees())
+        MarqueEtudeModifiee();
     appelle(crochets().ZORCalculer_Click);
     Decharge();
 }
 
-void ZORDonneesGenerales::SauveDonnees()
+namespace {
+// What the window stores of each pole calculation, then of the study.
+auto donneesAppui(const clsZOR& z)
 {
-    const ZORPtr z = ggZOR();
+    std::vector<QString> noms;
+    for (int i = 0; i < 4; ++i)
+        noms.push_back(z.Hypotheses(i)->Nom);
+    return std::make_tuple(z.Commune, z.Insee, z.Operateur, z.Centre, z.RefCommande, z.DateCommande, z.SousTraitant, noms);
+}
+auto donneesGenerales(const clsZOR& z, const clsZORCol& col)
+{
+    return std::make_tuple(donneesAppui(z), z.NbHypo, col.Cuivre, col.FTTxMutualise, col.FTTxAmont, col.FTTxBranchement);
+}
+}
+
+bool ZORDonneesGenerales::SauveDonnees()
+{
+    const ZORPtr z = mAttache.zor();
+    clsZORCol& col = *mAttache.etude();
+    const auto avant = donneesGenerales(*z, col);
     z->Commune = Commune->text();
     z->Insee = Insee->text();
     z->Operateur = Operateur->text();
@@ -227,14 +254,12 @@ void ZORDonneesGenerales::SauveDonnees()
     z->DateCommande = DateCommande->text();
     z->SousTraitant = SousTraitant->text();
 
-    clsZORCol& col = *ggZORCol();
     col.Cuivre = optCuivre[0]->Value() ? 1 : 2;
     col.FTTxMutualise = optFTTxMutualise[0]->Value() ? 1 : 2;
     col.FTTxAmont = optFTTxAmont[0]->Value() ? 1 : 2;
     col.FTTxBranchement = optFTTxBranchement[0]->Value() ? 1 : 2;
     if (ggEnveloppeOuverte && zorSupportEnveloppeChargee())
         zorSupportEnveloppe().AfficheFTTH();
-    MarqueEtudeModifiee();
 
     // A list without a selection (a name the database does not know) keeps
     // the study's name; without a cold hypothesis the DP name stays too.
@@ -250,8 +275,12 @@ void ZORDonneesGenerales::SauveDonnees()
     if (!z->Hypotheses(3)->Nom.trimmed().isEmpty())
         z->NbHypo += 1;
 
-    for (const ZORPtr& p : col)
+    bool change = avant != donneesGenerales(*z, col);
+    for (const ZORPtr& p : col) {
+        change = change || donneesAppui(*p) != donneesAppui(*z);
         p->CopieDonneesGenerales(*z);
+    }
+    return change;
 }
 
 ZORDonneesGenerales& zorDonneesGenerales()

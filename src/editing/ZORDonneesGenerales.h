@@ -14,13 +14,13 @@ class ZORDonneesGenerales : public edition::FenetreEdition {
 public:
     explicit ZORDonneesGenerales(QWidget* parent = nullptr);
 
-    QLineEdit *Commune, *Insee, *Operateur, *Centre, *SousTraitant, *RefCommande, *DateCommande;
+    QLineEdit *Commune{}, *Insee{}, *Operateur{}, *Centre{}, *SousTraitant{}, *RefCommande{}, *DateCommande{};
     edition::Paire optCuivre{}, optFTTxMutualise{}, optFTTxAmont{}, optFTTxBranchement{};
     // 0 wind, 1 cold, 2 complementary.
     std::array<QComboBox*, 3> Hypo{};
-    Etiquette* HypoDP;
-    QGroupBox *Frame2, *CadreListeHypo, *Options, *Frame1;
-    QPushButton *BtnValider, *BtnAnnuler;
+    Etiquette *HypoDP{};
+    QGroupBox *Frame2{}, *CadreListeHypo{}, *Options{}, *Frame1{};
+    QPushButton *BtnValider{}, *BtnAnnuler{};
 
     void Hypo_Click(int Index);
     void Hypo_KeyDown(int Index, int KeyCode, int Shift);
@@ -38,7 +38,10 @@ protected:
 
 private:
     void AfficheDonnees();
-    void SauveDonnees();
+    // Stores the boxes; true when a value of the study changed.
+    bool SauveDonnees();
+    // The study and its pole on display when the window was opened.
+    edition::Attache mAttache;
 };
 
 // The window, created on its first reference.

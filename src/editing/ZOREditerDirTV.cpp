@@ -261,8 +261,9 @@ void ZOREditerDirTV::construit()
     }};
     for (const auto& [b, h] : boites)
         connect(b, &QLineEdit::textEdited, this, [this, h = h] { garde([this, h] { (this->*h)(); }); });
-    // A sag or a tension typed makes the sag the user's.
-    for (QLineEdit* b : {Fleche, ParamTens})
+    // A sag, its temperature or a tension typed makes the sag the user's:
+    // a temperature is that of a sag measured.
+    for (QLineEdit* b : {Fleche, ParamTens, Temperature})
         connect(b, &QLineEdit::textEdited, this, [this] { mFlecheRelevee = true; });
     for (QLineEdit* b : {Angle, Portee, Temperature})
         b->installEventFilter(this);
@@ -270,6 +271,8 @@ void ZOREditerDirTV::construit()
 }
 
 clsZOR& ZOREditerDirTV::zor() const { return mZORInitial ? *mZORInitial : *ggZOR(); }
+
+const clsZORCol& ZOREditerDirTV::etude() const { return mAttache.etude() ? *mAttache.etude() : *ggZORCol(); }
 
 QString ZOREditerDirTV::cableAffiche() const
 {
@@ -301,6 +304,7 @@ void ZOREditerDirTV::Form_Load()
     DescriptionCable->clear();
     ListeDirections->setTextMatrix(0, 4, QStringLiteral("Appui adj."));
     mZORInitial = ggZOR();
+    mAttache.prend(mZORInitial);
     mSauveAvant = false;
     mCable = clsCable();
     mCableHorsListe.clear();
@@ -590,7 +594,7 @@ bool ZOREditerDirTV::SauveValeurs()
         if (Fleche->text() != texteFleche(d)) {
             // Compared as stored, to the hundredth: only a sag that differs
             // from the stored one goes to the adjacent pole.
-            if (ModMain::Arrondi(fleche, 2) != ModMain::Arrondi(d.Fleche, 2) && ggZORCol()->Count() > 0)
+            if (ModMain::Arrondi(fleche, 2) != ModMain::Arrondi(d.Fleche, 2) && etude().Count() > 0)
                 partageFleche(fleche);
             d.Fleche = fleche;
             d.ReleveFleche = mFlecheRelevee;
@@ -604,9 +608,13 @@ bool ZOREditerDirTV::SauveValeurs()
         d.Tension0 = valeurCase(ParamTens);
         d.teta0 = temperature;
         d.NbFils = 1;
-        // The box shows the stored name trimmed: left so, it keeps it.
-        if (SupportAdjacent->text() != d.SupportAdjacent.trimmed())
-            d.SupportAdjacent = SupportAdjacent->text();
+        // The box shows the stored name trimmed: left so, it keeps it. A
+        // pole of the study named alike (case, blanks: the rule a rename
+        // keeps to) is written as the study spells it.
+        if (SupportAdjacent->text() != d.SupportAdjacent.trimmed()) {
+            const ZORPtr memeNom = mAttache.etude() ? mAttache.etude()->MemeNom(SupportAdjacent->text(), &z) : nullptr;
+            d.SupportAdjacent = memeNom ? memeNom->Support->Nom : SupportAdjacent->text();
+        }
     } catch (const std::exception& e) {
         signaleErreur(QStringLiteral("Erreur Sauve valeurs "), e);
         return false;
@@ -620,7 +628,7 @@ void ZOREditerDirTV::partageFleche(double fleche)
     // user's when it is, else a default sag where it is that span's default.
     const QString adjacent = SupportAdjacent->text();
     const QString nom = zor().Support->Nom;
-    for (const ZORPtr& autre : *ggZORCol()) {
+    for (const ZORPtr& autre : etude()) {
         if (autre->Support->Nom != adjacent)
             continue;
         for (int r = 0; r < clsZOR::NbNappes; ++r)
@@ -751,7 +759,7 @@ void ZOREditerDirTV::InitListeDirections()
             niveau = r == 0 ? QStringLiteral("Armement ERDF") : ggNomsNappes[size_t(r - 1)];
         for (int j = 0; j < std::min(z.nbDirTV(r), clsZOR::NbDirMax); ++j) {
             const clsDirTV& d = *z.DirTV(j, r);
-            ListeDirections->AddItem(QStringList{niveau, Texte::CStr(d.Angle), Texte::CStr(d.Portee), d.Cable,
+            ListeDirections->AddItem(QStringList{niveau, texteAngle(d), textePortee(d), d.Cable,
                                                  d.SupportAdjacent}
                                          .join(QLatin1Char('\t')));
         }
@@ -764,6 +772,12 @@ void ZOREditerDirTV::InitListeDirections()
 void ZOREditerDirTV::BtnValider_Click()
 {
     mValide = true;
+    // Another study opened, or the pole taken out of this one, since the
+    // window opened: nothing of it goes into the study on display.
+    if (!mAttache.verifie(windowTitle())) {
+        Decharge();
+        return;
+    }
     // Nothing of a refused "Valider" stays: the study is taken back to what
     // it held before it, the boxes keep what the user typed.
     const Etat avant = capture();
@@ -783,7 +797,7 @@ void ZOREditerDirTV::BtnValider_Click()
     // its plans drawn: an artery drawn meanwhile finds every one of them.
     registreAdjacents();
     if (ggEnveloppeOuverte) {
-        if (ggZORCol()->Count() > 1)
+        if (etude().Count() > 1)
             appelle(crochets().ListeSup_Click);
         else
             appelle(crochets().ZORCalculer_Click);
@@ -796,7 +810,7 @@ bool ZOREditerDirTV::controleRetours(lecture::FauteDirection* ou)
 {
     clsZOR& z = zor();
     const QString nom = z.Support->Nom;
-    for (const ZORPtr& autre : *ggZORCol()) {
+    for (const ZORPtr& autre : etude()) {
         if (autre.get() == &z)
             continue;
         for (int r = 0; r < clsZOR::NbNappes; ++r)
@@ -838,7 +852,7 @@ ZOREditerDirTV::Etat ZOREditerDirTV::capture()
         }
     }
     // The adjacent poles' spans back to this one: the sags it gives them.
-    for (const ZORPtr& autre : *ggZORCol()) {
+    for (const ZORPtr& autre : etude()) {
         if (autre.get() == &z)
             continue;
         for (int r = 0; r < clsZOR::NbNappes; ++r)
@@ -935,16 +949,23 @@ void ZOREditerDirTV::registreAdjacents()
 void ZOREditerDirTV::CaseFermeture()
 {
     restitue(mOuverture);
-    ggEtatEtude = mOuverture.etatEtude;
+    // The mark of the study on display is its own once another replaced it.
+    if (mAttache.enPlace())
+        ggEtatEtude = mOuverture.etatEtude;
     Decharge();
 }
 
 void ZOREditerDirTV::BtnAnnuler_Click()
 {
-    // The study, its mark and the adjacent poles as the window found them.
+    // The study, its mark and the adjacent poles as the window found them;
+    // nothing of a study no longer on display comes back.
+    const bool enPlace = mAttache.enPlace();
     restitue(mOuverture);
-    ggEtatEtude = mOuverture.etatEtude;
+    if (enPlace)
+        ggEtatEtude = mOuverture.etatEtude;
     Decharge();
+    if (!enPlace)
+        return;
     if (mZORInitial)
         ggZOR() = mZORInitial;
     if (ggEtapeSaisie == 0)

@@ -32,27 +32,29 @@ public:
     void InitListeDirections();
 
     // Level boxes: 0 to 2 for an ordinary pole, 3 to 6 for a network pole.
-    QWidget *Frame1, *FrameERDF;
+    QWidget *Frame1{}, *FrameERDF{};
     std::array<Etiquette*, 7> NumAccro{};
     std::array<QLabel*, 7> lblNumHAccro{};
-    QLabel* lblReseau;
-    QComboBox* NumDir;
-    QLabel* nbDirTV;
-    QPushButton *BtnDirPrec, *BtnDirSuiv, *BtnAjouter, *BtnSupprimer;
-    QGroupBox* FrameChamps;
-    QLineEdit *Angle, *Portee, *Fleche, *Temperature, *ParamTens, *SupportAdjacent;
-    QLabel* lblParamTens;
-    QComboBox* Conducteur;
-    QLabel* DescriptionCable;
-    CaseVB *optBranchementsTV, *optBranchementsFO;
-    QPushButton* BtnAideEDF;
-    QGroupBox* FrameCablesERDF;
-    Canevas* ImageAngle;
-    Grille* ListeDirections;
-    QPushButton *BtnValider, *BtnAnnuler;
+    QLabel *lblReseau{};
+    QComboBox *NumDir{};
+    QLabel *nbDirTV{};
+    QPushButton *BtnDirPrec{}, *BtnDirSuiv{}, *BtnAjouter{}, *BtnSupprimer{};
+    QGroupBox *FrameChamps{};
+    QLineEdit *Angle{}, *Portee{}, *Fleche{}, *Temperature{}, *ParamTens{}, *SupportAdjacent{};
+    QLabel *lblParamTens{};
+    QComboBox *Conducteur{};
+    QLabel *DescriptionCable{};
+    CaseVB *optBranchementsTV{}, *optBranchementsFO{};
+    QPushButton *BtnAideEDF{};
+    QGroupBox *FrameCablesERDF{};
+    Canevas *ImageAngle{};
+    Grille *ListeDirections{};
+    QPushButton *BtnValider{}, *BtnAnnuler{};
 
     // Window-level state.
     ZORPtr mZORInitial;
+    // The study and the pole the window was opened on.
+    edition::Attache mAttache;
     clsCable mCable;
     int mDecalageNappe = 0;
     bool mSauveAvant = false;
@@ -99,6 +101,8 @@ private:
     void ecrit(QLineEdit* boite, const QString& texte, void (ZOREditerDirTV::*change)());
     // The pole calculation the window opened on.
     clsZOR& zor() const;
+    // The study the window opened on.
+    const clsZORCol& etude() const;
     // The cable of the direction shown: the list's choice, else the stored
     // name that the list does not offer.
     QString cableAffiche() const;

@@ -406,6 +406,7 @@ void ZOREditerSupport::Form_Load()
     FrameImage->setGeometry(ecran::px(5000), ecran::px(300), ecran::px(6000), ecran::px(5000));
     FrameTypeAppui->move(ecran::px(1290), ecran::px(2190));
     mZORInitial = ggZOR();
+    mAttache.prend(mZORInitial);
     etatInitial();
     remplit(Nature, Utile::LibellesNatures());
     remplit(Branchements, kBranchements);
@@ -492,7 +493,8 @@ void ZOREditerSupport::TypeSupport_Click()
     try {
         QString description, reference;
         const QString classe = lectbd::TrouveClasse(TypeSupport->currentText(), description, reference);
-        ggZOR()->Support->Classe = classe;
+        if (const ZORPtr z = mZORInitial ? mZORInitial : ggZOR(); z && (!mZORInitial || mAttache.enPlace()))
+            z->Support->Classe = classe;
         if (classe.trimmed().isEmpty()) {
             ImageClasse->clear();
             return;
@@ -613,13 +615,28 @@ void ZOREditerSupport::cbTransitionAS_Click()
 
 void ZOREditerSupport::BtnValider_Click()
 {
+    // Another study opened, or the pole taken out of this one, since the
+    // window opened: nothing of it goes into the study on display.
+    if (!mAttache.verifie(windowTitle())) {
+        Decharge();
+        return;
+    }
+    const ZORPtr z = mZORInitial;
+    const clsSupport avant = *z->Support;
+    std::array<double, 4> hauteursAvant{};
+    for (int i = 0; i < 4; ++i)
+        hauteursAvant[size_t(i)] = z->HAccro(i);
     mSaisieOK = true;
     SauveValeurs();
     if (!mSaisieOK)
         return;
     mValide = true;
-    MarqueEtudeModifiee();
-    const QString nom = ggZOR()->Support->Nom;
+    bool change = !memesDonnees(avant, *z->Support);
+    for (int i = 0; i < 4; ++i)
+        change = change || hauteursAvant[size_t(i)] != z->HAccro(i);
+    if (change)
+        MarqueEtudeModifiee();
+    const QString nom = z->Support->Nom;
     if (nom != mNomInitial)
         renomme(mNomInitial, nom);
     Decharge();
@@ -675,7 +692,8 @@ void ZOREditerSupport::rafraichitListeSup(const QString& nom)
 void ZOREditerSupport::BtnAnnuler_Click()
 {
     Decharge();
-    if (mZORInitial)
+    // The pole of a study no longer on display never becomes current again.
+    if (mZORInitial && mAttache.enPlace())
         ggZOR() = mZORInitial;
 }
 

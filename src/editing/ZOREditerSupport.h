@@ -36,49 +36,55 @@ public:
     bool AfficherFeuille();
 
     // Identity.
-    QLabel* lblDonneeSupport;
-    QLineEdit *Nom, *Adresse, *X, *Y;
-    Etiquette* lblRemplacement;
+    QLabel *lblDonneeSupport{};
+    QLineEdit *Nom{}, *Adresse{}, *X{}, *Y{};
+    Etiquette *lblRemplacement{};
     // Type.
-    QComboBox *Nature, *Hauteur, *TypeSupport;
-    Etiquette *lblClasse, *lblDescription, *RefMirald, *lblHorsSol;
-    QGroupBox* FrameTypeAppui;
-    QLabel* ImageClasse;
-    QGroupBox* FrameImage;
-    QLabel* ImageSupport;
-    QPushButton* BtnFermerImage;
+    QComboBox *Nature{}, *Hauteur{}, *TypeSupport{};
+    Etiquette *lblClasse{}, *lblDescription{}, *RefMirald{}, *lblHorsSol{};
+    QGroupBox *FrameTypeAppui{};
+    QLabel *ImageClasse{};
+    QGroupBox *FrameImage{};
+    QLabel *ImageSupport{};
+    QPushButton *BtnFermerImage{};
     // Levels.
-    QLabel* lblOrientation;
+    QLabel *lblOrientation{};
     std::array<QLabel*, 4> lblNappe{};
     std::array<QLineEdit*, 4> HAccro{};
     std::array<QLabel*, 4> lblNappem{};
-    CroquisAppui *Frame1, *FrameERDF;
+    CroquisAppui *Frame1{}, *FrameERDF{};
     // Connections and equipment.
-    QGroupBox* FrameBranchement;
-    QComboBox* Branchements;
-    CaseVB* optBranchementsTel;
-    QComboBox *cbBoitier, *cbNbBoitiers, *cbTransitionAS;
+    QGroupBox *FrameBranchement{};
+    QComboBox *Branchements{};
+    CaseVB *optBranchementsTel{};
+    QComboBox *cbBoitier{}, *cbNbBoitiers{}, *cbTransitionAS{};
     edition::Paire optPoseRehausse{}, optLovage{};
-    QLabel *lblTransitionExistante, *lblTransitionDistance;
-    QLineEdit* TransitionDistance;
+    QLabel *lblTransitionExistante{}, *lblTransitionDistance{};
+    QLineEdit *TransitionDistance{};
     // Surroundings.
-    QComboBox *ListeStrategique, *ListeVehicule, *ListeMilieu, *ListeVoisinageElec;
+    QComboBox *ListeStrategique{}, *ListeVehicule{}, *ListeMilieu{}, *ListeVoisinageElec{};
     // Tests and security.
     edition::Paire optVisuel{}, optPercussion{}, optSecousses{}, optPointeCarree{}, optEtiquetteJaune{};
     edition::Paire optControleVerticalite{}, optControleFlambement{}, optVoisinageERDF{};
-    QLabel* lblDeclassement;
-    QComboBox* cbDeclassement;
-    CaseVB* optUtilisable;
-    edition::TexteMultiligne* Commentaire;
+    QLabel *lblDeclassement{};
+    QComboBox *cbDeclassement{};
+    CaseVB *optUtilisable{};
+    edition::TexteMultiligne *Commentaire{};
     // Photos.
     std::array<QLabel*, 4> Photo{};
     std::array<QPushButton*, 4> BtnPhoto1{}, BtnSupprimePhoto{};
-    QPushButton *BtnValider, *BtnAnnuler;
+    QPushButton *BtnValider{}, *BtnAnnuler{};
 
     // Window-level state.
     bool mValide = false;
     bool mSaisieOK = false;
     ZORPtr mZORInitial;
+    // The study and the pole the window was opened on.
+    edition::Attache mAttache;
+    // What the boxes showed once loaded: a box left so keeps the stored value.
+    std::array<QString, 4> mHAccroCharges;
+    bool mHauteursChargees = false;
+    QString mTransitionChargee, mXCharge, mYCharge;
     bool mVignette = false;
     bool mChargement = false;
     QString mNomInitial;
@@ -143,4 +149,6 @@ QString CheminImageType(const QString& image);
 // What a pole validated at entry stage 0 opens next: the direction editor,
 // modally (true when it validated); nothing happens while it is unset.
 std::function<bool()>& editeurDirectionsModal();
+// True when a and b hold the same of what the pole editor stores.
+bool memesDonnees(const clsSupport& a, const clsSupport& b);
 }

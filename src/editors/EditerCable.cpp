@@ -4,6 +4,8 @@
 #include "controls/Grille.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
+#include "model/Regles.h"
+#include <vector>
 #include "refdb/lectbd.h"
 #include <QFrame>
 #include <QPushButton>
@@ -131,29 +133,49 @@ void EditerCable::BtnAjouter_Click()
 
 void EditerCable::BtnSauver_Click()
 {
-    clsCable cable;
+    // Every row read and checked before any is written: a refused value
+    // leaves the catalogue as it was.
+    std::vector<clsCable> cables;
     for (int i = 1; i < ListeCables->Rows(); ++i) {
         const QString nom = ListeCables->TextMatrix(i, 1);
         try {
+            clsCable cable;
             cable.Id = int(std::lround(ModMain::Val(ListeCables->TextMatrix(i, 0))));
             cable.TypeCable = ListeCables->TextMatrix(i, 3);
             cable.Nom = nom;
             cable.Description = ListeCables->TextMatrix(i, 2);
             double* champs[] = {&cable.Sec, &cable.Diac, &cable.MCond, &cable.E, &cable.Alpha, &cable.Rupt};
             for (int k = 0; k < 6; ++k) {
+                const QString colonne = QString::fromUtf8(kNomsColonnes[k]);
                 try {
                     *champs[k] = nombreStrict(ListeCables->TextMatrix(i, 4 + k));
                 } catch (const ErreurZor& e) {
-                    throw ErreurZor(e.numero(), QStringLiteral("colonne « %1 » : %2")
-                                                    .arg(QString::fromUtf8(kNomsColonnes[k]), e.description()));
+                    throw ErreurZor(e.numero(), QStringLiteral("colonne « %1 » : %2").arg(colonne, e.description()));
                 }
+                const regles::ColonneCatalogue* regle =
+                    regles::ColonneDuCatalogue(QStringLiteral("Câble"), QString::fromUtf8(kColonnesNombres[k]));
+                if (regle && !regles::ValeurCatalogueAdmise(*regle, *champs[k], regle->positif))
+                    throw ErreurZor(ErreurZor::ValeurProprieteIncorrecte,
+                                    QStringLiteral("colonne « %1 » : la valeur doit être %2 : %3 ne convient pas")
+                                        .arg(colonne, regles::BornesCatalogue(*regle, regle->positif),
+                                             ListeCables->TextMatrix(i, 4 + k).trimmed()));
             }
             cable.ElementBase = int(std::lround(ModMain::Val(ListeCables->TextMatrix(i, 10))));
-            lectbd::EcritCable(cable, 2);
+            cables.push_back(cable);
         } catch (const std::exception& e) {
             signaleErreur(QStringLiteral("Erreur ") + QStringLiteral("ligne %1 (« %2 »), ").arg(i).arg(nom.trimmed()), e);
+            return;
+        }
+    }
+    for (size_t k = 0; k < cables.size(); ++k) {
+        try {
+            lectbd::EcritCable(cables[k], 2);
+        } catch (const std::exception& e) {
+            signaleErreur(QStringLiteral("Erreur ") +
+                              QStringLiteral("ligne %1 (« %2 »), ").arg(k + 1).arg(cables[k].Nom.trimmed()),
+                          e);
             // The rows above the faulty one are written.
-            if (i > 1)
+            if (k > 0)
                 catalogueModifie();
             return;
         }

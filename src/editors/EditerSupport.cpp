@@ -5,6 +5,7 @@
 #include "model/Helpers.h"
 #include "model/Ihm.h"
 #include "pdf/Pdf.h"
+#include "model/Regles.h"
 #include "refdb/lectbd.h"
 #include <QCheckBox>
 #include <QRegularExpression>
@@ -333,6 +334,29 @@ void EditerSupport::BtnSauver_Click()
         signaleErreur(QStringLiteral("Erreur : "), e);
         return;
     }
+    // Every value under the rule the calculation reads the catalogue by,
+    // before anything is written; a pole of no height apart.
+    const struct {
+        const QLabel* libelle;
+        const QLineEdit* boite;
+        const char* colonne;
+        double valeur;
+    } valeurs[] = {{lblHauteur, Hauteur, "Hauteur totale", p.Hauteur},
+                   {lblEffort, Effort, "Effort nominal", p.EffortN},
+                   {lblTau, Tau, "Tau", p.Tau},
+                   {lblEffortDP, EffortDP, "Effort transversal en DP", p.EffortDP},
+                   {lblTauDP, TauDP, "Tau en DP", p.TauDP}};
+    for (const auto& v : valeurs) {
+        const regles::ColonneCatalogue* regle =
+            regles::ColonneDuCatalogue(QStringLiteral("Support"), QString::fromUtf8(v.colonne));
+        const bool positif = regle && regle->positif && p.RefMirald != QLatin1String("INEXISTANT");
+        if (regle && !regles::ValeurCatalogueAdmise(*regle, v.valeur, positif)) {
+            ihm::ui().message(QStringLiteral("La case « %1 » doit être %2 : %3 ne convient pas. Rien n'est enregistré.")
+                                  .arg(v.libelle->text().remove(QLatin1Char(':')).trimmed(),
+                                       regles::BornesCatalogue(*regle, positif), v.boite->text().trimmed()));
+            return;
+        }
+    }
     ihm::ui().pointeur(ihm::Pointeur::Sablier);
     try {
         // The picture name is stored with the row; an existing reference keeps its class.
@@ -345,6 +369,28 @@ void EditerSupport::BtnSauver_Click()
     catalogueModifie();
     try {
         HauteurR_Click();
+        // The form stays on the pole saved: its row is chosen again; out of
+        // the list now (another height), the form shows it, no row chosen.
+        int ligne = -1;
+        for (int i = 0; i < Support->count() && ligne < 0; ++i)
+            if (Support->item(i)->data(Qt::UserRole).toString().trimmed().toUpper() == p.RefMirald)
+                ligne = i;
+        if (ligne != Support->currentRow()) {
+            {
+                const QSignalBlocker b(Support);
+                Support->setCurrentRow(ligne);
+            }
+            if (ligne >= 0) {
+                Support_Click();
+            } else {
+                clsSupport enregistre;
+                enregistre.RefMirald = p.RefMirald;
+                enregistre.Nature = p.Nature;
+                lectbd::LitSupport(enregistre);
+                AfficheSupport(enregistre);
+                lblDescription->setText(enregistre.Description);
+            }
+        }
     } catch (...) {
         ihm::ui().pointeur(ihm::Pointeur::Fleche);
         throw;

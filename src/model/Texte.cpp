@@ -113,7 +113,9 @@ QString StrSansBlanc(double x) { return formate(x, QLatin1Char('.'), false); }
 
 QString LongueurPlan(double x)
 {
-    const QString s = CStr(x) + QStringLiteral(" m");
+    // A span is shown to the centimetre: its label never spells out every
+    // digit a calculated length has.
+    const QString s = CStr(std::isfinite(x) ? std::round(x * 100) / 100 : x) + QStringLiteral(" m");
     return x >= 0 || std::isnan(x) ? QLatin1Char(' ') + s : s;
 }
 

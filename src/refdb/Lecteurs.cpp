@@ -2,6 +2,7 @@
 // study's records, with the units of the records (SI for cables).
 #include "model/Helpers.h"
 #include "model/Ihm.h"
+#include "model/Regles.h"
 #include "refdb/lectbd.h"
 #include <cmath>
 #include <algorithm>
@@ -172,6 +173,13 @@ QString premierDefaut(const LigneLue& l, std::initializer_list<int> ks, std::ini
         const bool positif = std::find(positifs.begin(), positifs.end(), k) != positifs.end();
         if (const QString raison = pasUnNombre(l, k, positif); !raison.isEmpty())
             return lectbd::DefautCatalogue(table, ligne, colonnes[k], raison);
+        // The rule the catalogue editors store by.
+        const double x = zeroSiDefaut(l[k]);
+        if (const regles::ColonneCatalogue* c = regles::ColonneDuCatalogue(table, colonnes[k]);
+            c && !regles::ValeurCatalogueAdmise(*c, x, positif))
+            return lectbd::DefautCatalogue(table, ligne, colonnes[k],
+                                           QStringLiteral("%1 ne peut servir au calcul : la valeur doit être %2")
+                                               .arg(montre(l[k]), regles::BornesCatalogue(*c, positif)));
     }
     return {};
 }

@@ -2,9 +2,11 @@
 // of the settings editors (sag tables, connection lump sums).
 #include "model/Globals.h"
 #include "model/Helpers.h"
+#include "model/Regles.h"
 #include "model/Texte.h"
 #include "refdb/lectbd.h"
 #include <cmath>
+#include <iterator>
 
 QString ggVersionBD;
 
@@ -112,8 +114,31 @@ void EnregistreLigneFleche(bool erdf, int k, const QString& textePortee, const Q
 
 void EnregistreFleches(bool erdf, const std::array<QString, 6>& portees, const std::array<QString, 6>& fleches)
 {
-    for (int k = 0; k < 6; ++k)
-        EnregistreLigneFleche(erdf, k, portees[size_t(k)], fleches[size_t(k)]);
+    // Every row read and the table checked before anything is written: the
+    // table is written whole or not at all.
+    std::array<double, 6> p{}, f{};
+    for (size_t k = 0; k < 6; ++k) {
+        try {
+            p[k] = nombreSaisi(portees[k]);
+            f[k] = nombreSaisi(fleches[k]);
+        } catch (const ErreurZor& e) {
+            throw ErreurZor(e.numero(), QStringLiteral("portée n° %1 : %2").arg(k + 1).arg(e.description()));
+        }
+    }
+    if (const regles::FauteFleches faute = regles::FauteTableFleches(p.data(), f.data(), 6); !faute.description.isEmpty())
+        throw ErreurZor(ErreurZor::ValeurProprieteIncorrecte, faute.description);
+    const QString table = erdf ? QStringLiteral("FlecheERDF") : QStringLiteral("Fleche");
+    TransactionBD transaction;
+    for (size_t k = 0; k < 6; ++k) {
+        const QSqlQuery q = Requete(QStringLiteral("UPDATE %1 SET Portee = ?, Fleche = ? WHERE Numero = ?").arg(table),
+                                    {p[k], f[k], int(k)});
+        if (q.numRowsAffected() < 1)
+            throw ErreurZor(ErreurZor::AucunEnregistrement,
+                            QStringLiteral("portée n° %1 : la table %2 n'a pas de ligne n° %3").arg(k + 1).arg(table).arg(k));
+    }
+    transaction.valide();
+    ggPortees = p;
+    (erdf ? ggFlechesERDF : ggFleches) = f;
 }
 
 void EnregistreForfaits(const QString& cuivre, const QString& fibre, const QString& cuivreDP, const QString& fibreDP)
@@ -131,21 +156,34 @@ void EnregistreForfaits(const QString& cuivre, const QString& fibre, const QStri
         {"ForfaitBranchementFibreNX_DP", "branchements fibre (en DP)", &fibreDP, &ggForfaitFibreDP},
         {"ForfaitBranchementFibreERDF", "branchements fibre ERDF", nullptr, nullptr},
     };
-    for (const Case& c : cases) {
+    // Every box read and checked before anything is written: the lump sums
+    // are written together or not at all.
+    std::array<double, std::size(cases)> valeurs{};
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
         try {
-            const double valeur = c.texte ? nombreSaisi(*c.texte) : 30.0;
-            TransactionBD transaction;
-            const QSqlQuery q =
-                Requete(QStringLiteral("UPDATE Config SET %1 = ?").arg(QLatin1String(c.colonne)), {valeur});
-            if (q.numRowsAffected() < 1)
-                throw ErreurZor(ErreurZor::AucunEnregistrement, QStringLiteral("la table Config n'a aucune ligne"));
-            transaction.valide();
-            if (c.global)
-                *c.global = valeur;
+            valeurs[k] = c.texte ? nombreSaisi(*c.texte) : 30.0;
+            const regles::ColonneCatalogue* regle = regles::ColonneDuCatalogue(QStringLiteral("Config"), QLatin1String(c.colonne));
+            if (regle && !regles::ValeurCatalogueAdmise(*regle, valeurs[k], false))
+                throw ErreurZor(ErreurZor::ValeurProprieteIncorrecte,
+                                QStringLiteral("la valeur doit être %1 : %2 ne convient pas")
+                                    .arg(regles::BornesCatalogue(*regle, false), c.texte->trimmed()));
         } catch (const ErreurZor& e) {
             throw ErreurZor(e.numero(), QString::fromUtf8(c.nom) + QStringLiteral(" : ") + e.description());
         }
     }
+    TransactionBD transaction;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const QSqlQuery q =
+            Requete(QStringLiteral("UPDATE Config SET %1 = ?").arg(QLatin1String(cases[k].colonne)), {valeurs[k]});
+        if (q.numRowsAffected() < 1)
+            throw ErreurZor(ErreurZor::AucunEnregistrement,
+                            QString::fromUtf8(cases[k].nom) + QStringLiteral(" : la table Config n'a aucune ligne"));
+    }
+    transaction.valide();
+    for (size_t k = 0; k < std::size(cases); ++k)
+        if (cases[k].global)
+            *cases[k].global = valeurs[k];
 }
 
 }

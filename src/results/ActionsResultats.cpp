@@ -8,6 +8,7 @@
 #include "pdf/Graphique.h"
 #include "model/Helpers.h"
 #include "model/Ihm.h"
+#include "model/Regles.h"
 #include "model/Texte.h"
 #include "calc/Recherche.h"
 #include "results/ZORSupportEnveloppe.h"
@@ -24,11 +25,23 @@ namespace {
 bool litOrientation(const QString& texte, double& v)
 {
     v = 0;
-    if (texte.trimmed().isEmpty() || ModMain::NombreCase(texte, &v))
-        return true;
-    ihm::ui().message(ModMain::RefusNombreCase(texte, QStringLiteral("Tourner appui")));
-    return false;
+    if (!texte.trimmed().isEmpty() && !ModMain::NombreCase(texte, &v)) {
+        ihm::ui().message(ModMain::RefusNombreCase(texte, QStringLiteral("Tourner appui")));
+        return false;
+    }
+    // A turn is an angle: within the rule of every angle.
+    if (!regles::AngleAdmis(v)) {
+        ihm::ui().message(QStringLiteral("La case « Tourner appui » doit être %1 : %2 ne convient pas. Veuillez rectifier SVP.")
+                              .arg(regles::BornesAngle(), texte.trimmed()));
+        v = 0;
+        return false;
+    }
+    return true;
 }
+
+// A direction turned: an angle out of the rule comes back within it by
+// whole turns.
+double tourne(double angle, double tour) { return regles::AngleRamene(angle - tour); }
 
 }
 
@@ -104,7 +117,7 @@ void ZORSupportEnveloppe::pasOrientation(int pas)
     std::vector<std::pair<DirTVPtr, double>> angles;
     PourChaqueDirection(*zor, [&](int, int, const DirTVPtr& dir) {
         angles.emplace_back(dir, dir->Angle);
-        dir->Angle -= valeur;
+        dir->Angle = tourne(dir->Angle, valeur);
     });
     saute([&] { redessinePlan(); });
     for (auto& [dir, angle] : angles)
@@ -123,8 +136,8 @@ void ZORSupportEnveloppe::BtnValiderOrientation_Click()
     if (!litOrientation(Orientation->Text(), v))
         return;
     const ZORPtr zor = ggZOR();
-    PourChaqueDirection(*zor, [&](int, int, const DirTVPtr& dir) { dir->Angle -= v; });
-    zor->Support->Omega += v;
+    PourChaqueDirection(*zor, [&](int, int, const DirTVPtr& dir) { dir->Angle = tourne(dir->Angle, v); });
+    zor->Support->Omega = regles::AngleRamene(zor->Support->Omega + v);
     if (v != 0)
         MarqueEtudeModifiee();
     redessinePlan();

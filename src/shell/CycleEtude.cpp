@@ -46,6 +46,10 @@ QString legende()
 
 void MenuPrincipal::OuvrirEtude()
 {
+    // The editors open on the study on display go first: none writes into
+    // the study read.
+    if (!edition::FermeEditeursEtude())
+        return;
     ggAnnulation = 0;
     AfficheContinuer();
     if (ggAnnulation != 0)
@@ -63,6 +67,8 @@ void MenuPrincipal::OuvrirEtude()
 
 void MenuPrincipal::mnuFichierImport_Click()
 {
+    if (!edition::FermeEditeursEtude())
+        return;
     ggAnnulation = 0;
     AfficheContinuer();
     if (ggAnnulation != 0)

@@ -208,6 +208,13 @@ TEST_F(AjoutCable, HeightsLevelsUpstreamDoublingAndOptions)
     ZORPtr P = pole(QStringLiteral("E"), 0, 0, QStringLiteral("BOIS8 ERDF"));
     ZORPtr M = pole(QStringLiteral("M"), 40, 0);
     ZORPtr C = pole(QStringLiteral("C"), 80, 0);
+    // A level that carries cables keeps the height the user gave it; a level
+    // given its first cable takes the program's.
+    M->HAccro(1, 6);
+    M->DirTV(0, 1)->Portee = 30;
+    M->DirTV(0, 1)->Cable = QStringLiteral("TEST 05");
+    M->DirTV(0, 1)->SupportAdjacent = QStringLiteral("X");
+    M->nbDirTV(1, 1);
     ZORAjoutCable& f = ouvre();
     coche(f, {1, 2, 3});
     f.ListeSup->setTextMatrix(1, ZORAjoutCable::ColNappe, QStringLiteral("Haute"));
@@ -226,10 +233,10 @@ TEST_F(AjoutCable, HeightsLevelsUpstreamDoublingAndOptions)
     EXPECT_EQ(ggZORCol()->FTTxAmont, 1);
     EXPECT_EQ(ggZORCol()->Cuivre, 2);
     EXPECT_EQ(P->nbDirTV(0), 2);
-    EXPECT_EQ(M->nbDirTV(1), 4);
+    EXPECT_EQ(M->nbDirTV(1), 5);
     EXPECT_EQ(C->nbDirTV(2), 2);
     EXPECT_DOUBLE_EQ(P->HAccro(0), 4.9);
-    EXPECT_DOUBLE_EQ(M->HAccro(1), 6.5 + 0.1 - 0.2);
+    EXPECT_DOUBLE_EQ(M->HAccro(1), 6);
     EXPECT_DOUBLE_EQ(C->HAccro(2), 6.5 + 0.1 - 0.4);
     EXPECT_EQ(P->Support->ForfaitBranchementsTV, 0);
     EXPECT_EQ(P->Support->ForfaitBranchementsFO, 1);

@@ -828,3 +828,34 @@ TEST_F(Directions, TemperatureDUneFlecheReleveeSousZero)
         EXPECT_DOUBLE_EQ(d->teta0, 15);
     }
 }
+
+TEST_F(Directions, NomAdjacentTemperatureTapeeEtLongueursArrondies)
+{
+    ZORPtr p1, p2;
+    etudeAvecRetour(p1, p2, 40);
+    const DirTVPtr d = p1->DirTV(0, 1);
+    d->Portee = 32.1234567890123;
+    ZOREditerDirTV& f = ouvre(p1);
+    // The grid shows a span as its box does.
+    EXPECT_EQ(colonne(f.ListeDirections, 2)[0], Texte::CStr(32.1));
+
+    // A pole of the study typed in another case or with blanks is that pole,
+    // spelled as the study spells it.
+    tape(f.SupportAdjacent, QStringLiteral(" p2 "));
+    // A temperature typed beside a default sag makes it a sag measured at
+    // that temperature.
+    tape(f.Temperature, QStringLiteral("5"));
+    f.BtnValider->click();
+    EXPECT_FALSE(f.Charge());
+    EXPECT_EQ(d->SupportAdjacent, "P2");
+    EXPECT_EQ(d->teta0, 5);
+    EXPECT_TRUE(d->ReleveFleche);
+    EXPECT_EQ(d->Portee, 32.1234567890123);
+    ZOREditerDirTV& g = ouvre(p1);
+    EXPECT_EQ(g.Temperature->text(), "5");
+
+    // A name of no pole of the study is kept as typed.
+    tape(g.SupportAdjacent, QStringLiteral("P9"));
+    g.BtnValider->click();
+    EXPECT_EQ(d->SupportAdjacent, "P9");
+}

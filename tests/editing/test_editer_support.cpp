@@ -190,17 +190,46 @@ TEST_F(EditerSupport, StoreMapping)
     }
 }
 
-TEST_F(EditerSupport, TopLevelRaisedOnlyWhenBelowTheStandardLevel)
+TEST_F(EditerSupport, StoredHeightsShownAsStoredTheirOrderCheckedAtValider)
 {
-    const std::vector<std::tuple<double, double, QString>> cas{{9.8, 10.2, "6,6"}, {10.2, 9.8, "10,2"}};
-    for (const auto& [haute, standard, attendu] : cas) {
-        ZORPtr z = appuiComplet();
-        z->HAccro(0, haute);
-        z->HAccro(1, standard);
-        ZOREditerSupport& f = ouvre(z);
-        EXPECT_EQ(f.HAccro[0]->text(), attendu);
-        f.BtnAnnuler->click();
+    // A top level stored below the standard one is shown as it is; a box
+    // left as shown keeps the stored height, unrounded.
+    ZORPtr z = appuiComplet();
+    z->HAccro(0, 5);
+    z->HAccro(1, 5.5);
+    z->HAccro(2, 5.126);
+    ZOREditerSupport& f = ouvre(z);
+    EXPECT_EQ(hauteurs(f), QStringList({"5", "5,5", "5,13", "0"}));
+    f.Adresse->setText(QStringLiteral("changée"));
+    f.BtnValider->click();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(z->Support->Adresse, "changée");
+    EXPECT_EQ(z->HAccro(0), 5);
+    EXPECT_EQ(z->HAccro(2), 5.126);
+
+    // A level typed above the one over it is refused, both boxes named.
+    const std::vector<std::tuple<int, QString, QString>> refus{
+        {0, "4,9", "La hauteur de la case « Nappe haute » (4,9 m) doit être au moins celle de la case « Nappe "
+                   "standard » (5,5 m)."},
+        {2, "6", "La hauteur de la case « Nappe standard » (5,5 m) doit être au moins celle de la case « Nappe "
+                 "basse » (6 m)."},
+    };
+    for (const auto& [niveau, texte, message] : refus) {
+        ZOREditerSupport& g = ouvre(z);
+        g.HAccro[size_t(niveau)]->setText(texte);
+        ui().messages.clear();
+        g.BtnValider->click();
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0], message + QStringLiteral(" Veuillez rectifier SVP."));
+        EXPECT_TRUE(g.Charge());
+        g.BtnAnnuler->click();
+        EXPECT_EQ(z->HAccro(size_t(niveau)), niveau == 0 ? 5 : 5.126);
     }
+    ZOREditerSupport& g = ouvre(z);
+    g.HAccro[0]->setText(QStringLiteral("6,6"));
+    g.BtnValider->click();
+    EXPECT_FALSE(g.Charge());
+    EXPECT_EQ(z->HAccro(0), 6.6);
 }
 
 TEST_F(EditerSupport, ReplacementCaption)
@@ -607,12 +636,17 @@ TEST_F(EditerSupport, HauteursNombresEtCoordonneesParUneSeuleRegle)
         const char* message;
     };
     const Cas refus[] = {
-        {nullptr, 1, "-2", "La hauteur d'accrochage (case « Nappe standard ») doit être de 0 à 8 m (la hauteur de l'appui) : "
-                           "-2 ne convient pas."},
-        {nullptr, 1, "150", "La hauteur d'accrochage (case « Nappe standard ») doit être de 0 à 8 m (la hauteur de "
-                            "l'appui) : 150 ne convient pas."},
-        {nullptr, 0, "15", "La hauteur d'accrochage (case « Nappe haute ») doit être de 0 à 8 m (la hauteur de l'appui) : "
-                           "15 ne convient pas."},
+        {nullptr, 1, "-2", "La hauteur d'accrochage (case « Nappe standard ») doit être de 0 à 6,6 m (la hauteur hors "
+                           "sol de l'appui, 6,5 m, et 0,1 m) : -2 ne convient pas."},
+        {nullptr, 1, "150", "La hauteur d'accrochage (case « Nappe standard ») doit être de 0 à 6,6 m (la hauteur hors "
+                            "sol de l'appui, 6,5 m, et 0,1 m) : 150 ne convient pas."},
+        // Below the pole's total height, above its height above ground.
+        {nullptr, 0, "7,5", "La hauteur d'accrochage (case « Nappe haute ») doit être de 0 à 6,6 m (la hauteur hors "
+                            "sol de l'appui, 6,5 m, et 0,1 m) : 7,5 ne convient pas."},
+        {&ZOREditerSupport::TransitionDistance, 0, "-3",
+         "La case « Transition existante à » doit être de 0 à 10000 m : -3 ne convient pas."},
+        {&ZOREditerSupport::X, 0, "999", "La case « Latitude » doit être de -90 à 90 degrés : 999 ne convient pas."},
+        {&ZOREditerSupport::Y, 0, "-180,5", "La case « Longitude » doit être de -180 à 180 degrés : -180,5 ne convient pas."},
         {nullptr, 1, "6,8,5", "La case « Nappe standard » doit contenir un nombre : « 6,8,5 » n'en est pas un."},
         {&ZOREditerSupport::TransitionDistance, 0, "2\u00a0500",
          "La case « Transition existante à » doit contenir un nombre : « 2\u00a0500 » n'en est pas un."},
@@ -636,18 +670,18 @@ TEST_F(EditerSupport, HauteursNombresEtCoordonneesParUneSeuleRegle)
     }
 
     ZOREditerSupport& f = ouvre(z);
-    f.HAccro[1]->setText(QStringLiteral("7,5"));
-    f.HAccro[0]->setText(QStringLiteral("8"));
-    f.X->setText(QStringLiteral("1234,5"));
+    f.HAccro[1]->setText(QStringLiteral("6,5"));
+    f.HAccro[0]->setText(QStringLiteral("6.6"));
+    f.X->setText(QStringLiteral("47,5"));
     f.Y->setText(QStringLiteral(" -0.25 "));
     f.BtnValider->click();
     EXPECT_FALSE(f.Charge());
-    EXPECT_EQ(z->HAccro(1), 7.5);
-    EXPECT_EQ(z->HAccro(0), 8);
-    EXPECT_EQ(z->Support->posx, "1234.5");
+    EXPECT_EQ(z->HAccro(1), 6.5);
+    EXPECT_EQ(z->HAccro(0), 6.6);
+    EXPECT_EQ(z->Support->posx, "47.5");
     EXPECT_EQ(z->Support->posy, "-0.25");
     ZOREditerSupport& g = ouvre(z);
-    EXPECT_EQ(g.X->text(), Texte::CStr(1234.5));
+    EXPECT_EQ(g.X->text(), Texte::CStr(47.5));
     g.BtnValider->click();
-    EXPECT_EQ(z->Support->posx, "1234.5");
+    EXPECT_EQ(z->Support->posx, "47.5");
 }

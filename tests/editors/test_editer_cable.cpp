@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QPushButton>
 #include <QTest>
+#include <tuple>
 
 namespace {
 
@@ -91,7 +92,9 @@ TEST_F(Cables, EnregistrementLigneParLigne)
     Grille& g = *f.ListeCables;
     const double avant = poleCalcule("NX7-TEST").EffortMaxi;
 
-    // Row 1 changed, row 2 with an empty cell, row 4 changed as well.
+    // Row 1 changed, row 2 with an empty cell, row 4 changed as well: no row
+    // is written.
+    const double masseAvant = valeur("SELECT \"Masse linéique\" FROM \"Câble\" WHERE Nom='A coax'").toDouble();
     g.EditeCellule(1, 6, "0,5");
     g.EditeCellule(2, 5, "");
     g.EditeCellule(4, 6, "0,3");
@@ -99,10 +102,33 @@ TEST_F(Cables, EnregistrementLigneParLigne)
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_TRUE(ui().messages[0].startsWith("Erreur ligne 2 (« b fibre »)")) << ui().messages[0].toStdString();
     EXPECT_TRUE(ui().messages[0].contains("Diamètre"));
-    EXPECT_EQ(valeur("SELECT \"Masse linéique\" FROM \"Câble\" WHERE Nom='A coax'").toDouble(), 0.5);
+    EXPECT_EQ(valeur("SELECT \"Masse linéique\" FROM \"Câble\" WHERE Nom='A coax'").toDouble(), masseAvant);
     EXPECT_EQ(valeur("SELECT \"Diamètre\" FROM \"Câble\" WHERE Nom='b fibre'").toDouble(), 8);
     EXPECT_EQ(valeur("SELECT \"Masse linéique\" FROM \"Câble\" WHERE Nom='TEST CU'").toDouble(), 0.1);
     EXPECT_EQ(poleCalcule("NX7-TEST").EffortMaxi, avant);
+
+    // Numbers the calculation could not use: refused naming the column and
+    // its range, nothing written.
+    const std::vector<std::tuple<int, int, const char*, const char*>> horsRegle{
+        {2, 6, "-0,1", "colonne « Masse linéique » : la valeur doit être plus grande que 0 et au plus 100 kg/m : -0,1 ne "
+                       "convient pas"},
+        {2, 7, "0", "colonne « Module Young » : la valeur doit être plus grande que 0 et au plus 100000 hbar : 0 ne "
+                    "convient pas"},
+        {2, 4, "1e308", "colonne « Section » : la valeur doit être plus grande que 0 et au plus 10000 mm² : 1e308 ne "
+                        "convient pas"},
+    };
+    g.EditeCellule(2, 5, "8");
+    for (const auto& [ligne, col, texte, message] : horsRegle) {
+        const QString avant = g.TextMatrix(ligne, col);
+        ui().messages.clear();
+        g.EditeCellule(ligne, col, texte);
+        f.BtnSauver->click();
+        ASSERT_EQ(ui().messages.size(), 1u) << texte;
+        EXPECT_TRUE(ui().messages[0].contains(QString::fromUtf8(message))) << ui().messages[0].toStdString();
+        EXPECT_FALSE(ui().messages[0].contains("Enregistrement terminé"));
+        g.EditeCellule(ligne, col, avant);
+    }
+    EXPECT_EQ(valeur("SELECT \"Masse linéique\" FROM \"Câble\" WHERE Nom='A coax'").toDouble(), masseAvant);
 
     // Letters, a number followed by more, two separators are no number either.
     for (const char* mauvais : {"abc", "8,5x", "inf", "8.5,1", "8 5"}) {

@@ -148,9 +148,12 @@ TEST_F(Support, EnregistrementEtImage)
                   .toString(),
               "3.75/0.5/NX/neuf.png/NX");
     EXPECT_EQ(ui().pointeurs.back(), ihm::Pointeur::Fleche);
-    // The list is rebuilt and shows its first pole.
+    // The list is rebuilt and stays on the pole saved, though it sorts after
+    // another one.
     EXPECT_EQ(f.Support->count(), 2);
-    EXPECT_EQ(f.RefMirald->text(), "NX8A");
+    EXPECT_EQ(f.RefMirald->text(), "NX8NEUF");
+    EXPECT_EQ(f.Support->currentItem()->data(Qt::UserRole).toString(), "NX8NEUF");
+    EXPECT_EQ(f.Effort->text(), "3,75");
 
     // An existing reference keeps its class; the picture typed is stored.
     choisit(f.NatureR, "Métal");
@@ -219,6 +222,43 @@ TEST_F(Support, NombreRefuseNommeLaCase)
                                               QString::fromUtf8(t) + QStringLiteral(" » n'en est pas un.")))
             << ui().messages[0].toStdString();
         EXPECT_EQ(valeur("SELECT \"Effort nominal\" FROM Support WHERE RefMirald='NX6B'").toDouble(), 3);
+    }
+}
+
+// Every value under the rule the calculation reads the catalogue by: a
+// value out of it is refused naming its box and its range, nothing written.
+TEST_F(Support, ValeurHorsDeLaRegleRefuseeRienNEstEcrit)
+{
+    editeurs::FichierEditerSupport_Click();
+    EditerSupport& f = EditerSupport::Instance();
+    choisit(f.Support, "NX6B");
+    const struct {
+        QLineEdit* EditerSupport::*boite;
+        const char* texte;
+        const char* message;
+    } cas[] = {
+        {&EditerSupport::Hauteur, "-8", "La case « Hauteur » doit être plus grande que 0 et au plus 40 m : -8 ne convient pas."},
+        {&EditerSupport::Hauteur, "0", "La case « Hauteur » doit être plus grande que 0 et au plus 40 m : 0 ne convient pas."},
+        {&EditerSupport::Effort, "1e308", "La case « Effort nominal » doit être de 0 à 100 kN : 1e308 ne convient pas."},
+        {&EditerSupport::Tau, "-0,5", "La case « Coefficient transversal Tau » doit être de 0 à 10 : -0,5 ne convient pas."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        choisit(f.Support, "NX6B");
+        ui().messages.clear();
+        f.Description->setText("changée");
+        const QString avant = (f.*c.boite)->text();
+        (f.*c.boite)->setText(QString::fromUtf8(c.texte));
+        f.BtnSauver->click();
+        (f.*c.boite)->setText(avant);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0], QString::fromUtf8(c.message) + " Rien n'est enregistré.");
+        EXPECT_EQ(valeur("SELECT \"Hauteur totale\" || '/' || \"Effort nominal\" || '/' || Tau || '/' || Description "
+                         "FROM Support WHERE RefMirald='NX6B'")
+                      .toString()
+                      .section('/', 0, 2),
+                  "6.0/3.0/0.0");
+        EXPECT_NE(valeur("SELECT Description FROM Support WHERE RefMirald='NX6B'").toString(), "changée");
     }
 }
 

@@ -80,32 +80,57 @@ TEST_F(Reglages, FlechesJumellesPartagentLesPortees)
     EXPECT_EQ(poleCalcule("NX7-TEST").EffortMaxi, apres);
 }
 
-TEST_F(Reglages, FlecheFautiveArreteALaLigne)
+// The table is written whole or not at all: a row that is no number, or a
+// table the calculation could not use (a sag of 0 or less, spans that do not
+// increase), leaves the database and memory as they were.
+TEST_F(Reglages, TableDeFlechesEcriteEntiereOuPasDuTout)
 {
     editeurs::FichierEditerFleches_Click();
     EditerFleches& f = EditerFleches::Instance();
-    for (size_t k = 0; k < 6; ++k)
-        f.Fleche[k]->setText(QString::number(k + 1) + ",5");
-    f.Fleche[2]->setText("abc");
-    f.BtnSauver->click();
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_TRUE(ui().messages[0].startsWith("Erreur enregistrement : portée n° 3 : ")) << ui().messages[0].toStdString();
-    // Rows before it saved, it and the rows after it not; memory equals the database.
-    EXPECT_EQ(colonneBD("Fleche", "Fleche"), (std::array<double, 6>{1.5, 2.5, 0.35, 0.5, 0.7, 0.9}));
-    for (size_t k = 0; k < 6; ++k) {
-        EXPECT_DOUBLE_EQ(ggFleches[k], colonneBD("Fleche", "Fleche")[k]) << k;
-        EXPECT_DOUBLE_EQ(ggPortees[k], colonneBD("Fleche", "Portee")[k]) << k;
+    const auto flechesAvant = colonneBD("Fleche", "Fleche");
+    const auto porteesAvant = colonneBD("Fleche", "Portee");
+    const struct {
+        size_t ligne;
+        bool portee;
+        const char* texte;
+        const char* message;
+    } cas[] = {
+        {2, false, "abc", "portée n° 3 : "},
+        {2, false, "-0,5", "portée n° 3 : la flèche doit être plus grande que 0 et au plus la portée"},
+        {3, true, "10", "portée n° 4 : la portée doit être plus grande que celle de la portée n° 3"},
+        {0, true, "0", "portée n° 1 : la portée doit être plus grande que 0"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        for (size_t k = 0; k < 6; ++k) {
+            f.Portee[k]->setText(QString::number(porteesAvant[k]));
+            f.Fleche[k]->setText(QString::number(k + 1) + ",5");
+        }
+        (c.portee ? f.Portee : f.Fleche)[c.ligne]->setText(QString::fromUtf8(c.texte));
+        ui().messages.clear();
+        f.BtnSauver->click();
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_TRUE(ui().messages[0].startsWith(QStringLiteral("Erreur enregistrement : ") + QString::fromUtf8(c.message)))
+            << ui().messages[0].toStdString();
+        EXPECT_EQ(colonneBD("Fleche", "Fleche"), flechesAvant);
+        EXPECT_EQ(colonneBD("Fleche", "Portee"), porteesAvant);
+        for (size_t k = 0; k < 6; ++k) {
+            EXPECT_DOUBLE_EQ(ggFleches[k], flechesAvant[k]) << k;
+            EXPECT_DOUBLE_EQ(ggPortees[k], porteesAvant[k]) << k;
+        }
     }
 
-    // A table without row 5: the update touches nothing and says so.
+    // A table without row 5: nothing is written and it is said.
     ui().messages.clear();
     base().execute("DELETE FROM Fleche WHERE Numero = 4");
+    for (size_t k = 0; k < 6; ++k)
+        f.Portee[k]->setText(QString::number(porteesAvant[k]));
     f.Fleche[2]->setText("3,5");
     f.BtnSauver->click();
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_TRUE(ui().messages[0].startsWith("Erreur enregistrement : portée n° 5 : ")) << ui().messages[0].toStdString();
-    EXPECT_DOUBLE_EQ(ggFleches[4], 0.7);
-    EXPECT_EQ(ggFleches[3], 4.5);
+    EXPECT_DOUBLE_EQ(ggFleches[2], flechesAvant[2]);
+    EXPECT_DOUBLE_EQ(colonneBD("Fleche", "Fleche")[2], flechesAvant[2]);
 }
 
 TEST_F(Reglages, ForfaitsDeBranchement)
@@ -130,19 +155,31 @@ TEST_F(Reglages, ForfaitsDeBranchement)
     EXPECT_EQ(ggForfaitCuivreDP, 12.5);
     EXPECT_EQ(poleCalcule("NX7-TEST").EffortDispoMin, apres);
 
-    // An empty third box: the two boxes before it are written and in memory.
-    f.ForfaitBranchement->setText("6");
-    f.ForfaitBranchementFibre->setText("7");
-    f.ForfaitBranchement_DP->setText("");
+    // An empty third box, or a value out of the rule: no box is written.
+    const std::vector<std::pair<const char*, const char*>> refus{
+        {"", "Erreur enregistrement : branchements monopaires en cuivre (en DP)"},
+        {"-3", "Erreur enregistrement : branchements monopaires en cuivre (en DP) : la valeur doit être de 0 à 1000 daN : "
+               "-3 ne convient pas"},
+        {"1e308", "Erreur enregistrement : branchements monopaires en cuivre (en DP) : la valeur doit être de 0 à 1000 "
+                  "daN : 1e308 ne convient pas"},
+    };
+    for (const auto& [texte, message] : refus) {
+        ui().messages.clear();
+        f.ForfaitBranchement->setText("6");
+        f.ForfaitBranchementFibre->setText("7");
+        f.ForfaitBranchement_DP->setText(texte);
+        f.BtnSauver->click();
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_TRUE(ui().messages[0].startsWith(QString::fromUtf8(message))) << ui().messages[0].toStdString();
+        EXPECT_EQ(ggForfaitCuivre, 12.5);
+        EXPECT_EQ(ggForfaitCuivreDP, 12.5);
+        EXPECT_EQ(valeur("SELECT ForfaitBranchementCuivreNX || '/' || ForfaitBranchementFibreNX FROM Config").toString(),
+                  "12.5/" + QString::number(ggForfaitFibre, 'f', 1));
+    }
+    f.ForfaitBranchement_DP->setText("12,5");
     f.BtnSauver->click();
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_TRUE(ui().messages[0].startsWith("Erreur enregistrement : branchements monopaires en cuivre (en DP)"))
-        << ui().messages[0].toStdString();
     EXPECT_EQ(ggForfaitCuivre, 6);
     EXPECT_EQ(ggForfaitFibre, 7);
-    EXPECT_EQ(ggForfaitCuivreDP, 12.5);
-    EXPECT_EQ(valeur("SELECT ForfaitBranchementFibreNX || '/' || ForfaitBranchementCuivreNX_DP FROM Config").toString(),
-              "7.0/12.5");
 
     // No settings row: nothing is written and nothing passes for saved.
     ui().messages.clear();

@@ -145,13 +145,17 @@ TEST(Reglages, EnregistrementDesFleches)
     EXPECT_EQ(valeur(QStringLiteral("SELECT Portee || '/' || Fleche FROM Fleche WHERE Numero=0")).toString(),
               QStringLiteral("12.5/0.35"));
 
-    // A sag that is not a number stops at its row; the rows before it are saved.
+    // A sag that is not a number, or a table the calculation could not use:
+    // nothing of the table is written.
+    const std::array<double, 6> erdfAvant = ggFlechesERDF;
     EXPECT_THROW(lectbd::EnregistreFleches(true, {"20", "30", "40", "50", "60", "80"}, {"0,4", "0.6", "abc", "1", "2", "3"}),
                  ErreurZor);
-    EXPECT_EQ(ggFlechesERDF[0], 0.4);
-    EXPECT_EQ(ggFlechesERDF[1], 0.6);
-    EXPECT_EQ(ggFlechesERDF[2], 0);
-    EXPECT_EQ(ggPortees[1], 30);
+    EXPECT_THROW(lectbd::EnregistreFleches(true, {"20", "30", "30", "50", "60", "80"}, {"0,4", "0.6", "1", "1", "2", "3"}),
+                 ErreurZor);
+    EXPECT_THROW(lectbd::EnregistreFleches(true, {"20", "30", "40", "50", "60", "80"}, {"0,4", "-0.6", "1", "1", "2", "3"}),
+                 ErreurZor);
+    EXPECT_EQ(ggFlechesERDF, erdfAvant);
+    EXPECT_EQ(ggPortees[1], 25);
     EXPECT_EQ(ggPortees[2], 35.5);
     EXPECT_EQ(valeur(QStringLiteral("SELECT Fleche FROM FlecheERDF WHERE Numero=2")).toDouble(), 0.9);
     EXPECT_EQ(valeur(QStringLiteral("SELECT Portee FROM Fleche WHERE Numero=1")).toDouble(), 25);
@@ -208,8 +212,8 @@ TEST(Reglages, EnregistrementDesForfaits)
     EXPECT_EQ(ggForfaitCuivre, 2.5);
     EXPECT_EQ(ggForfaitCuivreDP, 1.5);
 
-    // An empty box: the boxes before it are written with their globals, so
-    // that memory matches the database; the box is named.
+    // An empty box: nothing is written, memory matches the database; the box
+    // is named.
     try {
         lectbd::EnregistreForfaits(QStringLiteral("4"), QStringLiteral("5"), QString(), QStringLiteral("6"));
         ADD_FAILURE();
@@ -217,10 +221,10 @@ TEST(Reglages, EnregistrementDesForfaits)
         EXPECT_TRUE(e.description().startsWith(QStringLiteral("branchements monopaires en cuivre (en DP)")))
             << e.description().toStdString();
     }
-    EXPECT_EQ(ggForfaitCuivre, 4);
-    EXPECT_EQ(ggForfaitFibre, 5);
+    EXPECT_EQ(ggForfaitCuivre, 2.5);
+    EXPECT_EQ(ggForfaitFibre, 3);
     EXPECT_EQ(ggForfaitCuivreDP, 1.5);
-    EXPECT_EQ(valeur(QStringLiteral("SELECT ForfaitBranchementFibreNX FROM Config")).toDouble(), 5);
+    EXPECT_EQ(valeur(QStringLiteral("SELECT ForfaitBranchementFibreNX FROM Config")).toDouble(), 3);
     EXPECT_EQ(valeur(QStringLiteral("SELECT ForfaitBranchementCuivreNX_DP FROM Config")).toDouble(), 1.5);
 }
 

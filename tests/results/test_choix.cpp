@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -306,6 +307,31 @@ TEST(Actions, Orientation)
     EXPECT_EQ(f.Orientation->Text(), Texte::CStr(2.5));
     f.BtnValiderOrientation_Click();
     EXPECT_EQ(zor->Support->Omega, 13);
+
+    // A turn is an angle: out of the rule it is refused naming the box, and
+    // nothing turns; a direction turned out of the rule comes back within
+    // it by whole turns, its value otherwise kept.
+    const double angle = zor->DirTV(0, 1)->Angle;
+    for (const char* t : {"-5000", "1e16", "-1e16"}) {
+        e.ui().messages.clear();
+        f.Orientation->setTexte(QString::fromUtf8(t));
+        f.BtnValiderOrientation_Click();
+        ASSERT_EQ(e.ui().messages.size(), 1u) << t;
+        EXPECT_EQ(e.ui().messages[0], QStringLiteral("La case « Tourner appui » doit être de -4000 à 4000 grades : ") +
+                                          QString::fromUtf8(t) + QStringLiteral(" ne convient pas. Veuillez rectifier SVP."));
+        EXPECT_EQ(zor->Support->Omega, 13);
+        EXPECT_EQ(zor->DirTV(0, 1)->Angle, angle);
+    }
+    e.ui().messages.clear();
+    for (int i = 0; i < 2; ++i) {
+        f.Orientation->setTexte("-3999");
+        f.BtnValiderOrientation_Click();
+    }
+    EXPECT_TRUE(e.ui().messages.empty());
+    const double tourne = zor->DirTV(0, 1)->Angle;
+    EXPECT_LE(std::abs(tourne), 4000);
+    EXPECT_NEAR(std::remainder(tourne - (angle + 2 * 3999), 400), 0, 1e-9);
+    EXPECT_LE(std::abs(zor->Support->Omega), 4000);
 }
 
 TEST(Actions, DemandeHauteurSuperieure)

@@ -349,9 +349,12 @@ TEST_F(CycleEtude, EtudeDUnAppuiEtEtudeVide)
     EXPECT_TRUE(zorEditerDirTV().Charge());
 
     // A read that gives no pole closes the study's windows, the direction
-    // editor included.
+    // editor included: first closed, once the user agrees, before the
+    // workbook is read.
     t->ui().messages.clear();
+    t->ui().reponsesConfirmation.push_back(true);
     importe(QStringLiteral("/tmp/vide.xlsx"));
+    EXPECT_TRUE(t->ui().confirmations.back().startsWith(QStringLiteral("La fenêtre « Données des portées » est ouverte")));
     detruitFenetresFermees();
     EXPECT_EQ(ggZORCol()->Count(), 0);
     EXPECT_FALSE(m().frameListeSupVisible());
