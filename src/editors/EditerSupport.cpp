@@ -448,28 +448,29 @@ void EditerSupport::ImprimeSupport()
         pdf.Imprime(QString(), -1, -1, 0, 0, 0);
         const QChar b = QLatin1Char(' ');
         // Each line: its label, its value, and the field's name for the
-        // message on characters no face has (the labels' text changes: the
-        // description's shows the pole's description).
+        // message on characters no face has. The description's label is
+        // its own: the window's label above the list shows the description
+        // itself.
         struct Ligne {
-            const QLabel* libelle;
+            QString libelle;
             QString valeur;
             const char* champ;
         };
         const Ligne lignes[] = {
-            {lblDescription, Description->text(), "Description"},
-            {lblRefMirald, RefMirald->text(), "Nom MIRALD"},
-            {lblNature, Nature->currentIndex() >= 0 ? Nature->currentText() : QString(), "Nature"},
-            {lblEffort, Effort->text() + b + QStringLiteral("kN"), "Effort nominal"},
-            {lblEffortDP, EffortDP->text() + b + QStringLiteral("kN"), "Effort nominal en DP"},
-            {lblTau, Tau->text(), "Coefficient transversal Tau"},
-            {lblTauDP, TauDP->text(), "Coefficient Tau en DP"},
-            {lblHauteur, Hauteur->text() + b + QStringLiteral("m"), "Hauteur"},
+            {QStringLiteral("Description :"), Description->text(), "Description"},
+            {lblRefMirald->text(), RefMirald->text(), "Nom MIRALD"},
+            {lblNature->text(), Nature->currentIndex() >= 0 ? Nature->currentText() : QString(), "Nature"},
+            {lblEffort->text(), Effort->text() + b + QStringLiteral("kN"), "Effort nominal"},
+            {lblEffortDP->text(), EffortDP->text() + b + QStringLiteral("kN"), "Effort nominal en DP"},
+            {lblTau->text(), Tau->text(), "Coefficient transversal Tau"},
+            {lblTauDP->text(), TauDP->text(), "Coefficient Tau en DP"},
+            {lblHauteur->text(), Hauteur->text() + b + QStringLiteral("m"), "Hauteur"},
         };
         const QString support = QStringLiteral("support du catalogue « %1 »").arg(RefMirald->text().trimmed());
         for (const Ligne& l : lignes) {
             const Pdf::Provenance provenance(support, QString::fromUtf8(l.champ));
             // A long value goes on as many lines as it needs.
-            pdf.ImprimeCoupe(l.libelle->text() + b, l.valeur);
+            pdf.ImprimeCoupe(l.libelle + b, l.valeur);
             pdf.Imprime(QString(), -1, -1, 0, 0, 0);
         }
         pdf.EndDoc();

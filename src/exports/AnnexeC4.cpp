@@ -36,6 +36,7 @@ struct Fiche {
     bool anterieure = false;
     std::shared_ptr<clsZOR> zor;
     QString voisinageElec; // its name, when the record asks for the distance
+    QStringList nonRemplis; // the fields a failed step left empty
     // Asked before the record is replaced, noted and locked once written.
     std::unique_ptr<ecriture::GardeEcriture> garde;
 };
@@ -64,7 +65,11 @@ void ecritFiche(Fiche& fiche, const QByteArray& modele, const QString& nomModele
     }
     // A workbook without a sheet to fill: saved as it is.
     QString voisinage;
-    saute([&] { ficheC4::Remplit(wb.Sheets(1), *fiche.zor, voisinage); });
+    try {
+        fiche.nonRemplis = ficheC4::Remplit(wb.Sheets(1), *fiche.zor, voisinage);
+    } catch (const std::exception& e) {
+        fiche.nonRemplis << QStringLiteral("feuille à remplir (") + descriptionErreur(e) + QLatin1Char(')');
+    }
     try {
         wb.SaveAs(fiche.chemin, classeur::xlOpenXMLWorkbook, enregistrement::Liens::Refuses);
         fiche.voisinageElec = voisinage;
@@ -87,6 +92,7 @@ bool clsZORCol::GenereFichesMIRALDC4() const
     // The poles whose record could not be written: the others are written
     // meanwhile, these named at the end.
     std::deque<Fiche> fiches;
+    QString demarrage; // the workers that could not start
     {
         exports::Atelier atelier;
         for (const ZORPtr& zor : *this) {
@@ -167,20 +173,29 @@ bool clsZORCol::GenereFichesMIRALDC4() const
             });
         }
         atelier.attend();
+        demarrage = atelier.demarrage();
     }
     QString nomsVoisinageElec;
+    QStringList incompletes;
     exports::EchecsParAppui echecs;
     noteEcrites(fiches);
     for (const Fiche& f : fiches) {
         nomsVoisinageElec += f.voisinageElec;
+        if (f.echec.isEmpty() && !f.nonRemplis.isEmpty())
+            incompletes << f.nom + QStringLiteral(" : ") + f.nonRemplis.join(QStringLiteral(", "));
         if (!f.echec.isEmpty())
             echecs.ajoute(f.nom, f.echec);
     }
     fichiers.signaleSautes();
+    if (!demarrage.isEmpty())
+        ihm::ui().message(QStringLiteral("Attention : ") + demarrage);
+    if (!incompletes.isEmpty())
+        ihm::ui().message(QStringLiteral("Attention : fiches MIRALD incomplètes, non remplis :\r\n")
+                          + incompletes.join(QStringLiteral("\r\n")));
     if (!nomsVoisinageElec.isEmpty())
         ihm::ui().message(QStringLiteral("Le champ distance électrique doit être saisi avec une valeur à 3 chiffres (en "
                                          "cm) en présence d'un code environnement électrique dans la fiche MIRALD")
                           + QStringLiteral("\r\nSupports : ") + nomsVoisinageElec);
     echecs.signale(QStringLiteral("Attention : fiches MIRALD non écrites"));
-    return echecs.vide();
+    return echecs.vide() && incompletes.isEmpty();
 }

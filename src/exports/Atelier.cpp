@@ -2,14 +2,27 @@
 #include <algorithm>
 #include <atomic>
 #include <malloc.h>
+#include <system_error>
 
 namespace exports {
 
 namespace {
 std::atomic<int> g_travailleurs{0};
+std::atomic<int> g_echecsDemarrage{0};
 }
 
 void FixeTravailleurs(int n) { g_travailleurs = std::max(0, n); }
+
+void FixeEchecsDemarrage(int n) { g_echecsDemarrage = std::max(0, n); }
+
+std::thread DemarreThread(std::function<void()> f)
+{
+    for (int n = g_echecsDemarrage; n > 0;)
+        if (g_echecsDemarrage.compare_exchange_weak(n, n - 1))
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "thread non démarré");
+    return std::thread(std::move(f));
+}
 
 int Travailleurs()
 {
@@ -25,8 +38,27 @@ Atelier::Atelier(int travailleurs) : m_limite(size_t(2 * std::max(1, travailleur
     // threads that took as much processor time as the sheets' own work.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    for (int i = 0; i < std::max(1, travailleurs); ++i)
-        m_travailleurs.emplace_back([this] { travaille(); });
+    // A worker the system cannot start is told; the others share its work,
+    // and with none the caller's thread does it all.
+    const int voulus = std::max(1, travailleurs);
+    m_travailleurs.reserve(size_t(voulus));
+    int manquants = 0;
+    QString cause;
+    for (int i = 0; i < voulus; ++i) {
+        try {
+            m_travailleurs.push_back(DemarreThread([this] { travaille(); }));
+        } catch (const std::exception& e) {
+            ++manquants;
+            cause = QString::fromLocal8Bit(e.what());
+        }
+    }
+    if (manquants > 0)
+        m_demarrage = QStringLiteral("%1 tâche(s) de fond sur %2 n'ont pu démarrer (%3) : ")
+                          .arg(manquants)
+                          .arg(voulus)
+                          .arg(cause)
+                    + (m_travailleurs.empty() ? QStringLiteral("les fichiers ont été faits un à un.")
+                                              : QStringLiteral("les autres ont fait leurs fichiers."));
 }
 
 Atelier::~Atelier()
@@ -43,11 +75,20 @@ Atelier::~Atelier()
     // page takes a tenth of a second that the engineer need not wait for.
     mallopt(M_MMAP_THRESHOLD, 128 << 10);
     mallopt(M_TRIM_THRESHOLD, 128 << 10);
-    std::thread([] { malloc_trim(0); }).detach();
+    try {
+        DemarreThread([] { malloc_trim(0); }).detach();
+    } catch (...) {
+        // No thread to spare: given back here.
+        malloc_trim(0);
+    }
 }
 
 void Atelier::lance(std::function<void()> tache)
 {
+    if (m_travailleurs.empty()) {
+        tache();
+        return;
+    }
     std::unique_lock<std::mutex> l(m_f->verrou);
     m_f->fin.wait(l, [&] { return m_f->taches.size() < m_limite; });
     m_f->taches.push_back(std::move(tache));

@@ -3,6 +3,7 @@
 // records) at once, one per core: the main thread gathers what each file
 // needs and hands it over; a task touches nothing but what it was given and
 // the file it writes.
+#include <QString>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -17,6 +18,12 @@ namespace exports {
 // default).
 void FixeTravailleurs(int n);
 int Travailleurs();
+
+// For tests: the next n threads the exports start fail to start, as when the
+// system has no thread left to give (std::system_error).
+void FixeEchecsDemarrage(int n);
+// Starts a thread running f, or throws std::system_error.
+std::thread DemarreThread(std::function<void()> f);
 
 class Atelier {
 public:
@@ -33,6 +40,10 @@ public:
     // Waits until every task given has ended: what they wrote is then seen
     // by the caller.
     void attend();
+    // The workers that could not be started, and why: empty when every one
+    // started. Their tasks are run by the others, or by the caller's own
+    // thread in lance when none started.
+    QString demarrage() const { return m_demarrage; }
 
 private:
     void travaille();
@@ -49,6 +60,7 @@ private:
     std::unique_ptr<File> m_f = std::make_unique<File>();
     size_t m_limite;
     std::vector<std::thread> m_travailleurs;
+    QString m_demarrage;
 };
 
 }

@@ -11,6 +11,7 @@
 #include "pdf/Graphique.h"
 #include "classeur/Mesure.h"
 #include "calc/Catalogue.h"
+#include "exports/Remplissage.h"
 #include <QBuffer>
 #include <QHash>
 #include <QImageReader>
@@ -27,39 +28,66 @@ namespace {
 
 using classeur::Worksheet;
 
-// Each operation of the form runs in saute: one that fails leaves the sheet
-// as it was there.
+// Each operation of the form runs in exports::essaie: one that fails leaves
+// the sheet as it was there, and is noted by the field it left empty.
+
+// The field a cell holds, as the engineer knows it; else the cell.
+QString champ(const QString& adresse)
+{
+    static const QHash<QString, QString> noms = {
+        {QStringLiteral("D3"), QStringLiteral("nom")},           {QStringLiteral("D5"), QStringLiteral("adresse")},
+        {QStringLiteral("D4"), QStringLiteral("commune")},       {QStringLiteral("V4"), QStringLiteral("code INSEE")},
+        {QStringLiteral("P4"), QStringLiteral("centre")},        {QStringLiteral("J3"), QStringLiteral("opérateur")},
+        {QStringLiteral("T3"), QStringLiteral("sous-traitant")}, {QStringLiteral("P5"), QStringLiteral("coordonnée X")},
+        {QStringLiteral("P6"), QStringLiteral("coordonnée Y")},  {QStringLiteral("A55"), QStringLiteral("commentaire")},
+        {QStringLiteral("J2"), QStringLiteral("référence")},     {QStringLiteral("M52"), QStringLiteral("appui choisi")},
+    };
+    return noms.value(adresse, QStringLiteral("cellule ") + adresse);
+}
+
+QString champ(int ligne, int colonne)
+{
+    QString lettres;
+    for (int c = colonne; c > 0; c = (c - 1) / 26)
+        lettres.prepend(QChar(u'A' + (c - 1) % 26));
+    return champ(lettres + QString::number(ligne));
+}
 
 void ecrit(const Worksheet& f, const char* adresse, const QString& v)
 {
-    saute([&] { f.Range(QString::fromLatin1(adresse)).Value(v); });
+    const QString a = QString::fromLatin1(adresse);
+    exports::essaie(champ(a), [&] { f.Range(a).Value(v); });
 }
 
 void ecrit(const Worksheet& f, const char* adresse, double v)
 {
-    saute([&] { f.Range(QString::fromLatin1(adresse)).Value(v); });
+    const QString a = QString::fromLatin1(adresse);
+    exports::essaie(champ(a), [&] { f.Range(a).Value(v); });
 }
 
 void ecrit(const Worksheet& f, int ligne, int colonne, const QString& v)
 {
-    saute([&] { f.Cells(ligne, colonne).Value(v); });
+    exports::essaie(champ(ligne, colonne), [&] { f.Cells(ligne, colonne).Value(v); });
 }
 
 void ecrit(const Worksheet& f, int ligne, int colonne, double v)
 {
-    saute([&] { f.Cells(ligne, colonne).Value(v); });
+    exports::essaie(champ(ligne, colonne), [&] { f.Cells(ligne, colonne).Value(v); });
 }
 
 // The pole's coordinates, a number kept a number (ecriture::EcritCoordonnee).
 void coordonnees(const Worksheet& f, const clsSupport& S)
 {
-    saute([&] { ecriture::EcritCoordonnee(f.Range(QStringLiteral("P5")), S.posx); });
-    saute([&] { ecriture::EcritCoordonnee(f.Range(QStringLiteral("P6")), S.posy); });
+    exports::essaie(champ(QStringLiteral("P5")),
+                    [&] { ecriture::EcritCoordonnee(f.Range(QStringLiteral("P5")), S.posx); });
+    exports::essaie(champ(QStringLiteral("P6")),
+                    [&] { ecriture::EcritCoordonnee(f.Range(QStringLiteral("P6")), S.posy); });
 }
 
 void fond(const Worksheet& f, const char* adresse, long couleur)
 {
-    saute([&] { f.Range(QString::fromLatin1(adresse)).Interior().Color(couleur); });
+    const QString a = QString::fromLatin1(adresse);
+    exports::essaie(QStringLiteral("couleur de la ") + champ(a), [&] { f.Range(a).Interior().Color(couleur); });
 }
 
 // A conditional cell not written this time: emptied, its fill removed, so
@@ -202,7 +230,7 @@ void montreEnEntier(const Worksheet& f, const clsZOR& zor, int derniere)
 
     // The comment whole: over the rows of its box, each raised to its lines.
     const QString commentaire = S.Commentaire + S.CommentaireHauteur;
-    saute([&] { gain += ecritCommentaire(f, commentaire); });
+    exports::essaie(QStringLiteral("commentaire"), [&] { gain += ecritCommentaire(f, commentaire); });
     double besoinCommentaire = 0;
     saute([&] {
         const double taille = f.Range("A55").Font().Size();
@@ -490,11 +518,13 @@ Images ImagesDuPole(const clsZOR& zor)
     photosDuPole(zor, images);
     if (zorSupportEnveloppeChargee()) {
         Toile dessin, legende;
-        saute([&] {
+        try {
             DessinPourImpression(dessin, legende, zorSupportEnveloppe().Dessin->size());
             images.dessin = enPng(dessin.Image());
             images.legende = legendeEnPng(legende.Image());
-        });
+        } catch (const std::exception& e) {
+            images.echecDessin = descriptionErreur(e);
+        }
     }
     return images;
 }
@@ -504,11 +534,13 @@ Images ImagesDuPole(const Donnees& donnees, Toile& dessin, Toile& legende)
     Images images;
     photosDuPole(*donnees.zor, images);
     if (donnees.avecDessin)
-        saute([&] {
+        try {
             DessinePourImpression(dessin, legende, donnees.plan, donnees.taille);
             images.dessin = enPng(dessin.Image());
             images.legende = legendeEnPng(legende.Image());
-        });
+        } catch (const std::exception& e) {
+            images.echecDessin = descriptionErreur(e);
+        }
     return images;
 }
 
@@ -590,6 +622,11 @@ QString TexteFleche(double Fleche, double teta0, bool releve)
          + l.toString(teta0, 'g', 15) + QStringLiteral("°C");
 }
 
+QString NonImprime::texteNonRemplis(const QString& nom) const
+{
+    return nom + QStringLiteral(" : ") + nonRemplis.join(QStringLiteral(", "));
+}
+
 QString NonImprime::texte(const QString& nom) const
 {
     QStringList parties;
@@ -612,10 +649,11 @@ NonImprime Remplit(const Worksheet& f, const Donnees& donnees, const Images& ima
     const bool calcule = CompteCommeCalcule(S);
     const SupportPtr& R = zor.SupportRemplacement;
     NonImprime oublis;
+    const exports::Manques manques;
 
     // 1. Name and page setup.
     saute([&] { f.Name(S.Nom); });
-    saute([&] {
+    exports::essaie(QStringLiteral("mise en page"), [&] {
         const auto p = f.PageSetup();
         p.Zoom(93);
         p.LeftMargin(18);
@@ -681,7 +719,7 @@ NonImprime Remplit(const Worksheet& f, const Donnees& donnees, const Images& ima
     ecrit(f, "Q26", ouiNon(S.ForfaitBranchementsFO));
 
     // 6. Pictures: every earlier shape goes, then the photos, the diagram and its legend.
-    saute([&] {
+    exports::essaie(QStringLiteral("images de la fiche précédente"), [&] {
         for (const auto& s : f.Shapes().liste())
             s.Delete();
     });
@@ -691,14 +729,17 @@ NonImprime Remplit(const Worksheet& f, const Donnees& donnees, const Images& ima
             continue;
         const int ligne = 64 + 20 * ((k - 1) / 2);
         const int colonne = k % 2 == 1 ? A : M;
-        saute([&] {
+        exports::essaie(QStringLiteral("photo %1").arg(k), [&] {
             const auto ancre = f.Cells(ligne, colonne);
             f.Shapes().AddPicture(photo, false, true, ancre.Left(), ancre.Top(), 270, 230);
         });
     }
+    if (!images.echecDessin.isEmpty())
+        exports::Manques::note(QStringLiteral("schéma"), images.echecDessin);
     if (!images.dessin.isEmpty() && !images.legende.isEmpty()) {
-        saute([&] { placeDansLaBoite(f, images.dessin, "A103", 270, 270); });
-        saute([&] { placeDansLaBoite(f, images.legende, "N109", 120, 200); });
+        exports::essaie(QStringLiteral("schéma"), [&] { placeDansLaBoite(f, images.dessin, "A103", 270, 270); });
+        exports::essaie(QStringLiteral("légende du schéma"),
+                        [&] { placeDansLaBoite(f, images.legende, "N109", 120, 200); });
     }
 
     // 7. Attachment heights.
@@ -821,6 +862,7 @@ NonImprime Remplit(const Worksheet& f, const Donnees& donnees, const Images& ima
 
     // 13. Long names over lines rather than made smaller.
     montreEnEntier(f, zor, derniere);
+    oublis.nonRemplis = manques.liste();
     return oublis;
 }
 

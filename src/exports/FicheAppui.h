@@ -70,6 +70,7 @@ struct Images {
     QByteArray dessin;
     QByteArray legende;
     QStringList photosEcartees;
+    QString echecDessin; // why the diagram could not be drawn, when it could not
 };
 
 // Pixels of the sheet's diagram and legend a pixel of the results display:
@@ -99,14 +100,18 @@ Images ImagesDuPole(const clsZOR& zor);
 // (prepared by PrepareSurfaces to donnees.taille).
 Images ImagesDuPole(const Donnees& donnees, Toile& dessin, Toile& legende);
 
-// What a sheet has no room for: the directions beyond its rows ("n° 27 :
+// What a sheet has no room for, and what it could not be given: the directions beyond its rows ("n° 27 :
 // CU 7/10 vers X26") and the added cables beyond its rows, by name.
 struct NonImprime {
     QStringList directions;
     QStringList cables;
+    // The fields a failed step left empty, with its cause: "adresse (...)".
+    QStringList nonRemplis;
     bool vide() const { return directions.isEmpty() && cables.isEmpty(); }
     // "P3 : directions non imprimées n° 27 : ..., ... ; câbles ajoutés non listés : ..."
     QString texte(const QString& nom) const;
+    // "P3 : adresse (...), photo 2 (...)"
+    QString texteNonRemplis(const QString& nom) const;
 };
 
 // Fills the sheet; what does not fit is left out and told.

@@ -1,5 +1,6 @@
 #include "exports/FicheMIRALD.h"
 #include "model/Erreur.h"
+#include "exports/Remplissage.h"
 #include "model/clsZOR.h"
 #include "workbook/EcritureEtude.h"
 #include "classeur/Mesure.h"
@@ -13,10 +14,25 @@ const QString X = QStringLiteral("X");
 // The height of the form's rows.
 constexpr double HauteurLigne = 13.5;
 
-// One write: a cell that cannot be written keeps what the file had.
+// The field a cell holds, as the engineer knows it; else the cell.
+QString champ(const char* adresse)
+{
+    const std::pair<const char*, const char*> noms[] = {
+        {"I3", "sous-traitant"}, {"I4", "référence de commande"}, {"R2", "date"}, {"D8", "nom"},
+        {"J8", "adresse"},       {"D9", "commune"},               {"K9", "code INSEE"}, {"S9", "centre"},
+        {"C11", "coordonnée X"}, {"M11", "coordonnée Y"},
+    };
+    for (const auto& [a, nom] : noms)
+        if (qstrcmp(a, adresse) == 0)
+            return QString::fromUtf8(nom);
+    return QStringLiteral("cellule ") + QString::fromLatin1(adresse);
+}
+
+// One write: a cell that cannot be written keeps what the file had, and is
+// noted.
 void ecrit(const classeur::Worksheet& f, const char* adresse, const QString& valeur)
 {
-    saute([&] { f.Range(QString::fromLatin1(adresse)).Value(valeur); });
+    exports::essaie(champ(adresse), [&] { f.Range(QString::fromLatin1(adresse)).Value(valeur); });
 }
 
 void vide(const classeur::Worksheet& f, std::initializer_list<const char*> cellules)
@@ -77,8 +93,8 @@ void identification(const classeur::Worksheet& f, const clsZOR& zor)
     ecrit(f, "K9", zor.Insee);
     ecrit(f, "S9", zor.Centre);
     // The coordinates, a number kept a number.
-    saute([&] { ecriture::EcritCoordonnee(f.Range(QStringLiteral("C11")), s.posx); });
-    saute([&] { ecriture::EcritCoordonnee(f.Range(QStringLiteral("M11")), s.posy); });
+    exports::essaie(champ("C11"), [&] { ecriture::EcritCoordonnee(f.Range(QStringLiteral("C11")), s.posx); });
+    exports::essaie(champ("M11"), [&] { ecriture::EcritCoordonnee(f.Range(QStringLiteral("M11")), s.posy); });
 
     // The names and long texts of the record shown whole at the form's size:
     // their rows at the form's height, raised where a text needs more lines.
@@ -194,8 +210,9 @@ const clsSupport& SupportDecrit(const clsZOR& zor)
     return zor.SupportRemplacement ? *zor.SupportRemplacement : *zor.Support;
 }
 
-void Remplit(const classeur::Worksheet& f, const clsZOR& zor, QString& nomsVoisinageElec)
+QStringList Remplit(const classeur::Worksheet& f, const clsZOR& zor, QString& nomsVoisinageElec)
 {
+    const exports::Manques manques;
     // A name the sheet cannot take: the template's name stays.
     saute([&] { f.Name(zor.Support->Nom); });
     const clsSupport& decrit = SupportDecrit(zor);
@@ -206,6 +223,7 @@ void Remplit(const classeur::Worksheet& f, const clsZOR& zor, QString& nomsVoisi
     codesTerrain(f, *zor.Support, nomsVoisinageElec);
     if (decrit.RefMirald.contains(QLatin1String("ANC")))
         ecrit(f, "J22", X);
+    return manques.liste();
 }
 
 }

@@ -5,6 +5,7 @@
 // studied pole; the identity and field codes are always the studied pole's.
 #include "classeur/Classeur.h"
 #include <QString>
+#include <QStringList>
 
 class clsSupport;
 class clsZOR;
@@ -14,7 +15,8 @@ namespace ficheC4 {
 // The pole the record describes.
 const clsSupport& SupportDecrit(const clsZOR& zor);
 // Fills the record. When the studied pole has an electrical-surroundings
-// code, its name is appended to nomsVoisinageElec (no separator).
-void Remplit(const classeur::Worksheet& feuille, const clsZOR& zor, QString& nomsVoisinageElec);
+// code, its name is appended to nomsVoisinageElec (no separator). Gives the
+// fields a failed step left empty, with its cause: "adresse (...)".
+QStringList Remplit(const classeur::Worksheet& feuille, const clsZOR& zor, QString& nomsVoisinageElec);
 
 }

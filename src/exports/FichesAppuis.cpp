@@ -47,6 +47,7 @@ struct Fiche {
     bool anterieure = false; // made from the pole's earlier sheet
     ficheAppui::Donnees donnees; // let go by the worker once the sheet is saved
     QStringList incompletes;
+    QStringList nonRemplis;
     QStringList photosEcartees;
 };
 
@@ -80,6 +81,8 @@ void ecritFiche(Fiche& fiche, const Modele& modele)
         const ficheAppui::NonImprime oublis = ficheAppui::Remplit(wb.Sheets(1), fiche.donnees, images);
         if (!oublis.vide())
             fiche.incompletes << oublis.texte(fiche.nom);
+        if (!oublis.nonRemplis.isEmpty())
+            fiche.nonRemplis << oublis.texteNonRemplis(fiche.nom);
     });
     try {
         wb.SaveAs(fiche.chemin, classeur::xlOpenXMLWorkbook, enregistrement::Liens::Refuses);
@@ -117,6 +120,7 @@ bool clsZORCol::ExportFicheAppui() const
     Modele modele;
     modele.chemin = ggRepInitial + QLatin1Char('/') + NomModeleFiche;
     bool modeleLu = false;
+    QString demarrage; // the workers that could not start
     {
         exports::Atelier atelier;
         // What stops every sheet (the template or the workbook application
@@ -126,6 +130,8 @@ bool clsZORCol::ExportFicheAppui() const
         auto echec = [&](const QString& description, const QString& chemin) {
             afficheDernier();
             atelier.attend();
+            if (!atelier.demarrage().isEmpty())
+                ihm::ui().message(QStringLiteral("Attention : ") + atelier.demarrage());
             ihm::ui().message(QStringLiteral("Erreur export liste appuis : ") + description + QStringLiteral("\r\n")
                               + chemin);
             attente(false);
@@ -200,24 +206,33 @@ bool clsZORCol::ExportFicheAppui() const
         }
         afficheDernier();
         atelier.attend();
+        demarrage = atelier.demarrage();
     }
     attente(false);
     ihm::ui().pointeur(ihm::Pointeur::Defaut);
     // Told in the poles' order, as they were found.
     QStringList incompletes;
+    QStringList nonRemplis;
     QStringList photosEcartees;
     exports::EchecsParAppui echecs;
     for (const Fiche& f : fiches) {
         incompletes << f.incompletes;
+        if (f.echec.isEmpty())
+            nonRemplis << f.nonRemplis;
         photosEcartees << f.photosEcartees;
         if (!f.echec.isEmpty())
             echecs.ajoute(f.nom, f.echec);
     }
     fichiers.signaleSautes();
+    if (!demarrage.isEmpty())
+        ihm::ui().message(QStringLiteral("Attention : ") + demarrage);
+    if (!nonRemplis.isEmpty())
+        ihm::ui().message(QStringLiteral("Attention : fiches appuis incomplètes, non remplis :\r\n")
+                          + nonRemplis.join(QStringLiteral("\r\n")));
     if (!incompletes.isEmpty())
         ihm::ui().message(QStringLiteral("Attention : fiches appuis incomplètes, la fiche n'a pas de place pour :\r\n")
                           + incompletes.join(QStringLiteral("\r\n")));
     photos::SignalePhotosEcartees(photosEcartees);
     echecs.signale(QStringLiteral("Attention : fiches appuis non écrites"));
-    return echecs.vide();
+    return echecs.vide() && nonRemplis.isEmpty();
 }

@@ -29,6 +29,21 @@ constexpr int kBleu = CouleursNappes::Nappe1;
 constexpr int kVert = CouleursNappes::Nappe2;
 constexpr int kRouge = CouleursNappes::Ajoutee;
 
+// The colour of a direction's line and texts, as the screen draws them: the
+// added cables red, level 0 by its network, levels 1 and 2 their own; level
+// 3 keeps the colour of the direction drawn before it.
+int couleurDirection(int niveau, bool erdf, bool ajoutee, int precedente)
+{
+    if (ajoutee && !erdf)
+        return kRouge;
+    switch (niveau) {
+    case 0: return erdf ? kBrique : kOrange;
+    case 1: return kBleu;
+    case 2: return kVert;
+    default: return precedente;
+    }
+}
+
 // "<cable>/ <angle> gr." or "<cable> (<angle> gr)".
 QString texteLegende(const clsDirTV& D, const char* avant, const char* apres)
 {
@@ -241,14 +256,7 @@ void DessinePlan(Toile& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListeDi
 
             const bool erdf = plan.estCableERDF(D.Cable);
             const bool ajoutee = D.EstDirectionAjoutee && !erdf;
-            if (ajoutee)
-                couleur = kRouge;
-            else if (k == 0)
-                couleur = erdf ? kBrique : kOrange;
-            else if (k == 1)
-                couleur = kBleu;
-            else if (k == 2)
-                couleur = kVert;
+            couleur = couleurDirection(k, erdf, D.EstDirectionAjoutee, couleur);
             Dessin.DrawWidth = ajoutee ? 2 : 1;
             Dessin.ForeColor = couleur;
 
@@ -298,6 +306,23 @@ void DessinePlan(Toile& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListeDi
             classe = z->SupportRemplacement->Classe.trimmed();
         DessineSymboleClasse(Dessin, 0, 0, 0, classe);
     });
+}
+
+// A name set away from its direction's end (X, Y), more than a line from
+// it, is joined to it by a thin grey line, from the end to the nearest point
+// of the name's box.
+static void traitDeRappel(Pdf& pdf, double X, double Y, const QString& nom, QPointF coin)
+{
+    if (nom.trimmed().isEmpty())
+        return;
+    const double w = pdf.LargeurAffichee(nom), h = pdf.TextHeight(nom);
+    const double haut = coin.y() + (pdf.YMin > pdf.YMax ? 0 : h), bas = haut - h;
+    const double px = std::clamp(X, coin.x(), coin.x() + w), py = std::clamp(Y, bas, haut);
+    if (std::hypot(px - X, py - Y) <= 1.5 * h)
+        return;
+    pdf.SetColor(8);
+    pdf.ligne(X, Y, px, py, 0);
+    pdf.SetColor(0);
 }
 
 QString FichierPlanPdf()
@@ -353,9 +378,15 @@ void DessinePlanPdf()
         const double h = pdf.TextHeight(QStringLiteral("X"));
         // The symbol: its widest part, or its circle drawn as a letter.
         const double symbole = std::max(4.2, 25.2 * pdf.ScaleWidth / Pdf::Width());
+        // The texts kept where printers print: 5 mm and a little more from
+        // the sheet's edges.
+        constexpr double kBord = 5 / 25.4 * 72 + 3;
+        const double bx = kBord * (pdf.XMax - pdf.XMin) / Pdf::Width();
+        const double by = kBord * (pdf.YMin - pdf.YMax) / Pdf::Height();
         places = PlaceTextesPlan(
             textes, p, !erdf, symbole, [](int g) { return QString::number(g); },
-            [&](const QString& t) { return pdf.LargeurAffichee(t); }, h, pdf.XMin, pdf.XMax, pdf.YMax, basLegende);
+            [&](const QString& t) { return pdf.LargeurAffichee(t); }, h, pdf.XMin + bx, pdf.XMax - bx, pdf.YMax + by,
+            basLegende);
         // The plan's extent: ring, lines, texts.
         double haut = erdf ? symbole : 0.98 * p + h, bas = erdf ? -symbole : -0.98 * p - h;
         for (size_t i = 0; i < textes.size(); ++i) {
@@ -410,6 +441,7 @@ void DessinePlanPdf()
     // Palette colours of the levels; level 3 keeps the colour set for level 2.
     const int couleurs[3] = {5, 1, 2};
     const double largeurColonne = (xmax - xmin) / 4;
+    int couleurTextes = 0; // the names' and labels' colour, as on the screen
     int n = 0;
     size_t i = 0; // directions drawn so far
     for (int k = 0; k <= 3; ++k) {
@@ -425,6 +457,7 @@ void DessinePlanPdf()
 
         int listees = 0;
         pourChaqueDirection(z, k, n, ggXAppuis, ggYAppuis, [&](int, clsDirTV& D, double X, double Y) {
+            couleurTextes = couleurDirection(k, Utile::EstCableERDF(D.Cable), D.EstDirectionAjoutee, couleurTextes);
             pdf.SetDrawWidth(D.EstDirectionAjoutee ? 2 : 1);
             saute([&] { pdf.ligne(0, 1 - k, ModMain::Arrondi(X, 1), Y + 1 - k, 0); });
             saute([&] {
@@ -432,11 +465,14 @@ void DessinePlanPdf()
                 pdf.SetCurrentY(Y);
                 pdf.DessineCercle(X, Y, 0.2);
             });
+            // &HBBGGRR
+            const int rouge = couleurTextes & 0xFF, vert = (couleurTextes >> 8) & 0xFF,
+                      bleu = (couleurTextes >> 16) & 0xFF;
             const auto imprimeA = [&](const QString& texte, QPointF coin) {
                 saute([&] {
                     pdf.SetCurrentX(coin.x());
                     pdf.SetCurrentY(coin.y());
-                    pdf.Imprime(texte, -1, -1, 0, 0, 0);
+                    pdf.Imprime(texte, -1, -1, rouge, vert, bleu);
                 });
             };
             if (i < places.noms.size()) {
@@ -447,6 +483,7 @@ void DessinePlanPdf()
                     imprimeA(places.textesNoms[i], places.noms[i]);
                 }
                 imprimeA(texteTravee(D), places.travees[i]);
+                saute([&] { traitDeRappel(pdf, X, Y, places.textesNoms[i], places.noms[i]); });
             }
             ++i;
             ++listees;

@@ -124,13 +124,18 @@ void ImprimeEntetePlan()
     ligneVide();
 }
 
-void ImprimeEnteteResultats()
+void ImprimeEnteteSuiteResultats()
 {
     policeTitre();
     ligneTitre(QStringLiteral("  ZOR-NX "));
     texte(QStringLiteral("Le ") + dateDuJour());
     ligneVide();
     ggPdf().SetFontSize(10);
+}
+
+void ImprimeEnteteResultats()
+{
+    ImprimeEnteteSuiteResultats();
     {
         const Pdf::Provenance p(etude(), QStringLiteral("nom du fichier"));
         ggPdf().ImprimeCoupe(QStringLiteral("     Etude "), ggFichierListeAppuis);

@@ -20,4 +20,7 @@ void ImprimeEntetePlan();
 // Study header of the results reports: title line, date, study workbook,
 // commune and the hypotheses of the current pole calculation.
 void ImprimeEnteteResultats();
+// The title line and date that head every page of a results report, the
+// first page going on with the study's lines.
+void ImprimeEnteteSuiteResultats();
 }

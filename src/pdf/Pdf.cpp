@@ -5,6 +5,7 @@
 #include "model/Texte.h"
 #include "pdf/Polices.h"
 #include <QDir>
+#include <QScopeGuard>
 #include <QTextBoundaryFinder>
 #include <array>
 #include <cerrno>
@@ -19,6 +20,12 @@ namespace {
 constexpr double kLargeurPage = 610;
 constexpr double kHauteurPage = 790;
 constexpr double kMarge = 30; // left margin of a new line, page points
+// What office printers leave blank about the sheet's edges (5 mm), and the
+// parts of a face's size above and below the baseline that a text's box
+// takes, for telling a text that goes into it.
+constexpr double kBordNonImprime = 5 / 25.4 * 72;
+constexpr double kMontee = 0.9;
+constexpr double kDescente = 0.25;
 
 const char* const kFin = "\r\n";
 
@@ -125,6 +132,37 @@ int faceDuGroupe(polices::Famille& famille, const char32_t* c, size_t n)
     return famille.faceCommune(std::vector<char32_t>(c, c + n));
 }
 
+// The embedding levels of a paragraph's characters (rules up to I2 of the
+// bidi algorithm), and its own level.
+std::vector<FriBidiLevel> niveauxBidi(const std::u32string& u, std::vector<FriBidiCharType>& types,
+                                      FriBidiLevel& base)
+{
+    const int n = int(u.size());
+    const auto* fu = reinterpret_cast<const FriBidiChar*>(u.data());
+    types.assign(size_t(n), 0);
+    std::vector<FriBidiBracketType> crochets(size_t(n), 0);
+    std::vector<FriBidiLevel> niveaux(size_t(n), 0);
+    fribidi_get_bidi_types(fu, n, types.data());
+    fribidi_get_bracket_types(fu, n, types.data(), crochets.data());
+    FriBidiParType sens = FRIBIDI_PAR_ON;
+    if (n == 0 || !fribidi_get_par_embedding_levels_ex(types.data(), crochets.data(), n, &sens, niveaux.data())) {
+        std::fill(niveaux.begin(), niveaux.end(), FriBidiLevel(0));
+        sens = FRIBIDI_PAR_LTR;
+    }
+    base = FRIBIDI_DIR_TO_LEVEL(sens);
+    return niveaux;
+}
+
+// The levels of the next text printed, when it is a line of a paragraph
+// whose levels were resolved whole (a wrapped text), and that paragraph's
+// level: the line is then reordered by them, as the same characters are in
+// the paragraph printed on one line.
+struct NiveauxDeLigne {
+    std::vector<FriBidiLevel> niveaux;
+    FriBidiLevel base = 0;
+};
+thread_local const NiveauxDeLigne* t_ligne = nullptr;
+
 // A run of the text printed by one face, in one direction and one script.
 struct Passage {
     int debut = 0, fin = 0; // characters (UTF-32) of the text
@@ -149,15 +187,17 @@ void faconne(const QString& texte, bool gras, std::vector<Piece>& pieces, std::v
     std::vector<int> position16(size_t(n) + 1, 0); // UTF-16 index of each character
     for (int i = 0; i < n; ++i)
         position16[size_t(i) + 1] = position16[size_t(i)] + (u[size_t(i)] >= 0x10000 ? 2 : 1);
-    const auto* fu = reinterpret_cast<const FriBidiChar*>(u.data());
-    std::vector<FriBidiCharType> types(size_t(n), 0);
-    std::vector<FriBidiBracketType> crochets(size_t(n), 0);
-    std::vector<FriBidiLevel> niveaux(size_t(n), 0);
-    fribidi_get_bidi_types(fu, n, types.data());
-    fribidi_get_bracket_types(fu, n, types.data(), crochets.data());
-    FriBidiParType sens = FRIBIDI_PAR_ON;
-    if (!fribidi_get_par_embedding_levels_ex(types.data(), crochets.data(), n, &sens, niveaux.data()))
-        std::fill(niveaux.begin(), niveaux.end(), FriBidiLevel(0));
+    std::vector<FriBidiCharType> types;
+    FriBidiLevel base = 0;
+    std::vector<FriBidiLevel> niveaux = niveauxBidi(u, types, base);
+    if (t_ligne && int(t_ligne->niveaux.size()) == n) {
+        // A line of a paragraph: its levels, and rule L1, the blanks that
+        // end it at the paragraph's level.
+        niveaux = t_ligne->niveaux;
+        for (int k = n - 1; k >= 0 && (types[size_t(k)] == FRIBIDI_TYPE_WS || types[size_t(k)] == FRIBIDI_TYPE_BN);
+             --k)
+            niveaux[size_t(k)] = t_ligne->base;
+    }
 
     // The script of each character, a common one taking its neighbour's.
     hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
@@ -292,7 +332,9 @@ void faconne(const QString& texte, bool gras, std::vector<Piece>& pieces, std::v
 // code of a character no face has, which manquants gets.
 void metEnForme(const QString& texte, bool gras, std::vector<Piece>& pieces, std::vector<char32_t>* manquants)
 {
-    if (!caractereParCaractere(texte)) {
+    const bool dansParagraphe =
+        t_ligne && std::any_of(t_ligne->niveaux.begin(), t_ligne->niveaux.end(), [](FriBidiLevel n) { return n > 0; });
+    if (dansParagraphe || !caractereParCaractere(texte)) {
         faconne(texte, gras, pieces, manquants);
         return;
     }
@@ -554,6 +596,7 @@ void Pdf::CreeFichier()
     m_signatures.clear();
     m_semblables.clear();
     m_raccourcis.clear();
+    m_horsZone.clear();
     m_provenanceObjet.clear();
     m_provenanceChamp.clear();
     m_provenanceSource.clear();
@@ -727,27 +770,23 @@ void Pdf::EndDoc()
             throw ErreurZor(ErreurZor::ErreurEntreeSortie);
         m_fichier.reset();
         m_documentEcrit = true;
-        // Written whole: what it could not print is told now.
-        const QStringList manquants = CaracteresNonImprimes();
-        if (!manquants.isEmpty())
-            ihm::ui().message(
-                QStringLiteral("Le fichier PDF « %1 » est écrit, mais aucune police installée ne contient certains "
-                               "caractères : ils y sont imprimés sous la forme <U+code>.\n\n")
-                    .arg(QDir::toNativeSeparators(NomFichier)) +
-                Texte::Lignes(manquants));
-        const QStringList semblables = TextesSemblables();
-        if (!semblables.isEmpty())
-            ihm::ui().message(QStringLiteral("Le fichier PDF « %1 » est écrit, mais ces textes, différents, s'y "
-                                             "impriment de la même façon :\n\n")
-                                  .arg(QDir::toNativeSeparators(NomFichier)) +
-                              Texte::Lignes(semblables));
-        const QStringList raccourcis = TextesRaccourcis();
-        if (!raccourcis.isEmpty())
-            ihm::ui().message(QStringLiteral("Le fichier PDF « %1 » est écrit, mais ces textes n'y ont pas la place "
-                                             "d'être imprimés en entier : ils y sont raccourcis, leur fin marquée "
-                                             "de « … ».\n\n")
-                                  .arg(QDir::toNativeSeparators(NomFichier)) +
-                              Texte::Lignes(raccourcis));
+        // Written whole: what it could not print is told now, in one message.
+        QStringList avis;
+        const auto avise = [&](const QStringList& lignes, const QString& quoi) {
+            if (!lignes.isEmpty())
+                avis << QStringLiteral("Le fichier PDF « %1 » est écrit, mais ").arg(QDir::toNativeSeparators(NomFichier)) +
+                            quoi + QStringLiteral("\n\n") + Texte::Lignes(lignes);
+        };
+        avise(CaracteresNonImprimes(), QStringLiteral("aucune police installée ne contient certains caractères : ils "
+                                                      "y sont imprimés sous la forme <U+code>."));
+        avise(TextesSemblables(), QStringLiteral("ces textes, différents, s'y impriment de la même façon :"));
+        avise(TextesRaccourcis(), QStringLiteral("ces textes n'y ont pas la place d'être imprimés en entier : ils y "
+                                                 "sont raccourcis, leur fin marquée de « … »."));
+        avise(TextesHorsZone(), QStringLiteral("ces textes n'ont pu être placés dans la partie de la page que les "
+                                               "imprimantes impriment (à 5 mm au moins des bords) : ils n'y sont pas "
+                                               "imprimés en entier."));
+        if (!avis.isEmpty())
+            ihm::ui().message(avis.join(QStringLiteral("\n\n")));
     } catch (const std::exception&) {
         // Which file failed and why, when the failure is the file's.
         QString detail;
@@ -1080,6 +1119,15 @@ void Pdf::Imprime(const QString& Texte, double X, double Y, int Rouge, int Vert,
         const long chasse = ecrireTexte(l, suffixe ? Texte.left(Texte.size() - 6) : Texte, texte, tailleEcrite, x, y);
         l.append("ET");
         contenu(l);
+        // A field's text (one with a provenance) at the running position:
+        // one that goes into the sheet's unprinted edge is told when the
+        // document is ended.
+        if (X < 0 && Y < 0 && !m_provenanceObjet.isEmpty()) {
+            const double droite = x + double(chasse) * taille / 1000;
+            if (x < kBordNonImprime || droite > kLargeurPage - kBordNonImprime
+                || y - kDescente * taille < kBordNonImprime || y + kMontee * taille > kHauteurPage - kBordNonImprime)
+                noteHorsZone(suffixe ? Texte.left(Texte.size() - 6) : Texte);
+        }
 
         if (Texte.endsWith(kSuffixe)) {
             m_retourLigne = false;
@@ -1256,6 +1304,24 @@ void Pdf::noteRaccourci(const QString& imprime)
         if (t == imprime && s.brut == source.brut && s.objet == source.objet && s.champ == source.champ)
             return;
     m_raccourcis.emplace_back(imprime, source);
+}
+
+void Pdf::noteHorsZone(const QString& texte)
+{
+    const TexteImprime t{m_provenanceSource.isEmpty() ? texte : m_provenanceSource, m_provenanceObjet,
+                         m_provenanceChamp};
+    for (const TexteImprime& h : m_horsZone)
+        if (h.brut == t.brut && h.objet == t.objet && h.champ == t.champ)
+            return;
+    m_horsZone.push_back(t);
+}
+
+QStringList Pdf::TextesHorsZone() const
+{
+    QStringList lignes;
+    for (const TexteImprime& t : m_horsZone)
+        lignes << avecProvenance(t.brut, t.objet, t.champ);
+    return lignes;
 }
 
 void Pdf::NoteSansPlace()
@@ -1524,16 +1590,56 @@ void Pdf::ImprimeCoupe(const QString& entete, const QString& valeur)
     const bool gras = m_police.gras;
     const double taille = m_police.taille;
     const auto mesure = [&](const QString& t) { return LargeurPoints(t, taille, gras); };
-    const double debut = Marge() + mesure(entete);
-    const double largeur = kLargeurPage - Marge() - debut;
-    QStringList lignes = CoupeEnLignes(valeur, largeur, largeur, mesure);
-    if (lignes.isEmpty())
-        lignes << QString();
-    Imprime(entete + lignes.front(), -1, -1, 0, 0, 0);
-    for (int i = 1; i < lignes.size(); ++i) {
-        SetCurrentX(XMin + debut * (XMax - XMin) / kLargeurPage);
-        Imprime(lignes.at(i), -1, -1, 0, 0, 0);
+    const double ligne = kLargeurPage - 2 * Marge();
+    // A line of the running text, on the next page when this one has no
+    // room left for it above its bottom margin.
+    const auto imprimeLigne = [&](const QString& texte, double x) {
+        if (m_retourLigne && plusProche(m_yPage - taille) - kDescente * taille < Marge()) {
+            newPage();
+            m_yPage = kHauteurPage - Marge();
+        }
+        if (x > Marge())
+            SetCurrentX(XMin + x * (XMax - XMin) / kLargeurPage);
+        Imprime(texte, -1, -1, 0, 0, 0);
+    };
+    // The directions of the label and its value resolved over the whole
+    // paragraph, each line then reordered by them.
+    const std::u32string paragraphe = compose(entete + valeur).toStdU32String();
+    std::vector<FriBidiCharType> types;
+    NiveauxDeLigne niveauxLigne;
+    const std::vector<FriBidiLevel> niveaux = niveauxBidi(paragraphe, types, niveauxLigne.base);
+    size_t suite = 0;
+    const auto imprimeLigneBidi = [&](const QString& texte, double x) {
+        const std::u32string u = compose(texte).toStdU32String();
+        const size_t debut = u.empty() ? std::u32string::npos : paragraphe.find(u, suite);
+        niveauxLigne.niveaux.clear();
+        if (debut != std::u32string::npos) {
+            niveauxLigne.niveaux.assign(niveaux.begin() + std::ptrdiff_t(debut),
+                                        niveaux.begin() + std::ptrdiff_t(debut + u.size()));
+            suite = debut + u.size();
+        }
+        t_ligne = &niveauxLigne;
+        const auto remet = qScopeGuard([] { t_ligne = nullptr; });
+        imprimeLigne(texte, x);
+    };
+    // A label that leaves less than half the line to its value takes lines
+    // of its own, its value starting on the next one.
+    double debut = Marge() + mesure(entete);
+    QStringList lignes;
+    if (debut - Marge() > ligne / 2) {
+        const QStringList libelle = CoupeEnLignes(entete, ligne, ligne, mesure);
+        for (const QString& l : libelle)
+            imprimeLigneBidi(l, Marge());
+        debut = Marge();
+        lignes = CoupeEnLignes(valeur, ligne, ligne, mesure);
+    } else {
+        lignes = CoupeEnLignes(valeur, kLargeurPage - Marge() - debut, kLargeurPage - Marge() - debut, mesure);
+        if (lignes.isEmpty())
+            lignes << QString();
+        imprimeLigneBidi(entete + lignes.takeFirst(), Marge());
     }
+    for (const QString& l : lignes)
+        imprimeLigneBidi(l, debut);
 }
 
 double Pdf::LargeurAffichee(const QString& Texte) const

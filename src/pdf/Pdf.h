@@ -125,7 +125,9 @@ public:
     static constexpr double Marge() { return 30; }
     // entete followed by valeur on a new running line, in the current font,
     // broken over as many lines as it needs to hold between the margins; the
-    // following lines start under the beginning of valeur.
+    // following lines start under the beginning of valeur. A label wider
+    // than half the line takes lines of its own, valeur starting under it.
+    // A line that reaches the bottom margin goes on a new page.
     void ImprimeCoupe(const QString& entete, const QString& valeur);
     double TextHeight(const QString& Texte) const;
     static constexpr double Height() { return 790; }
@@ -172,6 +174,10 @@ public:
     // « RUE-DU-MOULIN » (appui « RUE-DU-MOULIN », Nom)". Told when the
     // document is ended.
     QStringList TextesRaccourcis() const;
+    // The texts of fields (printed with a provenance) at the running
+    // position that could not be placed at least 5 mm from the sheet's
+    // edges, where printers print: told when the document is ended.
+    QStringList TextesHorsZone() const;
     // The whole text of the provenance found no room at all: it is told
     // with the shortened ones.
     void NoteSansPlace();
@@ -245,6 +251,9 @@ private:
     // What printed (empty: nothing) for a whole text, in the order printed.
     std::vector<std::pair<QString, TexteImprime>> m_raccourcis;
     void noteRaccourci(const QString& imprime);
+    // Running texts that went into the sheet's unprinted edge.
+    std::vector<TexteImprime> m_horsZone;
+    void noteHorsZone(const QString& texte);
 };
 
 // The shared writer, created on first use and kept until the program ends.

@@ -51,8 +51,9 @@ struct Tableau {
     float HLigne = 0;
     float Y0 = 0;
     float y1 = 0;
-    // No row printed yet on the current page.
+    // No row printed yet on the current page; no row fits on it any more.
     bool pageVide = true;
+    bool pleine = false;
 };
 
 // Frame and column titles of the page being closed, from Y0 down to y1.
@@ -77,15 +78,13 @@ void cadreEtTitres(Tableau& t)
 // below it, as every row's stand below the rule above them.
 void debutLignes(Tableau& t) { ggPdf().SetCurrentY(t.Y0 + 3.5f * t.HLigne); }
 
-// After each row: a page whose last rule is not well inside it is closed
-// with its frame and titles, and a new page begins under the version header.
-void fermePage(Tableau& t);
+// After each row: a page whose last rule is not well inside it is full; it
+// is closed with its frame and titles when a next row comes, so that the
+// report never ends with a page of titles alone.
 void TestFinPageResultats(Tableau& t)
 {
     Pdf& pdf = ggPdf();
-    if (pdf.CurrentY > 15 && pdf.CurrentY < 85)
-        return;
-    fermePage(t);
+    t.pleine = !(pdf.CurrentY > 15 && pdf.CurrentY < 85);
 }
 
 // Closes the page with its frame and titles; the table goes on on a new page.
@@ -96,10 +95,13 @@ void fermePage(Tableau& t)
     t.y1 = float(pdf.CurrentY);
     cadreEtTitres(t);
     pdf.newPage();
-    ModMain::ImprimeEnteteVersion();
+    // Every page under the same heading.
+    Utile::ImprimeEnteteSuiteResultats();
+    pdf.SetFontBold(false);
     pdf.SetCurrentY(11);
     t.Y0 = float(pdf.CurrentY);
     t.pageVide = true;
+    t.pleine = false;
     debutLignes(t);
 }
 
@@ -225,7 +227,7 @@ bool ResultatsTousSupports()
             float hauteur = 1.5f * t.HLigne;
             for (const Cellule& c : cellules)
                 hauteur = std::max(hauteur, float(c.lignes.size() - 1) * interligne(c) + 0.4f * t.HLigne);
-            if (!t.pageVide && float(pdf.CurrentY) + t.HLigne + hauteur > basMaxLigne(t))
+            if (!t.pageVide && (t.pleine || float(pdf.CurrentY) + t.HLigne + hauteur > basMaxLigne(t)))
                 fermePage(t);
             // (at the page point the writer puts it on).
             pdf.SetCurrentY(pdf.CurrentY + t.HLigne);

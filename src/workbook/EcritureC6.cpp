@@ -41,10 +41,6 @@ const QString AideDonneesAppui =
 // Column AM, the last one of a pole's block (AO, the comment's, is the last
 // one written and printed).
 constexpr int DerniereColonne = 39;
-// Columns holding names: the pole's (A) and the adjacent pole's (Y).
-constexpr int ColonnesNoms[] = {1, 25};
-// The pole's address (C).
-constexpr int ColonneAdresse = 3;
 // A column wide enough for a date "dd/mm/yyyy" in the workbook's font.
 constexpr double LargeurDate = 10.71;
 // The comment's column, and its width (characters) when a pole has one.
@@ -599,14 +595,14 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
             feuille.Columns(ColonneCommentaire).ColumnWidth(LargeurCommentaire);
         feuille.Range(cellule(9, ColonneCommentaire), cellule(ligne, ColonneCommentaire)).VerticalAlignment(classeur::xlTop);
     }
-    // The names, the addresses and comments shown whole over lines, their
-    // rows raised where they need it.
+    // Every text of the wrapped block (names, address, references, cables,
+    // levels) and the comments shown whole over lines, their rows raised to
+    // the tallest as the cell's own font prints it.
     for (int r = 9; r <= ligne; ++r)
-        for (int col : {ColonnesNoms[0], ColonnesNoms[1], ColonneAdresse}) {
-            const classeur::Range nom = cellule(r, col);
-            const QString texte = nom.Text();
-            if (!texte.isEmpty())
-                classeur::MontreEnEntier(nom, texte);
+        for (int col = 1; col <= DerniereColonne; ++col) {
+            const classeur::Range texte = cellule(r, col);
+            if (texte.Value().type() == classeur::Valeur::Type::Texte)
+                classeur::MontreEnEntier(texte, texte.Text());
         }
     for (const auto& [premiere, derniere] : blocs)
         CommentaireEnEntier(feuille, premiere, derniere, ColonneCommentaire);

@@ -326,7 +326,7 @@ TEST_F(Support, ImpressionF9)
     ASSERT_TRUE(check.waitForFinished(30000));
     EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
     const QString texte = sortieCommande("pdftotext", {"-layout", pdf, "-"});
-    for (const char* ligne : {"Bois huit Bois huit", "Nom MIRALD : NX8A", "Nature : Bois", "Effort nominal : 2,5 kN",
+    for (const char* ligne : {"Description : Bois huit", "Nom MIRALD : NX8A", "Nature : Bois", "Effort nominal : 2,5 kN",
                               "Effort nominal en DP* : 1,25 kN", "Coefficient transversal Tau : 0",
                               "Coefficient Tau en DP : 0,5", "Hauteur : 8 m"})
         EXPECT_TRUE(texte.contains(QString::fromUtf8(ligne))) << ligne << "\n" << texte.toStdString();
@@ -416,4 +416,51 @@ TEST_F(Support, ImpressionF9LongueEtSansEtude)
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(".support.pdf")));
+}
+
+// A description of any length: every field keeps its label and its value on
+// the sheet, at least 5 mm inside each edge, a text wrapped between words and
+// going on over pages.
+TEST_F(Support, ImpressionF9ChampsDansLaPage)
+{
+    ggFichierEtude = base().dossier() + "/etude";
+    editeurs::FichierEditerSupport_Click();
+    EditerSupport& f = EditerSupport::Instance();
+    choisit(f.HauteurR, "8");
+    const QString phrase = QStringLiteral("Poteau bois de huit mètres, classe C, traité autoclave, pour lignes "
+                                          "aériennes de télécommunication en zone rurale ventée. ");
+    const QString pdf = ggFichierEtude + ".support.pdf";
+    const QRegularExpression mot(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const double bord = 5 / 25.4 * 72;
+    for (int fois : {2, 60}) {
+        SCOPED_TRACE(fois);
+        ui().messages.clear();
+        f.Description->setText(phrase.repeated(fois).trimmed());
+        QTest::keyClick(f.RefMirald, Qt::Key_F9);
+        EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().toStdString();
+        QFile::remove(dossierSortieTests() + QStringLiteral("/catalogue_appui_%1.pdf").arg(fois));
+        QFile::copy(pdf, dossierSortieTests() + QStringLiteral("/catalogue_appui_%1.pdf").arg(fois));
+        const QString bbox = sortieCommande("pdftotext", {"-bbox", pdf, "-"});
+        QStringList mots;
+        for (auto it = mot.globalMatch(bbox); it.hasNext();) {
+            const auto m = it.next();
+            const QString t = m.captured(5);
+            EXPECT_GE(m.captured(1).toDouble(), bord) << t.toStdString();
+            EXPECT_GE(m.captured(2).toDouble(), bord) << t.toStdString();
+            EXPECT_LE(m.captured(3).toDouble(), 610 - bord) << t.toStdString();
+            EXPECT_LE(m.captured(4).toDouble(), 790 - bord) << t.toStdString();
+            mots << t;
+        }
+        // Never cut inside a word; the description once, whole, then every field.
+        EXPECT_EQ(mots.count(QStringLiteral("télécommunication")), fois);
+        const QString texte = sortieCommande("pdftotext", {"-layout", pdf, "-"});
+        EXPECT_EQ(texte.count(QStringLiteral("Description :")), 1);
+        EXPECT_EQ(mots.join(' ').count(QStringLiteral("Poteau bois de huit")), fois);
+        for (const char* ligne : {"Nom MIRALD : NX8A", "Nature : Bois", "Effort nominal : 2,5 kN",
+                                  "Effort nominal en DP* : 1,25 kN", "Coefficient transversal Tau : 0",
+                                  "Coefficient Tau en DP : 0,5", "Hauteur : 8 m"})
+            EXPECT_TRUE(texte.contains(QString::fromUtf8(ligne))) << ligne;
+        EXPECT_EQ(bbox.count(QStringLiteral("<page ")), fois == 2 ? 1 : 2);
+    }
 }

@@ -186,6 +186,24 @@ TEST(FicheC4, IdentificationDeLAppuiEtudie)
     EXPECT_DOUBLE_EQ(f.Range("M11").Value().enNombre(), 6862000);
 }
 
+// A cell the record cannot take is named with its cause; the others filled.
+TEST(FicheC4, ChampNonRempliNomme)
+{
+    classeur::Application xl;
+    lectbd::OuvreExcel(xl);
+    auto z = pole("A1", "B3-8", "NX", "NX", 8);
+    z->Commune = "Ville";
+    z->Support->Adresse = QString(40000, QLatin1Char('a'));
+    const auto wb = xl.Workbooks().Add(aide::dossierModeles() + "/" + kModele);
+    QString noms;
+    const QStringList manquants = ficheC4::Remplit(wb.Sheets(1), *z, noms);
+    ASSERT_EQ(manquants.size(), 1) << manquants.join(" | ").toStdString();
+    EXPECT_TRUE(manquants[0].startsWith("adresse (")) << manquants[0].toStdString();
+    EXPECT_EQ(wb.Sheets(1).Range("D9").Text(), "Ville");
+    z->Support->Adresse = "1 rue Haute";
+    EXPECT_TRUE(ficheC4::Remplit(wb.Sheets(1), *z, noms).isEmpty());
+}
+
 // ---- Export ------------------------------------------------------------------
 
 class ExportC4 : public aide::TestExports {

@@ -270,4 +270,31 @@ TEST_F(FicheAppui, RéécritureEtDébordement)
     EXPECT_EQ(wb2.Sheets(1).Range("M53").Text(), "Remplacement");
 }
 
+
+// A step of the filling that fails is named with its cause, the rest of the
+// sheet filled: an address longer than a cell holds, a photo gone since it
+// was checked, a diagram that could not be drawn.
+TEST_F(FicheAppui, EtapesEchoueesNommees)
+{
+    auto z = pole("P7", "NX8", "NX", "NX", 8);
+    z->Support->Adresse = QString(40000, QLatin1Char('a'));
+    z->Commune = "Ville";
+    ficheAppui::Images images;
+    images.photos[1] = aide::sortie("photo-disparue.jpg");
+    QFile::remove(images.photos[1]);
+    images.echecDessin = "surface impossible";
+    const auto wb = modele();
+    const ficheAppui::NonImprime oublis = ficheAppui::Remplit(wb.Sheets(1), *z, images);
+    const QString texte = oublis.texteNonRemplis("P7");
+    EXPECT_TRUE(texte.startsWith("P7 : adresse (")) << texte.toStdString();
+    EXPECT_TRUE(texte.contains("32 767")) << texte.toStdString();
+    EXPECT_TRUE(texte.contains("photo 2 (")) << texte.toStdString();
+    EXPECT_TRUE(texte.contains("schéma (surface impossible)")) << texte.toStdString();
+    EXPECT_EQ(oublis.nonRemplis.size(), 3);
+    EXPECT_EQ(wb.Sheets(1).Range("D4").Text(), "Ville");
+    // A sheet filled whole names nothing.
+    z->Support->Adresse = "1 rue Haute";
+    EXPECT_TRUE(ficheAppui::Remplit(modele().Sheets(1), *z, {}).nonRemplis.isEmpty());
+}
+
 }

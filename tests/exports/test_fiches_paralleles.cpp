@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <functional>
 
 namespace {
 
@@ -31,7 +32,8 @@ struct Export {
 
 // Exports every pole's sheet and record of the study read from classeur,
 // copied into dossier, on this many workers.
-Export exporte(const QString& classeur, const QString& dossier, int travailleurs, const QString& illisible)
+Export exporte(const QString& classeur, const QString& dossier, int travailleurs, const QString& illisible,
+               const std::function<void()>& avant = {})
 {
     AvecUiScriptee ui;
     QDir(dossier).removeRecursively();
@@ -51,6 +53,8 @@ Export exporte(const QString& classeur, const QString& dossier, int travailleurs
     for (const ZORPtr& z : *ggZORCol())
         noms << z->Support->Nom;
     RetientAppuisChoisis(noms);
+    if (avant)
+        avant();
     ui->messages.clear();
     exports::FixeTravailleurs(travailleurs);
     Export r;
@@ -69,6 +73,20 @@ Export exporte(const QString& classeur, const QString& dossier, int travailleurs
     }
     dechargeZORSupportEnveloppe();
     return r;
+}
+
+// The generator's study etude, with its options, written in racine.
+QString genere(const QString& racine, const char* etude, const QStringList& options)
+{
+    QDir(racine).removeRecursively();
+    QDir().mkpath(racine);
+    const QString classeur = QDir(racine).filePath(QStringLiteral("etude.xlsx"));
+    const essai::Execution gen = essai::lance(
+        QStringLiteral("python3"),
+        QStringList{QStringLiteral(ZOR_SOURCE_DIR "/tools/etude_c6/etude_c6.py"), QString::fromLatin1(etude), classeur}
+            + options);
+    EXPECT_EQ(gen.statut, 0) << gen.erreur.toStdString();
+    return classeur;
 }
 
 }
@@ -98,14 +116,7 @@ TEST_F(FichesParalleles, MemesFichiersQueSurUnCoeur)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.etude);
         const QString racine = aide::sortie(QStringLiteral("paralleles-") + QString::fromLatin1(c.etude));
-        QDir(racine).removeRecursively();
-        QDir().mkpath(racine);
-        const QString classeur = QDir(racine).filePath(QStringLiteral("etude.xlsx"));
-        const essai::Execution gen = essai::lance(
-            QStringLiteral("python3"),
-            QStringList{QStringLiteral(ZOR_SOURCE_DIR "/tools/etude_c6/etude_c6.py"), QString::fromLatin1(c.etude),
-                        classeur} + c.options);
-        ASSERT_EQ(gen.statut, 0) << gen.erreur.toStdString();
+        const QString classeur = genere(racine, c.etude, c.options);
         // The pole whose earlier sheet and record are damaged: the third.
         ggZORCol() = std::make_shared<clsZORCol>();
         ggZORCol()->CreationCollection(classeur);
@@ -133,4 +144,60 @@ TEST_F(FichesParalleles, MemesFichiersQueSurUnCoeur)
         EXPECT_EQ(huit.messages, un.messages);
         EXPECT_EQ(huit.fichiers, un.fichiers);
     }
+}
+
+// Workers the system cannot start are told, and the files are the same: the
+// other workers, or the main thread when none started, make them. A step of
+// a sheet or record that fails is told with its pole, and the export is not
+// reported as whole.
+TEST_F(FichesParalleles, TravailleursNonDemarresEtChampsNonRemplis)
+{
+    AvecUiScriptee ui;
+    BaseDeTest base{BaseDeTest::AvecCatalogue{}};
+    lectbd::LectureConfig();
+    lectbd::ChargeFleches();
+    classeur::FixeDateEntrees(time_t(1700000000));
+    const auto remet = qScopeGuard([] {
+        classeur::FixeDateEntrees(std::nullopt);
+        exports::FixeEchecsDemarrage(0);
+    });
+    const QString racine = aide::sortie(QStringLiteral("paralleles-demarrage"));
+    const QString classeur = genere(racine, "etude-difficile", {});
+    ggZORCol() = std::make_shared<clsZORCol>();
+    ggZORCol()->CreationCollection(classeur);
+    ASSERT_EQ(ggZORCol()->Count(), 8);
+    const QString illisible = ggZORCol()->Item(2)->Support->Nom;
+    const Export un = exporte(classeur, QDir(racine).filePath(QStringLiteral("un")), 1, illisible);
+
+    const int echecs[] = {2, 1000};
+    for (int n : echecs) {
+        SCOPED_TRACE(n);
+        exports::FixeEchecsDemarrage(n);
+        const Export e = exporte(classeur, QDir(racine).filePath(QStringLiteral("quatre")), 4, illisible);
+        exports::FixeEchecsDemarrage(0);
+        EXPECT_EQ(e.fichiers, un.fichiers);
+        std::vector<QString> autres;
+        int dits = 0;
+        for (const QString& m : e.messages) {
+            if (m.contains(QStringLiteral("n'ont pu démarrer")))
+                ++dits;
+            else
+                autres.push_back(m);
+        }
+        EXPECT_GE(dits, 1);
+        EXPECT_EQ(autres, un.messages);
+    }
+
+    // The fourth pole's address longer than a cell holds.
+    const QString nom = ggZORCol()->Item(3)->Support->Nom;
+    const Export e = exporte(classeur, QDir(racine).filePath(QStringLiteral("adresse")), 4, illisible, [] {
+        ggZORCol()->Item(3)->Support->Adresse = QString(40000, QLatin1Char('a'));
+    });
+    EXPECT_FALSE(e.fiches);
+    EXPECT_FALSE(e.c4);
+    int nomment = 0;
+    for (const QString& m : e.messages)
+        if (m.contains(QStringLiteral("incomplètes, non remplis")) && m.contains(nom + QStringLiteral(" : adresse (")))
+            ++nomment;
+    EXPECT_EQ(nomment, 2);
 }

@@ -520,13 +520,50 @@ TEST_F(PlanAppui, NomsQuiSImprimentPareilNommes)
     const QString f = ggFichierEtude + ".graphique.pdf";
     EXPECT_EQ(problemesPdf(f, 1), QString());
     const QString texte = texteExtrait(f);
-    ASSERT_EQ(ui->messages.size(), 2u) << texte.toStdString();
+    // One message for the print.
+    ASSERT_EQ(ui->messages.size(), 1u) << texte.toStdString();
     const QString& m = ui->messages[0];
     EXPECT_TRUE(m.contains(QStringLiteral("s'y impriment de la même façon"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("« P<U+00A0>12 »")) && m.contains(QStringLiteral("« P 12 »"))) << m.toStdString();
     EXPECT_EQ(texte.count(QChar(0x2026)), 2) << texte.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral(" A »")) && m.contains(QStringLiteral(" B »"))) << m.toStdString();
-    const QString& courts = ui->messages[1];
+    const QString& courts = ui->messages[0];
     EXPECT_TRUE(courts.contains(QStringLiteral("raccourcis"))) << courts.toStdString();
     EXPECT_EQ(courts.count(QStringLiteral("\u2026 » pour « %1").arg(nom)), 2) << courts.toStdString();
+}
+
+TEST_F(PlanAppui, NomsDansLaZoneImprimableEnCouleurEtRappeles)
+{
+    // Twelve long names on close angles on each of two levels: every word at
+    // least 5 mm inside the sheet's edges, the names and spans in their
+    // level's colour as on the screen, a name set away from its line's end
+    // joined to it by a grey line.
+    for (int n = 0; n < 4; ++n)
+        ggZOR()->nbDirTV(n, 0);
+    for (int d = 0; d < 12; ++d) {
+        pose(0, d, CatalogueEssai::Cuivre, 45, 2 * d,
+             QStringLiteral("VOISIN-%1-RUE-DES-LILAS").arg(d, 2, 10, QLatin1Char('0')).toUtf8().constData());
+        pose(1, d, CatalogueEssai::Fibre, 40, 200 + 3 * d,
+             QStringLiteral("OUEST-%1-CHEMIN-DES-PRES").arg(d, 2, 10, QLatin1Char('0')).toUtf8().constData());
+    }
+    pose(2, 0, CatalogueEssai::Cuivre, 30, 300, "SUD");
+    Graphique::CalculeFenetre(dessin);
+    ggFichierEtude = QDir(dossierSortieTests()).filePath("appui noms serres.zor");
+    Graphique::DessinePlanPdf();
+    const QString f = ggFichierEtude + ".graphique.pdf";
+    EXPECT_EQ(problemesPdf(f, 1), QString());
+    imagesPdf(f, QStringLiteral("plan-appui-noms-serres"));
+    const double bord = 5 / 25.4 * 72;
+    int noms = 0;
+    for (const MotPdf& m : motsPdf(f)) {
+        EXPECT_GE(m.x0, bord) << m.texte.toStdString();
+        EXPECT_GE(m.y0, bord) << m.texte.toStdString();
+        EXPECT_LE(m.x1, 610 - bord) << m.texte.toStdString();
+        EXPECT_LE(m.y1, 790 - bord) << m.texte.toStdString();
+        noms += m.texte.startsWith(QStringLiteral("VOISIN-")) || m.texte.startsWith(QStringLiteral("OUEST-"));
+    }
+    EXPECT_EQ(noms, 24);
+    const QStringList l = lignesFlux(fluxObjet(f, 6));
+    for (const char* c : {"1 0.502 0 rg", "0 0 1 rg", "0 0.753 0 rg", "0.502 0.502 0.502 SC"})
+        EXPECT_TRUE(l.contains(c)) << c;
 }

@@ -494,3 +494,55 @@ TEST(DocumentPdf, DisquePleinGardeLeRapportPrecedent)
     }
     EXPECT_TRUE(QDir(QFileInfo(f).path()).entryList({".disque-plein.pdf*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
+
+// A wrapped label and value go on over a new page at the bottom margin, every
+// word at least 5 mm inside each edge; a running text that the caller sets
+// into the edge is told when the document is ended.
+TEST(TextePdf, CoupeSurPagesDansLaZoneImprimable)
+{
+    AvecUiScriptee ui;
+    Pdf p;
+    const QString f = ecritPdf(p, "coupe-sur-pages.pdf", [](Pdf& p) {
+        p.SetFontSize(10);
+        p.SetCurrentY(85);
+        p.Imprime(QString(), -1, -1, 0, 0, 0);
+        p.ImprimeCoupe(QStringLiteral("Description : "), QStringLiteral("télécommunication ").repeated(120));
+        p.ImprimeCoupe(QStringLiteral("Un libellé bien plus long que la moitié d'une ligne ").repeated(3),
+                       QStringLiteral("valeur"));
+    });
+    EXPECT_EQ(problemesPdf(f, 2), QString());
+    EXPECT_TRUE(ui->messages.empty());
+    const QString bbox = QString::fromUtf8(executeOutil(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), f,
+                                                                                        QStringLiteral("-")})
+                                               .sortie);
+    const QRegularExpression mot(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const double bord = 5 / 25.4 * 72;
+    int mots = 0;
+    for (auto it = mot.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        EXPECT_GE(m.captured(1).toDouble(), bord) << m.captured(5).toStdString();
+        EXPECT_GE(m.captured(2).toDouble(), bord) << m.captured(5).toStdString();
+        EXPECT_LE(m.captured(3).toDouble(), 610 - bord) << m.captured(5).toStdString();
+        EXPECT_LE(m.captured(4).toDouble(), 790 - bord) << m.captured(5).toStdString();
+        mots += m.captured(5) == QStringLiteral("télécommunication");
+    }
+    EXPECT_EQ(mots, 120);
+    // The label on lines of its own, its value under it.
+    EXPECT_TRUE(texteExtrait(f).contains(QRegularExpression(QStringLiteral("ligne\\s*\\n\\s*valeur"))))
+        << texteExtrait(f).toStdString();
+
+    Pdf q;
+    ecritPdf(q, "hors-zone.pdf", [](Pdf& p) {
+        p.SetCurrentY(10);
+        p.Imprime(QString(), -1, -1, 0, 0, 0);
+        p.Imprime(QStringLiteral("début"), -1, -1, 0, 0, 0);
+        p.SetCurrentX(95);
+        const Pdf::Provenance champ(p, Pdf::Appui(QStringLiteral("P1")), QStringLiteral("Nom"));
+        p.Imprime(QStringLiteral("texte qui passe le bord droit"), -1, -1, 0, 0, 0);
+    });
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->messages[0].contains(QStringLiteral("5 mm"))) << ui->messages[0].toStdString();
+    EXPECT_TRUE(ui->messages[0].contains(QStringLiteral("« texte qui passe le bord droit » (appui « P1 », Nom)")))
+        << ui->messages[0].toStdString();
+}

@@ -469,3 +469,51 @@ TEST(FaconnagePdf, PoliceCffIntegreeEtProgrammesComprimes)
     ASSERT_GT(programme, 0);
     EXPECT_EQ(premiers(programme), QByteArray("\x78\x9C", 2));
 }
+
+// A mixed-direction text wrapped over lines: its directions resolved over the
+// whole paragraph (left to right, by its first letter), each line then
+// reordered, so that a line beginning in Hebrew still reads left to right.
+TEST(FaconnagePdf, TexteBidirectionnelCoupeParParagraphe)
+{
+    AvecUiScriptee ui;
+    const QString entete = QStringLiteral("Appui : ");
+    const QString valeur = QStringLiteral("P-12 עמוד-הרצל Main عمود ١٢ End");
+    // The size at which a line begins with the Hebrew word after the hyphen.
+    double taille = 0;
+    for (double t = 10; t <= 80 && taille == 0; t += 0.5) {
+        const auto mesure = [&](const QString& x) { return Pdf::LargeurPoints(x, t, false); };
+        const double largeur = 610 - 2 * Pdf::Marge() - mesure(entete);
+        for (const QString& l : Pdf::CoupeEnLignes(valeur, largeur, largeur, mesure))
+            if (l.startsWith(QStringLiteral("הרצל Main")))
+                taille = t;
+    }
+    ASSERT_GT(taille, 0);
+    Pdf p;
+    const QString f = ecritPdf(p, "bidi-paragraphe.pdf", [&](Pdf& p) {
+        p.SetFontSize(float(taille));
+        p.SetCurrentY(5);
+        p.Imprime(QString(), -1, -1, 0, 0, 0);
+        p.ImprimeCoupe(entete, valeur);
+    });
+    EXPECT_EQ(problemesPdf(f, 1).toStdString(), "");
+    const std::vector<MotPdf> mots = motsPdf(f);
+    const auto mot = [&](const std::function<bool(const QString&)>& est) {
+        for (const MotPdf& m : mots)
+            if (est(m.texte))
+                return m;
+        ADD_FAILURE();
+        return MotPdf{};
+    };
+    const MotPdf main = mot([](const QString& t) { return t == QStringLiteral("Main"); });
+    const MotPdf end = mot([](const QString& t) { return t == QStringLiteral("End"); });
+    // The Hebrew word of Main's line (pdftotext gives its letters reversed).
+    const MotPdf hebreu = mot([&](const QString& t) {
+        return t.contains(QChar(0x05E6)) && !t.contains(QChar(0x05D3));
+    });
+    const MotPdf arabe = mot([](const QString& t) { return t.contains(QChar(0x0639)); });
+    const auto milieu = [](const MotPdf& m) { return (m.y0 + m.y1) / 2; };
+    EXPECT_NEAR(milieu(hebreu), milieu(main), taille / 4);
+    EXPECT_LT(hebreu.x1, main.x0 + 1);
+    EXPECT_NEAR(milieu(arabe), milieu(end), taille / 4);
+    EXPECT_LT(arabe.x1, end.x0 + 1);
+}

@@ -84,9 +84,20 @@ TEST(EtudeDifficile, FormulairesImprimes)
     EXPECT_EQ(problemesPdf(artere, 1), QString());
     imagesPdf(artere, QStringLiteral("etude-difficile/plan-artere"));
     const std::vector<MotPdf> motsArtere = motsPdf(artere);
-    for (const QString& nom : noms + voisins)
-        EXPECT_EQ(std::count_if(motsArtere.begin(), motsArtere.end(), [&](const MotPdf& m) { return m.texte == nom; }), 1)
-            << nom.toStdString();
+    // Each name whole once beside its own pole, or shortened there and
+    // named in the message on the names shortened.
+    QString raccourcis;
+    for (const QString& m : ui->messages)
+        if (m.contains(QStringLiteral("raccourcis")))
+            raccourcis = m;
+    for (const QString& nom : noms + voisins) {
+        const auto n =
+            std::count_if(motsArtere.begin(), motsArtere.end(), [&](const MotPdf& m) { return m.texte == nom; });
+        EXPECT_LE(n, 1) << nom.toStdString();
+        if (n == 0) {
+            EXPECT_TRUE(raccourcis.contains(QStringLiteral("« %1 »").arg(nom))) << nom.toStdString();
+        }
+    }
     VisuZORPlus::Decharge();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -397,7 +397,7 @@ TEST_F(FibreArtere, PlanImprime)
     v.BtnImprimer_Click();
     EXPECT_EQ(texte(), t);
     EXPECT_EQ(ui->documentsOuverts.size(), 2u);
-    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(ui->messages.empty()) << ui->messages.front().toStdString();
     // With no viewer the user learns where the plan was written.
     ui->visionneuse = false;
     v.BtnImprimer_Click();

@@ -320,3 +320,59 @@ TEST_F(ImpressionArtere, NomsLongsOuEnCodesDansLaPageSansSeCouvrir)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+TEST_F(ImpressionArtere, NomsSerresChacunPresDeSonAppui)
+{
+    // Ten poles 2 m apart, long names: each name printed at most once, whole
+    // or shortened, nearer its own pole than any other and over no other
+    // pole; those printed shortened or not at all are told.
+    ReinitialiseEtatPartage();
+    ggNomsAppuis.fill(QString());
+    ggArtereCourante = 0;
+    ui->messages.clear();
+    QStringList noms;
+    for (int i = 1; i <= 10; ++i)
+        noms << QStringLiteral("%1-POTEAU-RUE-DES-LILAS").arg(i, 2, 10, QLatin1Char('0'));
+    ligne(noms, 0, 2);
+    table(noms);
+    VisuZORPlus& v = ouvre();
+    const QString pdf = imprime(v, QStringLiteral("artere-serree"));
+    VisuZORPlus::Decharge();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::vector<MotPdf> mots = motsPdf(pdf);
+    std::vector<MotPdf> poteaux;
+    for (const MotPdf& m : mots)
+        if (m.texte == QLatin1String("O"))
+            poteaux.push_back(m);
+    ASSERT_EQ(poteaux.size(), 10u);
+    std::sort(poteaux.begin(), poteaux.end(), [](const MotPdf& a, const MotPdf& b) { return a.x0 < b.x0; });
+    int entiers = 0;
+    for (const MotPdf& m : mots) {
+        // The names this word may be printed for.
+        std::vector<int> pour;
+        for (int i = 0; i < 10; ++i)
+            if (m.texte == noms[i] || (m.texte.endsWith(QChar(0x2026)) && m.texte.size() > 1 &&
+                                       noms[i].startsWith(m.texte.chopped(1))))
+                pour.push_back(i);
+        if (pour.empty())
+            continue;
+        entiers += m.texte == noms[pour[0]];
+        size_t proche = 0;
+        for (size_t j = 1; j < poteaux.size(); ++j)
+            if (distance(m, poteaux[j]) < distance(m, poteaux[proche]))
+                proche = j;
+        EXPECT_TRUE(std::find(pour.begin(), pour.end(), int(proche)) != pour.end())
+            << m.texte.toStdString() << " nearest pole " << proche + 1;
+        for (size_t j = 0; j < poteaux.size(); ++j)
+            if (std::find(pour.begin(), pour.end(), int(j)) == pour.end()) {
+                EXPECT_FALSE(chevauchent(m, poteaux[j])) << m.texte.toStdString() << " over pole " << j + 1;
+            }
+    }
+    if (entiers < 10) {
+        QString message;
+        for (const QString& m : ui->messages)
+            if (m.contains(QStringLiteral("raccourcis")))
+                message = m;
+        EXPECT_FALSE(message.isEmpty());
+    }
+}

@@ -155,12 +155,13 @@ TEST_F(Rapports, TousLesAppuisDuReseau)
 
 TEST_F(Rapports, PagesSuivantes)
 {
-    // 19 rows hold on page 1; the 20th row's rule closes it, which leaves one
-    // more page with only its header and an empty table; 25 rows go on page 2.
+    // 20 rows hold on page 1, the 20th row's rule filling it: no page of
+    // titles alone follows; the 21st row and on go on page 2, under the same
+    // heading as page 1.
     struct Cas {
         int appuis, pages;
     };
-    for (const Cas& c : {Cas{19, 1}, Cas{20, 2}, Cas{25, 2}}) {
+    for (const Cas& c : {Cas{19, 1}, Cas{20, 1}, Cas{21, 2}, Cas{25, 2}}) {
         ReinitialiseEtatPartage();
         ui->documentsOuverts.clear();
         ggFichierListeAppuis = dossier.filePath(QStringLiteral("long%1.xlsx").arg(c.appuis));
@@ -171,9 +172,10 @@ TEST_F(Rapports, PagesSuivantes)
                                   QStringLiteral("resultats-%1-appuis.pdf").arg(c.appuis));
         EXPECT_EQ(t.count(QStringLiteral("Satisfaisant")), c.appuis);
         EXPECT_EQ(t.count(QStringLiteral("Eff nom.")), c.pages);
-        EXPECT_EQ(t.count(QStringLiteral("ZOR-NX Version 2.13")), c.pages - 1);
+        EXPECT_EQ(t.count(QStringLiteral("Version")), 0);
+        EXPECT_EQ(t.count(QStringLiteral("ZOR-NX")), c.pages);
         if (c.pages == 2) {
-            EXPECT_TRUE(contient(t, "ZOR-NX Version 2.13 +Page 2"));
+            EXPECT_TRUE(contient(t, "ZOR-NX +Page 2"));
         }
     }
 }

@@ -193,7 +193,9 @@ TEST(ExportC6, EcritLaFeuilleDExportEtLesPhotos)
         EXPECT_EQ(cell(d, X, "S" + r)["gras"].toBool(), i == 2);
         EXPECT_EQ(v("V" + r).toString(), nappes[i]);
         EXPECT_EQ(cell(d, X, "Y" + r)["format"].toString(), "@");
-        EXPECT_EQ(d["contenu"][X][QStringLiteral("hauteurs")][r].toDouble(), 15.75);
+        // The pole's first row raised to its reference over two lines
+        // ("NX7-" / "TEST" in column B), the others at the form's height.
+        EXPECT_EQ(d["contenu"][X][QStringLiteral("hauteurs")][r].toDouble(), i == 0 ? 30 : 15.75);
         EXPECT_EQ(cell(d, X, "A" + r)["vertical"].toString(), "top");
         EXPECT_TRUE(cell(d, X, "AM" + r)["retour"].toBool());
         EXPECT_EQ(fond(cell(d, X, "A" + r)), Palette40) << "first pole: column A shaded";
@@ -368,6 +370,10 @@ TEST(ExportC6, ImpriméeLisibleAvecNomsEtCommentaireLongs)
         poles.push_back(poleEcrit(nom, QStringLiteral("NX7-TEST"),
                                   {{1, 0, 30, QStringLiteral("TEST CU"), 0, QStringLiteral("IMPASSE-DES-ÉCLUSES-SUD-0032")}}));
     poles[0]->Support->Commentaire = QString(QStringLiteral("Appui penché côté chaussée, prévoir la nacelle ; ")).repeated(6);
+    // Cables whose names wrap in their column, one of them added (bold).
+    poles.push_back(poleEcrit(QStringLiteral("P5"), QStringLiteral("NX7-TEST"),
+                              {{1, 0, 30, QStringLiteral("CU 56P 6/10")},
+                               {1, 120, 30, QStringLiteral("FO 12 ADSS"), 0, {}, true}}));
     const ZORColPtr col = exporteEtude(env, poles);
     ASSERT_TRUE(col);
     const QString sortie = env.etudes() + QStringLiteral("/CMD-1_C6.xlsx");
@@ -377,12 +383,16 @@ TEST(ExportC6, ImpriméeLisibleAvecNomsEtCommentaireLongs)
     const int n = wb.Sheets().Count();
     const classeur::Worksheet x = wb.Sheets(n);
     ASSERT_EQ(x.Name(), "Export 1");
-    EXPECT_EQ(x.PageSetup().PrintArea(), "$A$1:$AO$12");
+    EXPECT_EQ(x.PageSetup().PrintArea(), "$A$1:$AO$14");
+    // The cables' rows raised to their lines.
+    for (int r : {13, 14})
+        EXPECT_GT(x.Rows(r).RowHeight(), 15.75) << r;
     const QStringList pdf = imprimeExport(wb, env.etudes() + QStringLiteral("/export-c6-noms.xlsx"));
     ASSERT_EQ(pdf.size(), 1);
     EXPECT_EQ(essai::pagesPdf(pdf[0]) - (n - 1), 2) << "two pages wide, one tall";
     const auto mots = essai::motsImprimes(pdf[0]);
-    for (const QString& nom : {noms[0], noms[1], noms[2], noms[3], QStringLiteral("IMPASSE-DES-ÉCLUSES-SUD-0032")}) {
+    for (const QString& nom : {noms[0], noms[1], noms[2], noms[3], QStringLiteral("IMPASSE-DES-ÉCLUSES-SUD-0032"),
+                               QStringLiteral("6/10"), QStringLiteral("ADSS")}) {
         const double taille = essai::tailleImprimee(mots, nom);
         EXPECT_GE(taille, 6.0) << nom.toStdString() << " imprimé en " << taille << " pt";
     }
