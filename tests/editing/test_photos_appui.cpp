@@ -378,14 +378,25 @@ TEST_F(PhotosRenommees, TheyFollowTheRenamedPoleNeverOverAnotherFile)
     EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg", "T01_2.jpg", "T02_1.jpg", "T03_1.jpg", "T03_2.jpg", "T09_2.jpg"}))
         << "nothing moves before the save";
 
-    EXPECT_EQ(enregistrePhotos(), QString());
-    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg", "T01bis_1.jpg", "T01bis_2.jpg", "T09_1.jpg", "T09_2.jpg"}));
+    // The file of no pole under T09_2 is kept and named: T09's photo 2
+    // stays in the study, under its earlier name, until that name is free.
+    const QString m = enregistrePhotos();
+    EXPECT_TRUE(m.contains(QStringLiteral("T09_2.jpg : mis là ou changé depuis que l'étude l'a lu, il est conservé ; "
+                                          "la photo 2 de l'appui T09 reste dans l'étude")))
+        << m.toStdString();
+    EXPECT_EQ(fichiers(),
+              QStringList({"T01_1.jpg", "T01bis_1.jpg", "T01bis_2.jpg", "T03_2.jpg", "T09_1.jpg", "T09_2.jpg"}));
     EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01bis_1.jpg")), contenu(source1));
     EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01bis_2.jpg")), contenu(source2));
     EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01_1.jpg")), contenu(vert));
     EXPECT_EQ(contenu(photosDir + QStringLiteral("/T09_1.jpg")), contenu(jaune));
-    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T09_2.jpg")), contenu(source1));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T09_2.jpg")), contenu(vert));
+    EXPECT_EQ(contenu(ggZORCol()->Item(2)->Photos[1]), contenu(source1));
     EXPECT_EQ(montrees(2), std::vector<bool>({true, true, false, false}));
+    QFile::remove(photosDir + QStringLiteral("/T09_2.jpg"));
+    EXPECT_EQ(enregistrePhotos(), QString());
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg", "T01bis_1.jpg", "T01bis_2.jpg", "T09_1.jpg", "T09_2.jpg"}));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T09_2.jpg")), contenu(source1));
 }
 
 // The buttons act on the photos of the pole opened, whatever name is typed
