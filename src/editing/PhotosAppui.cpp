@@ -117,7 +117,8 @@ void ZOREditerSupport::BtnPhoto1_Click(int Index)
 void ZOREditerSupport::BtnSupprimePhoto_Click(int Index)
 {
     const ZORPtr z = mZORInitial ? mZORInitial : ggZOR();
-    if (z && !z->Photos[size_t(Index)].isEmpty()) {
+    // A photo of no file (its file not there) is none: nothing changes.
+    if (z && !photos::Photo(*z, Index + 1).isEmpty()) {
         z->Photos[size_t(Index)].clear();
         MarqueEtudeModifiee();
     }

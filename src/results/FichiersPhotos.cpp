@@ -103,12 +103,12 @@ Lue lit(const QString& chemin, bool note)
     struct stat avant {};
     if (::fstat(fd, &avant) != 0 || !S_ISREG(avant.st_mode)) {
         ::close(fd);
-        l.cause = QStringLiteral("ce n'est pas un fichier ordinaire");
+        l.cause = QStringLiteral("n'est pas un fichier ordinaire");
         return l;
     }
     if (avant.st_size > kTailleMaxi) {
         ::close(fd);
-        l.cause = QStringLiteral("le fichier est trop volumineux pour une photo (%1 Mo, pour 50 Mo au plus)")
+        l.cause = QStringLiteral("est trop volumineux pour une photo (%1 Mo, pour 50 Mo au plus)")
                       .arg(avant.st_size >> 20);
         return l;
     }
@@ -138,7 +138,8 @@ Lue lit(const QString& chemin, bool note)
     ::close(fd);
     if (!stable) {
         l.octets.clear();
-        l.cause = QStringLiteral("le fichier change pendant sa lecture (une copie en cours ?)");
+        l.cause = QStringLiteral("change pendant sa lecture (une copie en cours ?)");
+        l.change = true;
         return l;
     }
     if (note)

@@ -19,13 +19,15 @@ QString PhotoPresente(const QString& chemin);
 // The file of photo k (1 to 4) of z now; empty when z has none.
 QString Photo(const clsZOR& z, int k);
 
-// A photo file read whole: its bytes, or why it could not be (in words,
-// naming no file); with note, the digest of the bytes is noted under chemin
+// A photo file read whole: its bytes, or why it could not be, in words
+// naming no file: the cause of a read error, or what the file is ("n'est
+// pas un fichier ordinaire", "change pendant sa lecture..."); with note, the digest of the bytes is noted under chemin
 // (what the program read there).
 struct Lue {
     QByteArray octets;
     QString cause;
     int erreur = 0;  // the system's error, 0 when the file was read or is no photo
+    bool change = false;  // it changed while it was read (a copy under way)
     bool ok() const { return cause.isEmpty(); }
 };
 Lue LitPhoto(const QString& chemin, bool note = true);

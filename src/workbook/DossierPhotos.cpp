@@ -187,11 +187,13 @@ public:
 
     bool ouvre();
     void retireLesRestes();
+    void metAPartCeluiDUneAutreEtude();
     void quoiChange();
     void ecritChaqueFichier();
     void retireChaqueFichier();
     void ecritInventaire();
     void nommeLesFichiers();
+    QString nomDesFichiers(const clsZOR& z) const;
     QString bilan() const;
 
     bool sansDossier() const { return m_dossier.isEmpty(); }
@@ -205,7 +207,7 @@ private:
         int k = 0;
         QString source;
         QByteArray nom;
-        QByteArray provisoire, empreinte;  // the temporary written, the digest of its bytes
+        QByteArray provisoire{}, empreinte{};  // the temporary written, the digest of its bytes
         bool faite = false;
     };
     QString chemin(const QByteArray& nom) const { return m_dossier + QLatin1Char('/') + QFile::decodeName(nom); }
@@ -241,12 +243,23 @@ private:
     Dossier m_parent, m_ici;
     QString m_refus;  // why the folder could not be used at all
     bool m_lien = false;  // the folder is a link
+    QString m_aPart;  // where the replaced annex's photos went
     bool m_seul = false;  // this save holds the folder
     std::vector<Ecriture> m_ecritures;
     std::vector<std::pair<QByteArray, QString>> m_retraits;  // a file, and what it was
     QSet<QByteArray> m_ecrits;  // the files this save wrote
     QStringList m_horsDossier, m_gardees, m_conserves, m_retires;
     QSet<std::pair<const clsZOR*, int>> m_gardeesParLEtude;
+    // The photo file names the study's photos take, each one pole's.
+    QSet<QByteArray> m_pris;
+    QHash<QByteArray, std::pair<const clsZOR*, int>> m_proprietaires;
+    // Whether the file name of photo k of z is z's: no other pole's photo
+    // takes it.
+    bool aLui(const clsZOR& z, int k, const QString& nom) const
+    {
+        const auto p = m_proprietaires.constFind(QFile::encodeName(nom).toLower());
+        return p == m_proprietaires.constEnd() || p.value() == std::pair<const clsZOR*, int>{&z, k};
+    }
 };
 
 // The folder as it is: opened when it exists; a link or a file under its
@@ -289,6 +302,48 @@ bool Sauvegarde::ouvre()
     return true;
 }
 
+// The folder of the study whose annex the save replaced, when it holds
+// anything: set aside whole under "<folder> remplacées <date>", so that
+// none of its photos becomes a photo of this study; never deleted.
+void Sauvegarde::metAPartCeluiDUneAutreEtude()
+{
+    if (!m_remplaceAutre || !m_ici.ouvert())
+        return;
+    const int fd = ::openat(m_ici.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    bool vide = true;
+    while (d && vide)
+        if (const dirent* e = ::readdir(d))
+            vide = QByteArray(e->d_name) == "." || QByteArray(e->d_name) == "..";
+        else
+            break;
+    if (d)
+        ::closedir(d);
+    else if (fd >= 0)
+        ::close(fd);
+    if (vide)
+        return;
+    const QFileInfo fi(m_dossier);
+    const QString base = fi.fileName() + QStringLiteral(" remplacées ") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH'h'mm'm'ss's'"));
+    int erreur = EEXIST;
+    QString aPart;
+    for (int n = 1; n < 100 && erreur == EEXIST; ++n) {
+        aPart = n == 1 ? base : base + QStringLiteral(" (%1)").arg(n);
+        erreur = renommeSansRemplacer(m_parent.fd(), m_nom, QFile::encodeName(aPart));
+    }
+    const QString ou = natif(fi.absolutePath() + QLatin1Char('/') + aPart);
+    if (erreur != 0) {
+        m_refus = QStringLiteral("ses photos, celles de l'annexe remplacée, n'ont pas pu être mises à part (%1)")
+                      .arg(enregistrement::Cause(erreur));
+        m_ici = Dossier();
+        return;
+    }
+    ::fsync(m_parent.fd());
+    m_ici = Dossier();
+    m_aPart = QStringLiteral("Les photos de l'annexe remplacée sont conservées à part dans le dossier « %1 ».").arg(ou);
+}
+
 // The temporaries saves that stopped left in the folder: each a copy of a
 // photo the study holds elsewhere. Removed while this save holds the folder,
 // else once an hour old.
@@ -325,7 +380,8 @@ void Sauvegarde::retireLesRestes()
 // file of now, and each file the study no longer holds as a photo.
 void Sauvegarde::quoiChange()
 {
-    QSet<QByteArray> pris;
+    QSet<QByteArray>& pris = m_pris;
+    std::vector<std::pair<QByteArray, QString>> retirees;
     const QString renommez = QStringLiteral(" ; renommez l'appui pour qu'elle y soit enregistrée");
     for (const ZORPtr& z : m_poles) {
         if (!z || !z->Support)
@@ -338,9 +394,9 @@ void Sauvegarde::quoiChange()
                 // Removed by the user: the file the pole bore, if any.
                 const QByteArray n = m_remplaceAutre ? QByteArray() : entree(avant);
                 if (!n.isEmpty())
-                    m_retraits.push_back({n, QStringLiteral("la photo %1 de l'appui %2, retirée de l'étude")
-                                                 .arg(k)
-                                                 .arg(z->Support->Nom)});
+                    retirees.push_back({n, QStringLiteral("la photo %1 de l'appui %2, retirée de l'étude")
+                                               .arg(k)
+                                               .arg(z->Support->Nom)});
                 continue;
             }
             const QString ligne = QStringLiteral("appui %1, photo %2 : ").arg(z->Support->Nom).arg(k);
@@ -357,18 +413,24 @@ void Sauvegarde::quoiChange()
                 m_gardeesParLEtude.insert({z.get(), k});
                 continue;
             }
-            pris.insert(octets.toLower());
             const QString fichier = PhotoPresente(source);
             const QFileInfo fs(fichier.isEmpty() ? source : fichier);
             const bool ici = fs.absolutePath() == QFileInfo(m_dossier).absoluteFilePath();
+            if (fichier.isEmpty() && (ici || fs.fileName() == NomPhoto(z->NomFichiers, k)))
+                continue;  // no photo: no file under that name
+            pris.insert(octets.toLower());
+            m_proprietaires.insert(octets.toLower(), {z.get(), k});
             if (ici && !fichier.isEmpty() && fs.fileName().compare(nom, Qt::CaseInsensitive) == 0 &&
                 fs.fileName().left(nom.size() - 4) == nom.left(nom.size() - 4))
                 continue;  // already its file
-            if (fichier.isEmpty() && (ici || fs.fileName() == NomPhoto(z->NomFichiers, k)))
-                continue;  // no photo: no file under that name
             m_ecritures.push_back({z, k, fichier.isEmpty() ? source : fichier, octets});
         }
     }
+    // A file another pole's photo takes (a pole whose name gives the same
+    // file name) is no removed photo's.
+    for (auto& r : retirees)
+        if (!m_proprietaires.contains(r.first.toLower()))
+            m_retraits.push_back(std::move(r));
 }
 
 bool Sauvegarde::creeDossier()
@@ -406,12 +468,18 @@ void Sauvegarde::prepare(Ecriture& e)
 {
     const QString ligne = QStringLiteral("appui %1, photo %2 : ").arg(e.z->Support->Nom).arg(e.k);
     const Lue lue = LitPhoto(e.source);
-    if (!lue.ok() || !estUnePhoto(lue.octets)) {
+    if (lue.erreur != 0) {
         garde(e.z, e.k,
               ligne + QStringLiteral("la photo « %1 » ne peut pas être lue (%2) ; l'étude la garde, le prochain "
                                      "enregistrement la reprendra")
-                          .arg(natif(e.source),
-                               lue.ok() ? QStringLiteral("ce n'est ni une image JPEG ni une image PNG") : lue.cause));
+                          .arg(natif(e.source), lue.cause));
+        return;
+    }
+    if (!lue.ok() || !estUnePhoto(lue.octets)) {
+        garde(e.z, e.k,
+              QStringLiteral("%1 : « %2 » %3")
+                  .arg(QFile::decodeName(e.nom), natif(e.source),
+                       lue.ok() ? QStringLiteral("n'est ni une image JPEG ni une image PNG") : lue.cause));
         return;
     }
     e.empreinte = Empreinte(lue.octets);
@@ -451,6 +519,8 @@ bool Sauvegarde::metEnPlace(Ecriture& e)
     const QByteArray present = entree(chemin(e.nom));
     if (!present.isEmpty() && !EstLaNotre(chemin(present)))
         return conserve(present, QStringLiteral("mis là ou changé depuis que l'étude l'a lu"));
+    if (present.isEmpty() && ::faccessat(m_ici.fd(), e.nom.constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
+        return conserve(e.nom, QStringLiteral("ce n'est pas un fichier ordinaire (un lien, un dossier)"));
     // Onto the file of the study's (checked just now), or where no file is.
     const int erreur = !present.isEmpty() ? (renomme(m_ici.fd(), e.provisoire, e.nom) == 0 ? 0 : errno)
                                           : renommeSansRemplacer(m_ici.fd(), e.provisoire, e.nom);
@@ -537,9 +607,16 @@ void Sauvegarde::ecritInventaire()
     inv.present = true;
     inv.classeur = QFileInfo(m_annexe).fileName();
     inv.feuille = m_feuille;
-    for (const ZORPtr& z : m_poles)
-        if (z && z->Support)
-            inv.appuis.push_back({z->Support->Nom, {}, aliasDe(z->Alias, m_feuille, z->Support->Nom)});
+    for (const ZORPtr& z : m_poles) {
+        if (!z || !z->Support)
+            continue;
+        QList<int> siennes;
+        for (int k = 1; k <= 4; ++k)
+            if (m_proprietaires.value(QFile::encodeName(NomPhoto(z->Support->Nom, k)).toLower()) ==
+                std::pair<const clsZOR*, int>{z.get(), k})
+                siennes << k;
+        inv.appuis.push_back({nomDesFichiers(*z), siennes, aliasDe(z->Alias, m_feuille, z->Support->Nom)});
+    }
     int erreur = 0;
     const QByteArray provisoire = ecritProvisoire(m_ici.fd(), kInventaire, inv.octets(), &erreur);
     if (provisoire.isEmpty() || renomme(m_ici.fd(), provisoire, kInventaire) != 0) {
@@ -548,6 +625,19 @@ void Sauvegarde::ecritInventaire()
         m_conserves << QStringLiteral("%1 : le fichier des noms des appuis n'a pas pu être écrit (%2)")
                            .arg(QFile::decodeName(kInventaire), enregistrement::Cause(erreur != 0 ? erreur : errno));
     }
+}
+
+// The name the files of z bear once saved: its name of now, but its earlier
+// one while a photo that could not follow it is still under that name.
+QString Sauvegarde::nomDesFichiers(const clsZOR& z) const
+{
+    for (int k = 1; k <= 4; ++k) {
+        const QFileInfo f(z.Photos[size_t(k - 1)]);
+        if (m_gardeesParLEtude.contains({&z, k}) && !z.NomFichiers.isEmpty() &&
+            f.absolutePath() == QFileInfo(m_dossier).absoluteFilePath() && f.fileName() == NomPhoto(z.NomFichiers, k))
+            return z.NomFichiers;
+    }
+    return z.Support->Nom;
 }
 
 // The poles bear on the disk their names of now: each photo is the file of
@@ -561,10 +651,17 @@ void Sauvegarde::nommeLesFichiers()
     for (const ZORPtr& z : m_poles) {
         if (!z || !z->Support)
             continue;
-        for (int k = 1; k <= 4; ++k)
-            if (!m_gardeesParLEtude.contains({z.get(), k}))
-                z->Photos[size_t(k - 1)] = cheminPhoto(z->Support->Nom, k);
-        z->NomFichiers = z->Support->Nom;
+        z->NomFichiers = nomDesFichiers(*z);
+        for (int k = 1; k <= 4; ++k) {
+            if (m_gardeesParLEtude.contains({z.get(), k}))
+                continue;
+            // A file name another pole's photo takes is not this pole's.
+            const QString nom = NomPhoto(z->Support->Nom, k);
+            const bool sienne = aLui(*z, k, nom);
+            if (sienne && !nom.isEmpty())
+                m_proprietaires.insert(QFile::encodeName(nom).toLower(), {z.get(), k});
+            z->Photos[size_t(k - 1)] = sienne ? cheminPhoto(z->Support->Nom, k) : QString();
+        }
         z->Alias = aliasDe(z->Alias, m_feuille, z->Support->Nom);
     }
     // The copies kept aside that the folder now holds are freed, unless a
@@ -606,6 +703,8 @@ QString Sauvegarde::bilan() const
                             "« %1 » :\r\n")
                      .arg(d) +
                  Texte::Lignes(m_horsDossier);
+    if (!m_aPart.isEmpty())
+        l << m_aPart;
     if (!m_conserves.isEmpty())
         l << QStringLiteral("Attention : ces fichiers du dossier « %1 » sont conservés tels qu'ils sont :\r\n").arg(d) +
                  Texte::Lignes(m_conserves);
@@ -658,12 +757,26 @@ void LitDossier(clsZORCol& etude, const QString& fichier, const QString& feuille
         if (n != z->Support->Nom)
             if (const Inventaire::Appui* a = parNom.value(z->Support->Nom))
                 z->Alias = a->alias;
+    }
+    // A photo file is one pole's: of poles whose names give one file name,
+    // the one the last save gave it to, else the first.
+    QHash<QString, std::pair<clsZOR*, int>> proprietaires;
+    for (int passe = 0; passe < 2; ++passe)
+        for (const auto& [z, n] : lus) {
+            const Inventaire::Appui* a = parNom.value(z->Support->Nom);
+            for (int k = 1; k <= 4; ++k) {
+                const QString p = NomPhoto(n, k);
+                if (!p.isEmpty() && (passe == 1 || (a && a->nom == n && a->photos.contains(k))) &&
+                    !proprietaires.contains(p.toLower()))
+                    proprietaires.insert(p.toLower(), {z.get(), k});
+            }
+        }
+    for (const auto& [z, n] : lus)
         for (int k = 1; k <= 4; ++k) {
             const QString p = NomPhoto(n, k);
-            if (!p.isEmpty())
+            if (!p.isEmpty() && proprietaires.value(p.toLower()) == std::pair{z.get(), k})
                 z->Photos[size_t(k - 1)] = dossier + QLatin1Char('/') + p;
         }
-    }
 }
 
 QString Enregistre(const std::vector<ZORPtr>& poles, const QString& annexe, const QString& feuille, bool remplaceAutre)
@@ -673,11 +786,14 @@ QString Enregistre(const std::vector<ZORPtr>& poles, const QString& annexe, cons
     if (s.sansDossier())
         return QString();
     if (s.ouvre()) {
-        s.retireLesRestes();
-        s.quoiChange();
-        s.ecritChaqueFichier();
-        s.retireChaqueFichier();
-        s.ecritInventaire();
+        s.metAPartCeluiDUneAutreEtude();
+        if (s.refus().isEmpty()) {
+            s.retireLesRestes();
+            s.quoiChange();
+            s.ecritChaqueFichier();
+            s.retireChaqueFichier();
+            s.ecritInventaire();
+        }
     }
     if (s.refus().isEmpty())
         s.nommeLesFichiers();

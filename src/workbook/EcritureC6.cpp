@@ -438,8 +438,10 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
             const QString fichier = photos::Photo(*p, k);
             if (fichier.isEmpty())
                 continue;
-            if (const photos::Lue lue = photos::LitPhoto(fichier); !lue.ok()) {
-                photosEcartees << QStringLiteral("%1 : %2").arg(QDir::toNativeSeparators(fichier), lue.cause);
+            if (const photos::Lue lue = photos::LitPhoto(fichier); lue.erreur != 0 || lue.change) {
+                photosEcartees << (lue.change ? QStringLiteral("La photo « %1 » %2 : elle n'est pas reprise.")
+                                              : QStringLiteral("La photo « %1 » ne peut pas être lue (%2)."))
+                                      .arg(QDir::toNativeSeparators(fichier), lue.cause);
                 continue;
             }
             const classeur::Range place = photos.Cells(2 * c, k);

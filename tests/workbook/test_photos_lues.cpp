@@ -699,7 +699,7 @@ TEST_F(PhotosLues, UnePhotoEnCoursDeCopieNEstNiSupprimeeNiIntegreeCoupee)
         d = {};
         EXPECT_TRUE(images(m_annexe).empty()) << "no picture cut short";
         const QString tout = QStringList(ui().messages.begin(), ui().messages.end()).join("\n");
-        EXPECT_TRUE(tout.contains("P2_1.jpg : le fichier change pendant sa lecture")) << tout.toStdString();
+        EXPECT_TRUE(tout.contains("P2_1.jpg » change pendant sa lecture (une copie en cours ?) : elle n'est pas reprise.")) << tout.toStdString();
         EXPECT_FALSE(tout.contains("l'annexe, elle")) << tout.toStdString();
         EXPECT_EQ(octetsFichier(dossier + "/P2_1.jpg"), verte);
         EXPECT_EQ(octetsFichier(dossier + "/P1_2.jpg"), m_rouge + verte);

@@ -408,7 +408,7 @@ def perdus(etat):
     contenus = list(etat.values())
     present = lambda o: any(c == o for c in contenus)
     manque = [n for n in ("P2_1.jpg", "P9_1.jpg", "notes-terrain.txt") if not present(PHOTOS[n])]
-    if not present(NOUVELLE) and not present(PHOTOS["P1_1.jpg"]):
+    if not present(NOUVELLE) and not any(c is not None and c.startswith(PHOTOS["P1_1.jpg"]) for c in contenus):
         manque.append("P1_1.jpg")
     if not any(c is not None and c.startswith(COPIE) for c in contenus):
         manque.append("P4_1.jpg (la copie du technicien)")
@@ -423,6 +423,8 @@ def ou(etat, nom, avant, apres):
         return "avant"
     if o == apres:
         return "après"
+    if avant is not None and o.startswith(avant):
+        return "avant, grandi (une copie le réécrit)"
     if o.startswith(COPIE):
         return "copie du technicien"
     return "AUTRE"

@@ -43,6 +43,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -90,7 +91,7 @@ int dossier(const QStringList& a)
     {
         QFile f(dossierPhotos + QStringLiteral("/P4_1.jpg"));
         if (f.open(QIODevice::WriteOnly))
-            f.write(QByteArray("\xFF\xD8\xFF\xE0copie en cours", 17));
+            f.write(QByteArray("\xFF\xD8\xFF\xE0" "copie en cours", 18) + QByteArray::number(qint64(::getpid())));
     }
     d.pendantLecture = [&](const QString& chemin) {
         if (!croissance.isEmpty() && QFileInfo(chemin).fileName() == croissance) {
