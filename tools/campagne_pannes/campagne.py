@@ -439,6 +439,7 @@ def decrit_etat(etat):
 
 def cas_dossier_photos(pilote, racine):
     """Each change of the photo folder's save in turn, a kill before it."""
+    os.makedirs(racine, exist_ok=True)
     source = os.path.join(racine, "nouvelle.jpg")
     with open(source, "wb") as f:
         f.write(NOUVELLE)
