@@ -12,6 +12,8 @@
 #include "model/Ihm.h"
 #include "model/Texte.h"
 #include "results/Photos.h"
+#include "results/FichiersPhotos.h"
+#include <QBuffer>
 #include "classeur/Classeur.h"
 #include "editing/ZOREditerSupport.h"
 #include <QDir>
@@ -27,10 +29,18 @@ namespace {
 // A photo read at the size it is shown at most: a camera's photo of many
 // millions of pixels is decoded reduced (the JPEG reader reduces while it
 // decodes), not refused for the memory its full size would take.
-QImage photoReduite(const QString& fichier, QString* erreur = nullptr)
+// With noteLue, the file is read whole first (what the program read there
+// is noted, as it showed it).
+QImage photoReduite(const QString& fichier, QString* erreur = nullptr, bool noteLue = false)
 {
     constexpr int CoteAffiche = 1024;
+    QByteArray octets;
+    QBuffer tampon(&octets);
     QImageReader lecteur(fichier);
+    if (noteLue) {
+        octets = photos::LitPhoto(fichier).octets;
+        lecteur.setDevice(&tampon);
+    }
     const QSize taille = lecteur.size();
     if (taille.width() > CoteAffiche || taille.height() > CoteAffiche)
         lecteur.setScaledSize(taille.scaled(CoteAffiche, CoteAffiche, Qt::KeepAspectRatio));
@@ -61,8 +71,9 @@ QImage photoChoisie(const QString& fichier)
 
 void ZOREditerSupport::montrePhoto(int i, const QString& chemin)
 {
-    if (!chemin.isEmpty() && Utile::FichierExiste(chemin))
-        Photo[size_t(i)]->setPixmap(QPixmap::fromImage(photoReduite(chemin)));
+    const QString fichier = photos::PhotoPresente(chemin);
+    if (!fichier.isEmpty())
+        Photo[size_t(i)]->setPixmap(QPixmap::fromImage(photoReduite(fichier, nullptr, true)));
     else
         Photo[size_t(i)]->clear();
 }
@@ -70,7 +81,7 @@ void ZOREditerSupport::montrePhoto(int i, const QString& chemin)
 QString ZOREditerSupport::fichierPhoto(int k) const
 {
     const ZORPtr z = mZORInitial ? mZORInitial : ggZOR();
-    return z ? z->Photos[size_t(k - 1)] : QString();
+    return z ? photos::Photo(*z, k) : QString();
 }
 
 void ZOREditerSupport::BtnPhoto1_Click(int Index)
@@ -106,7 +117,8 @@ void ZOREditerSupport::BtnPhoto1_Click(int Index)
 void ZOREditerSupport::BtnSupprimePhoto_Click(int Index)
 {
     const ZORPtr z = mZORInitial ? mZORInitial : ggZOR();
-    if (z && !z->Photos[size_t(Index)].isEmpty()) {
+    // A photo of no file (its file not there) is none: nothing changes.
+    if (z && !photos::Photo(*z, Index + 1).isEmpty()) {
         z->Photos[size_t(Index)].clear();
         MarqueEtudeModifiee();
     }

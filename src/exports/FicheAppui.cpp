@@ -6,6 +6,7 @@
 #include "model/Helpers.h"
 #include "controls/Canevas.h"
 #include "results/Photos.h"
+#include "results/FichiersPhotos.h"
 #include "results/ZORSupportEnveloppe.h"
 #include "refdb/lectbd.h"
 #include "pdf/Graphique.h"
@@ -498,8 +499,8 @@ namespace {
 void photosDuPole(const clsZOR& zor, Images& images)
 {
     for (int k = 1; k <= 4; ++k) {
-        const QString photo = zor.Photos[size_t(k - 1)];
-        if (photo.isEmpty() || !Utile::FichierExiste(photo))
+        const QString photo = photos::Photo(zor, k);
+        if (photo.isEmpty())
             continue;
         try {
             classeur::ControleImage(photo);

@@ -2,6 +2,7 @@
 // a higher pole and the study's four network options.
 #include "calc/Crochets.h"
 #include "results/AfficheResultats.h"
+#include "results/FichiersPhotos.h"
 #include "pdf/VuesPlan.h"
 #include "model/Erreur.h"
 #include "model/Globals.h"
@@ -65,10 +66,11 @@ void ZORSupportEnveloppe::montrePhotos()
     const QString nom = z && z->Support ? z->Support->Nom : QString();
     FramePhotos->setTitle(nom.isEmpty() ? QStringLiteral("Photos") : QStringLiteral("Photos de l'appui ") + nom);
     for (int k = 0; k < 4; ++k) {
-        const QString fichier = z ? z->Photos[size_t(k)] : QString();
+        // The file as the folder holds it now.
+        const QString fichier = z ? photos::Photo(*z, k + 1) : QString();
         QPixmap image;
-        if (!fichier.isEmpty() && QFileInfo(fichier).isFile())
-            image.load(fichier);
+        if (!fichier.isEmpty())
+            image.loadFromData(photos::LitPhoto(fichier).octets);
         m_photosMontrees[size_t(k)] = image.isNull() ? QString() : fichier;
         if (image.isNull())
             Photo[k]->clear();

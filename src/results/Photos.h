@@ -4,16 +4,14 @@
 // A pole holds its photos (clsZOR::Photos): photo k is the picture of a file,
 // one of the photo folder of the study's workbook or a copy the program keeps
 // aside. The editor adds, replaces and removes them there at once; the photo
-// folder on the disk changes only when the study is saved, in one step: a new
-// folder is made beside it, holding each pole's photos under its name of now
-// and what else the folder held, and takes the place of the earlier one at
-// once. Leaving the study without saving, or a crash, leaves the folder as it
-// was last saved.
+// folder on the disk changes only when the study is saved, in place, one file
+// at a time (workbook/DossierPhotos.h). Leaving the study without saving, or
+// a crash, leaves the folder as it was last saved.
 //
 // The folder keeps a hidden inventory (".zornx-photos") of the workbook it
-// belongs to and, for each pole that has photos there, the names the pole
-// bears in each sheet of that workbook: a sheet read after a rename (an
-// earlier export) finds each pole's own photos, never those now named as it.
+// belongs to and, for each pole, its photos there and the names a renamed
+// pole bore in earlier sheets of that workbook: a sheet read after a rename
+// finds each pole's own photos, never those now named as it.
 #include "model/Collections.h"
 #include <QString>
 #include <QStringList>

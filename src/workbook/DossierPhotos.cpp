@@ -1,38 +1,30 @@
 #include "workbook/DossierPhotos.h"
 #include "model/Enregistrement.h"
+#include "model/Globals.h"
 #include "model/Helpers.h"
 #include "model/Texte.h"
-#include "model/Globals.h"
 #include "model/clsZOR.h"
 #include "results/InventairePhotos.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace photos {
-
-namespace essai {
-
-Disque& disque()
-{
-    static Disque d;
-    return d;
-}
-
-}
 
 namespace {
 
@@ -59,20 +51,28 @@ private:
     int m_fd = -1;
 };
 
+Dossier ouvreDossier(int parent, const QByteArray& nom)
+{
+    return Dossier(::openat(parent, nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
 // ---- Each change of the disk a save makes goes through these, so that the
 // tests can make the disk refuse what a network share refuses and stop the
 // save dead between two changes, as a killed program does.
-void change()
+void change(const QString& quoi)
 {
     essai::Disque& d = essai::disque();
     ++d.changements;
+    d.changement = quoi;
     if (d.arretAvant > 0 && d.changements == d.arretAvant)
         throw essai::Arret{};
 }
 
-int renomme(int de, const QByteArray& nom, int vers, const QByteArray& nouveau, unsigned drapeaux = 0)
+int renomme(int dossier, const QByteArray& de, const QByteArray& vers, unsigned drapeaux = 0)
 {
-    change();
+    change(QStringLiteral("renomme %1 en %2%3")
+               .arg(QFile::decodeName(de), QFile::decodeName(vers),
+                    drapeaux != 0 ? QStringLiteral(" sans remplacer") : QString()));
     essai::Disque& d = essai::disque();
     if (drapeaux != 0 && d.sansEchange) {
         errno = EINVAL;
@@ -82,308 +82,633 @@ int renomme(int de, const QByteArray& nom, int vers, const QByteArray& nouveau, 
         errno = EIO;
         return -1;
     }
-    return drapeaux != 0 ? ::renameat2(de, nom.constData(), vers, nouveau.constData(), drapeaux)
-                         : ::renameat(de, nom.constData(), vers, nouveau.constData());
+    return drapeaux != 0 ? ::renameat2(dossier, de.constData(), dossier, vers.constData(), drapeaux)
+                         : ::renameat(dossier, de.constData(), dossier, vers.constData());
 }
 
-int lie(int de, const QByteArray& nom, int vers, const QByteArray& nouveau)
+bool present(int dossier, const QByteArray& nom, struct stat* st = nullptr)
 {
-    change();
-    if (essai::disque().sansLiens) {
-        errno = EPERM;
-        return -1;
-    }
-    return ::linkat(de, nom.constData(), vers, nouveau.constData(), 0);
+    struct stat s {};
+    return ::fstatat(dossier, nom.constData(), st ? st : &s, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-int supprime(int dossier, const QByteArray& nom, int drapeaux = 0)
+// Renames de onto vers unless vers exists: by the disk's own rename without
+// replacing, else, where the disk has none (a network share, exFAT), by a
+// look then a plain rename. EEXIST when vers exists.
+int renommeSansRemplacer(int dossier, const QByteArray& de, const QByteArray& vers)
 {
-    change();
-    return ::unlinkat(dossier, nom.constData(), drapeaux);
-}
-
-int cree(int dossier, const QByteArray& nom, int drapeaux, mode_t mode)
-{
-    change();
-    return drapeaux & O_DIRECTORY ? ::mkdirat(dossier, nom.constData(), mode)
-                                  : ::openat(dossier, nom.constData(), drapeaux, mode);
-}
-
-
-// The names of a folder's entries (. and .. apart).
-std::vector<QByteArray> entrees(int dossier)
-{
-    std::vector<QByteArray> noms;
-    const int fd = ::openat(dossier, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return noms;
-    if (DIR* d = ::fdopendir(fd)) {
-        while (const dirent* e = ::readdir(d)) {
-            const QByteArray n(e->d_name);
-            if (n != "." && n != "..")
-                noms.push_back(n);
-        }
-        ::closedir(d);
-    } else {
-        ::close(fd);
-    }
-    return noms;
-}
-
-// Copies the open file source into a new file nom of the folder dossier.
-// The error of the writing (0 when none); that of the reading in *lecture.
-int copie(int source, int dossier, const QByteArray& nom, int* lecture)
-{
-    *lecture = 0;
-    const int out = cree(dossier, nom, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (out < 0)
+    if (renomme(dossier, de, vers, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return errno;
-    int erreur = 0;
-    std::vector<char> tampon(1 << 20);
-    for (;;) {
-        const ssize_t n = ::read(source, tampon.data(), tampon.size());
-        if (n < 0 && errno == EINTR)
+    if (present(dossier, vers))
+        return EEXIST;
+    return renomme(dossier, de, vers) == 0 ? 0 : errno;
+}
+
+int supprime(int dossier, const QByteArray& nom)
+{
+    change(QStringLiteral("supprime ") + QFile::decodeName(nom));
+    return ::unlinkat(dossier, nom.constData(), 0) == 0 ? 0 : errno;
+}
+
+// The temporaries of the save: ".~z" then hexadecimal digits, never longer
+// than the name of the file they become (a disk may hold that name and no
+// longer one).
+const QByteArray kDebutProvisoire = QByteArrayLiteral(".~z");
+
+// Writes octets, flushed to the disk, into a new temporary of dossier for the
+// file nom; its name, or the error in *erreur.
+QByteArray ecritProvisoire(int dossier, const QByteArray& nom, const QByteArray& octets, int* erreur)
+{
+    const qsizetype chiffres = std::clamp<qsizetype>(nom.size() - kDebutProvisoire.size(), 1, 16);
+    for (int essai = 0; essai < 100; ++essai) {
+        const QByteArray n =
+            kDebutProvisoire +
+            QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0').left(chiffres);
+        change(QStringLiteral("écrit %1 pour %2").arg(QFile::decodeName(n), QFile::decodeName(nom)));
+        const int fd = ::openat(dossier, n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
             continue;
-        if (n < 0) {
-            *lecture = errno;
-            break;
+        if (fd < 0) {
+            *erreur = errno;
+            return QByteArray();
         }
-        if (n == 0)
-            break;
-        for (ssize_t fait = 0; fait < n && erreur == 0;) {
-            const ssize_t m = ::write(out, tampon.data() + fait, size_t(n - fait));
+        int e = 0;
+        for (qsizetype fait = 0; e == 0 && fait < octets.size();) {
+            const ssize_t m = ::write(fd, octets.constData() + fait, size_t(octets.size() - fait));
             if (m < 0 && errno != EINTR)
-                erreur = errno;
+                e = errno;
             else if (m > 0)
                 fait += m;
         }
-        if (erreur != 0)
-            break;
+        if (e == 0 && ::fsync(fd) != 0)
+            e = errno;
+        if (::close(fd) != 0 && e == 0)
+            e = errno;
+        if (e != 0) {
+            ::unlinkat(dossier, n.constData(), 0);
+            *erreur = e;
+            return QByteArray();
+        }
+        return n;
     }
-    if (::close(out) != 0 && erreur == 0)
-        erreur = errno;
-    if (erreur != 0 || *lecture != 0)
-        supprime(dossier, nom);
-    return erreur;
+    *erreur = EEXIST;
+    return QByteArray();
 }
 
-// Puts the file nom of de into vers under the same name: a second name of the
-// same file when the file system allows it, else a copy; a link stays a link
-// (to where it led). The error, 0 when none.
-int reprend(int de, int vers, const QByteArray& nom, const QByteArray& nouveau)
+bool estUnePhoto(const QByteArray& octets)
 {
-    if (lie(de, nom, vers, nouveau) == 0)
-        return 0;
-    struct stat st {};
-    if (::fstatat(de, nom.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    if (S_ISLNK(st.st_mode)) {
-        char cible[4096];
-        const ssize_t n = ::readlinkat(de, nom.constData(), cible, sizeof cible - 1);
-        if (n < 0)
-            return errno;
-        cible[n] = '\0';
-        return ::symlinkat(cible, vers, nouveau.constData()) == 0 ? 0 : errno;
-    }
-    if (!S_ISREG(st.st_mode))
-        return 0;
-    const int fd = ::openat(de, nom.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int lecture = 0;
-    const int e = copie(fd, vers, nouveau, &lecture);
-    ::close(fd);
-    return e != 0 ? e : lecture;
+    return octets.startsWith("\xFF\xD8\xFF") || octets.startsWith("\x89PNG\r\n\x1A\n");
 }
 
-// Why the open file is no photo to copy: larger than a photo can be, or
-// neither a JPEG nor a PNG; empty when it may be one. The file is read from
-// its start again afterwards.
-QString pasUnePhoto(int fd)
-{
-    constexpr qint64 kTailleMaxi = 50LL << 20;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return QStringLiteral("n'est pas un fichier ordinaire");
-    if (st.st_size > kTailleMaxi)
-        return QStringLiteral("est trop volumineux pour une photo (%1 Mo, pour 50 Mo au plus)").arg(st.st_size >> 20);
-    char debut[8] = {};
-    const ssize_t n = ::pread(fd, debut, sizeof debut, 0);
-    const QByteArray octets(debut, int(std::max<ssize_t>(n, 0)));
-    if (!octets.startsWith("\xFF\xD8\xFF") && !octets.startsWith("\x89PNG\r\n\x1A\n"))
-        return QStringLiteral("n'est ni une image JPEG ni une image PNG");
-    return QString();
-}
+QString natif(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
 
-bool appuiNommeDans(const QStringList& alias, const QStringList& autres)
+// The alias of a pole saved under nom in the sheet feuille: the sheets where
+// it bore another name, then this one. A pole never renamed has one pair,
+// however many sheets the workbook holds.
+QStringList aliasDe(const QStringList& alias, const QString& feuille, const QString& nom)
 {
+    QStringList r;
     for (qsizetype i = 0; i + 1 < alias.size(); i += 2)
-        if (Inventaire::nomme(autres, alias[i], alias[i + 1]))
-            return true;
-    return false;
+        if (alias[i + 1] != nom && alias[i] != feuille)
+            r << alias[i] << alias[i + 1];
+    return r << feuille << nom;
 }
 
-QStringList ajouteAlias(QStringList alias, const QString& feuille, const QString& nom)
-{
-    if (!Inventaire::nomme(alias, feuille, nom))
-        alias << feuille << nom;
-    return alias;
-}
+// ---- One save of the photo folder, step by step.
+class Sauvegarde {
+public:
+    Sauvegarde(const std::vector<ZORPtr>& poles, const QString& annexe, const QString& feuille, bool remplaceAutre)
+        : m_poles(poles), m_annexe(annexe), m_feuille(feuille), m_remplaceAutre(remplaceAutre),
+          m_dossier(DossierPhotos(annexe)), m_nom(QFile::encodeName(QFileInfo(m_dossier).fileName()))
+    {
+    }
 
+    bool ouvre();
+    void retireLesRestes();
+    void metAPartCeluiDUneAutreEtude();
+    void quoiChange();
+    void ecritChaqueFichier();
+    void retireChaqueFichier();
+    void ecritInventaire();
+    void nommeLesFichiers();
+    QString nomDesFichiers(const clsZOR& z) const;
+    QString bilan() const;
 
-// ---- What the study has seen of a photo folder: each ordinary file, its
-// size and date then. A file of the folder the study has not seen, or seen
-// otherwise, was put there by someone else since: the user's, never dropped.
-struct Vu {
-    qint64 taille = -1;
-    qint64 date = 0;
-    bool operator==(const Vu&) const = default;
+    bool sansDossier() const { return m_dossier.isEmpty(); }
+    const QString& refus() const { return m_refus; }
+
+private:
+    // A photo of the study for the folder: the picture source, to become the
+    // file nom.
+    struct Ecriture {
+        ZORPtr z;
+        int k = 0;
+        QString source;
+        QByteArray nom;
+        QByteArray provisoire{}, empreinte{};  // the temporary written, the digest of its bytes
+        bool faite = false;
+    };
+    QString chemin(const QByteArray& nom) const { return m_dossier + QLatin1Char('/') + QFile::decodeName(nom); }
+    QString cheminPhoto(const QString& nomAppui, int k) const
+    {
+        const QString n = NomPhoto(nomAppui, k);
+        return n.isEmpty() ? QString() : m_dossier + QLatin1Char('/') + n;
+    }
+    // The entry of the folder a photo file is now under (its extension's
+    // case may differ), empty when none.
+    QByteArray entree(const QString& fichier) const
+    {
+        const QString p = PhotoPresente(fichier);
+        return p.isEmpty() || QFileInfo(p).absolutePath() != QFileInfo(m_dossier).absoluteFilePath()
+                   ? QByteArray()
+                   : QFile::encodeName(QFileInfo(p).fileName());
+    }
+    bool creeDossier();
+    void prepare(Ecriture& e);
+    bool metEnPlace(Ecriture& e);
+    void suitLAppui(const Ecriture& e, const QByteArray& present);
+    void garde(const ZORPtr& z, int k, const QString& ligne)
+    {
+        m_gardees << ligne;
+        m_gardeesParLEtude.insert({z.get(), k});
+    }
+
+    const std::vector<ZORPtr>& m_poles;
+    const QString m_annexe, m_feuille;
+    const bool m_remplaceAutre;
+    const QString m_dossier;
+    const QByteArray m_nom;
+    Dossier m_parent, m_ici;
+    QString m_refus;  // why the folder could not be used at all
+    bool m_lien = false;  // the folder is a link
+    QString m_aPart;  // where the replaced annex's photos went
+    bool m_seul = false;  // this save holds the folder
+    std::vector<Ecriture> m_ecritures;
+    std::vector<std::pair<QByteArray, QString>> m_retraits;  // a file, and what it was
+    QSet<QByteArray> m_ecrits;  // the files this save wrote
+    QStringList m_horsDossier, m_gardees, m_conserves, m_retires;
+    QSet<std::pair<const clsZOR*, int>> m_gardeesParLEtude;
+    // The photo file names the study's photos take, each one pole's.
+    QSet<QByteArray> m_pris;
+    QHash<QByteArray, std::pair<const clsZOR*, int>> m_proprietaires;
+    // Whether the file name of photo k of z is z's: no other pole's photo
+    // takes it.
+    bool aLui(const clsZOR& z, int k, const QString& nom) const
+    {
+        const auto p = m_proprietaires.constFind(QFile::encodeName(nom).toLower());
+        return p == m_proprietaires.constEnd() || p.value() == std::pair<const clsZOR*, int>{&z, k};
+    }
 };
-using Vus = QHash<QByteArray, Vu>;
 
-QHash<QString, Vus>& memoire()
+// The folder as it is: opened when it exists; a link or a file under its
+// name is refused.
+bool Sauvegarde::ouvre()
 {
-    static QHash<QString, Vus> m;
-    return m;
-}
-
-QString cle(const QString& dossier) { return QDir::cleanPath(QFileInfo(dossier).absoluteFilePath()); }
-
-Vu vuDe(const struct stat& st)
-{
-    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
-Vus fichiersDe(int dossier)
-{
-    Vus v;
-    for (const QByteArray& n : entrees(dossier)) {
-        struct stat st {};
-        if (n != kInventaire && ::fstatat(dossier, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            v.insert(n, vuDe(st));
+    const QFileInfo fi(m_dossier);
+    m_parent = Dossier(::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!m_parent.ouvert()) {
+        m_refus = CauseLecture(errno);
+        return false;
     }
-    return v;
-}
-
-bool present(int dossier, const QByteArray& nom)
-{
     struct stat st {};
-    return ::fstatat(dossier, nom.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-// The new folder a save left half made, its subfolders given back to the
-// folder in place (when it has none of that name): the files it holds are
-// copies. The folder stays when something could not go.
-void videCopies(int parent, const QByteArray& nom, int place)
-{
-    const Dossier d(::openat(parent, nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!d.ouvert())
-        return;
-    for (const QByteArray& n : entrees(d.fd())) {
-        struct stat st {};
-        if (::fstatat(d.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (n == kInventaire)
-            continue;
-        if (!S_ISDIR(st.st_mode))
-            supprime(d.fd(), n);
-        else if (place >= 0 && !present(place, n))
-            renomme(d.fd(), n, place, n);
+    if (!present(m_parent.fd(), m_nom, &st))
+        return true;
+    if (S_ISLNK(st.st_mode)) {
+        m_refus = enregistrement::LienSurLeChemin(m_dossier, fi.absolutePath());
+        m_lien = true;
+        return false;
     }
-    // The inventory last: until then it tells what the folder is.
-    if (entrees(d.fd()).size() == 1)
-        supprime(d.fd(), kInventaire);
-    supprime(parent, nom, AT_REMOVEDIR);
-}
-
-// The folder a save replaced (nom of parent): what it holds that the folder
-// in place lacks and that save did not leave out on purpose (retires) goes
-// into the folder in place (a file put there while the save ran); a file of
-// the folder in place of the same size is a copy of it and goes. The folder
-// goes once empty; what else it holds stays there, never deleted.
-void fusionneAncien(int parent, const QByteArray& nom, int place, const QSet<QByteArray>& retires)
-{
-    const Dossier d(::openat(parent, nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!d.ouvert())
-        return;
-    for (const QByteArray& n : entrees(d.fd())) {
-        struct stat st {}, ici {};
-        if (::fstatat(d.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (n == kInventaire)
-            continue;
-        if (retires.contains(n) && !S_ISDIR(st.st_mode))
-            supprime(d.fd(), n);
-        else if (::fstatat(place, n.constData(), &ici, AT_SYMLINK_NOFOLLOW) != 0)
-            renomme(d.fd(), n, place, n);
-        else if (S_ISREG(st.st_mode) && S_ISREG(ici.st_mode) && st.st_size == ici.st_size)
-            supprime(d.fd(), n);
+    if (!S_ISDIR(st.st_mode)) {
+        m_refus = QStringLiteral("un fichier porte le nom du dossier");
+        return false;
     }
-    if (entrees(d.fd()).size() == 1)
-        supprime(d.fd(), kInventaire);
-    supprime(parent, nom, AT_REMOVEDIR);
+    m_ici = ouvreDossier(m_parent.fd(), m_nom);
+    if (!m_ici.ouvert()) {
+        m_lien = errno == ELOOP;
+        m_refus = m_lien ? enregistrement::LienSurLeChemin(m_dossier, fi.absolutePath()) : CauseLecture(errno);
+        return false;
+    }
+    // One save of the folder at a time on this machine: while this one holds
+    // the folder, what another save left there is a save's that stopped.
+    for (int i = 0; i < 200 && !m_seul; ++i) {
+        m_seul = ::flock(m_ici.fd(), LOCK_EX | LOCK_NB) == 0;
+        if (!m_seul && errno != EWOULDBLOCK && errno != EINTR)
+            break;
+        if (!m_seul)
+            ::usleep(50000);
+    }
+    return true;
 }
 
-QByteArray marque()
+// The folder of the study whose annex the save replaced, when it holds
+// anything: set aside whole under "<folder> remplacées <date>", so that
+// none of its photos becomes a photo of this study; never deleted.
+void Sauvegarde::metAPartCeluiDUneAutreEtude()
 {
-    return QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
+    if (!m_remplaceAutre || !m_ici.ouvert())
+        return;
+    const int fd = ::openat(m_ici.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    bool vide = true;
+    while (d && vide)
+        if (const dirent* e = ::readdir(d))
+            vide = QByteArray(e->d_name) == "." || QByteArray(e->d_name) == "..";
+        else
+            break;
+    if (d)
+        ::closedir(d);
+    else if (fd >= 0)
+        ::close(fd);
+    if (vide)
+        return;
+    const QFileInfo fi(m_dossier);
+    const QString base = fi.fileName() + QStringLiteral(" remplacées ") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH'h'mm'm'ss's'"));
+    int erreur = EEXIST;
+    QString aPart;
+    for (int n = 1; n < 100 && erreur == EEXIST; ++n) {
+        aPart = n == 1 ? base : base + QStringLiteral(" (%1)").arg(n);
+        erreur = renommeSansRemplacer(m_parent.fd(), m_nom, QFile::encodeName(aPart));
+    }
+    const QString ou = natif(fi.absolutePath() + QLatin1Char('/') + aPart);
+    if (erreur != 0) {
+        m_refus = QStringLiteral("ses photos, celles de l'annexe remplacée, n'ont pas pu être mises à part (%1)")
+                      .arg(enregistrement::Cause(erreur));
+        m_ici = Dossier();
+        return;
+    }
+    ::fsync(m_parent.fd());
+    m_ici = Dossier();
+    m_aPart = QStringLiteral("Les photos de l'annexe remplacée sont conservées à part dans le dossier « %1 ».").arg(ou);
 }
 
-// What saves that stopped left beside the photo folder nom of parent, put
-// right. A save first makes the new folder under ".<nom>.nouveau-<mark>";
-// on a disk that cannot exchange two names it then sets the earlier folder
-// aside as ".<nom>.ancien-<mark>" before the new one takes the name. So: an
-// earlier folder set aside goes back under the name when no folder bears it;
-// a new folder half made (its inventory names the folder in place as its
-// precedent) holds copies and goes; the folder a save replaced (the folder in
-// place names it as its precedent) gives the folder in place what it lacks,
-// and goes once empty. A folder that is neither is left as it is.
-void remetEnOrdre(int parent, const QByteArray& nom)
+// The temporaries saves that stopped left in the folder: each a copy of a
+// photo the study holds elsewhere. Removed while this save holds the folder,
+// else once an hour old.
+void Sauvegarde::retireLesRestes()
 {
-    const QByteArray debutNouveau = "." + nom + ".nouveau-", debutAncien = "." + nom + ".ancien-";
+    if (!m_ici.ouvert())
+        return;
+    const int fd = ::openat(m_ici.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!d) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
     std::vector<QByteArray> restes;
-    QByteArray ancien;
-    for (const QByteArray& n : entrees(parent))
-        if (n.startsWith(debutNouveau) || n.startsWith(debutAncien)) {
-            restes.push_back(n);
-            if (n.startsWith(debutAncien))
-                ancien = n;
-        }
-    if (restes.empty())
-        return;
-    if (!ancien.isEmpty() && !present(parent, nom) && renomme(parent, ancien, parent, nom) == 0) {
-        ::fsync(parent);
-        restes.erase(std::find(restes.begin(), restes.end(), ancien));
-    }
-    const Dossier place(::openat(parent, nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!place.ouvert()) {
-        // The first save of the folder, stopped before its folder took the name.
-        for (const QByteArray& n : restes) {
-            const Dossier d(::openat(parent, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            const Inventaire inv = d.ouvert() ? InventaireDans(d.fd()) : Inventaire{};
-            if (inv.present && !inv.id.isEmpty() && inv.precedent.isEmpty())
-                videCopies(parent, n, -1);
-        }
-        return;
-    }
-    const Inventaire enPlace = InventaireDans(place.fd());
-    QSet<QByteArray> retires;
-    for (const QString& n : enPlace.retires)
-        retires.insert(QFile::encodeName(n));
-    for (const QByteArray& n : restes) {
-        const Dossier d(::openat(parent, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!d.ouvert())
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray n(e->d_name);
+        if (!n.startsWith(kDebutProvisoire) || n.size() > kDebutProvisoire.size() + 16)
             continue;
-        const Inventaire inv = InventaireDans(d.fd());
-        if (entrees(d.fd()).empty())
-            supprime(parent, n, AT_REMOVEDIR);
-        else if (inv.present && !inv.id.isEmpty() && inv.precedent == enPlace.id)
-            videCopies(parent, n, place.fd());
-        else if (enPlace.present && inv.id == enPlace.precedent)
-            fusionneAncien(parent, n, place.fd(), retires);
+        bool hex = n.size() > kDebutProvisoire.size();
+        for (qsizetype i = kDebutProvisoire.size(); i < n.size(); ++i)
+            hex = hex && std::isxdigit(static_cast<unsigned char>(n[i])) && !std::isupper(static_cast<unsigned char>(n[i]));
+        struct stat st {};
+        if (hex && present(m_ici.fd(), n, &st) && S_ISREG(st.st_mode) &&
+            (m_seul || st.st_mtime < QDateTime::currentSecsSinceEpoch() - 3600))
+            restes.push_back(n);
     }
-    ::fsync(place.fd());
-    ::fsync(parent);
+    ::closedir(d);
+    for (const QByteArray& n : restes)
+        supprime(m_ici.fd(), n);
+}
+
+// What changes: each photo of the study whose picture is not already its
+// file of now, and each file the study no longer holds as a photo.
+void Sauvegarde::quoiChange()
+{
+    QSet<QByteArray>& pris = m_pris;
+    std::vector<std::pair<QByteArray, QString>> retirees;
+    const QString renommez = QStringLiteral(" ; renommez l'appui pour qu'elle y soit enregistrée");
+    for (const ZORPtr& z : m_poles) {
+        if (!z || !z->Support)
+            continue;
+        for (int k = 1; k <= 4; ++k) {
+            const QString& source = z->Photos[size_t(k - 1)];
+            const QString nom = NomPhoto(z->Support->Nom, k);
+            const QString avant = cheminPhoto(z->NomFichiers.isEmpty() ? z->Support->Nom : z->NomFichiers, k);
+            if (source.isEmpty()) {
+                // Removed by the user: the file the pole bore, if any.
+                const QByteArray n = m_remplaceAutre ? QByteArray() : entree(avant);
+                if (!n.isEmpty())
+                    retirees.push_back({n, QStringLiteral("la photo %1 de l'appui %2, retirée de l'étude")
+                                               .arg(k)
+                                               .arg(z->Support->Nom)});
+                continue;
+            }
+            const QString ligne = QStringLiteral("appui %1, photo %2 : ").arg(z->Support->Nom).arg(k);
+            if (nom.isEmpty()) {
+                m_horsDossier << ligne + QStringLiteral("ce nom ne peut pas être celui d'un fichier") + renommez;
+                m_gardeesParLEtude.insert({z.get(), k});
+                continue;
+            }
+            const QByteArray octets = QFile::encodeName(nom);
+            if (pris.contains(octets.toLower())) {
+                m_horsDossier << ligne +
+                                     QStringLiteral("le fichier %1 est déjà celui d'un autre appui de nom semblable").arg(nom) +
+                                     renommez;
+                m_gardeesParLEtude.insert({z.get(), k});
+                continue;
+            }
+            const QString fichier = PhotoPresente(source);
+            const QFileInfo fs(fichier.isEmpty() ? source : fichier);
+            const bool ici = fs.absolutePath() == QFileInfo(m_dossier).absoluteFilePath();
+            if (fichier.isEmpty() && (ici || fs.fileName() == NomPhoto(z->NomFichiers, k)))
+                continue;  // no photo: no file under that name
+            pris.insert(octets.toLower());
+            m_proprietaires.insert(octets.toLower(), {z.get(), k});
+            if (ici && !fichier.isEmpty() && fs.fileName().compare(nom, Qt::CaseInsensitive) == 0 &&
+                fs.fileName().left(nom.size() - 4) == nom.left(nom.size() - 4))
+                continue;  // already its file
+            m_ecritures.push_back({z, k, fichier.isEmpty() ? source : fichier, octets});
+        }
+    }
+    // A file another pole's photo takes (a pole whose name gives the same
+    // file name) is no removed photo's.
+    for (auto& r : retirees)
+        if (!m_proprietaires.contains(r.first.toLower()))
+            m_retraits.push_back(std::move(r));
+}
+
+bool Sauvegarde::creeDossier()
+{
+    if (m_ici.ouvert())
+        return true;
+    change(QStringLiteral("crée le dossier"));
+    if (::mkdirat(m_parent.fd(), m_nom.constData(), 0777) != 0 && errno != EEXIST) {
+        const QString cause = enregistrement::DossierNonEcrit(QFileInfo(m_dossier).absolutePath());
+        m_refus = cause.isEmpty() ? enregistrement::Cause(errno) : cause;
+        return false;
+    }
+    ::fsync(m_parent.fd());
+    return ouvre() && m_ici.ouvert();
+}
+
+// Write each file: every picture read whole and written beside its file
+// under a temporary name, flushed; then each temporary renamed onto its file
+// (so that two poles that swap their names swap their photos). A file
+// already there is replaced only while it is what the program last wrote or
+// read there.
+void Sauvegarde::ecritChaqueFichier()
+{
+    if (m_ecritures.empty() || !creeDossier())
+        return;
+    for (Ecriture& e : m_ecritures)
+        prepare(e);
+    for (Ecriture& e : m_ecritures)
+        if (!e.provisoire.isEmpty())
+            e.faite = metEnPlace(e);
+    ::fsync(m_ici.fd());
+}
+
+void Sauvegarde::prepare(Ecriture& e)
+{
+    const QString ligne = QStringLiteral("appui %1, photo %2 : ").arg(e.z->Support->Nom).arg(e.k);
+    const Lue lue = LitPhoto(e.source);
+    if (lue.erreur != 0) {
+        garde(e.z, e.k,
+              ligne + QStringLiteral("la photo « %1 » ne peut pas être lue (%2) ; l'étude la garde, le prochain "
+                                     "enregistrement la reprendra")
+                          .arg(natif(e.source), lue.cause));
+        return;
+    }
+    if (!lue.ok() || !estUnePhoto(lue.octets)) {
+        garde(e.z, e.k,
+              QStringLiteral("%1 : « %2 » %3")
+                  .arg(QFile::decodeName(e.nom), natif(e.source),
+                       lue.ok() ? QStringLiteral("n'est ni une image JPEG ni une image PNG") : lue.cause));
+        return;
+    }
+    e.empreinte = Empreinte(lue.octets);
+    // Already there as the study holds it (a save that stopped put it there).
+    const QByteArray present = entree(chemin(e.nom));
+    if (!present.isEmpty()) {
+        const Lue la = LitPhoto(chemin(present), false);
+        if (la.ok() && Empreinte(la.octets) == e.empreinte) {
+            NoteEmpreinte(chemin(present), e.empreinte);
+            m_ecrits.insert(present);
+            e.faite = true;
+            suitLAppui(e, present);
+            return;
+        }
+    }
+    int erreur = 0;
+    e.provisoire = ecritProvisoire(m_ici.fd(), e.nom, lue.octets, &erreur);
+    if (e.provisoire.isEmpty())
+        garde(e.z, e.k, ligne + QStringLiteral("le fichier %1 n'a pas pu être écrit (%2) ; l'étude garde la photo")
+                                    .arg(QFile::decodeName(e.nom), enregistrement::Cause(erreur)));
+}
+
+bool Sauvegarde::metEnPlace(Ecriture& e)
+{
+    const QString ligne = QStringLiteral("appui %1, photo %2 : ").arg(e.z->Support->Nom).arg(e.k);
+    auto retireProvisoire = [&] { ::unlinkat(m_ici.fd(), e.provisoire.constData(), 0); };
+    auto conserve = [&](const QByteArray& fichier, const QString& quand) {
+        retireProvisoire();
+        m_conserves << QStringLiteral("%1 : %2, il est conservé ; la photo %3 de l'appui %4 reste dans l'étude et "
+                                      "l'annexe, pas dans le dossier")
+                           .arg(QFile::decodeName(fichier), quand)
+                           .arg(e.k)
+                           .arg(e.z->Support->Nom);
+        m_gardeesParLEtude.insert({e.z.get(), e.k});
+        return false;
+    };
+    const QByteArray present = entree(chemin(e.nom));
+    if (!present.isEmpty() && !EstLaNotre(chemin(present)))
+        return conserve(present, QStringLiteral("mis là ou changé depuis que l'étude l'a lu"));
+    if (present.isEmpty() && ::faccessat(m_ici.fd(), e.nom.constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
+        return conserve(e.nom, QStringLiteral("ce n'est pas un fichier ordinaire (un lien, un dossier)"));
+    // Onto the file of the study's (checked just now), or where no file is.
+    const int erreur = !present.isEmpty() ? (renomme(m_ici.fd(), e.provisoire, e.nom) == 0 ? 0 : errno)
+                                          : renommeSansRemplacer(m_ici.fd(), e.provisoire, e.nom);
+    if (erreur == EEXIST)
+        return conserve(e.nom, QStringLiteral("mis là pendant l'enregistrement"));
+    if (erreur != 0) {
+        retireProvisoire();
+        if (erreur == ENAMETOOLONG || erreur == EINVAL || erreur == EILSEQ) {
+            m_horsDossier << ligne +
+                                 QStringLiteral("le disque refuse le nom %1 (%2) ; renommez l'appui pour qu'elle y soit "
+                                                "enregistrée")
+                                     .arg(QFile::decodeName(e.nom), enregistrement::Cause(erreur));
+            m_gardeesParLEtude.insert({e.z.get(), e.k});
+        } else {
+            garde(e.z, e.k, ligne + QStringLiteral("le fichier %1 n'a pas pu prendre sa place (%2) ; l'étude garde la photo")
+                                        .arg(QFile::decodeName(e.nom), enregistrement::Cause(erreur)));
+        }
+        return false;
+    }
+    m_ecrits.insert(e.nom);
+    NoteEmpreinte(chemin(e.nom), e.empreinte);
+    suitLAppui(e, present);
+    return true;
+}
+
+// The photo e in place: the file it was under before (another case of its
+// extension, on a disk that tells them apart; the earlier name of its pole
+// renamed) goes, the study's.
+void Sauvegarde::suitLAppui(const Ecriture& e, const QByteArray& present)
+{
+    if (!present.isEmpty() && present != e.nom)
+        m_retraits.push_back({present, QStringLiteral("l'ancien fichier de la photo %1 de l'appui %2")
+                                           .arg(e.k)
+                                           .arg(e.z->Support->Nom)});
+    const QFileInfo source(e.source);
+    if (!m_remplaceAutre && source.absolutePath() == QFileInfo(m_dossier).absoluteFilePath())
+        m_retraits.push_back({QFile::encodeName(source.fileName()),
+                              QStringLiteral("l'ancien fichier de la photo %1 de l'appui %2, renommé")
+                                  .arg(e.k)
+                                  .arg(e.z->Support->Nom)});
+}
+
+// Remove each file: the files the study no longer holds, each only while it
+// is what the program last wrote or read there, and never a file this save
+// wrote (the same file under another case, on a disk that does not tell
+// cases apart).
+void Sauvegarde::retireChaqueFichier()
+{
+    if (!m_ici.ouvert())
+        return;
+    std::vector<std::pair<dev_t, ino_t>> ecrits;
+    for (const QByteArray& n : m_ecrits) {
+        struct stat st {};
+        if (present(m_ici.fd(), n, &st))
+            ecrits.push_back({st.st_dev, st.st_ino});
+    }
+    for (const auto& [nom, quoi] : m_retraits) {
+        struct stat st {};
+        if (m_ecrits.contains(nom) || !present(m_ici.fd(), nom, &st) ||
+            std::find(ecrits.begin(), ecrits.end(), std::pair{st.st_dev, st.st_ino}) != ecrits.end())
+            continue;
+        if (!EstLaNotre(chemin(nom))) {
+            m_conserves << QStringLiteral("%1 (%2) : mis là ou changé depuis que l'étude l'a lu, il est conservé")
+                               .arg(QFile::decodeName(nom), quoi);
+            continue;
+        }
+        const int erreur = supprime(m_ici.fd(), nom);
+        if (erreur != 0 && erreur != ENOENT)
+            m_conserves << QStringLiteral("%1 (%2) : il n'a pas pu être supprimé (%3)")
+                               .arg(QFile::decodeName(nom), quoi, enregistrement::Cause(erreur));
+        else
+            m_retires << QFile::decodeName(nom);
+    }
+    ::fsync(m_ici.fd());
+}
+
+// The folder's inventory: the workbook it belongs to and, for each pole, the
+// names it bore in the sheets where it bore another name.
+void Sauvegarde::ecritInventaire()
+{
+    if (!m_ici.ouvert())
+        return;
+    Inventaire inv;
+    inv.present = true;
+    inv.classeur = QFileInfo(m_annexe).fileName();
+    inv.feuille = m_feuille;
+    for (const ZORPtr& z : m_poles) {
+        if (!z || !z->Support)
+            continue;
+        QList<int> siennes;
+        for (int k = 1; k <= 4; ++k)
+            if (m_proprietaires.value(QFile::encodeName(NomPhoto(z->Support->Nom, k)).toLower()) ==
+                std::pair<const clsZOR*, int>{z.get(), k})
+                siennes << k;
+        inv.appuis.push_back({nomDesFichiers(*z), siennes, aliasDe(z->Alias, m_feuille, z->Support->Nom)});
+    }
+    int erreur = 0;
+    const QByteArray provisoire = ecritProvisoire(m_ici.fd(), kInventaire, inv.octets(), &erreur);
+    if (provisoire.isEmpty() || renomme(m_ici.fd(), provisoire, kInventaire) != 0) {
+        if (!provisoire.isEmpty())
+            ::unlinkat(m_ici.fd(), provisoire.constData(), 0);
+        m_conserves << QStringLiteral("%1 : le fichier des noms des appuis n'a pas pu être écrit (%2)")
+                           .arg(QFile::decodeName(kInventaire), enregistrement::Cause(erreur != 0 ? erreur : errno));
+    }
+}
+
+// The name the files of z bear once saved: its name of now, but its earlier
+// one while a photo that could not follow it is still under that name.
+QString Sauvegarde::nomDesFichiers(const clsZOR& z) const
+{
+    for (int k = 1; k <= 4; ++k) {
+        const QFileInfo f(z.Photos[size_t(k - 1)]);
+        if (m_gardeesParLEtude.contains({&z, k}) && !z.NomFichiers.isEmpty() &&
+            f.absolutePath() == QFileInfo(m_dossier).absoluteFilePath() && f.fileName() == NomPhoto(z.NomFichiers, k))
+            return z.NomFichiers;
+    }
+    return z.Support->Nom;
+}
+
+// The poles bear on the disk their names of now: each photo is the file of
+// its name, but one the folder could not take, which the study keeps.
+void Sauvegarde::nommeLesFichiers()
+{
+    QSet<QString> ecrites;
+    for (const Ecriture& e : m_ecritures)
+        if (e.faite)
+            ecrites.insert(e.source);
+    for (const ZORPtr& z : m_poles) {
+        if (!z || !z->Support)
+            continue;
+        z->NomFichiers = nomDesFichiers(*z);
+        for (int k = 1; k <= 4; ++k) {
+            if (m_gardeesParLEtude.contains({z.get(), k}))
+                continue;
+            // A file name another pole's photo takes is not this pole's.
+            const QString nom = NomPhoto(z->Support->Nom, k);
+            const bool sienne = aLui(*z, k, nom);
+            if (sienne && !nom.isEmpty())
+                m_proprietaires.insert(QFile::encodeName(nom).toLower(), {z.get(), k});
+            z->Photos[size_t(k - 1)] = sienne ? cheminPhoto(z->Support->Nom, k) : QString();
+        }
+        z->Alias = aliasDe(z->Alias, m_feuille, z->Support->Nom);
+    }
+    // The copies kept aside that the folder now holds are freed, unless a
+    // pole of the study still names them.
+    QSet<QString> nommees;
+    auto note = [&](const ZORPtr& z) {
+        if (z)
+            for (const QString& p : z->Photos)
+                nommees.insert(p);
+    };
+    for (const ZORPtr& z : m_poles)
+        note(z);
+    if (ggZORCol())
+        for (const ZORPtr& z : *ggZORCol())
+            note(z);
+    note(ggZOR());
+    for (const QString& s : ecrites)
+        if (!nommees.contains(s))
+            LibereCopie(s);
+}
+
+// What happened, said to the user: empty when all the study holds is in the
+// folder.
+QString Sauvegarde::bilan() const
+{
+    QStringList l;
+    const QString d = natif(m_dossier);
+    if (m_lien)
+        l << QStringLiteral("Attention : les photos n'ont pas été enregistrées. ") + m_refus;
+    else if (!m_refus.isEmpty())
+        l << QStringLiteral("Attention : les photos n'ont pas été enregistrées dans le dossier « %1 » (%2) : le dossier "
+                            "est resté tel qu'il était ; l'étude garde ses photos.")
+                 .arg(d, m_refus);
+    if (!m_gardees.isEmpty())
+        l << QStringLiteral("Attention : photos non enregistrées dans le dossier « %1 » :\r\n").arg(d) +
+                 Texte::Lignes(m_gardees);
+    if (!m_horsDossier.isEmpty())
+        l << QStringLiteral("Attention : ces photos restent dans l'étude et dans l'annexe, mais pas dans le dossier "
+                            "« %1 » :\r\n")
+                     .arg(d) +
+                 Texte::Lignes(m_horsDossier);
+    if (!m_aPart.isEmpty())
+        l << m_aPart;
+    if (!m_conserves.isEmpty())
+        l << QStringLiteral("Attention : ces fichiers du dossier « %1 » sont conservés tels qu'ils sont :\r\n").arg(d) +
+                 Texte::Lignes(m_conserves);
+    return l.join(QStringLiteral("\r\n"));
 }
 
 }
@@ -401,613 +726,78 @@ void LitDossier(clsZORCol& etude, const QString& fichier, const QString& feuille
     const QFileInfo fi(dossier);
     const QByteArray nom = QFile::encodeName(fi.fileName());
     const Dossier parent(::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!parent.ouvert())
+    struct stat st {};
+    if (parent.ouvert() && present(parent.fd(), nom, &st) && S_ISLNK(st.st_mode))
         return;
-    remetEnOrdre(parent.fd(), nom);
-    const Dossier d(::openat(parent.fd(), nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!d.ouvert())
-        return;
-    // The files the study sees now: what the save later finds otherwise in
-    // the folder was put there by someone else.
-    const Vus& vus = (memoire()[cle(dossier)] = fichiersDe(d.fd()));
-    const Inventaire inv = InventaireDans(d.fd(), LimiteInventaire(etude.Count()));
+    const Dossier d = parent.ouvert() ? ouvreDossier(parent.fd(), nom) : Dossier();
+    const Inventaire inv = d.ouvert() ? InventaireDans(d.fd(), LimiteInventaire(etude.Count())) : Inventaire{};
 
-    // Each pole's entry in the inventory, trusted only when no other pole of
-    // the sheet reads the files it names: an entry giving a pole the files
-    // another pole bears by its name (a folder copied or put together by
-    // hand) is left, and both read their own.
-    struct Lu {
-        ZORPtr z;
-        const Inventaire::Appui* a;
-    };
-    std::vector<Lu> lus;
+    // The inventory's entries by sheet and name, each followed only when no
+    // other pole of the sheet reads the files it names by its own name (a
+    // folder put together by hand).
+    QHash<QString, const Inventaire::Appui*> parNom;
+    for (const Inventaire::Appui& a : inv.appuis)
+        for (qsizetype i = 0; i + 1 < a.alias.size(); i += 2)
+            if (a.alias[i] == feuille)
+                parNom.insert(a.alias[i + 1], &a);
     QHash<QString, int> lecteurs;
+    std::vector<std::pair<ZORPtr, QString>> lus;
     for (const ZORPtr& z : etude) {
         if (!z->Support)
             continue;
-        const Inventaire::Appui* a = inv.present ? inv.trouve(feuille, z->Support->Nom) : nullptr;
-        lus.push_back({z, a});
-        ++lecteurs[NomPhoto(a ? a->nom : z->Support->Nom, 1)];
+        const Inventaire::Appui* a = parNom.value(z->Support->Nom);
+        lus.push_back({z, a ? a->nom : z->Support->Nom});
+        ++lecteurs[Utile::NomFichierValide(lus.back().second)];
     }
-    QSet<const Inventaire::Appui*> ecartees;
-    for (Lu& lu : lus)
-        if (lu.a && lu.a->nom != lu.z->Support->Nom && lecteurs.value(NomPhoto(lu.a->nom, 1)) > 1) {
-            ecartees.insert(lu.a);
-            lu.a = nullptr;
-        }
-    QSet<QString> inventories;
-    for (const Inventaire::Appui& a : inv.appuis)
-        if (!ecartees.contains(&a))
-            for (int k : a.photos)
-                inventories.insert(NomPhoto(a.nom, k));
-
-    // The files of the folder go by the pole's name when nothing tells
-    // otherwise: a folder without inventory, a sheet it does not know (a save
-    // whose folder could not follow), or the sheet it was last saved with
-    // (for the files it does not list: photos put in the folder by hand).
-    const bool parNom = !inv.present || !inv.connait(feuille) || inv.feuille == feuille;
-    for (const Lu& lu : lus) {
-        const ZORPtr& z = lu.z;
-        if (lu.a) {
-            z->NomFichiers = lu.a->nom;
-            z->Alias = lu.a->alias;
-            for (int k : lu.a->photos) {
-                const QString n = NomPhoto(lu.a->nom, k);
-                if (vus.contains(QFile::encodeName(n)))
-                    z->Photos[size_t(k - 1)] = dossier + QLatin1Char('/') + n;
+    for (auto& [z, n] : lus) {
+        if (n != z->Support->Nom && lecteurs.value(Utile::NomFichierValide(n)) > 1)
+            n = z->Support->Nom;
+        z->NomFichiers = n;
+        z->Alias = {feuille, z->Support->Nom};
+        if (n != z->Support->Nom)
+            if (const Inventaire::Appui* a = parNom.value(z->Support->Nom))
+                z->Alias = a->alias;
+    }
+    // A photo file is one pole's: of poles whose names give one file name,
+    // the one the last save gave it to, else the first.
+    QHash<QString, std::pair<clsZOR*, int>> proprietaires;
+    for (int passe = 0; passe < 2; ++passe)
+        for (const auto& [z, n] : lus) {
+            const Inventaire::Appui* a = parNom.value(z->Support->Nom);
+            for (int k = 1; k <= 4; ++k) {
+                const QString p = NomPhoto(n, k);
+                if (!p.isEmpty() && (passe == 1 || (a && a->nom == n && a->photos.contains(k))) &&
+                    !proprietaires.contains(p.toLower()))
+                    proprietaires.insert(p.toLower(), {z.get(), k});
             }
         }
-        if (!parNom)
-            continue;
+    for (const auto& [z, n] : lus)
         for (int k = 1; k <= 4; ++k) {
-            const QString n = NomPhoto(z->Support->Nom, k);
-            if (z->Photos[size_t(k - 1)].isEmpty() && !n.isEmpty() && !inventories.contains(n) &&
-                vus.contains(QFile::encodeName(n)))
-                z->Photos[size_t(k - 1)] = dossier + QLatin1Char('/') + n;
+            const QString p = NomPhoto(n, k);
+            if (!p.isEmpty() && proprietaires.value(p.toLower()) == std::pair{z.get(), k})
+                z->Photos[size_t(k - 1)] = dossier + QLatin1Char('/') + p;
         }
-    }
-}
-
-int ReprendDuDossier(const std::vector<ZORPtr>& poles, const QString& annexe)
-{
-    const QString dossier = DossierPhotos(annexe);
-    if (dossier.isEmpty())
-        return 0;
-    const QFileInfo fi(dossier);
-    const QByteArray nom = QFile::encodeName(fi.fileName());
-    const Dossier parent(::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!parent.ouvert())
-        return 0;
-    remetEnOrdre(parent.fd(), nom);
-    const Dossier d(::openat(parent.fd(), nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!d.ouvert())
-        return 0;
-    const Vus vus = memoire().value(cle(dossier));
-    QSet<QString> sources;
-    for (const ZORPtr& z : poles)
-        if (z)
-            for (const QString& p : z->Photos)
-                if (!p.isEmpty())
-                    sources.insert(QDir::cleanPath(p));
-    int prises = 0;
-    for (const ZORPtr& z : poles) {
-        if (!z || !z->Support)
-            continue;
-        for (int k = 1; k <= 4; ++k) {
-            const QString n = NomPhoto(z->Support->Nom, k);
-            const QString chemin = QDir::cleanPath(dossier + QLatin1Char('/') + n);
-            struct stat st {};
-            if (n.isEmpty() || !z->Photos[size_t(k - 1)].isEmpty() || sources.contains(chemin) ||
-                ::fstatat(d.fd(), QFile::encodeName(n).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-                !S_ISREG(st.st_mode))
-                continue;
-            const auto v = vus.constFind(QFile::encodeName(n));
-            if (v != vus.constEnd() && v.value() == vuDe(st))
-                continue;  // seen, and left out by the study
-            z->Photos[size_t(k - 1)] = chemin;
-            sources.insert(chemin);
-            ++prises;
-        }
-    }
-    return prises;
 }
 
 QString Enregistre(const std::vector<ZORPtr>& poles, const QString& annexe, const QString& feuille, bool remplaceAutre)
 {
     essai::disque().changements = essai::disque().renommages = 0;
-    const QString dossier = DossierPhotos(annexe);
-    if (dossier.isEmpty())
+    Sauvegarde s(poles, annexe, feuille, remplaceAutre);
+    if (s.sansDossier())
         return QString();
-    const QFileInfo fi(dossier);
-    const QString dossierNatif = QDir::toNativeSeparators(dossier);
-    const QByteArray nom = QFile::encodeName(fi.fileName());
-    auto echec = [&](const QString& cause) {
-        return QStringLiteral("Attention : les photos n'ont pas été enregistrées dans le dossier « %1 » (%2) : le dossier "
-                              "est resté tel qu'il était ; l'annexe, elle, contient les photos.")
-            .arg(dossierNatif, cause);
-    };
-
-    // ---- The plan: each photo of the study under the pole's name of now.
-    struct Cible {
-        ZORPtr z;
-        int k;
-        QString source;
-        QByteArray nom;
-    };
-    std::vector<Cible> cibles;
-    QSet<QByteArray> pris;
-    QStringList ecartees;  // left out: no picture, or one that cannot be read
-    QStringList horsDossier;  // left out of the folder, kept in the study and the annex
-    auto ecarte = [&](const ZORPtr& z, int k, const QString& cause) {
-        horsDossier << QStringLiteral("appui %1, photo %2 : %3").arg(z->Support->Nom).arg(k).arg(cause);
-    };
-    const QString renommez = QStringLiteral(" ; renommez l'appui pour qu'elle y soit enregistrée");
-    for (const ZORPtr& z : poles) {
-        if (!z || !z->Support)
-            continue;
-        for (int k = 1; k <= 4; ++k) {
-            const QString& source = z->Photos[size_t(k - 1)];
-            if (source.isEmpty())
-                continue;
-            const QString n = NomPhoto(z->Support->Nom, k);
-            if (n.isEmpty()) {
-                ecarte(z, k, QStringLiteral("ce nom ne peut pas être celui d'un fichier") + renommez);
-                continue;
-            }
-            const QByteArray octets = QFile::encodeName(n);
-            if (pris.contains(octets)) {
-                ecarte(z, k,
-                       QStringLiteral("le fichier %1 est déjà celui d'un autre appui de nom semblable").arg(n) + renommez);
-                continue;
-            }
-            pris.insert(octets);
-            cibles.push_back({z, k, source, octets});
+    if (s.ouvre()) {
+        s.metAPartCeluiDUneAutreEtude();
+        if (s.refus().isEmpty()) {
+            s.retireLesRestes();
+            s.quoiChange();
+            s.ecritChaqueFichier();
+            s.retireChaqueFichier();
+            s.ecritInventaire();
         }
     }
-    // The poles then bear on the disk their names of now, in the new sheet too.
-    auto termine = [&] {
-        for (const ZORPtr& z : poles) {
-            if (!z || !z->Support)
-                continue;
-            z->NomFichiers = z->Support->Nom;
-            z->Alias = ajouteAlias(z->Alias, feuille, z->Support->Nom);
-        }
-    };
-    auto avecEcartees = [&](QStringList lignes) {
-        if (!horsDossier.isEmpty())
-            lignes.prepend(QStringLiteral("Attention : ces photos restent dans l'étude et dans l'annexe, mais pas dans le "
-                                          "dossier « %1 » :\r\n")
-                               .arg(dossierNatif) +
-                           Texte::Lignes(horsDossier));
-        if (!ecartees.isEmpty())
-            lignes.prepend(QStringLiteral("Attention : photos non enregistrées dans le dossier « %1 » :\r\n")
-                               .arg(dossierNatif) +
-                           Texte::Lignes(ecartees));
-        return lignes.join(QStringLiteral("\r\n"));
-    };
-
-    const Dossier parent(::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!parent.ouvert())
-        return cibles.empty() ? avecEcartees({}) : echec(enregistrement::Cause(errno));
-    // What saves that stopped left, put right first.
-    remetEnOrdre(parent.fd(), nom);
-    struct stat st {};
-    const bool ancien = ::fstatat(parent.fd(), nom.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (ancien && S_ISLNK(st.st_mode))
-        return QStringLiteral("Attention : les photos n'ont pas été enregistrées. ") +
-               enregistrement::LienSurLeChemin(dossier, fi.absolutePath());
-    if (ancien && !S_ISDIR(st.st_mode))
-        return echec(QStringLiteral("un fichier porte le nom du dossier"));
-    if (!ancien && cibles.empty()) {
-        termine();
-        return avecEcartees({});
-    }
-    Dossier vieux;
-    if (ancien) {
-        vieux = Dossier(::openat(parent.fd(), nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!vieux.ouvert())
-            return errno == ELOOP || errno == ENOTDIR
-                       ? QStringLiteral("Attention : les photos n'ont pas été enregistrées. ") +
-                             enregistrement::LienSurLeChemin(dossier, fi.absolutePath())
-                       : echec(enregistrement::Cause(errno));
-    }
-    const Inventaire avant =
-        vieux.ouvert() ? InventaireDans(vieux.fd(), LimiteInventaire(qsizetype(poles.size()))) : Inventaire{};
-    const Vus vus = memoire().value(cle(dossier));
-    // A file of the earlier folder the study has not seen as it is now.
-    auto inconnu = [&](const QByteArray& n) {
-        struct stat e {};
-        if (!vieux.ouvert() || ::fstatat(vieux.fd(), n.constData(), &e, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(e.st_mode))
-            return false;
-        const auto v = vus.constFind(n);
-        return v == vus.constEnd() || !(v.value() == vuDe(e));
-    };
-
-    // A file under a pole's photo name that the study has not seen is that
-    // pole's photo when the pole has none there; where the study has its own
-    // photo there, both are kept: the file under another name.
-    struct Conflit {
-        ZORPtr z;
-        int k;
-        QByteArray nom;
-    };
-    std::vector<Conflit> conflits;
-    int adoptees = 0;
-    for (const ZORPtr& z : poles) {
-        if (!z || !z->Support || !vieux.ouvert() || remplaceAutre)
-            continue;
-        for (int k = 1; k <= 4; ++k) {
-            const QString n = NomPhoto(z->Support->Nom, k);
-            const QByteArray octets = QFile::encodeName(n);
-            if (n.isEmpty() || !inconnu(octets))
-                continue;
-            const QString chemin = dossier + QLatin1Char('/') + n;
-            const QString& photo = z->Photos[size_t(k - 1)];
-            bool source = false;
-            for (const Cible& c : cibles)
-                source = source || QDir::cleanPath(c.source) == QDir::cleanPath(chemin);
-            if (source)
-                continue;  // the study's photo is that file
-            if (photo.isEmpty() && !pris.contains(octets)) {
-                pris.insert(octets);
-                cibles.push_back({z, k, chemin, octets});
-                ++adoptees;
-            } else {
-                conflits.push_back({z, k, octets});
-            }
-        }
-    }
-
-    // ---- The build: the new folder beside the earlier one, its inventory
-    // first (what tells it from the earlier folder if the save stops).
-    QByteArray provisoire;
-    const QByteArray debutProvisoire = "." + nom + ".nouveau-";
-    for (int essai = 0; essai < 100 && provisoire.isEmpty(); ++essai) {
-        const QByteArray n = debutProvisoire + marque();
-        if (cree(parent.fd(), n, O_DIRECTORY, 0777) == 0)
-            provisoire = n;
-        else if (errno != EEXIST)
-            break;
-    }
-    if (provisoire.isEmpty()) {
-        const QString cause = enregistrement::DossierNonEcrit(fi.absolutePath());
-        return echec(cause.isEmpty() ? enregistrement::Cause(errno) : cause);
-    }
-    const Dossier neuf(::openat(parent.fd(), provisoire.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    std::vector<QByteArray> sousDossiers;  // moved into the new folder just before it takes the place
-    auto abandonne = [&](const QString& cause) {
-        for (const QByteArray& d : sousDossiers)
-            renomme(neuf.fd(), d, vieux.fd(), d);
-        videCopies(parent.fd(), provisoire, vieux.fd());
-        return echec(cause);
-    };
-    if (!neuf.ouvert())
-        return abandonne(enregistrement::Cause(errno));
-    if (ancien)
-        ::fchmod(neuf.fd(), st.st_mode & 07777);
-    Inventaire apres;
-    apres.present = true;
-    apres.classeur = QFileInfo(annexe).fileName();
-    apres.feuille = feuille;
-    apres.id = QString::fromLatin1(marque() + marque());
-    apres.precedent = avant.id;
-    auto ecritInventaire = [&](const QByteArray& n) {
-        const QByteArray octets = apres.octets();
-        const int fd = cree(neuf.fd(), n, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return errno;
-        int erreur = 0;
-        for (qsizetype fait = 0; erreur == 0 && fait < octets.size();) {
-            const ssize_t m = ::write(fd, octets.constData() + fait, size_t(octets.size() - fait));
-            if (m < 0 && errno != EINTR)
-                erreur = errno;
-            else if (m > 0)
-                fait += m;
-        }
-        if (::close(fd) != 0 && erreur == 0)
-            erreur = errno;
-        return erreur;
-    };
-    if (const int e = ecritInventaire(kInventaire))
-        return abandonne(enregistrement::Cause(e));
-
-    // The photos. A name the disk refuses (too long, a character it does not
-    // take, a name it does not tell from another by case) leaves that photo
-    // out, in the study still; anything else stops the save.
-    const QString dossierPropre = QDir::cleanPath(fi.absoluteFilePath());
-    auto nomRefuse = [](int e) { return e == ENAMETOOLONG || e == EINVAL || e == EILSEQ || e == EEXIST; };
-    std::vector<const Cible*> ecrites, illisibles;
-    QSet<QByteArray> gardes;  // files of the earlier folder a photo left out still needs
-    int reprises = 0;
-    for (const Cible& c : cibles) {
-        const QFileInfo source(c.source);
-        const bool ici = vieux.ouvert() && QDir::cleanPath(source.absolutePath()) == dossierPropre;
-        int erreur = 0, lecture = 0;
-        if (ici) {
-            erreur = reprend(vieux.fd(), neuf.fd(), QFile::encodeName(source.fileName()), c.nom);
-            if (erreur == ENOENT || erreur == ELOOP) {
-                lecture = erreur;
-                erreur = 0;
-            }
-        } else {
-            const int fd = ::open(QFile::encodeName(c.source).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0) {
-                lecture = errno;
-            } else {
-                // A copy is made of a picture only: a file too large to be
-                // one, or that is neither a JPEG nor a PNG, is left out.
-                const QString refus = pasUnePhoto(fd);
-                if (!refus.isEmpty()) {
-                    ::close(fd);
-                    ecartees << QStringLiteral("%1 : « %2 » %3").arg(QFile::decodeName(c.nom),
-                                                                    QDir::toNativeSeparators(c.source), refus);
-                    continue;
-                }
-                erreur = copie(fd, neuf.fd(), c.nom, &lecture);
-                ::close(fd);
-            }
-        }
-        if (erreur != 0 && nomRefuse(erreur)) {
-            ecarte(c.z, c.k,
-                   QStringLiteral("le disque refuse le nom %1 (%2)").arg(QFile::decodeName(c.nom),
-                                                                       enregistrement::Cause(erreur)) +
-                       renommez);
-            if (ici)
-                gardes.insert(QFile::encodeName(source.fileName()));
-            continue;
-        }
-        if (erreur != 0)
-            return abandonne(QFile::decodeName(c.nom) + QStringLiteral(" : ") + enregistrement::Cause(erreur));
-        if (lecture != 0) {
-            ecartees << QStringLiteral("%1 : la photo « %2 » ne peut pas être lue (%3)")
-                            .arg(QFile::decodeName(c.nom), QDir::toNativeSeparators(c.source),
-                                 enregistrement::Cause(lecture));
-            illisibles.push_back(&c);
-            continue;
-        }
-        ecrites.push_back(&c);
-    }
-
-    // ---- The carry-over: what the earlier folder holds that stays.
-    // The name the earlier folder of another study takes aside, and what the
-    // user is told of it.
-    auto aPartDe = [&] {
-        const QString base = fi.fileName() + QStringLiteral(" remplacées ") +
-                             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH'h'mm'm'ss's'"));
-        QString aPart = base;
-        for (int n = 2; present(parent.fd(), QFile::encodeName(aPart)); ++n)
-            aPart = base + QStringLiteral(" (%1)").arg(n);
-        return aPart;
-    };
-    auto mesAPart = [&](const QString& aPart) {
-        return QStringLiteral("Les photos de l'annexe remplacée sont conservées à part dans le dossier « %1 ».")
-            .arg(QDir::toNativeSeparators(fi.absolutePath() + QLatin1Char('/') + aPart));
-    };
-    QSet<QByteArray> retires;  // left out on purpose, or kept under another name
-    QStringList lignes;
-    for (const Conflit& c : conflits) {
-        const QByteArray base = c.nom.left(c.nom.size() - 4);
-        QByteArray autre;
-        for (int n = 1; autre.isEmpty() || present(vieux.fd(), autre) || present(neuf.fd(), autre); ++n)
-            autre = base + (n == 1 ? QByteArray(" (dossier)") : " (dossier " + QByteArray::number(n) + ")") + ".jpg";
-        const int erreur = reprend(vieux.fd(), neuf.fd(), c.nom, autre);
-        if (erreur != 0)
-            return abandonne(enregistrement::Cause(erreur));
-        retires.insert(c.nom);
-        ++reprises;
-        lignes << QStringLiteral("Attention : le fichier %1 trouvé dans le dossier des photos, mis là depuis l'ouverture "
-                                 "de l'étude, est conservé sous le nom « %2 » ; la photo %3 de l'appui %4 est celle de "
-                                 "l'étude.")
-                      .arg(QFile::decodeName(c.nom), QFile::decodeName(autre))
-                      .arg(c.k)
-                      .arg(c.z->Support->Nom);
-    }
-    // The inventory of the new folder: each pole of the study with the names
-    // it bears in the sheets, then the poles of the earlier inventory that no
-    // pole of the study is and whose files stay.
-    QSet<QString> reclames;
-    for (const ZORPtr& z : poles) {
-        if (!z || !z->Support)
-            continue;
-        Inventaire::Appui a;
-        a.nom = z->Support->Nom;
-        for (const Cible* c : ecrites)
-            if (c->z == z)
-                a.photos << c->k;
-        a.alias = ajouteAlias(z->Alias, feuille, a.nom);
-        apres.appuis.push_back(a);
-        for (int k = 1; k <= 4; ++k) {
-            reclames.insert(NomPhoto(a.nom, k));
-            if (!z->NomFichiers.isEmpty())
-                reclames.insert(NomPhoto(z->NomFichiers, k));
-        }
-    }
-    if (vieux.ouvert() && !remplaceAutre) {
-        std::vector<Inventaire::Appui> autres;
-        for (const Inventaire::Appui& a : avant.appuis) {
-            bool repris = false;
-            for (const ZORPtr& z : poles)
-                repris = repris || (z && appuiNommeDans(a.alias, z->Alias));
-            bool libres = true;
-            for (int k : a.photos)
-                libres = libres && !reclames.contains(NomPhoto(a.nom, k));
-            if (!repris && libres)
-                autres.push_back(a);
-        }
-        // Every other entry of the earlier folder, kept as it was, but for
-        // the photos the study has seen and no longer holds under that name.
-        for (const QByteArray& n : entrees(vieux.fd())) {
-            if (n == kInventaire || n.startsWith(debutProvisoire) || retires.contains(n))
-                continue;
-            if (pris.contains(n) || (reclames.contains(QFile::decodeName(n)) && !inconnu(n) && !gardes.contains(n))) {
-                retires.insert(n);
-                continue;
-            }
-            struct stat e {};
-            if (::fstatat(vieux.fd(), n.constData(), &e, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(e.st_mode)) {
-                sousDossiers.push_back(n);
-                continue;
-            }
-            // A file the program may not read (another user's) is not
-            // copied: it follows into the new folder by a rename at the
-            // clean-up, which needs no reading.
-            const int erreur = reprend(vieux.fd(), neuf.fd(), n, n);
-            if (erreur == EACCES || erreur == EPERM)
-                ++reprises;
-            else if (erreur != 0 && erreur != ENOENT)
-                return abandonne(QFile::decodeName(n) + QStringLiteral(" : ") + enregistrement::Cause(erreur));
-            if (erreur == 0)
-                ++reprises;
-        }
-        // The earlier poles' entries, for the files that stay only.
-        for (Inventaire::Appui& a : autres) {
-            QList<int> restent;
-            for (int k : a.photos)
-                if (present(neuf.fd(), QFile::encodeName(NomPhoto(a.nom, k))))
-                    restent << k;
-            a.photos = restent;
-            if (!a.photos.isEmpty())
-                apres.appuis.push_back(std::move(a));
-        }
-    }
-    for (const QByteArray& n : retires)
-        apres.retires << QFile::decodeName(n);
-
-    // The study's poles now name the files of the folder; a photo left out
-    // keeps its file, one that could not be read is gone.
-    auto nommeLesFichiers = [&] {
-        for (const Cible* c : ecrites)
-            c->z->Photos[size_t(c->k - 1)] = dossier + QLatin1Char('/') + QFile::decodeName(c->nom);
-        for (const Cible* c : illisibles)
-            c->z->Photos[size_t(c->k - 1)].clear();
-    };
-
-    // Nothing to hold: no folder, the earlier one going as it would.
-    if (ecrites.empty() && reprises == 0 && sousDossiers.empty()) {
-        videCopies(parent.fd(), provisoire, -1);
-        if (ancien) {
-            const bool rempli = remplaceAutre && !entrees(vieux.fd()).empty();
-            if (rempli) {
-                const QString aPart = aPartDe();
-                if (renomme(parent.fd(), nom, parent.fd(), QFile::encodeName(aPart)) != 0)
-                    return echec(enregistrement::Cause(errno));
-                lignes << mesAPart(aPart);
-            } else {
-                // Only what the save leaves out on purpose is in it.
-                const QByteArray aParte = "." + nom + ".ancien-" + marque();
-                if (renomme(parent.fd(), nom, parent.fd(), aParte) != 0)
-                    return echec(enregistrement::Cause(errno));
-                fusionneAncien(parent.fd(), aParte, -1, retires);
-                if (present(parent.fd(), aParte))
-                    renomme(parent.fd(), aParte, parent.fd(), nom);
-            }
-            ::fsync(parent.fd());
-        }
-        nommeLesFichiers();
-        termine();
-        memoire().remove(cle(dossier));
-        return avecEcartees(lignes);
-    }
-    {
-        const QByteArray inventaire = kInventaire + ".nouveau";
-        const int e = ecritInventaire(inventaire);
-        if (e != 0 || renomme(neuf.fd(), inventaire, neuf.fd(), kInventaire) != 0)
-            return abandonne(enregistrement::Cause(e != 0 ? e : errno));
-    }
-    // Everything on the disk before the new folder takes the place.
-    if (::syncfs(neuf.fd()) != 0)
-        return abandonne(enregistrement::Cause(errno));
-    for (const QByteArray& d : sousDossiers)
-        if (renomme(vieux.fd(), d, neuf.fd(), d) != 0)
-            return abandonne(enregistrement::Cause(errno));
-
-    // ---- The exchange: the new folder takes the name; the earlier one is
-    // then under the provisional name, or set aside where the disk cannot
-    // exchange two names (a network share): a folder bears the name at every
-    // moment but between those two renames, and a save that stops there
-    // finds the earlier folder set aside and puts it back.
-    QByteArray remplace;  // where the earlier folder is once the new one is in place
-    if (ancien) {
-        if (renomme(parent.fd(), provisoire, parent.fd(), nom, RENAME_EXCHANGE) == 0) {
-            remplace = provisoire;
-        } else if (errno == EINVAL || errno == ENOSYS) {
-            const QByteArray aParte = "." + nom + ".ancien-" + marque();
-            if (renomme(parent.fd(), nom, parent.fd(), aParte) != 0)
-                return abandonne(enregistrement::Cause(errno));
-            if (renomme(parent.fd(), provisoire, parent.fd(), nom) != 0) {
-                const int erreur = errno;
-                if (renomme(parent.fd(), aParte, parent.fd(), nom) == 0)
-                    return abandonne(enregistrement::Cause(erreur));
-                // Neither folder under the name: the next save, or opening
-                // the study, puts the earlier one back.
-                return QStringLiteral("Attention : les photos n'ont pas été enregistrées dans le dossier « %1 » (%2) : "
-                                      "le dossier, tel qu'il était, est pour l'instant sous le nom « %3 », que le "
-                                      "prochain enregistrement ou la prochaine ouverture de l'étude lui rendra ; "
-                                      "l'annexe, elle, contient les photos.")
-                    .arg(dossierNatif, enregistrement::Cause(erreur),
-                         QDir::toNativeSeparators(fi.absolutePath() + QLatin1Char('/') + QFile::decodeName(aParte)));
-            }
-            remplace = aParte;
-        } else {
-            return abandonne(enregistrement::Cause(errno));
-        }
-    } else {
-        bool fait = renomme(parent.fd(), provisoire, parent.fd(), nom, RENAME_NOREPLACE) == 0;
-        if (!fait && (errno == EINVAL || errno == ENOSYS) && !present(parent.fd(), nom))
-            fait = renomme(parent.fd(), provisoire, parent.fd(), nom) == 0;
-        if (!fait)
-            return abandonne(enregistrement::Cause(errno));
-    }
-    ::fsync(parent.fd());
-
-    // ---- The clean-up: the earlier folder, another study's, set aside
-    // whole; this study's, emptied of what the new one holds and removed.
-    if (!remplace.isEmpty()) {
-        if (remplaceAutre && !entrees(vieux.fd()).empty()) {
-            const QString aPart = aPartDe();
-            if (renomme(parent.fd(), remplace, parent.fd(), QFile::encodeName(aPart)) == 0)
-                lignes << mesAPart(aPart);
-            else
-                lignes << QStringLiteral("Attention : les photos de l'annexe remplacée n'ont pas pu être mises à part "
-                                         "(%1) : elles restent dans le dossier « %2 ».")
-                              .arg(enregistrement::Cause(errno),
-                                   QDir::toNativeSeparators(fi.absolutePath() + QLatin1Char('/') +
-                                                            QFile::decodeName(remplace)));
-        } else {
-            const Dossier place(::openat(parent.fd(), nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (place.ouvert())
-                fusionneAncien(parent.fd(), remplace, place.fd(), retires);
-        }
-    }
-    nommeLesFichiers();
-    termine();
-    // The copies kept aside that the folder now holds are freed, unless a
-    // pole of the study still names them.
-    QSet<QString> nommees;
-    auto note = [&](const ZORPtr& z) {
-        if (z)
-            for (const QString& p : z->Photos)
-                nommees.insert(p);
-    };
-    for (const ZORPtr& z : poles)
-        note(z);
-    if (ggZORCol())
-        for (const ZORPtr& z : *ggZORCol())
-            note(z);
-    note(ggZOR());
-    for (const Cible* c : ecrites)
-        if (!nommees.contains(c->source))
-            LibereCopie(c->source);
-    {
-        const Dossier place(::openat(parent.fd(), nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (place.ouvert())
-            memoire()[cle(dossier)] = fichiersDe(place.fd());
-    }
-    if (adoptees > 0)
-        lignes << QStringLiteral("%1 photo(s) mise(s) par ailleurs dans le dossier sous le nom d'un appui sont désormais "
-                                 "les siennes, dans l'annexe aussi.")
-                      .arg(adoptees);
-    return avecEcartees(lignes);
+    if (s.refus().isEmpty())
+        s.nommeLesFichiers();
+    return s.bilan();
 }
 
 QString FichesSuiventLeurAppui(const std::vector<ZORPtr>& poles, const QString& dossier)
@@ -1032,29 +822,44 @@ QString FichesSuiventLeurAppui(const std::vector<ZORPtr>& poles, const QString& 
     const Dossier d(::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!d.ouvert())
         return QString();
-    // First every file aside under a provisional name, then each under its
-    // new one: two poles that swap their names swap their files.
-    for (Deplacement& m : deplacements) {
-        struct stat st {};
-        if (::fstatat(d.fd(), m.de.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        const QByteArray p = "." + m.de + ".renomme-" +
-                             QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
-        if (::renameat2(d.fd(), m.de.constData(), d.fd(), p.constData(), RENAME_NOREPLACE) == 0)
-            m.provisoire = p;
-    }
     QStringList gardees;
-    for (const Deplacement& m : deplacements) {
-        if (m.provisoire.isEmpty())
-            continue;
-        if (::renameat2(d.fd(), m.provisoire.constData(), d.fd(), m.vers.constData(), RENAME_NOREPLACE) == 0)
-            continue;
-        const int erreur = errno;
-        ::renameat2(d.fd(), m.provisoire.constData(), d.fd(), m.de.constData(), RENAME_NOREPLACE);
+    auto garde = [&](const Deplacement& m, int erreur) {
         gardees << QStringLiteral("%1 (appui %2) : %3")
                        .arg(QFile::decodeName(m.de), m.appui,
                             erreur == EEXIST ? QStringLiteral("le fichier %1 existe déjà").arg(QFile::decodeName(m.vers))
                                              : enregistrement::Cause(erreur));
+    };
+    // First every file aside under a provisional name (no longer than its
+    // own), then each under its new one: two poles that swap their names
+    // swap their files.
+    for (Deplacement& m : deplacements) {
+        struct stat st {};
+        if (!present(d.fd(), m.de, &st) || !S_ISREG(st.st_mode))
+            continue;
+        for (int essai = 0; essai < 100 && m.provisoire.isEmpty(); ++essai) {
+            const QByteArray p = kDebutProvisoire + QByteArray::number(QRandomGenerator::global()->generate64(), 16)
+                                                        .rightJustified(16, '0')
+                                                        .left(std::clamp<qsizetype>(m.de.size() - 3, 1, 16));
+            const int erreur = renommeSansRemplacer(d.fd(), m.de, p);
+            if (erreur == 0)
+                m.provisoire = p;
+            else if (erreur != EEXIST) {
+                garde(m, erreur);
+                break;
+            }
+        }
+    }
+    for (const Deplacement& m : deplacements) {
+        if (m.provisoire.isEmpty())
+            continue;
+        const int erreur = renommeSansRemplacer(d.fd(), m.provisoire, m.vers);
+        if (erreur == 0)
+            continue;
+        if (renommeSansRemplacer(d.fd(), m.provisoire, m.de) != 0)
+            gardees << QStringLiteral("%1 (appui %2) : il est resté sous le nom %3")
+                           .arg(QFile::decodeName(m.de), m.appui, QFile::decodeName(m.provisoire));
+        else
+            garde(m, erreur);
     }
     ::fsync(d.fd());
     if (gardees.isEmpty())

@@ -453,9 +453,17 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
         // Photos, in rows 2c (pictures) and 2c + 1 (their file names): those
         // the pole holds, saved or not.
         for (int k = 1; k <= 4; ++k) {
-            const QString fichier = p->Photos[size_t(k - 1)];
-            if (fichier.isEmpty() || !QFileInfo(fichier).isFile())
+            // The file as it is now; one that cannot be read whole (a copy
+            // still going on) is left out and named.
+            const QString fichier = photos::Photo(*p, k);
+            if (fichier.isEmpty())
                 continue;
+            if (const photos::Lue lue = photos::LitPhoto(fichier); lue.erreur != 0 || lue.change) {
+                photosEcartees << (lue.change ? QStringLiteral("La photo « %1 » %2 : elle n'est pas reprise.")
+                                              : QStringLiteral("La photo « %1 » ne peut pas être lue (%2)."))
+                                      .arg(QDir::toNativeSeparators(fichier), lue.cause);
+                continue;
+            }
             const classeur::Range place = photos.Cells(2 * c, k);
             const double gauche = place.Left();
             const double haut = place.Top();
@@ -697,11 +705,7 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
     // study's annex, which the save replaces (the user has said so).
     const bool remplaceAutre = QFileInfo::exists(cible) && !Utile::MemeFichier(cible, ggFichierListeAppuis) &&
                                !EstFichierDeLEtude(cible);
-    // The photos put into the annex's photo folder since the study saw it are
-    // embedded with the study's.
     const std::vector<ZORPtr> poles(Col.begin(), Col.end());
-    if (!remplaceAutre)
-        photos::ReprendDuDossier(poles, cible);
 
     calc::MessagesUniques messagesUniques;
     // The log stays open for the thousands of lines of the export.

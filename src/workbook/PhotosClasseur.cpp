@@ -5,6 +5,7 @@
 #include "model/clsZOR.h"
 #include "refdb/Journal.h"
 #include "results/Photos.h"
+#include "results/FichiersPhotos.h"
 #include <QHash>
 #include <QRegularExpression>
 
@@ -57,7 +58,7 @@ int PhotosDuClasseur(const classeur::Workbook& wb, clsZORCol& etude)
             QString& photo = z->Photos[size_t(m.captured(2).toInt() - 1)];
             // A photo the pole has (from its folder, or an earlier picture of
             // the same name) is kept: the picture is not even read.
-            if (!photo.isEmpty())
+            if (!photos::PhotoPresente(photo).isEmpty())
                 continue;
             const QByteArray octets = forme.OctetsImage();
             if (!estImage(octets)) {

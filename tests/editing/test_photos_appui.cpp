@@ -192,9 +192,9 @@ TEST_F(PhotosAppui, FullDiskKeepsTheEarlierPhotoAndSaysSo)
     {
         essai::DisquePlein plein(rlim_t(QFileInfo(source).size() / 2));
         EXPECT_EQ(enregistrePhotos(),
-                  QStringLiteral("Attention : les photos n'ont pas été enregistrées dans le dossier « %1 » (P11_1.jpg : "
-                                 "disque plein ou fichier trop grand) : le dossier est resté tel qu'il était ; l'annexe, elle, "
-                                 "contient les photos.")
+                  QStringLiteral("Attention : photos non enregistrées dans le dossier « %1 » :\r\nappui P11, photo 1 : le "
+                                 "fichier P11_1.jpg n'a pas pu être écrit (disque plein ou fichier trop grand) ; l'étude "
+                                 "garde la photo")
                       .arg(photosDir));
     }
     EXPECT_EQ(contenu(cible), avant);
@@ -217,8 +217,9 @@ TEST_F(PhotosAppui, NameWithSeparatorsStaysInTheFolder)
 }
 
 // The received photo folder holds, under a photo's name, a link to a picture
-// of another folder of the user's: it is no photo, and the pole's own photo
-// of that name takes its place at the save; the picture it led to is untouched.
+// of another folder of the user's: it is no photo, and the save neither
+// writes through it nor replaces it: it is named, and the pole's own photo
+// stays in the study; the picture it led to is untouched.
 TEST_F(PhotosAppui, LinkOutOfThePhotoFolderIsNotWrittenThrough)
 {
     QDir(dossier()).mkpath(QStringLiteral("Autre"));
@@ -231,14 +232,17 @@ TEST_F(PhotosAppui, LinkOutOfThePhotoFolderIsNotWrittenThrough)
     clsZORCol etude;
     etude.AddObj(ggZOR());
     photos::LitDossier(etude, ggFichierEtude, QStringLiteral("Etude"));
-    EXPECT_TRUE(ggZOR()->Photos[0].isEmpty()) << "a link is no photo";
+    EXPECT_TRUE(photos::Photo(*ggZOR(), 1).isEmpty()) << "a link is no photo";
     ui().fichiers.push_back(source1);
     f.BtnPhoto1[0]->click();
     EXPECT_TRUE(ui().messages.empty());
-    EXPECT_EQ(enregistrePhotos(), QString());
+    const QString m = enregistrePhotos();
+    EXPECT_TRUE(m.contains(QStringLiteral("T02_1.jpg : ce n'est pas un fichier ordinaire (un lien, un dossier), il est "
+                                          "conservé ; la photo 1 de l'appui T02 reste dans l'étude")))
+        << m.toStdString();
     EXPECT_EQ(contenu(ailleurs), avant);
-    EXPECT_FALSE(QFileInfo(lien).isSymLink());
-    EXPECT_EQ(contenu(lien), contenu(source1));
+    EXPECT_TRUE(QFileInfo(lien).isSymLink());
+    EXPECT_EQ(contenu(ggZOR()->Photos[0]), contenu(source1));
 }
 
 TEST_F(PhotosAppui, PhotoFolderThatIsALinkIsNeitherWrittenNorEmptied)
@@ -378,14 +382,25 @@ TEST_F(PhotosRenommees, TheyFollowTheRenamedPoleNeverOverAnotherFile)
     EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg", "T01_2.jpg", "T02_1.jpg", "T03_1.jpg", "T03_2.jpg", "T09_2.jpg"}))
         << "nothing moves before the save";
 
-    EXPECT_EQ(enregistrePhotos(), QString());
-    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg", "T01bis_1.jpg", "T01bis_2.jpg", "T09_1.jpg", "T09_2.jpg"}));
+    // The file of no pole under T09_2 is kept and named: T09's photo 2
+    // stays in the study, under its earlier name, until that name is free.
+    const QString m = enregistrePhotos();
+    EXPECT_TRUE(m.contains(QStringLiteral("T09_2.jpg : mis là ou changé depuis que l'étude l'a lu, il est conservé ; "
+                                          "la photo 2 de l'appui T09 reste dans l'étude")))
+        << m.toStdString();
+    EXPECT_EQ(fichiers(),
+              QStringList({"T01_1.jpg", "T01bis_1.jpg", "T01bis_2.jpg", "T03_2.jpg", "T09_1.jpg", "T09_2.jpg"}));
     EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01bis_1.jpg")), contenu(source1));
     EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01bis_2.jpg")), contenu(source2));
     EXPECT_EQ(contenu(photosDir + QStringLiteral("/T01_1.jpg")), contenu(vert));
     EXPECT_EQ(contenu(photosDir + QStringLiteral("/T09_1.jpg")), contenu(jaune));
-    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T09_2.jpg")), contenu(source1));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T09_2.jpg")), contenu(vert));
+    EXPECT_EQ(contenu(ggZORCol()->Item(2)->Photos[1]), contenu(source1));
     EXPECT_EQ(montrees(2), std::vector<bool>({true, true, false, false}));
+    QFile::remove(photosDir + QStringLiteral("/T09_2.jpg"));
+    EXPECT_EQ(enregistrePhotos(), QString());
+    EXPECT_EQ(fichiers(), QStringList({"T01_1.jpg", "T01bis_1.jpg", "T01bis_2.jpg", "T09_1.jpg", "T09_2.jpg"}));
+    EXPECT_EQ(contenu(photosDir + QStringLiteral("/T09_2.jpg")), contenu(source1));
 }
 
 // The buttons act on the photos of the pole opened, whatever name is typed
@@ -404,7 +419,7 @@ TEST_F(PhotosRenommees, ButtonsActOnThePoleOpenedNotOnTheNameTyped)
     ui().fichiers.push_back(jaune);
     f.BtnPhoto1[1]->click();
     EXPECT_EQ(contenu(ggZORCol()->Item(0)->Photos[1]), contenu(jaune));
-    EXPECT_TRUE(ggZORCol()->Item(1)->Photos[1].isEmpty());
+    EXPECT_TRUE(photos::Photo(*ggZORCol()->Item(1), 2).isEmpty());
     EXPECT_EQ(ggEtatEtude, 1);
 
     QTest::mouseDClick(f.Photo[1], Qt::LeftButton);

@@ -176,7 +176,7 @@ TEST_F(PhotosLues, LesNomsDuClasseurRestentDansLeDossierDesPhotos)
 // The photo folder's name taken by a file: the reading says nothing (it
 // writes nothing) and the study takes the photo from the workbook; another
 // annex gets it; the save over the workbook itself says the folder could not
-// be written, and the annex keeps the photo.
+// be written, and the study keeps the photo.
 TEST_F(PhotosLues, UneCopieImpossibleEstNommeeEtLaLectureContinue)
 {
     const QString d = m_dossier.filePath("D.xlsx");
@@ -198,7 +198,7 @@ TEST_F(PhotosLues, UneCopieImpossibleEstNommeeEtLaLectureContinue)
     EXPECT_TRUE(ui().messages[0].endsWith("Attention : les photos n'ont pas été enregistrées dans le dossier « " +
                                           m_dossier.filePath("D_Photos") +
                                           " » (un fichier porte le nom du dossier) : le dossier est resté tel qu'il "
-                                          "était ; l'annexe, elle, contient les photos."))
+                                          "était ; l'étude garde ses photos."))
         << ui().messages[0].toStdString();
     EXPECT_EQ(octetsFichier(m_dossier.filePath("D_Photos")), "pas un dossier");
     EXPECT_EQ(images(d), std::vector<QByteArray>{m_rouge});
@@ -244,8 +244,8 @@ TEST_F(PhotosLues, UnDossierQuiNePeutPasEtreEcritEstDitUneFois)
             EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
             int n = 0;
             for (const ZORPtr& z : *ggZORCol())
-                for (const QString& photo : z->Photos)
-                    n += photo.isEmpty() ? 0 : 1;
+                for (int k = 1; k <= 4; ++k)
+                    n += photos::Photo(*z, k).isEmpty() ? 0 : 1;
             EXPECT_EQ(n, 5);
         }
         EXPECT_EQ(fichiers(partage), avant);
@@ -365,11 +365,11 @@ QStringList restes(const QString& dossier, const QString& nom)
 
 }
 
-// Photos put into the folder by hand while the study is open are the poles'
-// at the next save: kept and embedded; a file of no pole stays. A file saved
-// meanwhile by another window where the study has its own photo is kept
-// under another name, and the user is told. Only a photo the user removed
-// leaves the folder.
+// Photos put into the folder by hand while the study is open are the poles':
+// kept and embedded; a file of no pole stays. A file saved meanwhile by
+// another window where the study has its own photo is kept, the study's
+// photo staying in the study and the annex, and the user is told. Only a
+// photo the user removed leaves the folder.
 TEST_F(PhotosLues, LesPhotosMisesALaMainSontGardeesEtIntegrees)
 {
     lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
@@ -397,16 +397,19 @@ TEST_F(PhotosLues, LesPhotosMisesALaMainSontGardeesEtIntegrees)
     ecrit(dossier + "/P1_2.jpg", cyan);
     ui().messages.clear();
     ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_annexe));
-    EXPECT_EQ(octetsFichier(dossier + "/P1_2.jpg"), jaune);
-    EXPECT_EQ(octetsFichier(dossier + "/P1_2 (dossier).jpg"), cyan);
-    EXPECT_TRUE(ui().messages.back().contains("« P1_2 (dossier).jpg »")) << ui().messages.back().toStdString();
+    EXPECT_EQ(octetsFichier(dossier + "/P1_2.jpg"), cyan);
+    EXPECT_EQ(octetsFichier(ggZORCol()->Item(0)->Photos[1]), jaune);
+    EXPECT_TRUE(ui().messages.back().contains("P1_2.jpg : mis là ou changé depuis que l'étude l'a lu, il est conservé"))
+        << ui().messages.back().toStdString();
+    const std::vector<QByteArray> dansLAnnexe = images(m_annexe);
+    EXPECT_NE(std::find(dansLAnnexe.begin(), dansLAnnexe.end(), jaune), dansLAnnexe.end()) << "the study's photo";
 
     // The user removes P2's photo: that file goes, nothing else.
     ggZORCol()->Item(1)->Photos[0].clear();
     ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_annexe));
     QStringList restant = fichiers(dossier);
     restant.removeAll(".zornx-photos");
-    EXPECT_EQ(restant, QStringList({"P1_2 (dossier).jpg", "P1_2.jpg", "P1_3.jpg", "releve-terrain.jpg"}));
+    EXPECT_EQ(restant, QStringList({"P1_2.jpg", "P1_3.jpg", "releve-terrain.jpg"}));
     EXPECT_EQ(restes(m_dossier.path(), "A_C6_Photos"), QStringList());
 }
 
@@ -476,12 +479,21 @@ TEST_F(PhotosLues, LesPhotosQueLeDossierNePeutPasPrendreRestentDansLEtudeEtLAnne
     }
 }
 
-// On a disk without an exchange of two names nor hard links (a network
-// share), a save stopped before any one of its changes of the disk, or whose
-// n-th rename fails, loses nothing: every file of the last save and the
-// user's own stay, under the folder's name or in the earlier folder set
-// aside, and the next save puts all in place, leaving nothing beside it. The
-// same on a local disk.
+// The files of the photo folder dossier, but its inventory and the
+// temporaries of a save that stopped.
+std::map<QString, QByteArray> photosDuDossier(const QString& dossier)
+{
+    std::map<QString, QByteArray> m = contenus(dossier);
+    for (auto i = m.begin(); i != m.end();)
+        i = i->first == ".zornx-photos" || i->first.startsWith(".~z") ? m.erase(i) : std::next(i);
+    return m;
+}
+
+// On a disk without flagged renames nor hard links (a network share, exFAT)
+// and on a local disk, a save stopped before any one of its changes of the
+// disk, or whose n-th rename fails, leaves every file of the folder as it
+// was or as the save makes it, the user's own untouched; the next save puts
+// all in place and leaves no temporary.
 TEST_F(PhotosLues, UnEnregistrementInterrompuOuEnEchecNePerdRienSurUnPartage)
 {
     lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
@@ -493,22 +505,21 @@ TEST_F(PhotosLues, UnEnregistrementInterrompuOuEnEchecNePerdRienSurUnPartage)
     ecrit(dossier + "/sous-dossier/plan.txt", "plan");
     const QString modele = m_dossier.filePath("modele");
     copieDossier(dossier, modele);
-    std::map<QString, QByteArray> avant = contenus(modele);
-    avant.erase(".zornx-photos");
+    const std::map<QString, QByteArray> avant = photosDuDossier(modele);
     const QByteArray verte = jpeg(Qt::green), jaune = jpeg(Qt::yellow);
+    std::map<QString, QByteArray> attendu = avant;
+    attendu["P1_2.jpg"] = jaune;
+    attendu["P2_1.jpg"] = verte;
     const std::vector<ZORPtr> poles(ggZORCol()->begin(), ggZORCol()->end());
     // The study read from the folder, then changed: P1_2 replaced, P2_1 added.
     auto relit = [&] {
         photos::LitDossier(*ggZORCol(), m_annexe, QStringLiteral("Export 1"));
+        ASSERT_TRUE(photos::LitPhoto(dossier + "/P1_2.jpg").ok()) << "shown, as the editor does";
         ggZORCol()->Item(0)->Photos[1] = photos::GardeDeCote(jaune);
         ggZORCol()->Item(1)->Photos[0] = photos::GardeDeCote(verte);
     };
-    // The folder as saved, the study changed, the disk given its faults;
-    // the name of the case.
     auto panne = [&](bool partage, int arret, int renommage) {
         QDir(dossier).removeRecursively();
-        for (const QString& r : restes(m_dossier.path(), "A_C6_Photos"))
-            QDir(m_dossier.filePath(r)).removeRecursively();
         copieDossier(modele, dossier);
         relit();
         photos::essai::Disque& d = photos::essai::disque();
@@ -521,37 +532,23 @@ TEST_F(PhotosLues, UnEnregistrementInterrompuOuEnEchecNePerdRienSurUnPartage)
                       : ", renommage en échec " + std::to_string(renommage));
     };
     auto enregistre = [&] { return photos::Enregistre(poles, m_annexe, QStringLiteral("Export 2"), false); };
-    // The study read again after the fault, saved on the same disk.
+    // Each file as it was or as the save makes it.
+    auto avantOuApres = [&](const std::string& cas) {
+        for (const auto& [n, o] : photosDuDossier(dossier)) {
+            const bool connu = (avant.count(n) && avant.at(n) == o) || (attendu.count(n) && attendu.at(n) == o);
+            EXPECT_TRUE(connu) << cas << " " << n.toStdString();
+        }
+        for (const auto& [n, o] : avant)
+            EXPECT_TRUE(QFileInfo::exists(dossier + "/" + n)) << cas << " " << n.toStdString();
+    };
     auto finit = [&](const std::string& cas) {
         relit();
-        EXPECT_TRUE(QFileInfo(dossier).isDir()) << cas << " : la lecture retrouve le dossier";
         photos::essai::Disque& d = photos::essai::disque();
         d.arretAvant = d.renommageEnEchec = 0;
-        const QString m = enregistre();
-        EXPECT_EQ(m, QString()) << cas;
-        std::map<QString, QByteArray> apres = contenus(dossier);
-        apres.erase(".zornx-photos");
-        std::map<QString, QByteArray> attendu = avant;
-        attendu["P1_2.jpg"] = jaune;
-        attendu["P2_1.jpg"] = verte;
-        EXPECT_EQ(apres, attendu) << cas;
+        EXPECT_EQ(enregistre(), QString()) << cas;
+        EXPECT_EQ(photosDuDossier(dossier), attendu) << cas;
+        EXPECT_EQ(contenus(dossier).size(), attendu.size() + 1) << cas << " : a temporary left";
         EXPECT_EQ(restes(m_dossier.path(), "A_C6_Photos"), QStringList()) << cas;
-    };
-    // Each file of the last save somewhere under the folder's name or the
-    // earlier folder set aside (or, for a subfolder, the new one).
-    auto rienNeManque = [&](const std::string& cas) {
-        std::map<QString, QByteArray> trouves = contenus(dossier);
-        for (const QString& r : restes(m_dossier.path(), "A_C6_Photos"))
-            for (const auto& [n, o] : contenus(m_dossier.filePath(r)))
-                if (!trouves.count(n))
-                    trouves[n] = o;
-        // P1_2: the earlier photo, or the new one once the new folder is in place.
-        for (const auto& [n, o] : avant)
-            if (n != "P1_2.jpg" || trouves[n] != jaune)
-                EXPECT_EQ(trouves[n], o) << cas << " " << n.toStdString();
-        EXPECT_TRUE(QFileInfo(dossier).isDir() ||
-                    !QDir(m_dossier.path()).entryList({".A_C6_Photos.ancien-*"}, QDir::Dirs | QDir::Hidden).isEmpty())
-            << cas;
     };
     for (const bool partage : {true, false}) {
         int arrets = 0;
@@ -563,10 +560,10 @@ TEST_F(PhotosLues, UnEnregistrementInterrompuOuEnEchecNePerdRienSurUnPartage)
             } catch (const photos::essai::Arret&) {
                 ++arrets;
             }
-            rienNeManque(cas);
+            avantOuApres(cas);
             finit(cas);
         }
-        EXPECT_GT(arrets, 12);
+        EXPECT_GE(arrets, 6);
         int echecs = 0;
         for (int r = 1;; ++r) {
             const std::string cas = panne(partage, 0, r);
@@ -574,16 +571,12 @@ TEST_F(PhotosLues, UnEnregistrementInterrompuOuEnEchecNePerdRienSurUnPartage)
             if (photos::essai::disque().renommages < r)
                 break;
             ++echecs;
-            rienNeManque(cas);
-            EXPECT_FALSE(m.contains("erreur système")) << cas;
-            if (m.contains("n'ont pas été enregistrées")) {
-                std::map<QString, QByteArray> la = contenus(dossier);
-                la.erase(".zornx-photos");
-                EXPECT_EQ(la, avant) << cas << " : « resté tel qu'il était »";
-            }
+            avantOuApres(cas);
+            EXPECT_TRUE(m.contains("erreur de lecture ou d'écriture du disque")) << cas << m.toStdString();
+            EXPECT_FALSE(m.contains("l'annexe, elle")) << cas;
             finit(cas);
         }
-        EXPECT_GT(echecs, 1);
+        EXPECT_GE(echecs, 3);
     }
     photos::essai::disque() = {};
 }
@@ -650,4 +643,243 @@ TEST_F(PhotosLues, UnInventaireDemesureNEstPasLu)
     EXPECT_EQ(photos::Enregistre(poles, m_annexe, QStringLiteral("Export 2"), false), QString());
     EXPECT_LT(QFileInfo(dossier + "/.zornx-photos").size(), 64 << 10);
     EXPECT_TRUE(QFile::exists(dossier + "/P9_2.jpg"));
+}
+
+namespace {
+
+// The photos of a workbook's poles as the save leaves them: the files of the
+// photo folder d, but its inventory.
+QStringList photosDe(const QString& d)
+{
+    QStringList l = fichiers(d);
+    l.removeAll(".zornx-photos");
+    return l;
+}
+
+}
+
+// A photo still being copied into the folder while the study is saved, on a
+// share and on a local disk: the annex does not embed the picture cut short
+// and says which file; the file is not deleted, even where the user removed
+// that photo in the study and the file began as the one the study read.
+TEST_F(PhotosLues, UnePhotoEnCoursDeCopieNEstNiSupprimeeNiIntegreeCoupee)
+{
+    const QString dossier = m_dossier.filePath("A_C6_Photos");
+    const QByteArray verte = jpeg(Qt::green);
+    const QString exporte = m_dossier.filePath("exporte.xlsx");
+    ASSERT_TRUE(QFile::copy(m_annexe, exporte));
+    for (const bool partage : {true, false}) {
+        SCOPED_TRACE(partage ? "partage" : "disque local");
+        QFile::remove(m_annexe);
+        ASSERT_TRUE(QFile::copy(exporte, m_annexe));
+        lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+        litFichier(m_annexe);
+        ggFichierEtude = ggFichierListeAppuis = m_annexe;
+        ASSERT_TRUE(photos::LitPhoto(dossier + "/P1_2.jpg").ok()) << "shown, as the editor does";
+        ggZORCol()->Item(0)->Photos[1].clear();
+        // Both copies under way: each file grows while it is read.
+        ecrit(dossier + "/P2_1.jpg", verte.left(verte.size() / 3));
+        QFile::remove(dossier + "/P1_2.jpg");
+        ecrit(dossier + "/P1_2.jpg", m_rouge);
+        std::map<QString, QByteArray> reste{{"P2_1.jpg", verte.mid(verte.size() / 3)}, {"P1_2.jpg", verte}};
+        photos::essai::Disque& d = photos::essai::disque();
+        d = {};
+        d.sansEchange = d.sansLiens = partage;
+        d.pendantLecture = [&](const QString& chemin) {
+            const auto r = reste.find(QFileInfo(chemin).fileName());
+            if (r == reste.end())
+                return;
+            QFile f(chemin);
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write(r->second);
+            reste.erase(r);
+        };
+        ui().messages.clear();
+        ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_annexe));
+        d = {};
+        EXPECT_TRUE(images(m_annexe).empty()) << "no picture cut short";
+        const QString tout = QStringList(ui().messages.begin(), ui().messages.end()).join("\n");
+        EXPECT_TRUE(tout.contains("P2_1.jpg » change pendant sa lecture (une copie en cours ?) : elle n'est pas reprise.")) << tout.toStdString();
+        EXPECT_FALSE(tout.contains("l'annexe, elle")) << tout.toStdString();
+        EXPECT_EQ(octetsFichier(dossier + "/P2_1.jpg"), verte);
+        EXPECT_EQ(octetsFichier(dossier + "/P1_2.jpg"), m_rouge + verte);
+        EXPECT_TRUE(tout.contains("P1_2.jpg (la photo 2 de l'appui P1, retirée de l'étude) : mis là ou changé"))
+            << tout.toStdString();
+        // The copies done: the next save embeds the whole pictures.
+        ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_annexe));
+        EXPECT_EQ(images(m_annexe).size(), 2u);
+        ecrit(dossier + "/P1_2.jpg", m_rouge);
+        QFile::remove(dossier + "/P2_1.jpg");
+    }
+}
+
+// A read that fails once (the file gone for an instant on a share) while a
+// renamed pole's photo follows it: nothing is deleted, the message names the
+// file and the cause in words, the study keeps the photo, and the next save
+// moves it.
+TEST_F(PhotosLues, UneLecturePassageEnEchecNeSupprimeRien)
+{
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+    litFichier(m_annexe);
+    const QString dossier = m_dossier.filePath("A_C6_Photos");
+    ggZORCol()->Item(0)->Support->Nom = "Q1";
+    const std::vector<ZORPtr> poles(ggZORCol()->begin(), ggZORCol()->end());
+    for (const int erreur : {ENOENT, EIO}) {
+        SCOPED_TRACE(erreur);
+        int lectures = 0;
+        photos::essai::disque() = {};
+        photos::essai::disque().sansEchange = true;
+        photos::essai::disque().echecLecture = [&](const QString&) { return ++lectures == 1 ? erreur : 0; };
+        const QString m = photos::Enregistre(poles, m_annexe, QStringLiteral("Export 2"), false);
+        EXPECT_TRUE(m.contains("appui Q1, photo 2 : la photo « " + dossier + "/P1_2.jpg » ne peut pas être lue (" +
+                               photos::CauseLecture(erreur) + ")"))
+            << m.toStdString();
+        EXPECT_FALSE(m.contains("dossier introuvable")) << m.toStdString();
+        EXPECT_EQ(photosDe(dossier), QStringList{"P1_2.jpg"});
+        EXPECT_EQ(octetsFichier(photos::Photo(*ggZORCol()->Item(0), 2)), m_rouge);
+    }
+    photos::essai::disque() = {};
+    EXPECT_EQ(photos::Enregistre(poles, m_annexe, QStringLiteral("Export 3"), false), QString());
+    EXPECT_EQ(photosDe(dossier), QStringList{"Q1_2.jpg"});
+    EXPECT_EQ(octetsFichier(dossier + "/Q1_2.jpg"), m_rouge);
+}
+
+// Photos dropped by hand while the study is open, one with a camera's
+// upper-case extension: seen at once (the pole's photo file, embedded in an
+// annex saved elsewhere), under one rule on every disk, and every later save
+// goes through, keeping the file.
+TEST_F(PhotosLues, LesPhotosMisesALaMainSontVuesAvantToutEnregistrement)
+{
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+    litFichier(m_annexe);
+    ggFichierEtude = ggFichierListeAppuis = m_annexe;
+    const QString dossier = m_dossier.filePath("A_C6_Photos");
+    const QByteArray verte = jpeg(Qt::green), bleue = jpeg(Qt::blue);
+    ecrit(dossier + "/P2_1.jpg", verte);
+    ecrit(dossier + "/P3_4.JPG", bleue);
+    EXPECT_EQ(octetsFichier(photos::Photo(*ggZORCol()->Item(1), 1)), verte);
+    EXPECT_EQ(octetsFichier(photos::Photo(*ggZORCol()->Item(2), 4)), bleue);
+
+    const QString b = m_dossier.filePath("B.xlsx");
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_annexe, b));
+    std::vector<QByteArray> attendues{m_rouge, verte, bleue}, dansB = images(b);
+    std::sort(attendues.begin(), attendues.end());
+    std::sort(dansB.begin(), dansB.end());
+    EXPECT_EQ(dansB, attendues);
+    EXPECT_EQ(photosDe(m_dossier.filePath("B_Photos")), QStringList({"P1_2.jpg", "P2_1.jpg", "P3_4.jpg"}));
+    for (const bool partage : {true, false}) {
+        photos::essai::disque() = {};
+        photos::essai::disque().sansEchange = photos::essai::disque().sansLiens = partage;
+        ui().messages.clear();
+        ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_annexe, m_annexe));
+        EXPECT_FALSE(ui().messages.back().contains("Attention")) << ui().messages.back().toStdString();
+        EXPECT_EQ(images(m_annexe).size(), 3u);
+        EXPECT_EQ(photosDe(dossier), QStringList({"P1_2.jpg", "P2_1.jpg", "P3_4.JPG"}));
+    }
+    photos::essai::disque() = {};
+}
+
+// Another user's file that cannot be read under a pole's photo name: it is
+// kept and named, and the save of the other photos goes through.
+TEST_F(PhotosLues, UnFichierIlliblePorteLeNomDUnePhoto)
+{
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+    litFichier(m_annexe);
+    const QString dossier = m_dossier.filePath("A_C6_Photos");
+    ecrit(dossier + "/P2_1.jpg", "d'un autre");
+    const QByteArray verte = jpeg(Qt::green), bleue = jpeg(Qt::blue);
+    ggZORCol()->Item(1)->Photos[0] = photos::GardeDeCote(verte);
+    ggZORCol()->Item(2)->Photos[0] = photos::GardeDeCote(bleue);
+    photos::essai::disque() = {};
+    photos::essai::disque().echecLecture = [&](const QString& c) { return c.endsWith("P2_1.jpg") ? EACCES : 0; };
+    const std::vector<ZORPtr> poles(ggZORCol()->begin(), ggZORCol()->end());
+    const QString m = photos::Enregistre(poles, m_annexe, QStringLiteral("Export 2"), false);
+    photos::essai::disque() = {};
+    EXPECT_TRUE(m.contains("P2_1.jpg : mis là ou changé depuis que l'étude l'a lu, il est conservé ; la photo 1 de "
+                           "l'appui P2 reste dans l'étude et l'annexe"))
+        << m.toStdString();
+    EXPECT_EQ(octetsFichier(dossier + "/P2_1.jpg"), "d'un autre");
+    EXPECT_EQ(octetsFichier(dossier + "/P3_1.jpg"), bleue);
+    EXPECT_EQ(octetsFichier(ggZORCol()->Item(1)->Photos[0]), verte);
+}
+
+// An annex of a name as long as a disk takes (245 bytes): its photo folder
+// is written, no temporary name being longer than the final one.
+TEST_F(PhotosLues, UneAnnexeDeNomLongALeDossierDeSesPhotos)
+{
+    const QString nom = QString(240, QChar('a')) + ".xlsx";
+    const QString longue = m_dossier.filePath(nom);
+    ui().messages.clear();
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(m_annexe, longue));
+    EXPECT_FALSE(ui().messages.back().contains("Attention")) << ui().messages.back().toStdString();
+    EXPECT_EQ(octetsFichier(photos::RepertoirePhotos(longue) + "/P1_2.jpg"), m_rouge);
+}
+
+// Sixty saves in new sheets: each makes as many changes of the disk as the
+// first, and the folder's inventory does not grow.
+TEST_F(PhotosLues, UnEnregistrementCouteAutantLeSoixantiemeQueLePremier)
+{
+    const QString dossier = m_dossier.filePath("A_C6_Photos");
+    const std::vector<ZORPtr> poles(ggZORCol()->begin(), ggZORCol()->end());
+    photos::LitDossier(*ggZORCol(), m_annexe, QStringLiteral("Export 1"));
+    ggZORCol()->Item(2)->Support->Nom = "P3bis";  // one rename among the sheets
+    qint64 taille = 0;
+    int changements = 0;
+    for (int n = 2; n <= 61; ++n) {
+        ASSERT_EQ(photos::Enregistre(poles, m_annexe, QStringLiteral("Export %1").arg(n), false), QString());
+        if (n == 3) {
+            taille = QFileInfo(dossier + "/.zornx-photos").size();
+            changements = photos::essai::disque().changements;
+        }
+    }
+    EXPECT_LE(QFileInfo(dossier + "/.zornx-photos").size(), taille + 8);
+    EXPECT_EQ(photos::essai::disque().changements, changements);
+}
+
+// Opening the study while a save of another window is under way in its
+// photo folder touches nothing there.
+TEST_F(PhotosLues, UneOuvertureNeToucheRienDuDossier)
+{
+    const QString dossier = m_dossier.filePath("A_C6_Photos");
+    ecrit(dossier + "/.~z1234abcd", m_rouge.left(10));
+    ecrit(dossier + "/P2_1.jpg", m_rouge.left(10));
+    ASSERT_TRUE(QDir().mkpath(m_dossier.filePath(".A_C6_Photos.nouveau-12345678")));
+    const std::map<QString, QByteArray> avant = contenus(dossier);
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+    litFichier(m_annexe);
+    EXPECT_EQ(contenus(dossier), avant);
+    EXPECT_TRUE(QFileInfo(m_dossier.filePath(".A_C6_Photos.nouveau-12345678")).isDir());
+}
+
+// The pole sheets and C4 records of renamed poles take the new names on a
+// disk without flagged renames (a share, exFAT) as on a local disk: two
+// poles that swap their names swap their files; a file whose new name
+// another file holds keeps its name, and the message names it.
+TEST_F(PhotosLues, LesFichesSuiventLeurAppuiSurTousLesDisques)
+{
+    const std::vector<ZORPtr> poles(ggZORCol()->begin(), ggZORCol()->end());
+    for (const bool partage : {true, false}) {
+        SCOPED_TRACE(partage ? "partage" : "disque local");
+        QTemporaryDir d;
+        const std::map<QString, QByteArray> avant{{"FicheAppui_P1.xlsx", "f1"}, {"MIRALD_P1.xlsx", "m1"},
+                                                  {"FicheAppui_P2.xlsx", "f2"}, {"FicheAppui_P3.xlsx", "f3"},
+                                                  {"MIRALD_P3.xlsx", "m3"},     {"MIRALD_P9.xlsx", "autre"}};
+        for (const auto& [n, o] : avant)
+            ecrit(d.filePath(n), o);
+        const char* noms[][2] = {{"P1", "P2"}, {"P2", "P1"}, {"P3", "P9"}};
+        for (int i = 0; i < 3; ++i) {
+            poles[size_t(i)]->NomFichiers = noms[i][0];
+            poles[size_t(i)]->Support->Nom = noms[i][1];
+        }
+        photos::essai::disque() = {};
+        photos::essai::disque().sansEchange = photos::essai::disque().sansLiens = partage;
+        const QString m = photos::FichesSuiventLeurAppui(poles, d.path());
+        photos::essai::disque() = {};
+        EXPECT_EQ(m, "Attention : ces fiches gardent l'ancien nom de leur appui :\r\n"
+                     "MIRALD_P3.xlsx (appui P9) : le fichier MIRALD_P9.xlsx existe déjà");
+        const std::map<QString, QByteArray> attendu{{"FicheAppui_P2.xlsx", "f1"}, {"MIRALD_P2.xlsx", "m1"},
+                                                    {"FicheAppui_P1.xlsx", "f2"}, {"FicheAppui_P9.xlsx", "f3"},
+                                                    {"MIRALD_P3.xlsx", "m3"},     {"MIRALD_P9.xlsx", "autre"}};
+        EXPECT_EQ(contenus(d.path()), attendu);
+    }
 }

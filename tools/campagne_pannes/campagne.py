@@ -13,6 +13,14 @@ run again under a fault:
 and for the database also a damaged file (an index scrambled) and a file held
 locked by another program ("BEGIN EXCLUSIVE").
 
+The photo folder's save (changed in place, one file at a time) is also
+driven step by step, on the local disk and on an exFAT disk through FUSE
+when the machine can make one (root, a loop device): the program dies
+before each of its changes of the disk in turn, a file grows while it is
+read, a read fails once; each time the files of the folder are counted, and
+none may be lost (each as before or as after the save), and the next save
+must end with every file in place and no temporary left.
+
 For every case it checks that the earlier file is byte for byte the same and
 opens in an outside reader (qpdf --check, openpyxl, sqlite3's integrity
 check), that no temporary is left behind once a normal save has run, that the
@@ -334,6 +342,172 @@ def cas_kill(g, kills, duree):
           + compare_dossier(avant_dossier, os.listdir(dossier)))
 
 
+# --- the photo folder, step by step -----------------------------------------
+
+DEBUT_JPEG = b"\xff\xd8\xff\xe0"
+PHOTOS = {n: DEBUT_JPEG + bytes([65 + i]) * (3000 + 100 * i)
+          for i, n in enumerate(["P1_1.jpg", "P2_1.jpg", "P3_1.jpg", "P4_1.jpg", "P9_1.jpg"])}
+PHOTOS["notes-terrain.txt"] = b"notes du releve"
+NOUVELLE = DEBUT_JPEG + b"S" * 4000
+COPIE = DEBUT_JPEG + b"copie en cours"   # what the pilot's technician writes over P4_1.jpg
+LIGNES_DOSSIER = []
+
+
+def monte_exfat(racine):
+    """An exFAT disk through FUSE (no hard links, no flagged renames, names
+    compared without case), as a USB key or a share holds studies; None when
+    this machine cannot make one (not root, no loop device, no FUSE)."""
+    if os.geteuid() != 0 or not os.path.exists("/dev/fuse") or not all(
+            shutil.which(p) for p in ("mount.exfat-fuse", "mkfs.exfat", "losetup")):
+        return None
+    image, point = os.path.join(racine, "exfat.img"), os.path.join(racine, "exfat")
+    os.makedirs(point, exist_ok=True)
+    with open(image, "wb") as f:
+        f.truncate(64 << 20)
+    try:
+        boucle = subprocess.run(["losetup", "-f", "--show", image], check=True, capture_output=True,
+                                text=True).stdout.strip()
+    except (OSError, subprocess.SubprocessError):
+        return None
+    try:
+        subprocess.run(["mkfs.exfat", boucle], check=True, capture_output=True)
+        subprocess.run(["mount.exfat-fuse", boucle, point], check=True, capture_output=True, timeout=30)
+    except (OSError, subprocess.SubprocessError):
+        subprocess.run(["losetup", "-d", boucle], capture_output=True)
+        return None
+    return point, boucle
+
+
+def demonte_exfat(monte):
+    if monte:
+        point, boucle = monte
+        subprocess.run(["umount", point], capture_output=True)
+        subprocess.run(["losetup", "-d", boucle], capture_output=True)
+
+
+def prepare_dossier(racine):
+    etude = os.path.join(racine, "etude.xlsx")
+    open(etude, "wb").close()
+    dossier = os.path.join(racine, "ETUDE_Photos")
+    shutil.rmtree(dossier, ignore_errors=True)
+    os.makedirs(dossier)
+    for n, o in PHOTOS.items():
+        with open(os.path.join(dossier, n), "wb") as f:
+            f.write(o)
+    return etude, dossier
+
+
+def etat_dossier(dossier):
+    return {n: octets(os.path.join(dossier, n)) for n in os.listdir(dossier)
+            if n != ".zornx-photos" and os.path.isfile(os.path.join(dossier, n))}
+
+
+def perdus(etat):
+    """The photos of the study and the user's files found nowhere in the
+    folder (under any name, temporaries included)."""
+    contenus = list(etat.values())
+    present = lambda o: any(c == o for c in contenus)
+    manque = [n for n in ("P2_1.jpg", "P9_1.jpg", "notes-terrain.txt") if not present(PHOTOS[n])]
+    if not present(NOUVELLE) and not any(c is not None and c.startswith(PHOTOS["P1_1.jpg"]) for c in contenus):
+        manque.append("P1_1.jpg")
+    if not any(c is not None and c.startswith(COPIE) for c in contenus):
+        manque.append("P4_1.jpg (la copie du technicien)")
+    return manque
+
+
+def ou(etat, nom, avant, apres):
+    o = etat.get(nom)
+    if o is None:
+        return "absent"
+    if o == avant:
+        return "avant"
+    if o == apres:
+        return "après"
+    if avant is not None and o.startswith(avant):
+        return "avant, grandi (une copie le réécrit)"
+    if o.startswith(COPIE):
+        return "copie du technicien"
+    return "AUTRE"
+
+
+def decrit_etat(etat):
+    temporaires_ = [n for n in etat if n.startswith(".~z")]
+    return [ou(etat, "P1_1.jpg", PHOTOS["P1_1.jpg"], NOUVELLE), ou(etat, "P2_1.jpg", PHOTOS["P2_1.jpg"], None),
+            ou(etat, "Q2_1.jpg", None, PHOTOS["P2_1.jpg"]), ou(etat, "P3_1.jpg", PHOTOS["P3_1.jpg"], None),
+            ou(etat, "P4_1.jpg", None, None), str(len(temporaires_))]
+
+
+def cas_dossier_photos(pilote, racine):
+    """Each change of the photo folder's save in turn, a kill before it."""
+    os.makedirs(racine, exist_ok=True)
+    source = os.path.join(racine, "nouvelle.jpg")
+    with open(source, "wb") as f:
+        f.write(NOUVELLE)
+    monte = monte_exfat(racine)
+    disques = [("ext4", os.path.join(racine, "local"), []), ("ext4 sans liens ni renommage drapé",
+                                                           os.path.join(racine, "partage"), ["--partage"])]
+    if monte:
+        disques.append(("exFAT (FUSE)", os.path.join(monte[0], "etudes"), []))
+    else:
+        LIGNES_DOSSIER.append(("exFAT", "-", "-", "sauté : pas de disque exFAT possible ici", "", "", "", "", "", "-"))
+    attendu = {"P1_1.jpg": NOUVELLE, "Q2_1.jpg": PHOTOS["P2_1.jpg"], "P9_1.jpg": PHOTOS["P9_1.jpg"],
+               "notes-terrain.txt": PHOTOS["notes-terrain.txt"]}
+    total_perdus = 0
+    try:
+        for disque, d, options in disques:
+            os.makedirs(d, exist_ok=True)
+
+            def lance_pilote(*plus):
+                etude, dossier = prepare_dossier(d)
+                r = subprocess.run([pilote, "dossier", source, etude] + options + list(plus),
+                                   capture_output=True, timeout=120)
+                return etude, dossier, r.returncode, r.stderr.decode("utf-8", "replace").strip()
+
+            def suivante(cas, etude, dossier):
+                """The next normal save puts every file in place."""
+                r = subprocess.run([pilote, "dossier", source, etude] + options, capture_output=True, timeout=120)
+                etat = etat_dossier(dossier)
+                fin = {n: o for n, o in etat.items() if n != "P4_1.jpg"}
+                verifie(cas, fin == attendu, "après la sauvegarde suivante : " + ", ".join(sorted(etat)))
+                verifie(cas, (etat.get("P4_1.jpg") or b"").startswith(COPIE), "la copie du technicien perdue")
+                verifie(cas, "P4_1.jpg" in r.stderr.decode("utf-8", "replace"),
+                        "le fichier gardé n'est pas nommé")
+
+            n = 1
+            while True:
+                etude, dossier, statut, message = lance_pilote("--arret", str(n))
+                if statut != 9:
+                    break
+                etat = etat_dossier(dossier)
+                manque = perdus(etat)
+                total_perdus += len(manque)
+                cas = f"dossier des photos / {disque} / arrêt avant le changement {n}"
+                verifie(cas, not manque, "perdus : " + ", ".join(manque))
+                verifie(cas, "AUTRE" not in decrit_etat(etat), "un fichier ni avant ni après")
+                LIGNES_DOSSIER.append((disque, f"tué avant : {message.splitlines()[-1] if message else '?'}",
+                                       str(n), *decrit_etat(etat), str(len(manque))))
+                suivante(cas, etude, dossier)
+                n += 1
+            verifie(f"dossier des photos / {disque}", n > 6, f"{n - 1} changements seulement")
+            etat = etat_dossier(dossier)
+            LIGNES_DOSSIER.append((disque, "enregistrement entier", "-", *decrit_etat(etat), str(len(perdus(etat)))))
+            for acte, plus in (("P4_1.jpg grandit pendant sa lecture", ["--croissance", "P4_1.jpg"]),
+                               ("P1_1.jpg grandit pendant sa lecture", ["--croissance", "P1_1.jpg"]),
+                               ("lecture de P2_1.jpg en échec une fois", ["--lecture-en-echec", "P2_1.jpg"])):
+                etude, dossier, statut, message = lance_pilote(*plus)
+                etat = etat_dossier(dossier)
+                manque = perdus(etat)
+                total_perdus += len(manque)
+                cas = f"dossier des photos / {disque} / {acte}"
+                verifie(cas, not manque, "perdus : " + ", ".join(manque))
+                verifie(cas, statut == 1 and "P4_1.jpg" in message, f"statut {statut} : {message}")
+                LIGNES_DOSSIER.append((disque, acte, "-", *decrit_etat(etat), str(len(manque))))
+                suivante(cas, etude, dossier)
+    finally:
+        demonte_exfat(monte)
+    return total_perdus
+
+
 def abime_index(chemin, index):
     c = sqlite3.connect(chemin)
     taille = c.execute("PRAGMA page_size").fetchone()[0]
@@ -468,6 +642,7 @@ def main(argv):
         cas_disque_plein(g)
         cas_lecture_seule(g)
         cas_kill(g, a.kills, durees[g.nom])
+    perdus_dossier = cas_dossier_photos(a.pilote, os.path.join(dossier, "dossier-photos"))
     cas_base(a.zorcalc, base, etude, pdf, dossier)
     cas_creation_base(os.path.abspath(a.sources), dossier)
 
@@ -476,6 +651,13 @@ def main(argv):
     for l in LIGNES:
         table.append("| " + " | ".join(x.replace("|", "\\|") for x in l) + " |")
     texte = "\n".join(table) + "\n"
+    entete = ("Disque", "Acte", "Arrêt avant", "P1_1.jpg (remplacée)", "P2_1.jpg (appui renommé)", "Q2_1.jpg",
+              "P3_1.jpg (retirée)", "P4_1.jpg (copie en cours)", "Temporaires", "Perdus")
+    table = ["| " + " | ".join(entete) + " |", "|" + "---|" * len(entete)]
+    for l in LIGNES_DOSSIER:
+        table.append("| " + " | ".join(x.replace("|", "\\|") for x in l) + " |")
+    texte += "\nDossier des photos, changement par changement : fichiers perdus " + str(perdus_dossier) + "\n\n"
+    texte += "\n".join(table) + "\n"
     print(texte)
     if a.table:
         with open(a.table, "w", encoding="utf-8") as f:

@@ -6,11 +6,28 @@
 //                                      program does: the photo folder read,
 //                                      the photo chosen (a copy kept aside),
 //                                      the folder saved
+//   pilote_pannes dossier SOURCE ETUDE [--partage] [--arret N]
+//                 [--croissance NOM] [--lecture-en-echec NOM]
+//                                      saves the photo folder of ETUDE, which
+//                                      holds P1_1, P2_1, P3_1 and P4_1.jpg,
+//                                      for a study whose user saw them all,
+//                                      then replaced P1's photo by SOURCE,
+//                                      renamed P2 into Q2 and removed the
+//                                      photos of P3 and P4, while a copy
+//                                      rewrites P4_1.jpg. --partage: the disk
+//                                      refuses links and flagged renames;
+//                                      --arret N: the program dies before the
+//                                      n-th change of the disk (status 9, the
+//                                      change named on the error output);
+//                                      --croissance: the file NOM grows while
+//                                      it is read; --lecture-en-echec: its
+//                                      first read fails
 //   pilote_pannes base FICHIER.db      opens the reference database as the
 //                                      program does and changes the first
 //                                      row of the sag table
 //
-// Exit status: 0 done, 1 the write failed, 2 the database cannot be used,
+// Exit status: 0 done, 1 the write failed (or not all of it was done), 9
+// stopped dead, 2 the database cannot be used,
 // 3 wrong arguments. Messages on the error output.
 #include "model/Erreur.h"
 #include "model/Globals.h"
@@ -21,7 +38,12 @@
 #include "results/Photos.h"
 #include "workbook/DossierPhotos.h"
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +51,68 @@ int echec(int statut, const QString& message)
 {
     std::fprintf(stderr, "pilote_pannes : %s\n", message.toUtf8().constData());
     return statut;
+}
+
+const ZORPtr& poleN(const clsZORCol& etude, int i) { return etude.Item(i); }
+
+int dossier(const QStringList& a)
+{
+    clsZORCol etude;
+    for (const char* nom : {"P1", "P2", "P3", "P4"}) {
+        auto z = std::make_shared<clsZOR>();
+        z->Support = std::make_shared<clsSupport>();
+        z->Support->Nom = QString::fromLatin1(nom);
+        etude.AddObj(z);
+    }
+    photos::essai::Disque& d = photos::essai::disque();
+    QString croissance, lectureEnEchec;
+    for (qsizetype i = 3; i < a.size(); ++i) {
+        if (a[i] == QLatin1String("--partage"))
+            d.sansEchange = d.sansLiens = true;
+        else if (a[i] == QLatin1String("--arret") && i + 1 < a.size())
+            d.arretAvant = a[++i].toInt();
+        else if (a[i] == QLatin1String("--croissance") && i + 1 < a.size())
+            croissance = a[++i];
+        else if (a[i] == QLatin1String("--lecture-en-echec") && i + 1 < a.size())
+            lectureEnEchec = a[++i];
+        else
+            return echec(3, QStringLiteral("option inconnue : ") + a[i]);
+    }
+    photos::LitDossier(etude, a[2], QStringLiteral("Export 1"));
+    const QString dossierPhotos = photos::DossierPhotos(a[2]);
+    // The user saw every photo (the editor reads what it shows).
+    for (const ZORPtr& z : etude)
+        photos::LitPhoto(photos::Photo(*z, 1));
+    poleN(etude, 0)->Photos[0] = photos::GardeDeCote(a[1]);
+    poleN(etude, 1)->Support->Nom = QStringLiteral("Q2");
+    poleN(etude, 2)->Photos[0].clear();
+    poleN(etude, 3)->Photos[0].clear();
+    // A technician copies another photo over P4_1.jpg meanwhile.
+    {
+        QFile f(dossierPhotos + QStringLiteral("/P4_1.jpg"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray("\xFF\xD8\xFF\xE0" "copie en cours", 18) + QByteArray::number(qint64(::getpid())));
+    }
+    d.pendantLecture = [&](const QString& chemin) {
+        if (!croissance.isEmpty() && QFileInfo(chemin).fileName() == croissance) {
+            QFile f(chemin);
+            if (f.open(QIODevice::Append))
+                f.write(QByteArray(4096, 'x'));
+        }
+    };
+    int lectures = 0;
+    d.echecLecture = [&](const QString& chemin) {
+        return QFileInfo(chemin).fileName() == lectureEnEchec && ++lectures == 1 ? EIO : 0;
+    };
+    const std::vector<ZORPtr> poles(etude.begin(), etude.end());
+    try {
+        const QString message = photos::Enregistre(poles, a[2], QStringLiteral("Export 2"), false);
+        return message.isEmpty() ? 0 : echec(1, message);
+    } catch (const photos::essai::Arret&) {
+        std::fprintf(stderr, "%s\n", d.changement.toUtf8().constData());
+        std::fflush(stderr);
+        std::_Exit(9);
+    }
 }
 
 }
@@ -54,6 +138,8 @@ int main(int argc, char** argv)
             const QString message = photos::Enregistre({z}, a[2], QStringLiteral("Export 1"), false);
             return message.isEmpty() ? 0 : echec(1, photo + message);
         }
+        if (a.size() >= 3 && a[0] == QLatin1String("dossier"))
+            return dossier(a);
         if (a.size() == 2 && a[0] == QLatin1String("base")) {
             const QString probleme = lectbd::OuvreReference(a[1]);
             if (!probleme.isEmpty())
@@ -67,5 +153,6 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         return echec(1, descriptionErreur(e));
     }
-    return echec(3, QStringLiteral("usage : pilote_pannes photo SOURCE ETUDE | base FICHIER.db"));
+    return echec(3, QStringLiteral("usage : pilote_pannes photo SOURCE ETUDE | dossier SOURCE ETUDE [options] | base "
+                                   "FICHIER.db"));
 }
