@@ -70,7 +70,7 @@ void ZOREditerSupport::montrePhoto(int i, const QString& chemin)
 QString ZOREditerSupport::fichierPhoto(int k) const
 {
     const ZORPtr z = mZORInitial ? mZORInitial : ggZOR();
-    return z ? z->Photos[size_t(k - 1)] : QString();
+    return z ? photos::FichierOuRien(z->Photos[size_t(k - 1)]) : QString();
 }
 
 void ZOREditerSupport::BtnPhoto1_Click(int Index)

@@ -470,10 +470,10 @@ namespace {
 void photosDuPole(const clsZOR& zor, Images& images)
 {
     for (int k = 1; k <= 4; ++k) {
-        const QString photo = zor.Photos[size_t(k - 1)];
-        if (photo.isEmpty() || !Utile::FichierExiste(photo))
-            continue;
         try {
+            const QString photo = photos::Fichier(zor.Photos[size_t(k - 1)]);
+            if (photo.isEmpty() || !Utile::FichierExiste(photo))
+                continue;
             classeur::ControleImage(photo);
             images.photos[k - 1] = photo;
         } catch (const ErreurZor& e) {

@@ -11,6 +11,7 @@
 #include "model/Texte.h"
 #include "calc/Recherche.h"
 #include "results/ZORSupportEnveloppe.h"
+#include "results/Photos.h"
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPixmap>
@@ -52,7 +53,7 @@ void ZORSupportEnveloppe::montrePhotos()
     const QString nom = z && z->Support ? z->Support->Nom : QString();
     FramePhotos->setTitle(nom.isEmpty() ? QStringLiteral("Photos") : QStringLiteral("Photos de l'appui ") + nom);
     for (int k = 0; k < 4; ++k) {
-        const QString fichier = z ? z->Photos[size_t(k)] : QString();
+        const QString fichier = z ? photos::FichierOuRien(z->Photos[size_t(k)]) : QString();
         QPixmap image;
         if (!fichier.isEmpty() && QFileInfo(fichier).isFile())
             image.load(fichier);

@@ -433,7 +433,7 @@ void EcritEtude(classeur::Application& xl, const classeur::Workbook& wb, clsZORC
         // Photos, in rows 2c (pictures) and 2c + 1 (their file names): those
         // the pole holds, saved or not.
         for (int k = 1; k <= 4; ++k) {
-            const QString fichier = p->Photos[size_t(k - 1)];
+            const QString fichier = photos::FichierOuRien(p->Photos[size_t(k - 1)]);
             if (fichier.isEmpty() || !QFileInfo(fichier).isFile())
                 continue;
             const classeur::Range place = photos.Cells(2 * c, k);
@@ -662,6 +662,8 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
     // The photos put into the annex's photo folder since the study saw it are
     // embedded with the study's.
     const std::vector<ZORPtr> poles(Col.begin(), Col.end());
+    // The photos of a workbook read, kept aside until needed, are needed now.
+    photos::FichiersDesPhotos(poles);
     if (!remplaceAutre)
         photos::ReprendDuDossier(poles, cible);
 

@@ -65,7 +65,9 @@ void ChoisitFichierExportC6(const QString& chemin);
 // and what it held when read.
 void NoteFichierDeLEtude(const QString& chemin);
 bool EstFichierDeLEtude(const QString& chemin);
-void NouvelleEtude(const QString& fichierLu, const partage::Empreinte& lu = {});
+// The copy the reading made, when given, is kept as what the file held.
+void NouvelleEtude(const QString& fichierLu, const partage::Empreinte& lu = {},
+                   const std::shared_ptr<const partage::CopiePrivee>& copie = {});
 // True when chemin is a file of the study whose content changed since the
 // study read or saved it; *avant and *maintenant receive what it held then
 // and holds now.
@@ -77,9 +79,9 @@ bool EcritParLEtude(const QString& chemin);
 // What the study workbook held when the study last read or saved it (the
 // workbook read, then each annex saved), kept so that a save can still be
 // made when that file and the workbook read are gone: GardeContenu keeps the
-// file as it is now (when it is what the study read or wrote), and
-// CopieDuContenu writes it to a file of its own (removed when the program
-// ends) and gives its name, empty when nothing is kept.
+// file as it is now (when it is what the study read or wrote), as a private
+// copy (removed when the program ends), and CopieDuContenu gives that copy's
+// name, empty when nothing is kept.
 void GardeContenu(const QString& chemin);
 QString CopieDuContenu();
 

@@ -100,6 +100,9 @@ struct EtudeLue {
     Issue issue = Issue::Complete;
     bool classeurOuvert = false;  // the file was opened as a workbook
     partage::Empreinte empreinte; // what the file held when it was read
+    // The program's copy of those bytes, made by the same reading: the
+    // workbook is read from it, and so are its photos when needed.
+    std::shared_ptr<const partage::CopiePrivee> copie;
     // The sheet "Calage Raster", when the workbook has one.
     struct Calage {
         bool lue = false;
