@@ -11,7 +11,8 @@
 // AnnexePhotos: a generated annex of 67 poles with a photo of about 1 MB each
 // embedded (64 MiB) read into a calculated study, its photos taken.
 //
-//   bench_lecteur --ecris-annexe FILE   writes that annex into FILE
+//   bench_lecteur --ecris-annexe FILE [--catalogue-livre]   writes that annex
+//   into FILE (on the shipped catalogue: for the program)
 #include "model/DernierRecours.h"
 #include "calc/Crochets.h"
 #include "EtudeGeneree.h"
@@ -106,12 +107,14 @@ QByteArray photoBruitee(int graine)
 // The study of nbPoles poles written by the generator into fichier, with a
 // photo of each embedded as the annex C6 export embeds them: the picture in
 // row 2c of the sheet "Photos", its file name below it.
-bool ecritAnnexePhotos(const QString& fichier, int nbPoles)
+bool ecritAnnexePhotos(const QString& fichier, int nbPoles, bool catalogueBanc = true)
 {
+    QStringList arguments{QStringLiteral(ZOR_GENERATEUR_ETUDE), QStringLiteral("etude"), fichier,
+                          QStringLiteral("--appuis"), QString::number(nbPoles)};
+    if (catalogueBanc)
+        arguments << QStringLiteral("--catalogue-banc");
     QProcess generateur;
-    generateur.start(QStringLiteral(ZOR_PYTHON), {QStringLiteral(ZOR_GENERATEUR_ETUDE), QStringLiteral("etude"), fichier,
-                                                  QStringLiteral("--appuis"), QString::number(nbPoles),
-                                                  QStringLiteral("--catalogue-banc")});
+    generateur.start(QStringLiteral(ZOR_PYTHON), arguments);
     if (!generateur.waitForFinished(120000) || generateur.exitCode() != 0)
         return false;
     QTemporaryDir images;
@@ -142,10 +145,12 @@ int main(int argc, char** argv)
 {
     return dernierrecours::execute("bench_lecteur", [&] {
     QCoreApplication app(argc, argv);
-    // --ecris-annexe FILE: the annex of photos written into FILE, for the
-    // program and zorcalc to open; nothing is timed.
-    if (argc == 3 && qstrcmp(argv[1], "--ecris-annexe") == 0)
-        return ecritAnnexePhotos(QString::fromLocal8Bit(argv[2]), kPolesPhotos) ? 0 : 2;
+    // --ecris-annexe FILE [--catalogue-livre]: the annex of photos written
+    // into FILE (on the shipped catalogue, for the program), for zorcalc and
+    // the program to open; nothing is timed.
+    if ((argc == 3 || (argc == 4 && qstrcmp(argv[3], "--catalogue-livre") == 0)) &&
+        qstrcmp(argv[1], "--ecris-annexe") == 0)
+        return ecritAnnexePhotos(QString::fromLocal8Bit(argv[2]), kPolesPhotos, argc == 3) ? 0 : 2;
     InitNomsNappes();
     QTemporaryDir dossier;
     QString raison;
