@@ -46,14 +46,23 @@ QByteArray sommeDe(const QString& chemin)
         ::close(fd);
         return {};
     }
-    QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {};
-    }
+    // In large pieces: a workbook of photos is tens of megabytes.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     QCryptographicHash h(QCryptographicHash::Blake2b_256);
-    if (!h.addData(&f) || f.error() != QFileDevice::NoError)
-        return {};
+    QByteArray tampon(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(fd, tampon.data(), size_t(tampon.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return {};
+        }
+        if (n == 0)
+            break;
+        h.addData(QByteArrayView(tampon.constData(), n));
+    }
+    ::close(fd);
     return h.result();
 }
 
