@@ -299,11 +299,29 @@ bool Empreinte::memeContenuQue(const QString& chemin, Empreinte* maintenant) con
 }
 
 namespace {
-// The folder of the private copies, removed when the program ends.
+// The folder of the private copies, "zornx-classeurs-<pid>-XXXXXX", removed
+// when the program ends; those of programs that ended without removing
+// theirs (a kill, a crash) go when it is made.
 QTemporaryDir& dossierDesCopies()
 {
-    static QTemporaryDir d(QDir::temp().filePath(QStringLiteral("zornx-classeurs-XXXXXX")));
-    return d;
+    static QTemporaryDir* d = [] {
+        const QString debut = QStringLiteral("zornx-classeurs-");
+        const QDir temp = QDir::temp();
+        for (const QString& n : temp.entryList({debut + QStringLiteral("*")}, QDir::Dirs | QDir::Hidden)) {
+            bool ok = false;
+            const qint64 pid = n.mid(debut.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+            struct stat st {};
+            if (!ok || pid <= 0 || pid == ::getpid() ||
+                ::lstat(QFile::encodeName(temp.filePath(n)).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+                st.st_uid != ::geteuid())
+                continue;
+            if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+                QDir(temp.filePath(n)).removeRecursively();
+        }
+        static QTemporaryDir dossier(temp.filePath(debut + QString::number(::getpid()) + QStringLiteral("-XXXXXX")));
+        return &dossier;
+    }();
+    return *d;
 }
 }
 

@@ -637,8 +637,8 @@ TEST_F(PhotosLues, LaPhotoResteQuandLAnnexeLueChangeOuDisparait)
 }
 
 // The copies kept aside by a program that ended without removing them (a
-// kill) go when another program keeps its first copy; those of a program
-// still running stay.
+// kill), photos and workbooks read, go when another program keeps its first
+// copy; those of a program still running stay.
 TEST_F(PhotosLues, LesCopiesDesProgrammesTerminesSontRetirees)
 {
     const pid_t fils = ::fork();
@@ -650,10 +650,13 @@ TEST_F(PhotosLues, LesCopiesDesProgrammesTerminesSontRetirees)
     const QString vivant = QDir::tempPath() + "/zornx-photos-" + QString::number(::getpid()) + "-ghijkl";
     ecrit(mort + "/photo-1.jpg", m_rouge);
     ecrit(vivant + "/photo-1.jpg", m_rouge);
+    const QString classeurMort = QDir::tempPath() + "/zornx-classeurs-" + QString::number(fils) + "-abcdef";
+    ecrit(classeurMort + "/classeur-1.xlsx", m_rouge);
     ASSERT_TRUE(QDir(m_dossier.filePath("A_C6_Photos")).removeRecursively());
     const essai::Execution e = exporte(m_annexe, 2, m_dossier.filePath("B.xlsx"));
     ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
     EXPECT_FALSE(QFileInfo::exists(mort));
+    EXPECT_FALSE(QFileInfo::exists(classeurMort));
     EXPECT_TRUE(QFileInfo::exists(vivant + "/photo-1.jpg"));
     QDir(vivant).removeRecursively();
 }
