@@ -874,6 +874,14 @@ classeur::Range Shape::TopLeftCell() const
     return classeur::Range(Zone{m_classeur, m_feuille, {ligne, colonne, ligne, colonne}});
 }
 
+std::string Shape::PartieImage() const
+{
+    Dessin& d = dessinDe(m_classeur, m_feuille);
+    if (!d.existe(m_id))
+        echec(QStringLiteral("Cette forme a été supprimée."));
+    return d.partieImage(m_id);
+}
+
 QByteArray Shape::OctetsImage() const
 {
     Dessin& d = dessinDe(m_classeur, m_feuille);
@@ -1366,10 +1374,12 @@ Workbook Workbooks::Add() const
     return inscrire(m_app, std::make_shared<ClasseurDonnees>(QStringLiteral("Classeur%1").arg(++m_app->compteur)));
 }
 
-Workbook Workbooks::Add(const QString& Template) const
+Workbook Workbooks::Add(const QString& Template) const { return Add(Template, Template); }
+
+Workbook Workbooks::Add(const QString& copie, const QString& nomFichier) const
 {
-    auto paquet = Paquet::ouvrir(Template);
-    const QString nom = QFileInfo(Template).completeBaseName() + QString::number(++m_app->compteur);
+    auto paquet = Paquet::ouvrir(copie, nomFichier);
+    const QString nom = QFileInfo(nomFichier).completeBaseName() + QString::number(++m_app->compteur);
     return inscrire(m_app, std::make_shared<ClasseurDonnees>(std::move(paquet), nom));
 }
 

@@ -329,6 +329,8 @@ public:
     // The bytes of a picture stored in the workbook, as stored (JPEG, PNG or
     // any other format); empty for a shape that is not such a picture.
     QByteArray OctetsImage() const;
+    // The part of the package that holds those bytes, empty when none.
+    std::string PartieImage() const;
 
 private:
     std::shared_ptr<detail::ClasseurDonnees> m_classeur;
@@ -569,6 +571,8 @@ public:
     // a password-protected one, parts too large or too deeply nested.
     Workbook Add(const QString& Template) const;
     Workbook Add(const char* Template) const { return Add(QString::fromUtf8(Template)); }
+    // The same from a copy of the file nom, which the messages name.
+    Workbook Add(const QString& copie, const QString& nom) const;
     // The same from the bytes of a file; nom names it in the messages.
     Workbook AjouterDepuisOctets(const QByteArray& contenu, const QString& nom) const;
     int Count() const;

@@ -380,6 +380,12 @@ std::pair<int, int> Dessin::celluleHautGauche(int id) const
 
 QByteArray Dessin::octetsImage(int id) const
 {
+    const std::string partie = partieImage(id);
+    return partie.empty() ? QByteArray() : m_feuille.classeur.paquet->lire(partie);
+}
+
+std::string Dessin::partieImage(int id) const
+{
     const pugi::xml_node a = ancreReelle(ancre(id));
     if (!a || type(id) != msoPicture)
         return {};
@@ -395,7 +401,7 @@ QByteArray Dessin::octetsImage(int id) const
     const auto rel = paquet.relations(m_partie).parId(rid);
     if (!rel || rel->externe || !paquet.existe(rel->cible))
         return {};
-    return paquet.lire(rel->cible);
+    return rel->cible;
 }
 
 int Dessin::ajouterImage(const QByteArray& octets, const QString& fichier, const Cadre& c)

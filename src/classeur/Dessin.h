@@ -37,6 +37,8 @@ public:
     // The bytes of a picture stored in the workbook, as stored; empty for any
     // other shape and for a picture linked to its file.
     QByteArray octetsImage(int id) const;
+    // The part holding a picture's bytes, empty when none.
+    std::string partieImage(int id) const;
     // A picture (JPEG or PNG bytes, or a file read when the workbook is written).
     int ajouterImage(const QByteArray& octets, const QString& fichier, const Cadre& c);
 

@@ -365,19 +365,20 @@ std::string Paquet::partieRelations(const std::string& partie)
     return partie.substr(0, p + 1) + "_rels/" + partie.substr(p + 1) + ".rels";
 }
 
-std::unique_ptr<Paquet> Paquet::ouvrir(const QString& chemin)
+std::unique_ptr<Paquet> Paquet::ouvrir(const QString& chemin, const QString& nomCite)
 {
+    const QString& nom = nomCite.isEmpty() ? chemin : nomCite;
     QFileInfo fi(chemin);
     if (chemin.isEmpty() || !fi.exists())
-        echec(QStringLiteral("Le fichier %1 est introuvable.").arg(cite(chemin)));
+        echec(QStringLiteral("Le fichier %1 est introuvable.").arg(cite(nom)));
     if (fi.isDir())
-        echec(QStringLiteral("%1 est un dossier, pas un classeur Excel (.xlsx).").arg(cite(chemin)));
+        echec(QStringLiteral("%1 est un dossier, pas un classeur Excel (.xlsx).").arg(cite(nom)));
     // A pipe, a device or a socket would block the reading or never end it.
     if (!fi.isFile())
-        echec(QStringLiteral("Le fichier %1 ne peut pas être lu : ce n'est pas un fichier ordinaire.").arg(cite(chemin)));
+        echec(QStringLiteral("Le fichier %1 ne peut pas être lu : ce n'est pas un fichier ordinaire.").arg(cite(nom)));
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly))
-        echec(QStringLiteral("Le fichier %1 ne peut pas être lu (accès refusé ou fichier verrouillé).").arg(cite(chemin)));
+        echec(QStringLiteral("Le fichier %1 ne peut pas être lu (accès refusé ou fichier verrouillé).").arg(cite(nom)));
     verifierSignature(
         f.read(8),
         [&f](const QByteArray& motif) {
@@ -393,22 +394,22 @@ std::unique_ptr<Paquet> Paquet::ouvrir(const QString& chemin)
             }
             return false;
         },
-        chemin);
+        nom);
     f.close();
 
     const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        echec(QStringLiteral("Le fichier %1 ne peut pas être lu : %2.").arg(cite(chemin), messageSysteme(errno)));
+        echec(QStringLiteral("Le fichier %1 ne peut pas être lu : %2.").arg(cite(nom), messageSysteme(errno)));
     int err = 0;
     zip_t* z = zip_fdopen(fd, 0, &err);
     if (!z) {
         ::close(fd);
-        endommage(chemin, QStringLiteral("son archive ZIP est illisible ou tronquée"));
+        endommage(nom, QStringLiteral("son archive ZIP est illisible ou tronquée"));
     }
     std::unique_ptr<Paquet> p(new Paquet);
-    p->m_nom = chemin;
+    p->m_nom = nom;
     p->m_zip = z;
-    p->lireCatalogue(chemin);
+    p->lireCatalogue(nom);
     return p;
 }
 
@@ -583,6 +584,29 @@ QByteArray Paquet::lire(const std::string& partie)
         out.append(bloc, qsizetype(n));
     }
     zip_fclose(zf);
+    return out;
+}
+
+QByteArray Paquet::debut(const std::string& partie, int n)
+{
+    Entree* e = trouver(partie);
+    if (!e || e->etat != Entree::Etat::Source)
+        return lire(partie).left(n);
+    QByteArray out(n, Qt::Uninitialized);
+    zip_file_t* zf = zip_fopen_index(m_zip, zip_uint64_t(e->index), 0);
+    zip_int64_t lus = 0;
+    if (zf) {
+        while (lus < n) {
+            const zip_int64_t k = zip_fread(zf, out.data() + lus, zip_uint64_t(n - lus));
+            if (k <= 0)
+                break;
+            lus += k;
+        }
+        zip_fclose(zf);
+    } else {
+        zip_error_clear(m_zip);
+    }
+    out.truncate(qsizetype(lus));
     return out;
 }
 

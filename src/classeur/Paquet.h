@@ -54,8 +54,9 @@ private:
 class Paquet {
 public:
     // Opens a file; refuses anything that is not a readable .xlsx package
-    // with a French description (ErreurZor).
-    static std::unique_ptr<Paquet> ouvrir(const QString& chemin);
+    // with a French description (ErreurZor), naming it nom when given (the
+    // file read is a copy of it).
+    static std::unique_ptr<Paquet> ouvrir(const QString& chemin, const QString& nom = {});
     static std::unique_ptr<Paquet> ouvrirOctets(const QByteArray& octets, const QString& nom);
     // An empty package (a new workbook is built into it).
     static std::unique_ptr<Paquet> vide(const QString& nom);
@@ -65,6 +66,9 @@ public:
     bool existe(const std::string& partie) const;
     // Decompressed bytes of a part, within the limits.
     QByteArray lire(const std::string& partie);
+    // The first n bytes of a part (fewer when it is shorter), without
+    // reading the rest.
+    QByteArray debut(const std::string& partie, int n);
     // The XML of a part, parsed once; ErreurZor when it is missing or damaged.
     pugi::xml_document& xml(const std::string& partie);
     pugi::xml_document* xmlSiPresent(const std::string& partie);

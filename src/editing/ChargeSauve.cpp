@@ -161,7 +161,7 @@ void ZOREditerSupport::ChargeValeurs()
     try {
         // The photos the pole holds, saved or not.
         for (int k = 1; k <= 4; ++k)
-            montrePhoto(k - 1, z->Photos[size_t(k - 1)]);
+            montrePhoto(k - 1, photos::FichierOuRien(z->Photos[size_t(k - 1)]));
 
         if (!z->SupportRemplacement) {
             lblRemplacement->hide();

@@ -499,10 +499,13 @@ namespace {
 void photosDuPole(const clsZOR& zor, Images& images)
 {
     for (int k = 1; k <= 4; ++k) {
-        const QString photo = photos::Photo(zor, k);
-        if (photo.isEmpty())
-            continue;
         try {
+            // A photo taken from the workbook read gets its copy now: one that
+            // cannot be read is named with the others.
+            photos::Fichier(zor.Photos[size_t(k - 1)]);
+            const QString photo = photos::Photo(zor, k);
+            if (photo.isEmpty())
+                continue;
             classeur::ControleImage(photo);
             images.photos[k - 1] = photo;
         } catch (const ErreurZor& e) {

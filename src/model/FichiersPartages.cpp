@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QTemporaryDir>
+#include <atomic>
+#include <future>
+#include <system_error>
 #include <memory>
 #include <optional>
 #include <cerrno>
@@ -42,14 +46,23 @@ QByteArray sommeDe(const QString& chemin)
         ::close(fd);
         return {};
     }
-    QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {};
-    }
+    // In large pieces: a workbook of photos is tens of megabytes.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     QCryptographicHash h(QCryptographicHash::Blake2b_256);
-    if (!h.addData(&f) || f.error() != QFileDevice::NoError)
-        return {};
+    QByteArray tampon(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(fd, tampon.data(), size_t(tampon.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return {};
+        }
+        if (n == 0)
+            break;
+        h.addData(QByteArrayView(tampon.constData(), n));
+    }
+    ::close(fd);
     return h.result();
 }
 
@@ -284,6 +297,125 @@ bool Empreinte::memeContenuQue(const QString& chemin, Empreinte* maintenant) con
         return false;
     // A file that cannot be read now is not known to be the same.
     return !existe || (m.ordinaire == ordinaire && m.taille == taille && !somme.isEmpty() && m.somme == somme);
+}
+
+namespace {
+// The folder of the private copies, "zornx-classeurs-<pid>-XXXXXX", removed
+// when the program ends; those of programs that ended without removing
+// theirs (a kill, a crash) go when it is made.
+QTemporaryDir& dossierDesCopies()
+{
+    static QTemporaryDir* d = [] {
+        const QString debut = QStringLiteral("zornx-classeurs-");
+        const QDir temp = QDir::temp();
+        for (const QString& n : temp.entryList({debut + QStringLiteral("*")}, QDir::Dirs | QDir::Hidden)) {
+            bool ok = false;
+            const qint64 pid = n.mid(debut.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+            struct stat st {};
+            if (!ok || pid <= 0 || pid == ::getpid() ||
+                ::lstat(QFile::encodeName(temp.filePath(n)).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+                st.st_uid != ::geteuid())
+                continue;
+            if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+                QDir(temp.filePath(n)).removeRecursively();
+        }
+        static QTemporaryDir dossier(temp.filePath(debut + QString::number(::getpid()) + QStringLiteral("-XXXXXX")));
+        return &dossier;
+    }();
+    return *d;
+}
+}
+
+CopiePrivee::~CopiePrivee() { QFile::remove(m_chemin); }
+
+Empreinte EmpreinteEtCopie(const QString& chemin, std::shared_ptr<const CopiePrivee>* copie,
+                           std::future<QByteArray>* somme)
+{
+    copie->reset();
+    Empreinte e;
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return Empreinte::De(chemin);
+    }
+    e.existe = true;
+    e.taille = st.st_size;
+    e.modifie = nanosecondes(st);
+    e.ordinaire = S_ISREG(st.st_mode);
+    // Something else than an ordinary file (a pipe) is never read.
+    if (!e.ordinaire) {
+        ::close(fd);
+        return e;
+    }
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    static std::atomic<int> numero{0};
+    QString nomCopie;
+    int sortie = -1;
+    if (dossierDesCopies().isValid()) {
+        nomCopie = dossierDesCopies().filePath(QStringLiteral("classeur-%1.xlsx").arg(++numero));
+        sortie = ::open(QFile::encodeName(nomCopie).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    }
+    // With a copy to come and a caller that can wait, the digest is left to
+    // another thread, which reads it from the copy (the same bytes).
+    const bool differee = somme && sortie >= 0;
+    QCryptographicHash h(QCryptographicHash::Blake2b_256);
+    constexpr qsizetype kMorceau = 4 << 20;
+    QByteArray tampon(kMorceau, Qt::Uninitialized);
+    bool lu = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, tampon.data(), size_t(kMorceau));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            lu = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (!differee || sortie < 0)
+            h.addData(QByteArrayView(tampon.constData(), n));
+        // A copy that cannot be written (a full disk) is given up; the
+        // digest goes on.
+        for (ssize_t ecrits = 0; sortie >= 0 && ecrits < n;) {
+            const ssize_t k = ::write(sortie, tampon.constData() + ecrits, size_t(n - ecrits));
+            if (k < 0 && errno == EINTR)
+                continue;
+            if (k <= 0) {
+                ::close(sortie);
+                sortie = -1;
+                QFile::remove(nomCopie);
+                break;
+            }
+            ecrits += k;
+        }
+    }
+    ::close(fd);
+    if (sortie >= 0) {
+        if (::close(sortie) == 0 && lu)
+            *copie = std::make_shared<const CopiePrivee>(nomCopie);
+        else
+            QFile::remove(nomCopie);
+    }
+    if (differee && *copie) {
+        try {
+            *somme = std::async(std::launch::async, [c = *copie] { return sommeDe(c->chemin()); });
+            return e;
+        } catch (const std::system_error&) {
+            // No thread to be had: the digest of the copy, here.
+            e.somme = sommeDe((*copie)->chemin());
+            return e;
+        }
+    }
+    // A copy given up on the way: the digest lacks what was read before.
+    if (differee && lu) {
+        copie->reset();
+        return Empreinte::De(chemin);
+    }
+    if (lu)
+        e.somme = h.result();
+    return e;
 }
 
 QDateTime Empreinte::date() const { return QDateTime::fromMSecsSinceEpoch(modifie / 1000000); }

@@ -16,6 +16,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <future>
+#include <memory>
 #include <vector>
 
 namespace partage {
@@ -36,6 +38,29 @@ struct Empreinte {
     bool memeContenuQue(const QString& chemin, Empreinte* maintenant = nullptr) const;
     QDateTime date() const;
 };
+
+// A private copy of a file the program read, in a folder of its own
+// (removed when the program ends): what the study goes on reading when the
+// file changes or goes. The copy is removed when its last holder lets it go.
+class CopiePrivee {
+public:
+    explicit CopiePrivee(QString chemin) : m_chemin(std::move(chemin)) {}
+    ~CopiePrivee();
+    CopiePrivee(const CopiePrivee&) = delete;
+    CopiePrivee& operator=(const CopiePrivee&) = delete;
+    const QString& chemin() const { return m_chemin; }
+
+private:
+    QString m_chemin;
+};
+
+// The file as it is now, read once in large pieces: its digest, and a private
+// copy of the same bytes into *copie (null when the file is not an ordinary
+// one or the copy could not be written, a full disk; the digest is computed
+// all the same). With somme, the digest of a copy made is computed meanwhile
+// by another thread and given there (Empreinte::somme left empty).
+Empreinte EmpreinteEtCopie(const QString& chemin, std::shared_ptr<const CopiePrivee>* copie,
+                           std::future<QByteArray>* somme = nullptr);
 
 // A lock file of another program beside a workbook.
 struct Verrou {

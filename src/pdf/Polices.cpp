@@ -59,6 +59,35 @@ QString cmapEndommagee(hb_face_t* face)
     return {};
 }
 
+// Why the glyph outlines of a TrueType face cannot be drawn, empty when they
+// can: an index of their places (loca) that is not one of its two forms,
+// that goes back or past the outlines, or outlines that are all empty.
+QString glyfEndommagee(hb_face_t* face, int nbGlyphes)
+{
+    const Table head(face, "head"), loca(face, "loca"), glyf(face, "glyf");
+    const uint16_t forme = head.u16(50);
+    if (head.longueur() < 54 || forme > 1)
+        return QStringLiteral("index des glyphes de forme inconnue");
+    const uint64_t taille = forme == 0 ? 2 : 4;
+    if (loca.longueur() < taille * (uint64_t(nbGlyphes) + 1))
+        return QStringLiteral("index des glyphes tronqué");
+    const auto place = [&](uint64_t i) -> uint64_t { return forme == 0 ? 2ull * loca.u16(2 * i) : loca.u32(4 * i); };
+    bool dessinee = false;
+    uint64_t debut = place(0);
+    for (int g = 0; g < nbGlyphes; ++g) {
+        const uint64_t fin = place(uint64_t(g) + 1);
+        if (fin < debut || fin > glyf.longueur())
+            return QStringLiteral("index des glyphes hors de la table glyf");
+        // A glyph of contours (or made of others) has a count other than 0.
+        if (!dessinee && fin - debut >= 10 && glyf.u16(debut) != 0)
+            dessinee = true;
+        debut = fin;
+    }
+    if (!dessinee)
+        return QStringLiteral("contours des glyphes vides");
+    return {};
+}
+
 void signale(const QString& chemin, const QString& pourquoi)
 {
     Utile::EcritLog(QStringLiteral("Police ignorée pour les PDF : %1 (%2)").arg(chemin, pourquoi));
@@ -108,10 +137,27 @@ bool Face::analyse()
         signale(m_chemin, pourquoi);
         return false;
     }
+    if (glyf) {
+        if (const QString pourquoi = glyfEndommagee(f, m_nbGlyphes); !pourquoi.isEmpty()) {
+            signale(m_chemin, pourquoi);
+            return false;
+        }
+    }
     const Table os2(f, "OS/2");
-    // fsType: "restricted licence embedding", the face may not be embedded.
-    if (os2.longueur() >= 10 && (os2.u16(8) & 0x000F) == 0x0002) {
+    // fsType: "restricted licence embedding", the face may not be embedded;
+    // "no subsetting" and "bitmap embedding only": a document embeds only
+    // the outlines of the glyphs it prints.
+    const uint16_t fsType = os2.longueur() >= 10 ? os2.u16(8) : 0;
+    if ((fsType & 0x000F) == 0x0002) {
         signale(m_chemin, QStringLiteral("licence interdisant son intégration"));
+        return false;
+    }
+    if (fsType & 0x0100) {
+        signale(m_chemin, QStringLiteral("licence interdisant d'en intégrer une partie"));
+        return false;
+    }
+    if (fsType & 0x0200) {
+        signale(m_chemin, QStringLiteral("licence n'autorisant que l'intégration d'images des glyphes"));
         return false;
     }
     m_police = hb_font_create(f);
@@ -182,11 +228,14 @@ QByteArray Face::sousEnsemble(const std::vector<uint16_t>& glyphes, std::vector<
     for (const char* t : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "morx", "kerx", "DSIG", "vhea",
                           "vmtx", "VORG", "hdmx", "LTSH", "VDMX", "gasp"})
         hb_set_add(retirees, HB_TAG(t[0], t[1], t[2], t[3]));
-    // The face prepared once for the subsets of every document (what each
-    // would otherwise read and check again).
-    if (!m_pretraitee)
+    // The first document cuts the face as read: preparing a face of tens of
+    // thousands of glyphs for hb-subset costs far more than the few glyphs a
+    // document prints. A face cut a second time is prepared once for all the
+    // later ones (what each would otherwise read and check again); the
+    // subsets are the same either way.
+    if (!m_pretraitee && ++m_sousEnsembles > 1)
         m_pretraitee = hb_subset_preprocess(m_face);
-    hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(m_pretraitee, entree);
+    hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(m_pretraitee ? m_pretraitee : m_face, entree);
     hb_subset_input_destroy(entree);
     if (!plan)
         return {};

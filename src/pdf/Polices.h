@@ -70,7 +70,8 @@ private:
     hb_blob_t* m_fichier = nullptr;
     hb_face_t* m_face = nullptr;
     hb_font_t* m_police = nullptr;
-    mutable hb_face_t* m_pretraitee = nullptr; // prepared by hb-subset on the first subset
+    mutable hb_face_t* m_pretraitee = nullptr; // prepared by hb-subset for the later subsets
+    mutable int m_sousEnsembles = 0;
     QByteArray m_nomPostScript;
     int m_nbGlyphes = 0;
     int m_unitesParEm = 1000;

@@ -13,6 +13,7 @@
 #include "model/Texte.h"
 #include "calc/Recherche.h"
 #include "results/ZORSupportEnveloppe.h"
+#include "results/Photos.h"
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPixmap>

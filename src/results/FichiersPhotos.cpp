@@ -1,4 +1,5 @@
 #include "results/FichiersPhotos.h"
+#include "results/Photos.h"
 #include "model/Enregistrement.h"
 #include "model/clsZOR.h"
 #include <QCryptographicHash>
@@ -65,7 +66,8 @@ QString Photo(const clsZOR& z, int k)
 {
     if (k < 1 || k > 4)
         return QString();
-    return PhotoPresente(z.Photos[size_t(k - 1)]);
+    // A photo taken from the workbook read is copied aside on first need.
+    return PhotoPresente(FichierOuRien(z.Photos[size_t(k - 1)]));
 }
 
 QString CauseLecture(int erreur)

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <csignal>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <cerrno>
 #include <cstdio>
@@ -115,10 +116,92 @@ bool estCopieDeCote(const QString& chemin)
 
 }
 
+namespace {
+
+// The photos kept aside later, by their names: how to read each, and its
+// copy once made.
+struct Differee {
+    std::function<QByteArray()> lecture;
+    QString copie;
+};
+std::mutex& verrouDifferees()
+{
+    static std::mutex m;
+    return m;
+}
+std::map<QString, Differee>& differees()
+{
+    static std::map<QString, Differee> d;
+    return d;
+}
+
+}
+
 void LibereCopie(const QString& chemin)
 {
-    if (estCopieDeCote(chemin))
-        QFile::remove(chemin);
+    QString copie = chemin;
+    {
+        const std::lock_guard<std::mutex> garde(verrouDifferees());
+        const auto d = differees().find(chemin);
+        if (d != differees().end()) {
+            copie = d->second.copie;
+            differees().erase(d);
+        }
+    }
+    if (!copie.isEmpty() && estCopieDeCote(copie))
+        QFile::remove(copie);
+}
+
+QString GardeDeCoteDifferee(std::function<QByteArray()> lecture)
+{
+    // A name in the folder of the copies, which no file takes.
+    const QString nom = nouvelleCopieDeCote();
+    const std::lock_guard<std::mutex> garde(verrouDifferees());
+    differees()[nom] = {std::move(lecture), QString()};
+    return nom;
+}
+
+QString Fichier(const QString& photo)
+{
+    const std::lock_guard<std::mutex> garde(verrouDifferees());
+    const auto d = differees().find(photo);
+    if (d == differees().end())
+        return photo;
+    if (d->second.copie.isEmpty())
+        d->second.copie = GardeDeCote(d->second.lecture());
+    return d->second.copie;
+}
+
+bool EnAttente(const QString& photo)
+{
+    const std::lock_guard<std::mutex> garde(verrouDifferees());
+    const auto d = differees().find(photo);
+    return d != differees().end() && d->second.copie.isEmpty();
+}
+
+QString FichierOuRien(const QString& photo)
+{
+    try {
+        return Fichier(photo);
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+void FichiersDesPhotos(const std::vector<ZORPtr>& poles)
+{
+    QStringList echecs;
+    for (const ZORPtr& z : poles)
+        for (size_t k = 0; z && k < z->Photos.size(); ++k)
+            try {
+                z->Photos[k] = Fichier(z->Photos[k]);
+            } catch (const std::exception& e) {
+                echecs << NomPhoto(z->Support ? z->Support->Nom : QString(), int(k) + 1) + QStringLiteral(" : ") +
+                              descriptionErreur(e);
+            }
+    if (!echecs.isEmpty())
+        ihm::ui().message(QStringLiteral("Attention : des photos reprises du classeur n'ont pas pu être lues :\r\n") +
+                          Texte::Lignes(echecs));
 }
 
 QString RepertoirePhotos(const QString& fichierEtude)

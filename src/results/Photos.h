@@ -15,6 +15,7 @@
 #include "model/Collections.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace photos {
@@ -58,6 +59,22 @@ QString GardeDeCote(const QString& source);
 QString GardeDeCote(const QByteArray& octets);
 // Removes a copy kept aside by this program (nothing else), once saved.
 void LibereCopie(const QString& chemin);
+
+// A picture of a workbook kept aside only when it is first needed: lecture
+// then gives its bytes (from the program's own copy of the workbook, which
+// it holds). The photo's name, which Fichier turns into its file.
+QString GardeDeCoteDifferee(std::function<QByteArray()> lecture);
+// The file of a photo: itself, or for a photo kept aside later, its copy,
+// made now the first time (GardeDeCote). Raises ErreurZor naming the cause
+// when that copy cannot be made. Any thread.
+QString Fichier(const QString& photo);
+// Whether photo is a picture kept aside later whose copy is not made yet.
+bool EnAttente(const QString& photo);
+// The same, empty when that copy cannot be made (a photo not shown).
+QString FichierOuRien(const QString& photo);
+// The poles' photos kept aside later made files now, each photo then naming
+// its file; those that cannot be are shown in one message and left.
+void FichiersDesPhotos(const std::vector<ZORPtr>& poles);
 
 namespace essai {
 // For the tests: the first n places of the copies kept aside taken as full.

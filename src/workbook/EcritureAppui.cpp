@@ -139,6 +139,7 @@ bool clsZOR::ExportResultatsC6(const QString& NomFichier)
     const ZORPtr moi = ggZOR().get() == this ? ggZOR() : ZORPtr(ZORPtr(), this);
     QString nomFeuille;
     saute([&] { nomFeuille = feuille.Name(); });
+    photos::FichiersDesPhotos({moi});
     const QString photosEnregistrees = photos::Enregistre({moi}, cible, nomFeuille, false);
     if (!photosEnregistrees.isEmpty())
         ihm::ui().message(photosEnregistrees);

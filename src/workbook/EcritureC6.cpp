@@ -706,6 +706,8 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
     const bool remplaceAutre = QFileInfo::exists(cible) && !Utile::MemeFichier(cible, ggFichierListeAppuis) &&
                                !EstFichierDeLEtude(cible);
     const std::vector<ZORPtr> poles(Col.begin(), Col.end());
+    // The photos of a workbook read, kept aside until needed, are needed now.
+    photos::FichiersDesPhotos(poles);
 
     calc::MessagesUniques messagesUniques;
     // The log stays open for the thousands of lines of the export.

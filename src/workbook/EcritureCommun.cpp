@@ -180,47 +180,26 @@ void GardeEcriture::ecrit()
 }
 
 namespace {
-QByteArray& contenuGarde()
+std::shared_ptr<const partage::CopiePrivee>& contenuGarde()
 {
-    static QByteArray octets;
-    return octets;
+    static std::shared_ptr<const partage::CopiePrivee> copie;
+    return copie;
 }
 }
 
 void GardeContenu(const QString& chemin)
 {
     const FichierConnu* f = connu(chemin);
-    // An ordinary file only: a pipe is never opened for reading.
     if (!f || !f->empreinte.ordinaire || f->empreinte.somme.isEmpty())
         return;
-    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0)
-        return;
-    QFile fichier;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        !fichier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return;
-    }
-    const QByteArray octets = fichier.readAll();
+    std::shared_ptr<const partage::CopiePrivee> copie;
+    const partage::Empreinte lue = partage::EmpreinteEtCopie(chemin, &copie);
     // Only what the study read or wrote: a file changed since is not it.
-    if (QCryptographicHash::hash(octets, QCryptographicHash::Blake2b_256) == f->empreinte.somme)
-        contenuGarde() = octets;
+    if (copie && lue.somme == f->empreinte.somme)
+        contenuGarde() = std::move(copie);
 }
 
-QString CopieDuContenu()
-{
-    if (contenuGarde().isEmpty())
-        return {};
-    static QTemporaryDir dossier;
-    const QString chemin = dossier.filePath(QStringLiteral("contenu de l'étude.xlsx"));
-    QFile f(chemin);
-    if (!dossier.isValid() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        f.write(contenuGarde()) != contenuGarde().size() || !f.flush())
-        return {};
-    return chemin;
-}
+QString CopieDuContenu() { return contenuGarde() ? contenuGarde()->chemin() : QString(); }
 
 namespace {
 QString& lectureEnPartie()
@@ -233,15 +212,20 @@ QString& lectureEnPartie()
 void NoteLectureEnPartie(const QString& message) { lectureEnPartie() = message; }
 const QString& LectureEnPartie() { return lectureEnPartie(); }
 
-void NouvelleEtude(const QString& fichierLu, const partage::Empreinte& lu)
+void NouvelleEtude(const QString& fichierLu, const partage::Empreinte& lu,
+                   const std::shared_ptr<const partage::CopiePrivee>& copie)
 {
     lectureEnPartie().clear();
     fichierChoisi().clear();
     fichiersDeLEtude().clear();
-    contenuGarde().clear();
+    contenuGarde().reset();
     if (!fichierLu.isEmpty()) {
         fichiersDeLEtude().push_back({QFileInfo(fichierLu).absoluteFilePath(), lu, false});
-        GardeContenu(fichierLu);
+        // The copy the reading made holds what the digest describes.
+        if (copie && lu.ordinaire && !lu.somme.isEmpty())
+            contenuGarde() = copie;
+        else
+            GardeContenu(fichierLu);
     }
 }
 

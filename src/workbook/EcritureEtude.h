@@ -66,7 +66,9 @@ void ChoisitFichierExportC6(const QString& chemin);
 // and what it held when read.
 void NoteFichierDeLEtude(const QString& chemin);
 bool EstFichierDeLEtude(const QString& chemin);
-void NouvelleEtude(const QString& fichierLu, const partage::Empreinte& lu = {});
+// The copy the reading made, when given, is kept as what the file held.
+void NouvelleEtude(const QString& fichierLu, const partage::Empreinte& lu = {},
+                   const std::shared_ptr<const partage::CopiePrivee>& copie = {});
 // A study read in part (its reading stopped on a row, or ended by a failure
 // after some poles): what it lacks, as the reading said it; empty for a study
 // read whole. NouvelleEtude forgets it, and so does a save the user chose to
@@ -85,9 +87,9 @@ bool EcritParLEtude(const QString& chemin);
 // What the study workbook held when the study last read or saved it (the
 // workbook read, then each annex saved), kept so that a save can still be
 // made when that file and the workbook read are gone: GardeContenu keeps the
-// file as it is now (when it is what the study read or wrote), and
-// CopieDuContenu writes it to a file of its own (removed when the program
-// ends) and gives its name, empty when nothing is kept.
+// file as it is now (when it is what the study read or wrote), as a private
+// copy (removed when the program ends), and CopieDuContenu gives that copy's
+// name, empty when nothing is kept.
 void GardeContenu(const QString& chemin);
 QString CopieDuContenu();
 

@@ -98,6 +98,7 @@ struct Avancement {
     classeur::Application xl;
     bool classeurOuvert = false;
     bool calageTente = false;
+    std::future<QByteArray> somme; // the digest of the file read, computed meanwhile
 };
 
 void journal(const QString& texte) { Utile::EcritLog(QStringLiteral("import liste appuis, ") + texte); }
@@ -1430,8 +1431,10 @@ void litClasseur(EtudeLue& lue, Avancement& avancement)
     lectbd::OuvreExcel(xl);
     xl.Visible(true);
     // What the file holds as it is read: a save finds out whether it changed since.
-    lue.empreinte = partage::Empreinte::De(lue.chemin);
-    xl.Workbooks().Add(lue.chemin);
+    // One reading of the file gives that and the copy the workbook is read
+    // from (the file read as it is when no copy could be made).
+    lue.empreinte = partage::EmpreinteEtCopie(lue.chemin, &lue.copie, &avancement.somme);
+    xl.Workbooks().Add(lue.copie ? lue.copie->chemin() : lue.chemin, lue.chemin);
     avancement.classeurOuvert = true;
     lue.classeurOuvert = true;
     const classeur::Workbook wb = xl.ActiveWorkbook();
@@ -1504,7 +1507,7 @@ void litClasseur(EtudeLue& lue, Avancement& avancement)
     photos::LitDossier(etude, lue.chemin, lue.feuille);
     const QString derniere = derniereFeuilleExport(noms);
     if (derniere.isEmpty() || derniere == lue.feuille)
-        PhotosDuClasseur(wb, etude);
+        PhotosDuClasseur(wb, etude, lue.copie, lue.chemin);
     bool ecritsAutrement = false;
     const QStringList doubles = nomsEnDouble(etude, &ecritsAutrement);
     if (!doubles.isEmpty()) {
@@ -1604,6 +1607,13 @@ EtudeLue LitAPart(const QString& chemin)
         }
         ihm::ui().pointeur(ihm::Pointeur::Fleche);
     }
+    if (avancement.somme.valid()) {
+        try {
+            lue.empreinte.somme = avancement.somme.get();
+        } catch (const std::exception&) {
+            // Not known: a save then takes the file for changed.
+        }
+    }
     // The hidden sheets are those of the workbook being read, while it is.
     g_masquees.clear();
     return lue;
@@ -1616,7 +1626,7 @@ void Adopte(EtudeLue& lue)
     if (lue.classeurOuvert)
         ggFichierListeAppuis = lue.chemin;
     ggAvecRemplacement = false;
-    ecriture::NouvelleEtude(lue.chemin, lue.empreinte);
+    ecriture::NouvelleEtude(lue.chemin, lue.empreinte, lue.copie);
     if ((lue.issue == Issue::Arret || (lue.issue == Issue::Echec && !lue.lignesLues)) && etude.Count() > 0) {
         QString dit = g_bilan.message;
         if (dit.startsWith(QStringLiteral("Attention : ")))

@@ -101,6 +101,9 @@ struct EtudeLue {
     bool classeurOuvert = false;  // the file was opened as a workbook
     bool lignesLues = false;      // every row of the sheet was read (what failed came after)
     partage::Empreinte empreinte; // what the file held when it was read
+    // The program's copy of those bytes, made by the same reading: the
+    // workbook is read from it, and so are its photos when needed.
+    std::shared_ptr<const partage::CopiePrivee> copie;
     // The sheet "Calage Raster", when the workbook has one.
     struct Calage {
         bool lue = false;

@@ -1,4 +1,5 @@
 #include "workbook/PhotosClasseur.h"
+#include "classeur/Paquet.h"
 #include "model/Erreur.h"
 #include "model/Ihm.h"
 #include "model/Texte.h"
@@ -18,10 +19,29 @@ bool estImage(const QByteArray& octets)
     return octets.startsWith("\xFF\xD8\xFF") || octets.startsWith("\x89PNG\r\n\x1A\n");
 }
 
+// The program's copy of a workbook its photos are read from when needed,
+// opened once (under the lock of the photos kept aside later).
+struct SourcePhotos {
+    std::shared_ptr<const partage::CopiePrivee> copie;
+    QString fichier;
+    std::unique_ptr<classeur::detail::Paquet> paquet;
+
+    classeur::detail::Paquet& ouvert()
+    {
+        if (!paquet)
+            paquet = classeur::detail::Paquet::ouvrir(copie->chemin(), fichier);
+        return *paquet;
+    }
+};
+
 }
 
-int PhotosDuClasseur(const classeur::Workbook& wb, clsZORCol& etude)
+int PhotosDuClasseur(const classeur::Workbook& wb, clsZORCol& etude,
+                     const std::shared_ptr<const partage::CopiePrivee>& copie, const QString& fichier)
 {
+    std::shared_ptr<SourcePhotos> source;
+    if (copie)
+        source = std::make_shared<SourcePhotos>(SourcePhotos{copie, fichier, nullptr});
     if (etude.Count() == 0)
         return 0;
     // The poles by their name as the export writes it under their photos.
@@ -58,14 +78,16 @@ int PhotosDuClasseur(const classeur::Workbook& wb, clsZORCol& etude)
             QString& photo = z->Photos[size_t(m.captured(2).toInt() - 1)];
             // A photo the pole has (from its folder, or an earlier picture of
             // the same name) is kept: the picture is not even read.
-            if (!photos::PhotoPresente(photo).isEmpty())
+            if (photos::EnAttente(photo) || !photos::PhotoPresente(photo).isEmpty())
                 continue;
-            const QByteArray octets = forme.OctetsImage();
+            const std::string partie = source ? forme.PartieImage() : std::string();
+            const QByteArray octets = source ? source->ouvert().debut(partie, 8) : forme.OctetsImage();
             if (!estImage(octets)) {
                 echecs << legende + QStringLiteral(" : l'image du classeur n'est ni un JPEG ni un PNG");
                 continue;
             }
-            photo = photos::GardeDeCote(octets);
+            photo = source ? photos::GardeDeCoteDifferee([source, partie] { return source->ouvert().lire(partie); })
+                           : photos::GardeDeCote(octets);
             ++prises;
         } catch (const std::exception& e) {
             echecs << (legende.isEmpty() ? QStringLiteral("une image de la feuille « Photos »") : legende) +

@@ -6,7 +6,9 @@
 // aside: the photo folder gets it at the next save.
 #include "classeur/Classeur.h"
 #include "model/Collections.h"
+#include "model/FichiersPartages.h"
 #include <QString>
+#include <memory>
 
 namespace lecteur {
 
@@ -18,6 +20,12 @@ namespace lecteur {
 // left, unread. The names come from the workbook and are compared with the
 // poles' names only. A picture that cannot be taken is named in one message
 // at the end; nothing stops the reading. The number of photos taken.
-int PhotosDuClasseur(const classeur::Workbook& wb, clsZORCol& etude);
+//
+// With copie, the program's own copy of the workbook wb was read from (named
+// fichier in the messages), a picture is only checked to be a JPEG or a PNG
+// at once and read from that copy when it is first needed
+// (photos::GardeDeCoteDifferee): the copy stays while such a photo needs it.
+int PhotosDuClasseur(const classeur::Workbook& wb, clsZORCol& etude,
+                     const std::shared_ptr<const partage::CopiePrivee>& copie = {}, const QString& fichier = {});
 
 }

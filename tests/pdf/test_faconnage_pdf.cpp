@@ -413,27 +413,66 @@ TEST(FaconnagePdf, PoliceEndommageeIgnoreeEtJournalisee)
     EXPECT_TRUE(journal.contains(QStringLiteral("Police ignorée")) && journal.contains(copie)) << journal.toStdString();
 }
 
-// A face whose licence forbids embedding (OS/2 fsType 2) is not embedded:
-// the next face prints the text.
-TEST(FaconnagePdf, PoliceALicenceRestreinteNonIntegree)
+// A face the writer cannot draw from, or may not cut down to the glyphs a
+// document prints, is passed over with a word in the log: the next face
+// prints the text, and the face is not embedded.
+TEST(FaconnagePdf, PoliceInutilisableRemplaceeParLaSuivante)
 {
     AvecUiScriptee ui;
     PolicesDuSysteme retour;
     if (!QFile::exists(kLiberation))
         GTEST_SKIP() << "Liberation Serif absente";
-    QTemporaryDir dossier;
-    const QString copie = copieModifiee(kLiberation, dossier.path(), [](QByteArray& d, const auto& table) {
-        qToBigEndian<quint16>(0x0002, d.data() + table("OS/2") + 8);
-    });
-    ASSERT_FALSE(copie.isEmpty());
-    polices::limiteAuxDossiers({dossier.path(), QStringLiteral("/usr/share/fonts/truetype/dejavu")});
-    Pdf p;
-    const QString f = ecritPdf(p, "licence-restreinte.pdf", [](Pdf& p) { p.Imprime(QStringLiteral("Appui P12"), 5, 5, 0, 0, 0); });
-    EXPECT_EQ(problemesPdf(f, 1), QString());
-    const QString listees = QString::fromUtf8(executeOutil(QStringLiteral("pdffonts"), {f}).sortie);
-    EXPECT_FALSE(listees.contains(QStringLiteral("LiberationSerif"))) << listees.toStdString();
-    EXPECT_TRUE(listees.contains(QStringLiteral("DejaVu"))) << listees.toStdString();
-    EXPECT_TRUE(texteExtrait(f).contains(QStringLiteral("Appui P12")));
+    using Retouche = std::function<void(QByteArray&, const std::function<uint32_t(const char*)>&)>;
+    // The length of a table, from the file's table directory.
+    const auto longueur = [](const QByteArray& d, const char* etiquette) -> uint32_t {
+        const int n = qFromBigEndian<quint16>(d.constData() + 4);
+        for (int i = 0; i < n; ++i)
+            if (memcmp(d.constData() + 12 + 16 * i, etiquette, 4) == 0)
+                return qFromBigEndian<quint32>(d.constData() + 12 + 16 * i + 12);
+        return 0;
+    };
+    const auto fsType = [](quint16 v) -> Retouche {
+        return [v](QByteArray& d, const auto& table) { qToBigEndian<quint16>(v, d.data() + table("OS/2") + 8); };
+    };
+    const std::vector<std::pair<const char*, Retouche>> cas = {
+        {"licence restreinte", fsType(0x0002)},
+        {"sans decoupage", fsType(0x0100)},
+        {"images seulement", fsType(0x0200)},
+        {"index hors de glyf",
+         [&](QByteArray& d, const auto& table) {
+             // Liberation Serif's index is of long offsets: each one past the outlines.
+             const uint32_t loca = table("loca"), fin = longueur(d, "glyf");
+             for (uint32_t i = 1; 4 * i + 4 <= longueur(d, "loca"); ++i)
+                 qToBigEndian<quint32>(fin + 4 * i, d.data() + loca + 4 * i);
+         }},
+        {"forme d'index 7", [](QByteArray& d, const auto& table) { qToBigEndian<qint16>(7, d.data() + table("head") + 50); }},
+        {"contours mis a zero",
+         [&](QByteArray& d, const auto& table) { memset(d.data() + table("glyf"), 0, longueur(d, "glyf")); }},
+    };
+    for (const auto& [nom, retouche] : cas) {
+        SCOPED_TRACE(nom);
+        QTemporaryDir dossier;
+        const QString copie = copieModifiee(kLiberation, dossier.path(), retouche);
+        ASSERT_FALSE(copie.isEmpty());
+        polices::limiteAuxDossiers({dossier.path(), QStringLiteral("/usr/share/fonts/truetype/dejavu")});
+        const QString journalAvant = ggFichierLog;
+        const QString journal = QDir(dossier.path()).filePath(QStringLiteral("Zornx.log"));
+        ggFichierLog = journal;
+        ggLogActif = true;
+        Pdf p;
+        const QString f = ecritPdf(p, QStringLiteral("inutilisable %1.pdf").arg(QLatin1String(nom)),
+                                   [](Pdf& p) { p.Imprime(QStringLiteral("Appui P12"), 5, 5, 0, 0, 0); });
+        ggLogActif = false;
+        ggFichierLog = journalAvant;
+        EXPECT_EQ(problemesPdf(f, 1), QString());
+        const QString listees = QString::fromUtf8(executeOutil(QStringLiteral("pdffonts"), {f}).sortie);
+        EXPECT_FALSE(listees.contains(QStringLiteral("LiberationSerif"))) << listees.toStdString();
+        EXPECT_TRUE(listees.contains(QStringLiteral("DejaVu"))) << listees.toStdString();
+        EXPECT_TRUE(texteExtrait(f).contains(QStringLiteral("Appui P12")));
+        QFile log(journal);
+        const QString lignes = log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()) : QString(); // Windows-1252
+        EXPECT_TRUE(lignes.contains(QStringLiteral("Police ignorée pour les PDF : ") + copie)) << lignes.toStdString();
+    }
 }
 
 // Faces with CFF outlines print, embedded as OpenType; font programs are

@@ -13,6 +13,7 @@
 #include "workbook/LecteurEtude.h"
 #include "results/Photos.h"
 #include "workbook/DossierPhotos.h"
+#include "workbook/EcritureEtude.h"
 #include <QBuffer>
 #include <QDirIterator>
 #include <QProcess>
@@ -161,7 +162,7 @@ TEST_F(PhotosLues, LesNomsDuClasseurRestentDansLeDossierDesPhotos)
     litFichier(recu);
     ASSERT_EQ(ggZORCol()->Count(), 3);
     EXPECT_EQ(ggZORCol()->Item(0)->Support->Nom, "../P1");
-    EXPECT_EQ(octetsFichier(ggZORCol()->Item(0)->Photos[1]), m_rouge);
+    EXPECT_EQ(octetsFichier(photos::Fichier(ggZORCol()->Item(0)->Photos[1])), m_rouge);
     EXPECT_FALSE(QFileInfo::exists(m_dossier.filePath("RECU_Photos")));
     EXPECT_EQ(fichiers(m_dossier.path()), avant) << "nothing beside the workbook";
     EXPECT_TRUE(ui().messages.empty());
@@ -426,8 +427,8 @@ TEST_F(PhotosLues, UneEntreeQuiDonneLesFichiersDUnAutreAppuiNEstPasSuivie)
     const QJsonObject inventaire{{"classeur", "A_C6.xlsx"}, {"feuille", "Export 1"}, {"appuis", QJsonArray{entree}}};
     ecrit(dossier + "/.zornx-photos", QJsonDocument(inventaire).toJson());
     photos::LitDossier(*ggZORCol(), m_annexe, QStringLiteral("Export 1"));
-    EXPECT_EQ(octetsFichier(ggZORCol()->Item(0)->Photos[0]), m_rouge);
-    EXPECT_EQ(octetsFichier(ggZORCol()->Item(1)->Photos[0]), bleue);
+    EXPECT_EQ(octetsFichier(photos::Fichier(ggZORCol()->Item(0)->Photos[0])), m_rouge);
+    EXPECT_EQ(octetsFichier(photos::Fichier(ggZORCol()->Item(1)->Photos[0])), bleue);
 }
 
 // A copy of the annex with the folder its name gives (the inventory copied
@@ -444,8 +445,8 @@ TEST_F(PhotosLues, LaCopieDUneAnnexeAvecSonDossierLitLeDossierCopie)
     EXPECT_EQ(photos::DossierPhotos(copie), dossierCopie);
     lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
     litFichier(copie);
-    EXPECT_EQ(octetsFichier(ggZORCol()->Item(0)->Photos[1]), bleue);
-    EXPECT_EQ(octetsFichier(ggZORCol()->Item(1)->Photos[0]), verte);
+    EXPECT_EQ(octetsFichier(photos::Fichier(ggZORCol()->Item(0)->Photos[1])), bleue);
+    EXPECT_EQ(octetsFichier(photos::Fichier(ggZORCol()->Item(1)->Photos[0])), verte);
 }
 
 // Poles whose names the folder cannot take ("??", a name longer than a file
@@ -473,8 +474,8 @@ TEST_F(PhotosLues, LesPhotosQueLeDossierNePeutPasPrendreRestentDansLEtudeEtLAnne
         EXPECT_TRUE(m.contains("nom de fichier trop long")) << m.toStdString();
         EXPECT_FALSE(m.contains("erreur système")) << m.toStdString();
         EXPECT_EQ(octetsFichier(dossier + "/P1_2.jpg"), m_rouge);
-        EXPECT_EQ(octetsFichier(ggZORCol()->Item(1)->Photos[0]), verte);
-        EXPECT_EQ(octetsFichier(ggZORCol()->Item(2)->Photos[0]), bleue);
+        EXPECT_EQ(octetsFichier(photos::Fichier(ggZORCol()->Item(1)->Photos[0])), verte);
+        EXPECT_EQ(octetsFichier(photos::Fichier(ggZORCol()->Item(2)->Photos[0])), bleue);
         EXPECT_EQ(images(m_annexe).size(), 3u);
     }
 }
@@ -581,17 +582,17 @@ TEST_F(PhotosLues, UnEnregistrementInterrompuOuEnEchecNePerdRienSurUnPartage)
     photos::essai::disque() = {};
 }
 
-// The temporary folder full at the opening of an annex received without its
-// folder: the embedded photo is kept aside in the next place, and the save
-// has it; the copy is freed once in the photo folder.
+// The temporary folder full when the photo embedded in an annex received
+// without its folder is first needed: it is kept aside in the next place,
+// and the save has it; the copy is freed once in the photo folder.
 TEST_F(PhotosLues, UnDossierTemporairePleinNePerdAucunePhoto)
 {
     ASSERT_TRUE(QDir(m_dossier.filePath("A_C6_Photos")).removeRecursively());
     lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
-    photos::essai::pleinAvant = 1;
     litFichier(m_annexe);
+    photos::essai::pleinAvant = 1;
+    const QString copie = photos::Fichier(ggZORCol()->Item(0)->Photos[1]);
     photos::essai::pleinAvant = 0;
-    const QString copie = ggZORCol()->Item(0)->Photos[1];
     EXPECT_EQ(octetsFichier(copie), m_rouge);
     EXPECT_FALSE(copie.startsWith(QDir::tempPath())) << copie.toStdString();
     EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].toStdString();
@@ -602,9 +603,35 @@ TEST_F(PhotosLues, UnDossierTemporairePleinNePerdAucunePhoto)
     EXPECT_FALSE(QFile::exists(copie)) << "freed once saved";
 }
 
+// The reading writes no photo: each is read from the program's copy of the
+// annex when first needed. The annex written over in place, then removed,
+// after the reading: the study still has the photo it read, and a save
+// elsewhere built on what the study read puts it into the annex and its
+// photo folder.
+TEST_F(PhotosLues, LaPhotoResteQuandLAnnexeLueChangeOuDisparait)
+{
+    ASSERT_TRUE(QDir(m_dossier.filePath("A_C6_Photos")).removeRecursively());
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+    litFichier(m_annexe);
+    const QString photo = ggZORCol()->Item(0)->Photos[1];
+    ASSERT_FALSE(photo.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(photo)) << "not written at the reading";
+    {
+        QFile f(m_annexe);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    ASSERT_TRUE(QFile::remove(m_annexe));
+    const QString b = m_dossier.filePath("B.xlsx");
+    ASSERT_FALSE(ecriture::CopieDuContenu().isEmpty());
+    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(ecriture::CopieDuContenu(), b));
+    EXPECT_EQ(images(b), std::vector<QByteArray>{m_rouge});
+    EXPECT_EQ(octetsFichier(m_dossier.filePath("B_Photos/P1_2.jpg")), m_rouge);
+}
+
 // The copies kept aside by a program that ended without removing them (a
-// kill) go when another program keeps its first copy; those of a program
-// still running stay.
+// kill), photos and workbooks read, go when another program keeps its first
+// copy; those of a program still running stay.
 TEST_F(PhotosLues, LesCopiesDesProgrammesTerminesSontRetirees)
 {
     const pid_t fils = ::fork();
@@ -616,10 +643,13 @@ TEST_F(PhotosLues, LesCopiesDesProgrammesTerminesSontRetirees)
     const QString vivant = QDir::tempPath() + "/zornx-photos-" + QString::number(::getpid()) + "-ghijkl";
     ecrit(mort + "/photo-1.jpg", m_rouge);
     ecrit(vivant + "/photo-1.jpg", m_rouge);
+    const QString classeurMort = QDir::tempPath() + "/zornx-classeurs-" + QString::number(fils) + "-abcdef";
+    ecrit(classeurMort + "/classeur-1.xlsx", m_rouge);
     ASSERT_TRUE(QDir(m_dossier.filePath("A_C6_Photos")).removeRecursively());
     const essai::Execution e = exporte(m_annexe, 2, m_dossier.filePath("B.xlsx"));
     ASSERT_EQ(e.statut, 0) << e.erreur.toStdString();
     EXPECT_FALSE(QFileInfo::exists(mort));
+    EXPECT_FALSE(QFileInfo::exists(classeurMort));
     EXPECT_TRUE(QFileInfo::exists(vivant + "/photo-1.jpg"));
     QDir(vivant).removeRecursively();
 }
@@ -638,7 +668,7 @@ TEST_F(PhotosLues, UnInventaireDemesureNEstPasLu)
                                  {"appuis", QJsonArray{entree}}};
     ecrit(dossier + "/.zornx-photos", QJsonDocument(inventaire).toJson());
     photos::LitDossier(*ggZORCol(), m_annexe, QStringLiteral("Export 1"));
-    EXPECT_EQ(octetsFichier(ggZORCol()->Item(0)->Photos[1]), m_rouge);
+    EXPECT_EQ(octetsFichier(photos::Fichier(ggZORCol()->Item(0)->Photos[1])), m_rouge);
     const std::vector<ZORPtr> poles(ggZORCol()->begin(), ggZORCol()->end());
     EXPECT_EQ(photos::Enregistre(poles, m_annexe, QStringLiteral("Export 2"), false), QString());
     EXPECT_LT(QFileInfo(dossier + "/.zornx-photos").size(), 64 << 10);
