@@ -308,20 +308,15 @@ void DessinePlan(Toile& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListeDi
     });
 }
 
-// A name set away from its direction's end (X, Y), more than a line from
-// it, is joined to it by a thin grey line, from the end to the nearest point
-// of the name's box.
-static void traitDeRappel(Pdf& pdf, double X, double Y, const QString& nom, QPointF coin)
+// A name set away from its direction's end is joined to it by a thin grey
+// line, routed by the placement round the other names.
+static void traitDeRappel(Pdf& pdf, const std::vector<QPointF>& trait)
 {
-    if (nom.trimmed().isEmpty())
-        return;
-    const double w = pdf.LargeurAffichee(nom), h = pdf.TextHeight(nom);
-    const double haut = coin.y() + (pdf.YMin > pdf.YMax ? 0 : h), bas = haut - h;
-    const double px = std::clamp(X, coin.x(), coin.x() + w), py = std::clamp(Y, bas, haut);
-    if (std::hypot(px - X, py - Y) <= 1.5 * h)
+    if (trait.size() < 2)
         return;
     pdf.SetColor(8);
-    pdf.ligne(X, Y, px, py, 0);
+    for (size_t s = 0; s + 1 < trait.size(); ++s)
+        pdf.ligne(trait[s].x(), trait[s].y(), trait[s + 1].x(), trait[s + 1].y(), 0);
     pdf.SetColor(0);
 }
 
@@ -483,7 +478,7 @@ void DessinePlanPdf()
                     imprimeA(places.textesNoms[i], places.noms[i]);
                 }
                 imprimeA(texteTravee(D), places.travees[i]);
-                saute([&] { traitDeRappel(pdf, X, Y, places.textesNoms[i], places.noms[i]); });
+                saute([&] { traitDeRappel(pdf, places.rappels[i]); });
             }
             ++i;
             ++listees;

@@ -134,6 +134,113 @@ BoiteTexte PlacementTextes::place(int n, const std::function<BoiteTexte(int)>& c
     return b;
 }
 
+namespace {
+
+// Whether the strokes ab and cd cross each other (touching is not crossing).
+bool traitsSeCroisent(QPointF a, QPointF b, QPointF c, QPointF d)
+{
+    const auto cote = [](QPointF p, QPointF q, QPointF r) {
+        const double v = (q.x() - p.x()) * (r.y() - p.y()) - (q.y() - p.y()) * (r.x() - p.x());
+        return v > 0 ? 1 : v < 0 ? -1 : 0;
+    };
+    return cote(c, d, a) * cote(c, d, b) < 0 && cote(a, b, c) * cote(a, b, d) < 0;
+}
+
+// The leaders of the names standing more than a line and a half from their
+// direction's end. Each runs from the end to a point of its own name's box
+// (the nearest, or the middle of a side), straight or with an elbow beside
+// another box or two into the gap off its side, the way that crosses the fewest other names, then the fewest
+// span labels and leaders already drawn, then the shortest.
+void traceRappels(const std::vector<TextesDirection>& directions, const std::vector<BoiteTexte>& noms,
+                  const std::vector<BoiteTexte>& travees, double h, const PlacementTextes& surface,
+                  std::vector<std::vector<QPointF>>& rappels)
+{
+    // The other boxes are kept clear by a little more than their own height
+    // and width (a printed word reaches a little beyond its box), the elbows
+    // a little further.
+    const double g = 0.15 * h, m = 0.35 * h;
+    std::vector<std::pair<QPointF, QPointF>> traces;
+    rappels.assign(directions.size(), {});
+    for (size_t i = 0; i < directions.size(); ++i) {
+        const BoiteTexte& b = noms[i];
+        if (b.w <= 0 || !std::isfinite(b.x) || !std::isfinite(b.y))
+            continue;
+        const QPointF fin(directions[i].X, directions[i].Y);
+        const QPointF proche(std::clamp(fin.x(), b.x, b.x + b.w), std::clamp(fin.y(), b.y - b.h, b.y));
+        if (std::hypot(proche.x() - fin.x(), proche.y() - fin.y()) <= 1.5 * h)
+            continue;
+        const double milieuY = b.y - b.h / 2, milieuX = b.x + b.w / 2;
+        // The points the leader may end at, each with the way out of its side.
+        const std::pair<QPointF, QPointF> attaches[] = {{proche, {0, 0}},
+                                                        {{b.x, milieuY}, {-1, 0}},
+                                                        {{b.x + b.w, milieuY}, {1, 0}},
+                                                        {{milieuX, b.y}, {0, 1}},
+                                                        {{milieuX, b.y - b.h}, {0, -1}}};
+        // The elbows tried: square to the end, and round the corners of the
+        // other boxes (the gap beside a stack).
+        std::vector<QPointF> coudes;
+        for (size_t j = 0; j < noms.size(); ++j) {
+            const BoiteTexte& o = noms[j];
+            if (o.w <= 0 || !std::isfinite(o.x))
+                continue;
+            for (const double x : {o.x - m, o.x + o.w + m})
+                for (const double y : {o.y + m, o.y - o.h - m})
+                    if (x >= surface.gauche() && x <= surface.droite() && y >= surface.bas() && y <= surface.haut())
+                        coudes.emplace_back(x, y);
+        }
+        const auto traverse = [&](const BoiteTexte& o, QPointF a, QPointF z) {
+            return o.w > 0 && std::isfinite(o.x) && !(o.x == b.x && o.y == b.y && o.w == b.w) &&
+                   SegmentTraverse({o.x - g, o.y + g, o.w + 2 * g, o.h + 2 * g}, a.x(), a.y(), z.x(), z.y());
+        };
+        const auto prix = [&](const std::vector<QPointF>& l) {
+            int traverses = 0, autres = 0;
+            double longueur = 0;
+            for (size_t s = 0; s + 1 < l.size(); ++s) {
+                const QPointF a = l[s], z = l[s + 1];
+                longueur += std::hypot(z.x() - a.x(), z.y() - a.y());
+                if (SegmentTraverse(b, a.x(), a.y(), z.x(), z.y()))
+                    ++traverses;   // through its own name
+                for (const BoiteTexte& o : noms)
+                    traverses += traverse(o, a, z) ? 1 : 0;
+                for (const BoiteTexte& o : travees)
+                    autres += traverse(o, a, z) ? 1 : 0;
+                for (const auto& [c, d] : traces)
+                    autres += traitsSeCroisent(a, z, c, d) ? 1 : 0;
+            }
+            // Each elbow costs a line's height of length.
+            return std::make_tuple(traverses, autres, longueur + double(l.size() - 2) * h);
+        };
+        std::vector<QPointF> meilleur;
+        std::tuple<int, int, double> moindre{std::numeric_limits<int>::max(), 0, 0};
+        const auto essaie = [&](std::vector<QPointF> l) {
+            const auto c = prix(l);
+            if (c < moindre) {
+                moindre = c;
+                meilleur = std::move(l);
+            }
+        };
+        for (const auto& [a, sortie] : attaches) {
+            essaie({fin, a});
+            essaie({fin, QPointF(fin.x(), a.y()), a});
+            essaie({fin, QPointF(a.x(), fin.y()), a});
+            for (const QPointF& c : coudes)
+                essaie({fin, c, a});
+            // Square into the gap just off the name's side, then in.
+            if (sortie.isNull())
+                continue;
+            const QPointF e = a + sortie * m;
+            essaie({fin, e, a});
+            essaie({fin, QPointF(e.x(), fin.y()), e, a});
+            essaie({fin, QPointF(fin.x(), e.y()), e, a});
+        }
+        for (size_t s = 0; s + 1 < meilleur.size(); ++s)
+            traces.emplace_back(meilleur[s], meilleur[s + 1]);
+        rappels[i] = std::move(meilleur);
+    }
+}
+
+} // namespace
+
 PlacesPlan PlaceTextesPlan(const std::vector<TextesDirection>& directions, double p, bool anneau, double symbole,
                            const std::function<QString(int)>& texteGrade,
                            const std::function<double(const QString&)>& largeur, double hauteur, double x0, double x1,
@@ -237,6 +344,7 @@ PlacesPlan PlaceTextesPlan(const std::vector<TextesDirection>& directions, doubl
         places.occupeSegment(0, d.decalage, d.X, d.Y + d.decalage);
 
     PlacesPlan r;
+    std::vector<BoiteTexte> boitesNoms, boitesTravees;
     // Names first, moved outward from the pole along their direction.
     for (const TextesDirection& d : directions) {
         const double w = largeur(d.nom);
@@ -245,13 +353,18 @@ PlacesPlan PlaceTextesPlan(const std::vector<TextesDirection>& directions, doubl
         const auto [coin, texte] = placeTexte(d.nom, {d.X - w / 2, d.Y, w, h}, ux, uy, true);
         r.noms.push_back(coin);
         r.textesNoms.push_back(texte);
+        boitesNoms.push_back({coin.x(), coin.y(), texte.trimmed().isEmpty() ? 0 : largeur(texte), h});
     }
     // Then the spans, stacked under (or over) their own place.
     alterne = true;
     const double w5 = largeur(QStringLiteral("12345"));
-    for (const TextesDirection& d : directions)
+    for (const TextesDirection& d : directions) {
         r.travees.push_back(
             placeTexte(d.travee, {d.X / 2 - w5 / 2, d.Y / 2, largeur(d.travee), h}, 0, -2, false).first);
+        boitesTravees.push_back(
+            {r.travees.back().x(), r.travees.back().y(), d.travee.trimmed().isEmpty() ? 0 : largeur(d.travee), h});
+    }
+    traceRappels(directions, boitesNoms, boitesTravees, h, places, r.rappels);
     return r;
 }
 

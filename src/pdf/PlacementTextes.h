@@ -89,6 +89,10 @@ struct PlacesPlan {
     std::vector<QPointF> noms;
     std::vector<QPointF> travees;
     std::vector<QString> textesNoms;
+    // The leader joining a name set away from its direction's end to that
+    // end, as the points of its line from the end to the name's box (one or
+    // two strokes); none when the name stands near its end.
+    std::vector<std::vector<QPointF>> rappels;
 };
 
 // The places of the plan's texts on a surface (x0 to x1, y0 to y1). p is the

@@ -5,6 +5,7 @@
 #include "pdf/Graphique.h"
 #include "OutilsPdf.h"
 #include "pdf/Pdf.h"
+#include "pdf/PlacementTextes.h"
 #include "model/Texte.h"
 #include "UiScriptee.h"
 #include "pdf/VuesPlan.h"
@@ -566,4 +567,36 @@ TEST_F(PlanAppui, NomsDansLaZoneImprimableEnCouleurEtRappeles)
     const QStringList l = lignesFlux(fluxObjet(f, 6));
     for (const char* c : {"1 0.502 0 rg", "0 0 1 rg", "0 0.753 0 rg", "0.502 0.502 0.502 SC"})
         EXPECT_TRUE(l.contains(c)) << c;
+
+    // The grey strokes (the leaders) cross no name: each one ends on its own
+    // name's edge, and goes round the others in the stacks.
+    struct Trait {
+        double x1, y1, x2, y2;
+    };
+    std::vector<Trait> rappels;
+    bool gris = false;
+    for (int k = 0; k + 1 < l.size(); ++k) {
+        if (l[k].endsWith(QStringLiteral(" SC")))
+            gris = l[k] == QStringLiteral("0.502 0.502 0.502 SC");
+        const QStringList a = l[k].split(' '), b = l[k + 1].split(' ');
+        if (gris && a.size() == 3 && a[2] == QStringLiteral("m") && b.size() == 3 && b[2] == QStringLiteral("l"))
+            rappels.push_back({a[0].toDouble(), a[1].toDouble(), b[0].toDouble(), b[1].toDouble()});
+    }
+    EXPECT_GE(rappels.size(), 6u);
+    for (const MotPdf& m : motsPdf(f)) {
+        if (!m.texte.startsWith(QStringLiteral("VOISIN-")) && !m.texte.startsWith(QStringLiteral("OUEST-")))
+            continue;
+        // The word's box in the page's points, y upwards, a point inside each
+        // edge for the strokes' rounding.
+        const Graphique::BoiteTexte boite{m.x0 + 1, 790 - m.y0 - 1, m.x1 - m.x0 - 2, m.y1 - m.y0 - 2};
+        // The stroke that ends at the word is its own leader (pdftotext's
+        // box reaches a little further down than the text's line).
+        const auto auBord = [&](double x, double y) {
+            return x > m.x0 - 3 && x < m.x1 + 3 && y > 790 - m.y1 - 3 && y < 790 - m.y0 + 3;
+        };
+        for (const Trait& t : rappels)
+            if (!auBord(t.x1, t.y1) && !auBord(t.x2, t.y2))
+                EXPECT_FALSE(Graphique::SegmentTraverse(boite, t.x1, t.y1, t.x2, t.y2))
+                << m.texte.toStdString() << " crossed by " << t.x1 << ' ' << t.y1 << " - " << t.x2 << ' ' << t.y2;
+    }
 }
