@@ -12,8 +12,11 @@
 # old name given to T03. Last, T01bis renamed T01z, then "&Ouvrir" on the
 # annex cancelled in its sheet choice (Escape), then saved: the annex and
 # the folder hold the two photos under T01z, the earlier files gone. Then a
-# photo of T03 and a survey picture are put into the folder by hand while the
-# study is open, and the study saved: both stay, the annex embeds T03's.
+# photo of T03, a camera's "T03_2.JPG" and a survey picture are put into the
+# folder by hand while the study is open: before any save, T03's editor shows
+# both photos in its frames (their colours read from the screen) and T03's
+# pole sheet, exported, embeds both files byte for byte; then the study is
+# saved: all three stay, the annex embeds T03's two photos.
 #
 # Usage: tools/session_fenetre/session_photos_renommees.sh BUILD_DIR DISPLAY_NUMBER
 #   BUILD_DIR       the build tree (BUILD_DIR/app/zornx, BUILD_DIR/test-output)
@@ -37,12 +40,15 @@ rm -rf "$ETUDES/demo"
 PHOTO1="$ETUDES/T01-face.jpg"
 PHOTO2="$ETUDES/T01-pied.jpg"
 PHOTO3="$ETUDES/autre.jpg"
+PHOTO4="$ETUDES/appareil.jpg"
 convert -size 320x240 gradient:darkgreen-yellow -pointsize 34 -fill white -annotate +30+110 'une autre' \
     -annotate +30+160 'photo' "$PHOTO3"
 convert -size 320x240 gradient:darkred-orange -pointsize 34 -fill white -annotate +30+110 '1 rue : face' \
     -annotate +30+160 'photo 1' "$PHOTO1"
 convert -size 320x240 gradient:navy-skyblue -pointsize 34 -fill white -annotate +30+110 '1 rue : pied' \
     -annotate +30+160 'photo 2' "$PHOTO2"
+convert -size 320x240 gradient:darkred-pink -pointsize 34 -fill white -annotate +30+110 'appareil' \
+    -annotate +30+160 'T03_2.JPG' "$PHOTO4"
 
 ecran
 ANNEXE="$ETUDES/photos/CMD-TILLEULS_C6.xlsx"
@@ -58,9 +64,12 @@ rouvre() {
 # places it anew each time: its boxes and buttons are clicked at their places
 # in the window.
 EDITEUR=
+EDITEUR_X=0
+EDITEUR_Y=0
 editeur() {
     clic 228 63 2
-    attend "Données de l'appui" && EDITEUR=$(fenetre "Données de l'appui" | head -1)
+    attend "Données de l'appui" && EDITEUR=$(fenetre "Données de l'appui" | head -1) \
+        && eval "$(xdotool getwindowgeometry --shell "$EDITEUR" | sed -n 's/^X=/EDITEUR_X=/p; s/^Y=/EDITEUR_Y=/p')"
 }
 dans_editeur() { xdotool mousemove --window "$EDITEUR" "$1" "$2" click 1; sleep "${3:-0.6}"; }
 nom() { dans_editeur 299 43 0.3; xdotool key ctrl+a; xdotool type --delay 10 "$1"; sleep 0.3; }
@@ -102,6 +111,48 @@ deux_photos_sous() {
         echo "ÉCHEC : photos de l'annexe$quand : $final" >&2
         ECHEC=1
     fi
+}
+# Photo frame k (first argument) of the pole editor shows the picture made
+# as the file (second): the frame's middle, taken from the screen, has the
+# picture's colour there. The third argument: 1 for a picture whose green
+# outweighs its blue (PHOTO3), 0 for one whose red outweighs its green (PHOTO4).
+photo_montree() {
+    local k=$1 x y couleurs
+    x=$((EDITEUR_X + 536 + (k - 1) * 119))
+    y=$((EDITEUR_Y + 659))
+    import -window root -crop 40x30+$x+$y "$SORTIE/cadre-$k.png"
+    couleurs=$(convert "$SORTIE/cadre-$k.png" -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]' info:)
+    if ! echo "$couleurs" | awk -v vert="$3" '{ exit !(vert ? $2 - $3 > 0.15 : $1 - $2 > 0.15) }'; then
+        echo "ÉCHEC : le cadre de la photo $k ne montre pas $(basename "$2") ($couleurs)" >&2
+        ECHEC=1
+    fi
+}
+# Toolbar "Fiche Appui", the poles it offers (all of them) taken ("&Valider"), then
+# "Export terminé" closed.
+fiche_appui() {
+    clic 625 63 2
+    attend "Choix appuis" && image choix-fiche && xdotool key alt+v
+    sleep 6
+    image fiche-exportee
+    xdotool key Return
+    sleep 1
+}
+# For each photo file given after the workbook: its name, "=oui" when the
+# workbook embeds those very bytes, else "=non".
+photos_fiche() {
+    "$PY" - "$@" <<'PYEOF'
+import sys, os, zipfile
+try:
+    with zipfile.ZipFile(sys.argv[1]) as z:
+        medias = {z.read(n) for n in z.namelist() if n.startswith("xl/media/")}
+except OSError:
+    medias = set()
+out = []
+for f in sys.argv[2:]:
+    with open(f, "rb") as h:
+        out.append("%s=%s" % (os.path.basename(f), "oui" if h.read() in medias else "non"))
+print(" ".join(out))
+PYEOF
 }
 # "&Quitter", then "&Quitter sans enregistrer": the photo folder and the
 # annex must be as saved (SAUVE); the failure says what happened before.
@@ -246,20 +297,41 @@ note "8. T01z, ouverture annulée, enregistré : annexe : $final ; dossier : $do
 deux_photos_sous "$final" "$dossier" T01z " après l'ouverture annulée"
 
 # A photo of T03 and a survey picture put into the photo folder by hand
-# while the study is open, then saved: both stay, T03's photo is embedded in
-# the annex under its name, and T01z keeps its two photos.
+# while the study is open, then saved: both stay, T03's photos are embedded
+# in the annex under their names, and T01z keeps its two photos.
 cp "$PHOTO3" "$DOSSIER_PHOTOS/T03_1.jpg"
 cp "$PHOTO3" "$DOSSIER_PHOTOS/releve-terrain.jpg"
+# Before any save: a camera's "T03_2.JPG" dropped too; T03's editor shows
+# both pictures in its photo frames, and T03's pole sheet, exported now,
+# embeds both files byte for byte.
+cp "$PHOTO4" "$DOSSIER_PHOTOS/T03_2.JPG"
+suivant
+suivant
+editeur
+image t03-photos-deposees
+photo_montree 1 "$PHOTO3" 1
+photo_montree 2 "$PHOTO4" 0
+xdotool key alt+a
+sleep 1
+fiche_appui
+fiche="$ETUDES/photos/FicheAppui_T03.xlsx"
+note "9. photos de T03 déposées à la main, fiche appui sans enregistrer : $(photos_fiche "$fiche" \
+    "$DOSSIER_PHOTOS/T03_1.jpg" "$DOSSIER_PHOTOS/T03_2.JPG")"
+case "$(photos_fiche "$fiche" "$DOSSIER_PHOTOS/T03_1.jpg" "$DOSSIER_PHOTOS/T03_2.JPG")" in
+"T03_1.jpg=oui T03_2.JPG=oui") ;;
+*) echo "ÉCHEC : la fiche appui de T03 n'a pas les photos déposées à la main" >&2; ECHEC=1 ;;
+esac
 annexe_c6
 final=$(photos_annexe)
 dossier=$(dossier_photos)
-note "9. photo de T03 et relevé déposés à la main, enregistré : annexe : $final ; dossier : $dossier"
-for f in T01z_1.jpg T01z_2.jpg T03_1.jpg releve-terrain.jpg; do
+note "10. photo de T03 et relevé déposés à la main, enregistré : annexe : $final ; dossier : $dossier"
+for f in T01z_1.jpg T01z_2.jpg T03_1.jpg T03_2.JPG releve-terrain.jpg; do
     [ -f "$DOSSIER_PHOTOS/$f" ] || { echo "ÉCHEC : $f n'est plus dans le dossier des photos : $dossier" >&2; ECHEC=1; }
 done
 t03=$(stat -c %s "$DOSSIER_PHOTOS/T03_1.jpg" 2>/dev/null)
+t03b=$(stat -c %s "$DOSSIER_PHOTOS/T03_2.JPG" 2>/dev/null)
 case " $final " in
-*" T03_1.jpg=$t03 "*) ;;
+*" T03_1.jpg=$t03 T03_2.jpg=$t03b "*) ;;
 *) echo "ÉCHEC : la photo déposée à la main n'est pas dans l'annexe : $final" >&2; ECHEC=1 ;;
 esac
 case " $final " in
