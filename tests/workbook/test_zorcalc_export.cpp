@@ -11,6 +11,7 @@
 #include "Programme.h"
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <functional>
 #include <set>
 #include <thread>
 #include <zip.h>
@@ -27,6 +28,20 @@ Execution zorcalc(const QStringList& arguments)
 {
     const essai::Execution e = essai::lance(QStringLiteral(ZORCALC), arguments);
     return {e.statut, e.sortie, QString::fromUtf8(e.erreur)};
+}
+
+
+// The fixture "normal", copied into dossier, read through lit, completed and
+// saved as its annex C6 beside it ("complete_C6.xlsx"); false when the save fails.
+bool exporteEtudeNormale(const QTemporaryDir& dossier, const std::function<void(const QString&)>& lit)
+{
+    const QString source = dossier.filePath("etude.xlsx");
+    QFile::copy(fixtureEtude("normal"), source);
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("-1"); };
+    lit(source);
+    completePourLAnnexe("complete");
+    ggFichierListeAppuis = source;
+    return ggZORCol()->ExportResultatsC6(source);
 }
 
 }
@@ -92,13 +107,7 @@ TEST_F(TestLecteur, ZorcalcExporteLEtudeLue)
 TEST_F(TestLecteur, ZorcalcEcritCommeLaFenetre)
 {
     QTemporaryDir dossier;
-    const QString source = dossier.filePath("etude.xlsx");
-    QFile::copy(fixtureEtude("normal"), source);
-    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("-1"); };
-    litFichier(source);
-    completePourLAnnexe("complete");
-    ggFichierListeAppuis = source;
-    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source));
+    ASSERT_TRUE(exporteEtudeNormale(dossier, [this](const QString& c) { litFichier(c); }));
     const QString etude = dossier.filePath("complete_C6.xlsx");
     fabriqueJpeg(dossier.filePath("COMPLETE_C6_Photos/P1_2.jpg"));
     const QStringList lecture = {"--db", m_base->chemin(), etude, "--feuille", "2"};
@@ -159,13 +168,7 @@ TEST_F(TestLecteur, EtudeGenereeParDefautLueEtExporteeAvecLaBaseLivree)
 TEST_F(TestLecteur, LesEntreesQuiSortentDuClasseurNeSontPasReprises)
 {
     QTemporaryDir dossier;
-    const QString source = dossier.filePath("etude.xlsx");
-    QFile::copy(fixtureEtude("normal"), source);
-    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("-1"); };
-    litFichier(source);
-    completePourLAnnexe("complete");
-    ggFichierListeAppuis = source;
-    ASSERT_TRUE(ggZORCol()->ExportResultatsC6(source));
+    ASSERT_TRUE(exporteEtudeNormale(dossier, [this](const QString& c) { litFichier(c); }));
     const QString recu = dossier.filePath("complete_C6.xlsx");
     const char* hostiles[] = {"../../x", "/abs", "xl/../../../y", "xl/./../z", "C:/w", "xl\\..\\..\\v"};
     {
