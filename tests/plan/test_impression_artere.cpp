@@ -78,6 +78,28 @@ protected:
         return pdf;
     }
 
+    // The poles named in a line (see ligne), the plan opened, printed as
+    // `nom` and closed: the words of the page, and the poles' symbols among them.
+    struct PlanImprime {
+        QString pdf;
+        std::vector<MotPdf> mots;
+        std::vector<MotPdf> poteaux;
+    };
+    PlanImprime imprimeLigne(const QStringList& noms, double angle, double portee, const QString& nom)
+    {
+        ligne(noms, angle, portee);
+        table(noms);
+        PlanImprime r;
+        r.pdf = imprime(ouvre(), nom);
+        VisuZORPlus::Decharge();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        r.mots = motsPdf(r.pdf);
+        for (const MotPdf& m : r.mots)
+            if (m.texte == QLatin1String("O"))
+                r.poteaux.push_back(m);
+        return r;
+    }
+
     static double cx(const MotPdf& m) { return (m.x0 + m.x1) / 2; }
     static double cy(const MotPdf& m) { return (m.y0 + m.y1) / 2; }
     static double distance(const MotPdf& a, const MotPdf& b) { return std::hypot(cx(a) - cx(b), cy(a) - cy(b)); }
@@ -113,18 +135,7 @@ TEST_F(ImpressionArtere, NomsAuxCotesDeLeursAppuisSurUneArtereNordSud)
         QStringList noms;
         for (int i = 1; i <= 12; ++i)
             noms << QStringLiteral("RUE-DU-MOULIN-%1").arg(i, 2, 10, QLatin1Char('0'));
-        ligne(noms, angle, 35);
-        table(noms);
-        VisuZORPlus& v = ouvre();
-        const QString pdf = imprime(v, QStringLiteral("artere-nord-sud-%1").arg(int(angle)));
-        VisuZORPlus::Decharge();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-        const std::vector<MotPdf> mots = motsPdf(pdf);
-        std::vector<MotPdf> poteaux;
-        for (const MotPdf& m : mots)
-            if (m.texte == QLatin1String("O"))
-                poteaux.push_back(m);
+        auto [pdf, mots, poteaux] = imprimeLigne(noms, angle, 35, QStringLiteral("artere-nord-sud-%1").arg(int(angle)));
         ASSERT_EQ(poteaux.size(), 12u);
         // The first pole at the top going south, at the bottom going north.
         std::sort(poteaux.begin(), poteaux.end(), [&](const MotPdf& a, const MotPdf& b) {
@@ -333,17 +344,7 @@ TEST_F(ImpressionArtere, NomsSerresChacunPresDeSonAppui)
     QStringList noms;
     for (int i = 1; i <= 10; ++i)
         noms << QStringLiteral("%1-POTEAU-RUE-DES-LILAS").arg(i, 2, 10, QLatin1Char('0'));
-    ligne(noms, 0, 2);
-    table(noms);
-    VisuZORPlus& v = ouvre();
-    const QString pdf = imprime(v, QStringLiteral("artere-serree"));
-    VisuZORPlus::Decharge();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const std::vector<MotPdf> mots = motsPdf(pdf);
-    std::vector<MotPdf> poteaux;
-    for (const MotPdf& m : mots)
-        if (m.texte == QLatin1String("O"))
-            poteaux.push_back(m);
+    auto [pdf, mots, poteaux] = imprimeLigne(noms, 0, 2, QStringLiteral("artere-serree"));
     ASSERT_EQ(poteaux.size(), 10u);
     std::sort(poteaux.begin(), poteaux.end(), [](const MotPdf& a, const MotPdf& b) { return a.x0 < b.x0; });
     int entiers = 0;
