@@ -389,8 +389,9 @@ bool exportC6(const QString& remplacementAnnonce)
             }
             // Added to as it is: the save builds on it, its photo folder
             // kept as any folder of the study's own annex.
+            // Counted as the study's own only once the save has written it.
             if (decision.choix == AnnexeModifiee::QuandMeme)
-                ecriture::NoteFichierDeLEtude(annexe);
+                ecriture::NoteFichierLu(annexe);
         }
         const bool remplace = !annexe.isEmpty() && decision.choix == AnnexeModifiee::Remplacer;
         const QString source = depart(cible, remplace);

@@ -82,8 +82,7 @@ void principal::Installe()
     plan::crochets().ecriturePermise = commandesFichier::FichierPourEcrire;
     ecriture::questionEcriture() = commandesFichier::QuestionEcriture;
     plan::crochets().classeurEcrit = [](const QString& chemin) {
-        ecriture::NoteFichierDeLEtude(chemin);
-        ecriture::GardeContenu(chemin);
+        ecriture::NoteEnregistre(chemin);
     };
     ed.frameListeSupVisible = [](bool v) { menuPrincipal().setFrameListeSupVisible(v); };
     ed.barreOutilsActive = [](bool v) { menuPrincipal().Toolbar1->setEnabled(v); };

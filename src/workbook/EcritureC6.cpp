@@ -751,8 +751,7 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
         MessageErreurExport(e);
         return false;
     }
-    NoteFichierDeLEtude(cible);
-    GardeContenu(cible);
+    NoteEnregistre(cible);
     // What was read is now the study saved.
     NoteLectureEnPartie(QString());
     // The files of the poles follow the study saved: the per-pole workbooks

@@ -73,16 +73,32 @@ QDate dateFrancaise(const QString& texte)
 
 }
 
-void NoteFichierDeLEtude(const QString& chemin)
+namespace {
+// chemin known to the study with what it holds; `ecrit` once the study has
+// saved to it, never taken back.
+void note(const QString& chemin, const partage::Empreinte& empreinte, bool ecrit)
 {
     if (chemin.isEmpty())
         return;
     if (FichierConnu* f = connu(chemin)) {
-        f->empreinte = partage::Empreinte::De(chemin);
-        f->ecrit = true;
+        f->empreinte = empreinte;
+        f->ecrit = f->ecrit || ecrit;
     } else {
-        fichiersDeLEtude().push_back({QFileInfo(chemin).absoluteFilePath(), partage::Empreinte::De(chemin), true});
+        fichiersDeLEtude().push_back({QFileInfo(chemin).absoluteFilePath(), empreinte, ecrit});
     }
+}
+}
+
+void NoteFichierDeLEtude(const QString& chemin)
+{
+    if (!chemin.isEmpty())
+        note(chemin, partage::Empreinte::De(chemin), true);
+}
+
+void NoteFichierLu(const QString& chemin)
+{
+    if (!chemin.isEmpty())
+        note(chemin, partage::Empreinte::De(chemin), false);
 }
 
 bool EcritParLEtude(const QString& chemin)
@@ -187,15 +203,30 @@ std::shared_ptr<const partage::CopiePrivee>& contenuGarde()
 }
 }
 
-void GardeContenu(const QString& chemin)
+namespace {
+// The file as it is now kept as the study's content, when it is what the
+// study noted of it: a file changed since is not it.
+void gardeSiInchange(const QString& chemin)
 {
     const FichierConnu* f = connu(chemin);
     if (!f || !f->empreinte.ordinaire || f->empreinte.somme.isEmpty())
         return;
     std::shared_ptr<const partage::CopiePrivee> copie;
     const partage::Empreinte lue = partage::EmpreinteEtCopie(chemin, &copie);
-    // Only what the study read or wrote: a file changed since is not it.
     if (copie && lue.somme == f->empreinte.somme)
+        contenuGarde() = std::move(copie);
+}
+}
+
+void NoteEnregistre(const QString& chemin)
+{
+    if (chemin.isEmpty())
+        return;
+    // One reading gives what the file holds and the copy of it.
+    std::shared_ptr<const partage::CopiePrivee> copie;
+    const partage::Empreinte lue = partage::EmpreinteEtCopie(chemin, &copie);
+    note(chemin, lue, true);
+    if (copie && lue.ordinaire && !lue.somme.isEmpty())
         contenuGarde() = std::move(copie);
 }
 
@@ -225,7 +256,7 @@ void NouvelleEtude(const QString& fichierLu, const partage::Empreinte& lu,
         if (copie && lu.ordinaire && !lu.somme.isEmpty())
             contenuGarde() = copie;
         else
-            GardeContenu(fichierLu);
+            gardeSiInchange(fichierLu);
     }
 }
 

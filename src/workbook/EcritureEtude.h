@@ -65,6 +65,9 @@ void ChoisitFichierExportC6(const QString& chemin);
 // window of this one). Reading a study starts the list again with its file
 // and what it held when read.
 void NoteFichierDeLEtude(const QString& chemin);
+// chemin known to the study with what it holds now, without being counted
+// as saved to by it (a file the user chose to add to, before the save).
+void NoteFichierLu(const QString& chemin);
 bool EstFichierDeLEtude(const QString& chemin);
 // The copy the reading made, when given, is kept as what the file held.
 void NouvelleEtude(const QString& fichierLu, const partage::Empreinte& lu = {},
@@ -86,11 +89,12 @@ std::vector<QString> FichiersDeLEtude();
 bool EcritParLEtude(const QString& chemin);
 // What the study workbook held when the study last read or saved it (the
 // workbook read, then each annex saved), kept so that a save can still be
-// made when that file and the workbook read are gone: GardeContenu keeps the
-// file as it is now (when it is what the study read or wrote), as a private
-// copy (removed when the program ends), and CopieDuContenu gives that copy's
+// made when that file and the workbook read are gone: NoteEnregistre, once
+// the study saved chemin, notes it as the study's own with what it holds
+// now and keeps that content as a private copy (removed when the program
+// ends), from one reading of the file; CopieDuContenu gives that copy's
 // name, empty when nothing is kept.
-void GardeContenu(const QString& chemin);
+void NoteEnregistre(const QString& chemin);
 QString CopieDuContenu();
 
 // A file the program writes for the user beside the study (an annex C7, a

@@ -4,6 +4,7 @@
 // the same name. A save never writes over what it has not seen without
 // asking; a save with nothing changed asks nothing.
 #include "CopiePrivee.h"
+#include "DisquePlein.h"
 #include "FixtureMenu.h"
 #include "classeur/Classeur.h"
 #include "model/FichiersPartages.h"
@@ -12,6 +13,7 @@
 #include "shell/QuestionsEnregistrement.h"
 #include "shell/Principal.h"
 #include "plan/CalageRaster.h"
+#include "plan/Plan.h"
 #include <QCoreApplication>
 #include "workbook/EcritureEtude.h"
 #include "workbook/LecteurEtude.h"
@@ -809,6 +811,33 @@ TEST_F(AnnexePartagee, AnnexeDUnCollegueOuverteChezLui)
         ui().modales.clear();
         ui().fichiers.clear();
     }
+}
+
+// "Enregistrer quand même" on a colleague's annex, then the save fails (a
+// full disk): his file stays as it was and is not taken for one the study
+// saved to, so that a calibration does not go into it.
+TEST_F(AnnexePartagee, QuandMemeQuiEchoueNeFaitPasDeLAnnexeDUnCollegueLaSienne)
+{
+    ASSERT_TRUE(QFile::copy(etude, annexe));
+    {
+        auto xl = classeur::Application::Nouvelle();
+        classeur::Workbook wb = xl.Workbooks().Add(annexe);
+        wb.Sheets().Add(std::nullopt, wb.Sheets(wb.Sheets().Count())).Name(QStringLiteral("Notes Jean"));
+        wb.SaveAs(annexe);
+    }
+    ouvre(etude, "Etude");
+    changeIci();
+    const QByteArray sien = octets(annexe);
+    questions.clear();
+    repond(&AnnexeModifiee::BtnQuandMeme);
+    {
+        const essai::DisquePlein plein(4096);
+        EXPECT_FALSE(enregistre());
+    }
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(octets(annexe), sien);
+    EXPECT_FALSE(ecriture::EcritParLEtude(annexe));
+    EXPECT_NE(plan::crochets().classeurCalage(), annexe);
 }
 
 // A logout while a save waits for another window's save of the folder:
