@@ -309,15 +309,16 @@ void DessinePlan(Toile& Dessin, bool AvecLegendeTV, int Niveau, bool AvecListeDi
 }
 
 // A name set away from its direction's end is joined to it by a thin grey
-// line, routed by the placement round the other names.
-static void traitDeRappel(Pdf& pdf, const std::vector<QPointF>& trait)
+// line, routed by the placement round the other names; the lines after it
+// are drawn in `retour`, their level's colour.
+static void traitDeRappel(Pdf& pdf, const std::vector<QPointF>& trait, int retour)
 {
     if (trait.size() < 2)
         return;
     pdf.SetColor(8);
     for (size_t s = 0; s + 1 < trait.size(); ++s)
         pdf.ligne(trait[s].x(), trait[s].y(), trait[s + 1].x(), trait[s + 1].y(), 0);
-    pdf.SetColor(0);
+    pdf.SetColor(retour);
 }
 
 QString FichierPlanPdf()
@@ -478,7 +479,7 @@ void DessinePlanPdf()
                     imprimeA(places.textesNoms[i], places.noms[i]);
                 }
                 imprimeA(texteTravee(D), places.travees[i]);
-                saute([&] { traitDeRappel(pdf, places.rappels[i]); });
+                saute([&] { traitDeRappel(pdf, places.rappels[i], couleurs[std::min(k, 2)]); });
             }
             ++i;
             ++listees;

@@ -583,6 +583,13 @@ TEST_F(PlanAppui, NomsDansLaZoneImprimableEnCouleurEtRappeles)
             rappels.push_back({a[0].toDouble(), a[1].toDouble(), b[0].toDouble(), b[1].toDouble()});
     }
     EXPECT_GE(rappels.size(), 6u);
+    // After a leader the lines of its level go on in their colour, not black.
+    QString precedente;
+    for (const QString& c : l.filter(QRegularExpression(QStringLiteral(" SC$")))) {
+        if (precedente == QStringLiteral("0.502 0.502 0.502 SC"))
+            EXPECT_NE(c.toStdString(), "0 0 0 SC");
+        precedente = c;
+    }
     for (const MotPdf& m : motsPdf(f)) {
         if (!m.texte.startsWith(QStringLiteral("VOISIN-")) && !m.texte.startsWith(QStringLiteral("OUEST-")))
             continue;
