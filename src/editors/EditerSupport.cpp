@@ -385,7 +385,7 @@ void EditerSupport::BtnSauver_Click()
             } else {
                 clsSupport enregistre;
                 enregistre.RefMirald = p.RefMirald;
-                enregistre.Nature = p.Nature;
+                enregistre.Nature = Utile::CodeNature(p.Nature);  // the form holds its label
                 lectbd::LitSupport(enregistre);
                 AfficheSupport(enregistre);
                 lblDescription->setText(enregistre.Description);
