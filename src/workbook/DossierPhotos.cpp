@@ -399,6 +399,13 @@ void Sauvegarde::quoiChange()
                                                .arg(z->Support->Nom)});
                 continue;
             }
+            // A photo of the workbook read whose copy could not be made (the
+            // save said so when it made the photos files): the study keeps
+            // it, the next save tries again.
+            if (EnAttente(source)) {
+                m_gardeesParLEtude.insert({z.get(), k});
+                continue;
+            }
             const QString ligne = QStringLiteral("appui %1, photo %2 : ").arg(z->Support->Nom).arg(k);
             if (nom.isEmpty()) {
                 m_horsDossier << ligne + QStringLiteral("ce nom ne peut pas être celui d'un fichier") + renommez;

@@ -603,6 +603,31 @@ TEST_F(PhotosLues, UnDossierTemporairePleinNePerdAucunePhoto)
     EXPECT_FALSE(QFile::exists(copie)) << "freed once saved";
 }
 
+// A photo of the workbook whose copy cannot be made anywhere at the save:
+// named once, as a photo of the workbook that could not be read, and kept
+// by the study; the photo folder's save adds nothing about a file of its own.
+TEST_F(PhotosLues, UnePhotoDuClasseurIllisibleEstNommeeUneFois)
+{
+    ASSERT_TRUE(QDir(m_dossier.filePath("A_C6_Photos")).removeRecursively());
+    lecteur::choixFeuille() = [](const QStringList&) { return QStringLiteral("2"); };
+    litFichier(m_annexe);
+    const QString photo = ggZORCol()->Item(0)->Photos[1];
+    ASSERT_TRUE(photos::EnAttente(photo));
+    const QString b = m_dossier.filePath("B.xlsx");
+    photos::essai::pleinAvant = 1000;
+    const bool ecrit = ggZORCol()->ExportResultatsC6(m_annexe, b);
+    photos::essai::pleinAvant = 0;
+    EXPECT_TRUE(ecrit);
+    QString tout;
+    for (const QString& m : ui().messages)
+        tout += m + QLatin1Char('\n');
+    EXPECT_EQ(tout.count(QStringLiteral("P1_2.jpg")), 1) << tout.toStdString();
+    EXPECT_TRUE(tout.contains(QStringLiteral("n'ont pas pu être lues"))) << tout.toStdString();
+    EXPECT_FALSE(tout.contains(QStringLiteral("n'existe pas ou plus"))) << tout.toStdString();
+    EXPECT_EQ(ggZORCol()->Item(0)->Photos[1], photo) << "kept by the study";
+    EXPECT_FALSE(QFile::exists(m_dossier.filePath("B_Photos/P1_2.jpg")));
+}
+
 // The reading writes no photo: each is read from the program's copy of the
 // annex when first needed. The annex written over in place, then removed,
 // after the reading: the study still has the photo it read, and a save
