@@ -196,7 +196,9 @@ adresse "3 rue des Ecoles"
 xdotool key alt+v
 sleep 4
 lance_annexe_c6
-question "^ZOR NX$" question-remplacer-annexe
+# The earlier annex holds what this study has not (its photo, its sheets):
+# the question names it, "Enregistrer ailleurs" first.
+question "^ZOR NX : enregistrement de l'annexe$" question-remplacer-annexe
 xdotool key Escape         # "Annuler": nothing written
 sleep 1
 clic 32 66 2               # toolbar "&Quitter"

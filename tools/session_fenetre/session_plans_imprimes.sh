@@ -22,8 +22,19 @@ python3 "$SOURCE/tools/etude_c6/etude_c6.py" etude-difficile "$ETUDE"
 
 fin_locale() { rm -rf "$TRAVAIL"; }
 ecran
-# The message box a print shows when no viewer opens the file, closed.
-ferme_message() { sleep 2; image "$1"; xdotool key Return; sleep 0.5; }
+# The message boxes a print shows, each pictured then closed: the texts it
+# shortened, then, no viewer opening the file here, where it was written.
+ferme_message() {
+    sleep 2
+    local n=0
+    while [ -n "$(fenetre '^ZOR NX$')" ] && [ $n -lt 4 ]; do
+        n=$((n + 1))
+        image "$1-$n"
+        xdotool windowactivate --sync "$(fenetre '^ZOR NX$' | head -1)" 2>/dev/null
+        xdotool key Return
+        sleep 1
+    done
+}
 
 demarre
 importe "$ETUDE"
