@@ -81,7 +81,11 @@ int PhotosDuClasseur(const classeur::Workbook& wb, clsZORCol& etude,
             if (photos::EnAttente(photo) || !photos::PhotoPresente(photo).isEmpty())
                 continue;
             const std::string partie = source ? forme.PartieImage() : std::string();
-            const QByteArray octets = source ? source->ouvert().debut(partie, 8) : forme.OctetsImage();
+            // A picture linked to a file outside, not held in the workbook,
+            // has no part: nothing to read.
+            const QByteArray octets = !source         ? forme.OctetsImage()
+                                      : partie.empty() ? QByteArray()
+                                                       : source->ouvert().debut(partie, 8);
             if (!estImage(octets)) {
                 echecs << legende + QStringLiteral(" : l'image du classeur n'est ni un JPEG ni un PNG");
                 continue;
