@@ -42,6 +42,11 @@ bool fichierOrdinaire(const QString& chemin)
 
 }
 
+bool EstUnePhoto(const QByteArray& octets)
+{
+    return octets.startsWith("\xFF\xD8\xFF") || octets.startsWith("\x89PNG\r\n\x1A\n");
+}
+
 QString PhotoPresente(const QString& chemin)
 {
     if (chemin.isEmpty())

@@ -16,6 +16,8 @@ namespace photos {
 // (a camera's "P1_2.JPG"), the one rule on every disk. Empty when there is
 // none, or what is there is no ordinary file.
 QString PhotoPresente(const QString& chemin);
+// Whether octets begin as a JPEG or a PNG picture does.
+bool EstUnePhoto(const QByteArray& octets);
 // The file of photo k (1 to 4) of z now; empty when z has none.
 QString Photo(const clsZOR& z, int k);
 

@@ -117,15 +117,21 @@ int supprime(int dossier, const QByteArray& nom)
 // longer one).
 const QByteArray kDebutProvisoire = QByteArrayLiteral(".~z");
 
+// A name for a temporary of the file nom: ours by its start and its hex
+// digits, never longer than nom (a disk that takes nom takes it).
+QByteArray nomProvisoire(const QByteArray& nom)
+{
+    const qsizetype chiffres = std::clamp<qsizetype>(nom.size() - kDebutProvisoire.size(), 1, 16);
+    return kDebutProvisoire +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0').left(chiffres);
+}
+
 // Writes octets, flushed to the disk, into a new temporary of dossier for the
 // file nom; its name, or the error in *erreur.
 QByteArray ecritProvisoire(int dossier, const QByteArray& nom, const QByteArray& octets, int* erreur)
 {
-    const qsizetype chiffres = std::clamp<qsizetype>(nom.size() - kDebutProvisoire.size(), 1, 16);
     for (int essai = 0; essai < 100; ++essai) {
-        const QByteArray n =
-            kDebutProvisoire +
-            QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0').left(chiffres);
+        const QByteArray n = nomProvisoire(nom);
         change(QStringLiteral("écrit %1 pour %2").arg(QFile::decodeName(n), QFile::decodeName(nom)));
         const int fd = ::openat(dossier, n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
@@ -155,11 +161,6 @@ QByteArray ecritProvisoire(int dossier, const QByteArray& nom, const QByteArray&
     }
     *erreur = EEXIST;
     return QByteArray();
-}
-
-bool estUnePhoto(const QByteArray& octets)
-{
-    return octets.startsWith("\xFF\xD8\xFF") || octets.startsWith("\x89PNG\r\n\x1A\n");
 }
 
 QString natif(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
@@ -251,7 +252,6 @@ private:
     QStringList m_horsDossier, m_gardees, m_conserves, m_retires;
     QSet<std::pair<const clsZOR*, int>> m_gardeesParLEtude;
     // The photo file names the study's photos take, each one pole's.
-    QSet<QByteArray> m_pris;
     QHash<QByteArray, std::pair<const clsZOR*, int>> m_proprietaires;
     // Whether the file name of photo k of z is z's: no other pole's photo
     // takes it.
@@ -380,7 +380,6 @@ void Sauvegarde::retireLesRestes()
 // file of now, and each file the study no longer holds as a photo.
 void Sauvegarde::quoiChange()
 {
-    QSet<QByteArray>& pris = m_pris;
     std::vector<std::pair<QByteArray, QString>> retirees;
     const QString renommez = QStringLiteral(" ; renommez l'appui pour qu'elle y soit enregistrée");
     for (const ZORPtr& z : m_poles) {
@@ -413,7 +412,7 @@ void Sauvegarde::quoiChange()
                 continue;
             }
             const QByteArray octets = QFile::encodeName(nom);
-            if (pris.contains(octets.toLower())) {
+            if (m_proprietaires.contains(octets.toLower())) {
                 m_horsDossier << ligne +
                                      QStringLiteral("le fichier %1 est déjà celui d'un autre appui de nom semblable").arg(nom) +
                                      renommez;
@@ -425,7 +424,6 @@ void Sauvegarde::quoiChange()
             const bool ici = fs.absolutePath() == QFileInfo(m_dossier).absoluteFilePath();
             if (fichier.isEmpty() && (ici || fs.fileName() == NomPhoto(z->NomFichiers, k)))
                 continue;  // no photo: no file under that name
-            pris.insert(octets.toLower());
             m_proprietaires.insert(octets.toLower(), {z.get(), k});
             if (ici && !fichier.isEmpty() && fs.fileName().compare(nom, Qt::CaseInsensitive) == 0 &&
                 fs.fileName().left(nom.size() - 4) == nom.left(nom.size() - 4))
@@ -482,7 +480,7 @@ void Sauvegarde::prepare(Ecriture& e)
                           .arg(natif(e.source), lue.cause));
         return;
     }
-    if (!lue.ok() || !estUnePhoto(lue.octets)) {
+    if (!lue.ok() || !EstUnePhoto(lue.octets)) {
         garde(e.z, e.k,
               QStringLiteral("%1 : « %2 » %3")
                   .arg(QFile::decodeName(e.nom), natif(e.source),
@@ -844,9 +842,7 @@ QString FichesSuiventLeurAppui(const std::vector<ZORPtr>& poles, const QString& 
         if (!present(d.fd(), m.de, &st) || !S_ISREG(st.st_mode))
             continue;
         for (int essai = 0; essai < 100 && m.provisoire.isEmpty(); ++essai) {
-            const QByteArray p = kDebutProvisoire + QByteArray::number(QRandomGenerator::global()->generate64(), 16)
-                                                        .rightJustified(16, '0')
-                                                        .left(std::clamp<qsizetype>(m.de.size() - 3, 1, 16));
+            const QByteArray p = nomProvisoire(m.de);
             const int erreur = renommeSansRemplacer(d.fd(), m.de, p);
             if (erreur == 0)
                 m.provisoire = p;

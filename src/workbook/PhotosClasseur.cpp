@@ -14,11 +14,6 @@ namespace lecteur {
 
 namespace {
 
-bool estImage(const QByteArray& octets)
-{
-    return octets.startsWith("\xFF\xD8\xFF") || octets.startsWith("\x89PNG\r\n\x1A\n");
-}
-
 // The program's copy of a workbook its photos are read from when needed,
 // opened once (under the lock of the photos kept aside later).
 struct SourcePhotos {
@@ -86,7 +81,7 @@ int PhotosDuClasseur(const classeur::Workbook& wb, clsZORCol& etude,
             const QByteArray octets = !source         ? forme.OctetsImage()
                                       : partie.empty() ? QByteArray()
                                                        : source->ouvert().debut(partie, 8);
-            if (!estImage(octets)) {
+            if (!photos::EstUnePhoto(octets)) {
                 echecs << legende + QStringLiteral(" : l'image du classeur n'est ni un JPEG ni un PNG");
                 continue;
             }
