@@ -472,7 +472,7 @@ void Sauvegarde::ecritChaqueFichier()
 void Sauvegarde::prepare(Ecriture& e)
 {
     const QString ligne = QStringLiteral("appui %1, photo %2 : ").arg(e.z->Support->Nom).arg(e.k);
-    const Lue lue = LitPhoto(e.source);
+    const Lue lue = LitPhoto(e.source, false);
     if (lue.erreur != 0) {
         garde(e.z, e.k,
               ligne + QStringLiteral("la photo « %1 » ne peut pas être lue (%2) ; l'étude la garde, le prochain "
@@ -487,7 +487,9 @@ void Sauvegarde::prepare(Ecriture& e)
                        lue.ok() ? QStringLiteral("n'est ni une image JPEG ni une image PNG") : lue.cause));
         return;
     }
+    // Its digest, taken once, is what the program read there.
     e.empreinte = Empreinte(lue.octets);
+    NoteEmpreinte(e.source, e.empreinte);
     // Already there as the study holds it (a save that stopped put it there).
     const QByteArray present = entree(chemin(e.nom));
     if (!present.isEmpty()) {
