@@ -53,8 +53,8 @@ namespace essai {
 // stopping dead before one of its changes of the disk, as a killed program
 // does (Arret is thrown there).
 struct Disque {
-    bool sansEchange = false;  // no rename with flags (no exchange, no "without replacing")
-    bool sansLiens = false;    // no hard link
+    bool sansEchange = false;  // no rename with flags (no "without replacing")
+    bool sansLiens = false;    // no hard link (the save makes none: a disk as shares are)
     int renommageEnEchec = 0;  // the n-th rename of the save fails (from 1; 0: none)
     int arretAvant = 0;        // the save stops before its n-th change (from 1; 0: never)
     // Called before each photo file is read: the error the read then fails

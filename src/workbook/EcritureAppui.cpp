@@ -135,7 +135,7 @@ bool clsZOR::ExportResultatsC6(const QString& NomFichier)
     garde.ecrit();
     if (depuisModele)
         ggFichierEtude = cible;
-    // The pole's photos go to the photo folder of the file saved, in one step.
+    // The pole's photos go to the photo folder of the file saved, each file changed in place.
     const ZORPtr moi = ggZOR().get() == this ? ggZOR() : ZORPtr(ZORPtr(), this);
     QString nomFeuille;
     saute([&] { nomFeuille = feuille.Name(); });

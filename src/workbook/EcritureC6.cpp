@@ -756,7 +756,7 @@ bool ExportC6(clsZORCol& Col, const QString& NomFichier, const QString* FichierS
     NoteLectureEnPartie(QString());
     // The files of the poles follow the study saved: the per-pole workbooks
     // of the renamed poles take their names, then the annex's photo folder
-    // holds the photos of the study, in one step.
+    // holds the photos of the study, each file changed in place.
     QStringList lignes;
     const QString fiches = photos::FichesSuiventLeurAppui(poles, QFileInfo(ggFichierListeAppuis).absolutePath());
     const QString photosEnregistrees = photos::Enregistre(poles, cible, nomFeuille, remplaceAutre);
