@@ -376,7 +376,7 @@ void DessinePlanPdf()
         const double symbole = std::max(4.2, 25.2 * pdf.ScaleWidth / Pdf::Width());
         // The texts kept where printers print: 5 mm and a little more from
         // the sheet's edges.
-        constexpr double kBord = 5 / 25.4 * 72 + 3;
+        constexpr double kBord = Pdf::BordDesPlans();
         const double bx = kBord * (pdf.XMax - pdf.XMin) / Pdf::Width();
         const double by = kBord * (pdf.YMin - pdf.YMax) / Pdf::Height();
         places = PlaceTextesPlan(

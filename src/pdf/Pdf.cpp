@@ -20,10 +20,10 @@ namespace {
 constexpr double kLargeurPage = 610;
 constexpr double kHauteurPage = 790;
 constexpr double kMarge = 30; // left margin of a new line, page points
-// What office printers leave blank about the sheet's edges (5 mm), and the
+// What office printers leave blank about the sheet's edges, and the
 // parts of a face's size above and below the baseline that a text's box
 // takes, for telling a text that goes into it.
-constexpr double kBordNonImprime = 5 / 25.4 * 72;
+constexpr double kBordNonImprime = Pdf::BordNonImprime();
 constexpr double kMontee = 0.9;
 constexpr double kDescente = 0.25;
 

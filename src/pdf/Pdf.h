@@ -123,6 +123,11 @@ public:
                                      const std::function<double(const QString&)>& mesure);
     // Left margin of a running line, in points; the right one is the same.
     static constexpr double Marge() { return 30; }
+    // What office printers leave blank about the sheet's edges (5 mm), in
+    // points: a text that goes into it is reported; the plans keep their
+    // texts a little further in (BordDesPlans).
+    static constexpr double BordNonImprime() { return 5 / 25.4 * 72; }
+    static constexpr double BordDesPlans() { return BordNonImprime() + 3; }
     // entete followed by valeur on a new running line, in the current font,
     // broken over as many lines as it needs to hold between the margins; the
     // following lines start under the beginning of valeur. A label wider

@@ -51,8 +51,8 @@ struct Page {
 constexpr double kRangLegende = 790.0 / 64;
 // Room under the plan for the two notes and the margin.
 constexpr double kPied = 60;
-// What printers leave blank about the sheet's edges (5 mm), and a little more.
-constexpr double kBord = 5 / 25.4 * 72 + 3;
+// What printers leave blank about the sheet's edges, and a little more.
+constexpr double kBord = Pdf::BordDesPlans();
 // The least room the plan keeps on the page.
 constexpr double kPlanMini = 200;
 
