@@ -66,8 +66,8 @@ void FenetreFleches::BtnSauver_Click()
         portees[k] = Portee[k]->text();
         fleches[k] = Fleche[k]->text();
     }
-    // The rows saved are in memory at once, those before a failing row too:
-    // the study's default sags follow them for its next calculation.
+    // The table is saved whole or not at all, and is in memory once saved:
+    // the study's default sags follow it for its next calculation.
     const lecture::TablesFleches avant = lecture::TablesFleches::enMemoire();
     try {
         lectbd::EnregistreFleches(m_erdf, portees, fleches);
